@@ -1,0 +1,345 @@
+// The frame loop, component lifecycle, destroys and scene loads (see World.h for the order).
+#include "engine/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+namespace vantorra::engine {
+
+namespace {
+World* gCurrentWorld = nullptr;
+// A frame longer than this (a debugger pause, a slow disk) does not turn into a burst of physics.
+constexpr int kMaxFixedStepsPerFrame = 50;
+}  // namespace
+
+World::World() : previous_(gCurrentWorld) { gCurrentWorld = this; }
+
+World::~World() {
+    const auto roots = roots_;
+    for (const auto& root : roots) DestroyImmediate(root.get());
+    routines_.clear();
+    graveyard_.clear();
+    if (gCurrentWorld == this) gCurrentWorld = previous_;
+}
+
+World& World::Current() {
+    if (gCurrentWorld == nullptr) {
+        throw std::logic_error("No World exists: create one before using the scene tree");
+    }
+    return *gCurrentWorld;
+}
+
+bool World::HasCurrent() { return gCurrentWorld != nullptr; }
+
+// --- frame loop ---
+
+void World::Tick(float deltaSeconds) {
+    if (inFrame_) {
+        Log::Error("World::Tick was called from inside a frame; call it only from the main loop");
+        return;
+    }
+    if (!(deltaSeconds >= 0)) deltaSeconds = 0;  // also catches NaN
+    inFrame_ = true;
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = deltaSeconds;
+    time_.deltaTime = deltaSeconds * time_.timeScale;
+    time_.unscaledTime += deltaSeconds;
+    time_.time += time_.deltaTime;
+
+    RunHooks(Hook::Input);
+    RunPendingStarts();
+
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= FrameTime::kFixedDeltaTime) {
+        fixedAccumulator_ -= FrameTime::kFixedDeltaTime;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        time_.fixedTime += FrameTime::kFixedDeltaTime;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        RunHooks(Hook::PhysicsStep);
+    }
+    RunPendingStarts();
+
+    ForEachLive([](Component& c) { c.Update(); });
+    RunRoutines();
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    RunHooks(Hook::Render);
+
+    RunEndOfFrame();
+    inFrame_ = false;
+}
+
+template <class HookCall>
+void World::ForEachLive(HookCall hook) {
+    // Components enabled during this walk are appended and, once started, take part at once;
+    // disabled ones leave a hole that is skipped and compacted at the end of the frame.
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component != nullptr && component->started_) hook(*component);
+    }
+}
+
+void World::CompactUpdateList() {
+    if (updateHoles_ == 0) return;
+    size_t write = 0;
+    for (Component* component : updateList_) {
+        if (component == nullptr) continue;
+        component->updateSlot_ = static_cast<int>(write);
+        updateList_[write++] = component;
+    }
+    updateList_.resize(write);
+    updateHoles_ = 0;
+}
+
+void World::RunPendingStarts() {
+    // Start may enable further components; they start in the same pass.
+    while (!pendingStarts_.empty()) {
+        auto pending = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (const auto& ref : pending) {
+            Component* component = ref.Get();
+            if (component == nullptr) continue;
+            component->startQueued_ = false;
+            if (component->live_ && !component->started_) {
+                component->started_ = true;
+                component->Start();
+            }
+        }
+    }
+}
+
+int World::AddHook(Hook hook, std::function<void()> callback) {
+    hooks_.push_back({nextHookId_, hook, std::move(callback)});
+    return nextHookId_++;
+}
+
+void World::RemoveHook(int id) {
+    std::erase_if(hooks_, [id](const HookEntry& entry) { return entry.id == id; });
+}
+
+void World::RunHooks(Hook hook) {
+    const auto hooks = hooks_;
+    for (const auto& entry : hooks) {
+        if (entry.hook == hook) entry.callback();
+    }
+}
+
+// --- component lifecycle ---
+
+void World::ActivateComponent(Component& component) {
+    if (component.IsDestroyed()) return;
+    if (!component.awoken_) {
+        component.awoken_ = true;
+        component.Awake();
+    }
+    if (component.enabled_ && !component.live_ && component.owner_->ActiveInHierarchy() &&
+        !component.IsDestroyed()) {
+        GoLive(component);
+    }
+}
+
+void World::DeactivateComponent(Component& component) {
+    GoDormant(component);
+    // Deactivating an object ends the routines of its components; disabling one does not.
+    StopRoutinesOf(component);
+}
+
+void World::GoLive(Component& component) {
+    component.live_ = true;
+    component.updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(&component);
+    if (!component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
+        pendingStarts_.emplace_back(&component);
+    }
+    component.OnEnable();
+}
+
+void World::GoDormant(Component& component) {
+    if (!component.live_) return;
+    component.live_ = false;
+    if (component.updateSlot_ >= 0) {
+        updateList_[static_cast<size_t>(component.updateSlot_)] = nullptr;
+        component.updateSlot_ = -1;
+        ++updateHoles_;
+    }
+    component.OnDisable();
+}
+
+// --- objects ---
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    if (parent != nullptr && !parent->IsDestroyed()) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    raw->RefreshActiveInHierarchy();
+    return raw;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->IsDestroyed() || root->Name() != rootName) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (object == nullptr || object->IsDestroyed()) return;
+    pendingDestroys_.push_back({Ref<Object>(object), true, time_.time + std::max(0.0f, delaySeconds)});
+}
+
+void World::Destroy(Component* component, float delaySeconds) {
+    if (component == nullptr || component->IsDestroyed()) return;
+    pendingDestroys_.push_back(
+        {Ref<Object>(component), false, time_.time + std::max(0.0f, delaySeconds)});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object == nullptr || object->IsDestroyed()) return;
+    // OnDisable everywhere below first, then OnDestroy, as a behaviour expects.
+    object->pendingDestroy_ = true;
+    object->RefreshActiveInHierarchy();
+    CallDestroyHooks(*object);
+    DestroyObjectNow(*object);
+}
+
+void World::CallDestroyHooks(GameObject& object) {
+    const auto components = object.components_;
+    for (const auto& component : components) {
+        if (component->IsDestroyed()) continue;
+        StopRoutinesOf(*component);
+        // Only what woke up ever gets OnDestroy.
+        if (component->awoken_) component->OnDestroy();
+        component->destroyed_ = true;
+    }
+    const auto children = object.children_;
+    for (const auto& child : children) {
+        if (!child->IsDestroyed()) CallDestroyHooks(*child);
+    }
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* current = stack.back();
+        stack.pop_back();
+        current->destroyed_ = true;
+        for (const auto& child : current->children_) stack.push_back(child.get());
+    }
+    auto& siblings = object.SiblingList();
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [&](const auto& sibling) { return sibling.get() == &object; });
+    if (found != siblings.end()) {
+        graveyard_.push_back(*found);
+        siblings.erase(found);
+    }
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (component == nullptr || component->IsDestroyed()) return;
+    GoDormant(*component);
+    StopRoutinesOf(*component);
+    if (component->awoken_) component->OnDestroy();
+    component->destroyed_ = true;
+    auto& list = component->owner_->components_;
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const auto& entry) { return entry.get() == component; });
+    if (found != list.end()) {
+        graveyard_.push_back(*found);
+        list.erase(found);
+    }
+}
+
+void World::RunEndOfFrame() {
+    // OnDestroy may destroy more; keep going until nothing due is left.
+    for (;;) {
+        std::vector<PendingDestroy> due;
+        for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
+            if (it->dueTime <= time_.time) {
+                due.push_back(std::move(*it));
+                it = pendingDestroys_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (due.empty()) break;
+        for (const auto& entry : due) {
+            Object* target = entry.target.Get();
+            if (target == nullptr) continue;
+            if (entry.isObject) {
+                DestroyImmediate(static_cast<GameObject*>(target));
+            } else {
+                DestroyImmediate(static_cast<Component*>(target));
+            }
+        }
+    }
+    if (scenePending_) {
+        scenePending_ = false;
+        PerformSceneLoad(pendingScene_);
+    }
+    graveyard_.clear();
+    CompactUpdateList();
+}
+
+// --- scenes ---
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_.insert_or_assign(std::move(name), std::move(builder));
+}
+
+bool World::HasScene(std::string_view name) const { return scenes_.contains(name); }
+
+void World::LoadScene(std::string name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene \"" + name + "\" is not registered; register it with RegisterScene first");
+        return;
+    }
+    if (inFrame_) {
+        pendingScene_ = std::move(name);
+        scenePending_ = true;
+    } else {
+        PerformSceneLoad(name);
+        graveyard_.clear();
+        CompactUpdateList();
+    }
+}
+
+void World::PerformSceneLoad(const std::string& name) {
+    const auto roots = roots_;
+    for (const auto& root : roots) {
+        if (!root->keptAcrossLoads_) DestroyImmediate(root.get());
+    }
+    activeScene_ = name;
+    const auto found = scenes_.find(name);
+    if (found != scenes_.end()) {
+        const auto builder = found->second;  // the builder may register scenes itself
+        builder(*this);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr || object->IsDestroyed()) return;
+    if (object->Parent() != nullptr) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; \"" + object->Path() +
+                     "\" has a parent, so keep its root instead");
+        return;
+    }
+    object->keptAcrossLoads_ = true;
+}
+
+}  // namespace vantorra::engine

@@ -1,0 +1,86 @@
+// Device: local clock ticks, the injectable clock, GUID texts, the device identifier.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "engine/Device.h"
+#include "engine/Guid.h"
+#include "engine/Random.h"
+
+namespace vantorra::engine {
+namespace {
+
+TEST(Device, TicksCountFromYearOne) {
+    struct Case {
+        int year, month, day, hour, minute, second, millisecond;
+        int64_t ticks;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0, 0, 0, 0, 0},
+        {1, 1, 2, 0, 0, 0, 0, 864'000'000'000},
+        {1970, 1, 1, 0, 0, 0, 0, 621'355'968'000'000'000},
+        {2000, 2, 29, 12, 30, 15, 250, 630'874'242'152'500'000},
+        {2026, 12, 22, 21, 8, 0, 0, 639'335'704'800'000'000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TicksFromDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second,
+                                    c.millisecond),
+                  c.ticks)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+TEST(Device, ClockCanBeFixedAndAdvanced) {
+    const int64_t start = TicksFromDateTime(2026, 1, 1, 8, 0, 0);
+    Device::SetFixedNow(start);
+    EXPECT_EQ(Device::NowTicks(), start);
+    Device::AdvanceClock(90 * kTicksPerSecond);
+    EXPECT_EQ(Device::NowTicks(), start + 90 * kTicksPerSecond);
+    Device::ResetClock();
+    const int64_t real = Device::NowTicks();
+    EXPECT_GT(real, TicksFromDateTime(2020, 1, 1, 0, 0, 0));
+}
+
+TEST(Device, GuidsAreWellFormedAndUnique) {
+    const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+    std::set<std::string> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string guid = NewGuid();
+        ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+        seen.insert(guid);
+    }
+    EXPECT_EQ(seen.size(), 10000u);
+}
+
+TEST(Device, IdentifierIsMadeOnceAndKept) {
+    const auto directory = std::filesystem::temp_directory_path() /
+                           ("vantorra-device-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    Device::SetDataDirectory(directory);
+    const std::string first = Device::UniqueIdentifier();
+    EXPECT_EQ(first.size(), 36u);
+    Device::SetDataDirectory(directory);  // forgets the cached value, as a restart would
+    EXPECT_EQ(Device::UniqueIdentifier(), first);
+    std::filesystem::remove_all(directory);
+}
+
+TEST(Random, SeededDrawsRepeatAndStayInRange) {
+    RandomGenerator a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        const int x = a.Range(-3, 4);
+        EXPECT_EQ(x, b.Range(-3, 4));
+        EXPECT_GE(x, -3);
+        EXPECT_LT(x, 4);
+        const float f = a.Range(2.0f, 5.0f);
+        EXPECT_EQ(f, b.Range(2.0f, 5.0f));
+        EXPECT_GE(f, 2.0f);
+        EXPECT_LE(f, 5.0f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5) << "an empty range answers its low end";
+    EXPECT_EQ(a.Range(INT32_MIN, INT32_MAX), b.Range(INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+}  // namespace vantorra::engine

@@ -1,0 +1,220 @@
+// Hook order of components: creation, activation, frames, destroys.
+#include <gtest/gtest.h>
+
+#include "engine/Prefab.h"
+#include "engine/World.h"
+
+namespace vantorra::engine {
+namespace {
+
+// Records every hook as "name:Hook" into a shared journal.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+    std::function<void(Recorder&)> onUpdate;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (auto callback = onUpdate) callback(*this);
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { journal_.push_back(label_ + ":" + hook); }
+    std::vector<std::string>& journal_;
+    std::string label_;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    world.CreateObject("a")->AddComponent<Recorder>(journal, "a");
+    EXPECT_EQ(journal, (Journal{"a:Awake", "a:OnEnable"}));
+    journal.clear();
+
+    world.Tick(0.02f);  // exactly one physics step
+    EXPECT_EQ(journal, (Journal{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    journal.clear();
+
+    world.Tick(0.01f);  // not enough time gathered for a physics step
+    EXPECT_EQ(journal, (Journal{"a:Update", "a:LateUpdate"}));
+}
+
+TEST(Lifecycle, ObjectCreatedDuringFrameStartsNextFrame) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    auto* spawner = world.CreateObject("spawner")->AddComponent<Recorder>(journal, "s");
+    world.Tick(0.001f);
+    journal.clear();
+    spawner->onUpdate = [&](Recorder& self) {
+        self.GetWorld().CreateObject("late")->AddComponent<Recorder>(journal, "late");
+        self.onUpdate = nullptr;
+    };
+    world.Tick(0.001f);
+    EXPECT_EQ(journal, (Journal{"s:Update", "late:Awake", "late:OnEnable", "s:LateUpdate"}));
+    journal.clear();
+    world.Tick(0.001f);
+    EXPECT_EQ(journal, (Journal{"late:Start", "s:Update", "late:Update", "s:LateUpdate",
+                                "late:LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    GameObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    GameObject* child = world.CreateObject("child", parent);
+    child->AddComponent<Recorder>(journal, "c");
+    world.Tick(0.001f);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c:Awake", "c:OnEnable"}));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    world.Tick(0.001f);
+    EXPECT_EQ(journal, (Journal{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable", "c:Start",
+                                "c:Update", "c:LateUpdate"}));
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdatesButStillWakes) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    GameObject* object = world.CreateObject("o");
+    object->SetActive(false);
+    auto* recorder = object->AddComponent<Recorder>(journal, "r");
+    recorder->SetEnabled(false);
+    object->SetActive(true);
+    world.Tick(0.001f);
+    EXPECT_EQ(journal, (Journal{"r:Awake"}));
+    recorder->SetEnabled(true);
+    world.Tick(0.001f);
+    EXPECT_EQ(journal, (Journal{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    GameObject* object = world.CreateObject("doomed");
+    world.CreateObject("child", object)->AddComponent<Recorder>(journal, "child");
+    Ref<GameObject> handle(object);
+    world.Tick(0.001f);
+    journal.clear();
+
+    auto* killer = world.CreateObject("killer")->AddComponent<Recorder>(journal, "k");
+    world.Tick(0.001f);
+    journal.clear();
+    killer->onUpdate = [&](Recorder& self) {
+        self.GetWorld().Destroy(object);
+        EXPECT_TRUE(handle) << "still there until the frame ends";
+        self.onUpdate = nullptr;
+    };
+    world.Tick(0.001f);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(world.FindByPath("doomed"), nullptr);
+    EXPECT_EQ(journal, (Journal{"child:Update", "k:Update", "child:LateUpdate", "k:LateUpdate",
+                                "child:OnDisable", "child:OnDestroy"}));
+}
+
+TEST(Lifecycle, DelayedDestroyFollowsGameTime) {
+    World world;
+    Ref<GameObject> handle(world.CreateObject("later"));
+    world.Destroy(handle.Get(), 1.0f);
+    world.SetTimeScale(0);
+    for (int i = 0; i < 100; ++i) world.Tick(0.1f);
+    EXPECT_TRUE(handle) << "time stands still at scale 0";
+    world.SetTimeScale(1);
+    for (int i = 0; i < 9; ++i) world.Tick(0.1f);
+    EXPECT_TRUE(handle);
+    world.Tick(0.11f);
+    EXPECT_FALSE(handle);
+}
+
+TEST(Lifecycle, DestroyImmediateEmptiesHandlesAtOnce) {
+    Journal journal;  // outlives the world, whose end runs OnDestroy
+    World world;
+    GameObject* object = world.CreateObject("o");
+    auto* recorder = object->AddComponent<Recorder>(journal, "r");
+    Ref<Recorder> handle(recorder);
+    world.DestroyImmediate(recorder);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(journal, (Journal{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST(Lifecycle, PrefabTreeIsCompleteBeforeAwake) {
+    World world;
+    struct Finder : Component {
+        bool sawChild = false;
+        void Awake() override { sawChild = Owner()->Find("Body") != nullptr; }
+    };
+    Prefab prefab{"Hero", [](GameObject& root) {
+                      root.AddComponent<Finder>();
+                      root.GetWorld().CreateObject("Body", &root);
+                  }};
+    GameObject* parent = world.CreateObject("Slot");
+    GameObject* hero = prefab.Instantiate(parent, {1, 2, 3});
+    EXPECT_EQ(hero->Path(), "Slot/Hero");
+    EXPECT_TRUE(hero->GetComponent<Finder>()->sawChild);
+    EXPECT_EQ(hero->Position(), Vector3(1, 2, 3));
+    EXPECT_NE(prefab.Instantiate(parent), hero) << "every instance is a fresh tree";
+    EXPECT_EQ(parent->ChildCount(), 2u);
+}
+
+TEST(Lifecycle, ComponentLookups) {
+    World world;
+    struct Marker : Component {};
+    GameObject* root = world.CreateObject("root");
+    GameObject* a = world.CreateObject("a", root);
+    GameObject* b = world.CreateObject("b", a);
+    auto* onB = b->AddComponent<Marker>();
+    auto* onRoot = root->AddComponent<Marker>();
+    EXPECT_EQ(b->GetComponentInParent<Marker>(), onB);
+    EXPECT_EQ(a->GetComponentInParent<Marker>(), onRoot);
+    EXPECT_EQ(a->GetComponentInChildren<Marker>(), onB);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindByPath("root/a/b"), b);
+}
+
+TEST(Lifecycle, MessagesReachListenersUnderTheRoot) {
+    World world;
+    struct Listener : Component {
+        int calls = 0;
+        int last = 0;
+        void Awake() override {
+            ListenTo("OnHit", [this](const std::any& argument) {
+                ++calls;
+                last = std::any_cast<int>(argument);
+            });
+        }
+    };
+    GameObject* root = world.CreateObject("root");
+    auto* near = root->AddComponent<Listener>();
+    auto* deep = world.CreateObject("deep", world.CreateObject("mid", root))->AddComponent<Listener>();
+    root->BroadcastMessage("OnHit", 7);
+    root->BroadcastMessage("NobodyListens");
+    root->SendMessage("OnHit", 9);
+    EXPECT_EQ(near->calls, 2);
+    EXPECT_EQ(near->last, 9);
+    EXPECT_EQ(deep->calls, 1);
+    EXPECT_EQ(deep->last, 7);
+}
+
+}  // namespace
+}  // namespace vantorra::engine
