@@ -1,23 +1,14 @@
-// The `vantorra` command line: global options, then one subcommand per tool.
-#include <CLI/CLI.hpp>
-
+// The `vantorra` command line: global options, then one subcommand per tool (see Commands.h).
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "cli/Commands.h"
 #include "engine/Device.h"
-#include "engine/Settings.h"
-
-namespace {
-
-int Play() {
-    std::puts("Vantorra: the game is not built yet. Run scripts/test to see what is.");
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
+    using namespace vantorra;
     CLI::App app{"Vantorra: a turn-based hero-collection RPG", "vantorra"};
     app.set_version_flag("--version", std::string("vantorra ") + VANTORRA_VERSION);
     std::string dataDirectory;
@@ -26,7 +17,9 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.require_subcommand(0, 1);
 
-    auto* play = app.add_subcommand("play", "Start the game");
+    const std::vector<cli::Command> commands = {
+        cli::AddPlayCommand(app),
+    };
 
     try {
         app.parse(argc, argv);
@@ -34,9 +27,11 @@ int main(int argc, char** argv) {
         return app.exit(error);
     }
     if (!dataDirectory.empty()) {
-        vantorra::engine::Device::SetDataDirectory(std::filesystem::absolute(dataDirectory));
+        engine::Device::SetDataDirectory(std::filesystem::absolute(dataDirectory));
     }
-    if (play->parsed()) return Play();
+    for (const auto& command : commands) {
+        if (command.app->parsed()) return command.run();
+    }
     std::fputs(app.help().c_str(), stdout);
     return 0;
 }
