@@ -1,0 +1,97 @@
+// The default English texts, in the order translators see them.
+#include "app/DefaultLocale.h"
+
+#include "app/GameText.h"
+
+namespace vantorra::app {
+
+namespace {
+
+std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
+    std::vector<DefaultLocale::Entry> texts = {
+        {GameText::TITLE_INFO_DIALOG, "Info"},
+        {GameText::TITLE_ERROR_DIALOG, "Error"},
+        {GameText::TITLE_PROFILE_NAME_DIALOG, "Vantorra"},
+        {GameText::CONTENT_PROFILE_NAME_DIALOG, "Enter your King name"},
+        {GameText::PLACE_HOLDER_PROFILE_NAME, "Enter King name..."},
+        {GameText::TITLE_SOFT_CURRENCY, "Gold(s)"},
+        {GameText::TITLE_HARD_CURRENCY, "Gem(s)"},
+        {GameText::TITLE_STAGE_STAMINA, "Stamina"},
+        {GameText::COMBAT_MISS, "Miss"},
+        {GameText::TITLE_LEVEL, "Level"},
+        {GameText::TITLE_COLLECT_EXP, "Collect Exp"},
+        {GameText::TITLE_EVOLVE_PRICE, "Evolve Price"},
+        {GameText::TITLE_NEXT_EXP, "Next Exp"},
+        {GameText::TITLE_REQUIRE_EXP, "Require Exp"},
+        {GameText::TITLE_PRICE, "Price"},
+        {GameText::TITLE_REWARD_EXP, "Reward Exp"},
+        {GameText::TITLE_LEVEL_UP_PRICE, "Level Up Price"},
+        {GameText::TITLE_EXP_MAX, "Max"},
+        {GameText::TITLE_ATTRIBUTE_HP, "Hp"},
+        {GameText::TITLE_ATTRIBUTE_PATK, "P.Atk"},
+        {GameText::TITLE_ATTRIBUTE_PDEF, "P.Def"},
+        {GameText::TITLE_ATTRIBUTE_MATK, "M.Atk"},
+        {GameText::TITLE_ATTRIBUTE_MDEF, "M.Def"},
+        {GameText::TITLE_ATTRIBUTE_SPD, "Speed"},
+        {GameText::TITLE_ATTRIBUTE_EVA, "Evasion"},
+        {GameText::TITLE_ATTRIBUTE_ACC, "Accuracy"},
+        {GameText::TITLE_ATTRIBUTE_HP_RATE, "Hp Rate"},
+        {GameText::TITLE_ATTRIBUTE_PATK_RATE, "P.Atk Rate"},
+        {GameText::TITLE_ATTRIBUTE_PDEF_RATE, "P.Def Rate"},
+        {GameText::TITLE_ATTRIBUTE_MATK_RATE, "M.Atk Rate"},
+        {GameText::TITLE_ATTRIBUTE_MDEF_RATE, "M.Def Rate"},
+        {GameText::TITLE_ATTRIBUTE_SPD_RATE, "Speed Rate"},
+        {GameText::TITLE_ATTRIBUTE_EVA_RATE, "Evasion Rate"},
+        {GameText::TITLE_ATTRIBUTE_ACC_RATE, "Accuracy Rate"},
+        {GameText::TITLE_ATTRIBUTE_CRIT_CHANCE, "Critical Chance"},
+        {GameText::TITLE_ATTRIBUTE_CRIT_DAMAGE_RATE, "Critical Damage Rate"},
+        {GameText::TITLE_ATTRIBUTE_BLOCK_CHANCE, "Block Chance"},
+        {GameText::TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE, "Block Damage Rate"},
+        {GameText::FORMAT_INFO, "{0}{1}"},
+        {GameText::FORMAT_ATTRIBUTE, "{0}: {1}{2}"},
+        {GameText::FORMAT_BONUS, "{0}{1}"},
+        {"ERROR_EMPTY_USERNAME_OR_PASSWORD", "Username or password is empty"},
+        {"ERROR_EXISTED_USERNAME", "Username is already used"},
+        {"ERROR_EMPTY_PROFILE_NAME", "Name is empty"},
+        {"ERROR_EXISTED_PROFILE_NAME", "Name is already used"},
+        {"ERROR_INVALID_USERNAME_OR_PASSWORD", "Username or password is invalid"},
+        {"ERROR_INVALID_LOGIN_TOKEN", "Invalid login token"},
+        {"ERROR_INVALID_PLAYER_DATA", "Invalid player data"},
+        {"ERROR_INVALID_PLAYER_ITEM_DATA", "Invalid player item data"},
+        {"ERROR_INVALID_ITEM_DATA", "Invalid item data"},
+        {"ERROR_INVALID_FORMATION_DATA", "Invalid formation data"},
+        {"ERROR_INVALID_STAGE_DATA", "Invalid stage data"},
+        {"ERROR_INVALID_LOOT_BOX_DATA", "Invalid loot box data"},
+        {"ERROR_INVALID_IAP_PACKAGE_DATA", "Invalid IAP package data"},
+        {"ERROR_INVALID_EQUIP_POSITION", "Invalid equip position"},
+        {"ERROR_INVALID_BATTLE_SESSION", "Invalid battle session"},
+    };
+    // The "Not enough" texts are composed from the currency titles once, here; a language that
+    // renames a currency must translate these keys as well.
+    auto textOf = [&texts](const char* key) {
+        for (const auto& [k, v] : texts) {
+            if (k == key) return v;
+        }
+        return std::string();
+    };
+    texts.emplace_back("ERROR_NOT_ENOUGH_SOFT_CURRENCY",
+                       "Not enough " + textOf(GameText::TITLE_SOFT_CURRENCY));
+    texts.emplace_back("ERROR_NOT_ENOUGH_HARD_CURRENCY",
+                       "Not enough " + textOf(GameText::TITLE_HARD_CURRENCY));
+    texts.emplace_back("ERROR_NOT_ENOUGH_STAGE_STAMINA",
+                       "Not enough " + textOf(GameText::TITLE_STAGE_STAMINA));
+    texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");
+    texts.emplace_back("ERROR_CANNOT_EVOLVE", "Cannot evolve");
+    texts.emplace_back("ERROR_NOT_AVAILABLE", "Services not available");
+    texts.emplace_back("ERROR_UNKNOW", "Unknow Error");
+    return texts;
+}
+
+}  // namespace
+
+const std::vector<DefaultLocale::Entry>& DefaultLocale::Texts() {
+    static const std::vector<Entry> texts = BuildDefaultTexts();
+    return texts;
+}
+
+}  // namespace vantorra::app

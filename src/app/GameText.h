@@ -1,0 +1,59 @@
+// The text keys of the localisation table (texts in DefaultLocale.cpp, lookups in LanguageManager).
+#pragma once
+
+namespace vantorra::app {
+
+// Each constant is its key without the leading "TEXT_"; the error codes of the service are their
+// own keys and are declared with the service.
+struct GameText {
+    static constexpr const char* TEXT_PREFIX = "TEXT_";
+    static constexpr const char* VALUE_PREFIX = "VALUE_";
+    static constexpr const char* FORMAT_PREFIX = "FORMAT_";
+
+    static constexpr const char* TITLE_INFO_DIALOG = "TEXT_TITLE_INFO_DIALOG";
+    static constexpr const char* TITLE_ERROR_DIALOG = "TEXT_TITLE_ERROR_DIALOG";
+    static constexpr const char* TITLE_PROFILE_NAME_DIALOG = "TEXT_TITLE_PROFILE_NAME_DIALOG";
+    static constexpr const char* CONTENT_PROFILE_NAME_DIALOG = "TEXT_CONTENT_PROFILE_NAME_DIALOG";
+    static constexpr const char* PLACE_HOLDER_PROFILE_NAME = "TEXT_PLACE_HOLDER_PROFILE_NAME";
+    static constexpr const char* TITLE_SOFT_CURRENCY = "TEXT_TITLE_SOFT_CURRENCY";
+    static constexpr const char* TITLE_HARD_CURRENCY = "TEXT_TITLE_HARD_CURRENCY";
+    static constexpr const char* TITLE_STAGE_STAMINA = "TEXT_TITLE_STAGE_STAMINA";
+    static constexpr const char* COMBAT_MISS = "TEXT_COMBAT_MISS";
+    static constexpr const char* TITLE_LEVEL = "TEXT_TITLE_LEVEL";
+    static constexpr const char* TITLE_COLLECT_EXP = "TEXT_TITLE_COLLECT_EXP";
+    static constexpr const char* TITLE_EVOLVE_PRICE = "TEXT_TITLE_EVOLVE_PRICE";
+    static constexpr const char* TITLE_NEXT_EXP = "TEXT_TITLE_NEXT_EXP";
+    static constexpr const char* TITLE_REQUIRE_EXP = "TEXT_TITLE_REQUIRE_EXP";
+    static constexpr const char* TITLE_PRICE = "TEXT_TITLE_PRICE";
+    static constexpr const char* TITLE_REWARD_EXP = "TEXT_TITLE_REWARD_EXP";
+    static constexpr const char* TITLE_LEVEL_UP_PRICE = "TEXT_TITLE_LEVEL_UP_PRICE";
+    static constexpr const char* TITLE_EXP_MAX = "TEXT_TITLE_EXP_MAX";
+    static constexpr const char* TITLE_ATTRIBUTE_HP = "TEXT_TITLE_ATTRIBUTE_HP";
+    static constexpr const char* TITLE_ATTRIBUTE_PATK = "TEXT_TITLE_ATTRIBUTE_PATK";
+    static constexpr const char* TITLE_ATTRIBUTE_PDEF = "TEXT_TITLE_ATTRIBUTE_PDEF";
+    static constexpr const char* TITLE_ATTRIBUTE_MATK = "TEXT_TITLE_ATTRIBUTE_MATK";
+    static constexpr const char* TITLE_ATTRIBUTE_MDEF = "TEXT_TITLE_ATTRIBUTE_MDEF";
+    static constexpr const char* TITLE_ATTRIBUTE_SPD = "TEXT_TITLE_ATTRIBUTE_SPD";
+    static constexpr const char* TITLE_ATTRIBUTE_EVA = "TEXT_TITLE_ATTRIBUTE_EVA";
+    static constexpr const char* TITLE_ATTRIBUTE_ACC = "TEXT_TITLE_ATTRIBUTE_ACC";
+    static constexpr const char* TITLE_ATTRIBUTE_HP_RATE = "TEXT_TITLE_ATTRIBUTE_HP_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_PATK_RATE = "TEXT_TITLE_ATTRIBUTE_PATK_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_PDEF_RATE = "TEXT_TITLE_ATTRIBUTE_PDEF_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_MATK_RATE = "TEXT_TITLE_ATTRIBUTE_MATK_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_MDEF_RATE = "TEXT_TITLE_ATTRIBUTE_MDEF_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_SPD_RATE = "TEXT_TITLE_ATTRIBUTE_SPD_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_EVA_RATE = "TEXT_TITLE_ATTRIBUTE_EVA_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_ACC_RATE = "TEXT_TITLE_ATTRIBUTE_ACC_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_CRIT_CHANCE = "TEXT_TITLE_ATTRIBUTE_CRIT_CHANCE";
+    static constexpr const char* TITLE_ATTRIBUTE_CRIT_DAMAGE_RATE =
+        "TEXT_TITLE_ATTRIBUTE_CRIT_DAMAGE_RATE";
+    static constexpr const char* TITLE_ATTRIBUTE_BLOCK_CHANCE = "TEXT_TITLE_ATTRIBUTE_BLOCK_CHANCE";
+    static constexpr const char* TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE =
+        "TEXT_TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE";
+
+    static constexpr const char* FORMAT_INFO = "FORMAT_FORMAT_INFO";
+    static constexpr const char* FORMAT_ATTRIBUTE = "FORMAT_FORMAT_ATTRIBUTE";
+    static constexpr const char* FORMAT_BONUS = "FORMAT_FORMAT_BONUS";
+};
+
+}  // namespace vantorra::app
