@@ -1,0 +1,39 @@
+// A stage: stamina cost, rewards, the stages it unlocks and its previews. The turn-based kind with
+// waves of foes is Stage.h; running a stage is the service's and the battle's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/BaseGameData.h"
+#include "data/ItemAmount.h"
+#include "data/PresentationRef.h"
+#include "data/PreviewItem.h"
+
+namespace vantorra::data {
+
+class BaseStage : public BaseGameData {
+public:
+    std::string stageNumber;
+    IconRef icon;
+    int requireStamina = 0;
+    int randomSoftCurrencyMinAmount = 0;
+    int randomSoftCurrencyMaxAmount = 0;
+    int rewardPlayerExp = 0;
+    // Shared among the slots of the player's selected formation on a win.
+    int rewardCharacterExp = 0;
+    std::vector<ItemDrop> rewardItems;
+    // Playable once this stage is cleared.
+    std::vector<const BaseStage*> unlockStages;
+
+    // The foes to preview, each (character, level) once; none for a stage without foes.
+    virtual std::vector<PreviewItem> GetCharacters() const { return {}; }
+    // Each droppable item once, amount 1, at the place of its first drop (chances not shown).
+    virtual std::vector<PreviewItem> GetRewardItems() const;
+    virtual std::string ToJson() const;
+
+protected:
+    explicit BaseStage(std::string id) : BaseGameData(std::move(id)) {}
+};
+
+}  // namespace vantorra::data

@@ -1,0 +1,23 @@
+// JSON forms of currencies, staminas and formations.
+#include "data/Currency.h"
+
+#include "data/JsonForm.h"
+
+namespace vantorra::data {
+
+std::string Currency::ToJson() const {
+    return JsonObject().Text("id", id).Int("startAmount", startAmount).Str();
+}
+
+std::string Stamina::ToJson() const {
+    return JsonObject()
+        .Text("id", id)
+        .Raw("maxAmountTable", maxAmountTable.ToJson())
+        .Int("recoverUnit", static_cast<int>(recoverUnit))
+        .Int("recoverDuration", recoverDuration)
+        .Str();
+}
+
+std::string Formation::ToJson() const { return JsonObject().Text("id", id).Str(); }
+
+}  // namespace vantorra::data

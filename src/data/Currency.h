@@ -1,0 +1,43 @@
+// Currency, stamina and formation kinds: the small records the database keeps by value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/Attribute.h"
+#include "data/PresentationRef.h"
+
+namespace vantorra::data {
+
+struct Currency {
+    std::string id;
+    IconRef icon;
+    // What a new player starts with.
+    int startAmount = 0;
+
+    std::string ToJson() const;
+};
+
+enum class StaminaUnit : int16_t { Seconds = 0, Minutes = 1, Hours = 2, Days = 3 };
+
+struct Stamina {
+    std::string id;
+    IconRef icon;
+    // Maximum stamina by player level, evaluated with the database's playerMaxLevel.
+    Int32Attribute maxAmountTable;
+    StaminaUnit recoverUnit = StaminaUnit::Seconds;
+    // How many recoverUnits one point of stamina takes to come back.
+    int recoverDuration = 0;
+
+    std::string ToJson() const;
+};
+
+struct Formation {
+    std::string id;
+    std::string title;
+    IconRef icon;
+
+    std::string ToJson() const;
+};
+
+}  // namespace vantorra::data

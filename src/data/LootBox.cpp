@@ -1,0 +1,37 @@
+// Loot box reward draws and JSON forms.
+#include "data/LootBox.h"
+
+#include "data/JsonForm.h"
+#include "data/WeightedRandomizer.h"
+
+namespace vantorra::data {
+
+std::string LootBoxPack::ToJson() const {
+    return JsonObject().Int("openAmount", openAmount).Int("price", price).Str();
+}
+
+std::string LootBoxReward::ToJson() const {
+    if (Id().empty() || Amount() <= 0) return std::string();
+    return JsonObject()
+        .Text("id", Id())
+        .Int("amount", Amount())
+        .Int("randomWeight", randomWeight)
+        .Str();
+}
+
+const LootBoxReward* LootBox::RandomReward() const {
+    WeightedRandomizer<const LootBoxReward*>::Weights weights;
+    for (const LootBoxReward& reward : lootboxRewards) weights.Add(&reward, reward.randomWeight);
+    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights)).TakeOne();
+}
+
+std::string LootBox::ToJson() const {
+    return JsonObject()
+        .Text("id", Id())
+        .Int("requirementType", static_cast<int>(requirementType))
+        .Raw("lootboxPacks", JsonListOf(lootboxPacks))
+        .Raw("lootboxRewards", JsonListOf(lootboxRewards))
+        .Str();
+}
+
+}  // namespace vantorra::data
