@@ -37,7 +37,9 @@ TextTable& LanguageManager::Texts() {
     return texts;
 }
 
-const std::string& LanguageManager::CurrentLanguageKey() { return CurrentKeyStorage(); }
+const std::string& LanguageManager::CurrentLanguageKey() {
+    return CurrentKeyStorage();
+}
 
 void LanguageManager::Start() {
     TextTable& texts = Texts();

@@ -50,9 +50,13 @@ std::string FormatFixed(double value, int decimals) {
 
 }  // namespace
 
-std::string FormatN0(double value) { return FormatFixed(value, 0); }
+std::string FormatN0(double value) {
+    return FormatFixed(value, 0);
+}
 
-std::string FormatN2(double value) { return FormatFixed(value, 2); }
+std::string FormatN2(double value) {
+    return FormatFixed(value, 2);
+}
 
 std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args) {
     std::string out;

@@ -15,9 +15,9 @@ std::string FormatN0(double value);
 std::string FormatN2(double value);
 
 // Fills "{0}", "{1}", ... with the given texts. "{{" and "}}" stand for single braces, an alignment
-// ("{0,5}", "{0,-5}") pads, and a format suffix ("{0:N0}") is ignored because the arguments are texts
-// already. A placeholder with no argument, or one that does not parse, stays as it is written, so a
-// translator's typo shows up on screen instead of stopping the game.
+// ("{0,5}", "{0,-5}") pads, and a format suffix ("{0:N0}") is ignored because the arguments are
+// texts already. A placeholder with no argument, or one that does not parse, stays as it is
+// written, so a translator's typo shows up on screen instead of stopping the game.
 std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args);
 
 // Every occurrence of `from` in `text` replaced by `to`; an empty `from` changes nothing.

@@ -5,7 +5,8 @@ namespace vantorra::data {
 
 float AnimationData::AnimationDuration() const {
     switch (type) {
-        case AnimationDataType::ChangeAnimationByState: return animationDuration;
+        case AnimationDataType::ChangeAnimationByState:
+            return animationDuration;
         case AnimationDataType::ChangeAnimationByClip:
             return animationClip.Empty() ? 0.0f : animationClip.length;
     }

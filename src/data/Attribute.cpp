@@ -28,11 +28,17 @@ float CurvePosition(int currentLevel, int maxLevel, float growth) {
 
 }  // namespace
 
-int RoundToInt(float value) { return ClampDouble(std::nearbyint(static_cast<double>(value))); }
+int RoundToInt(float value) {
+    return ClampDouble(std::nearbyint(static_cast<double>(value)));
+}
 
-int CeilToInt(double value) { return ClampDouble(std::ceil(value)); }
+int CeilToInt(double value) {
+    return ClampDouble(std::ceil(value));
+}
 
-int TruncateToInt(float value) { return ClampDouble(std::trunc(static_cast<double>(value))); }
+int TruncateToInt(float value) {
+    return ClampDouble(std::trunc(static_cast<double>(value)));
+}
 
 int SaturateToInt(long long value) {
     if (value > INT_MAX) return INT_MAX;

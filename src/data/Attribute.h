@@ -39,9 +39,9 @@ struct SingleAttribute : Attribute<float> {
 int TotalExpToLevel(const Int32Attribute& expTable, int targetLevel, int maxLevel);
 
 // Float to int conversions that never leave the 32-bit range (NaN gives 0).
-int RoundToInt(float value);       // nearest, halves to even
-int CeilToInt(double value);       // round up
-int TruncateToInt(float value);    // toward zero
+int RoundToInt(float value);     // nearest, halves to even
+int CeilToInt(double value);     // round up
+int TruncateToInt(float value);  // toward zero
 int SaturateToInt(long long value);
 
 }  // namespace vantorra::data

@@ -17,52 +17,44 @@ constexpr int kFlatFieldCount = 8;
 
 // Field order is the description order; the first eight are the flat values.
 constexpr std::array<Field, 20> kFields = {
-    &CalculationAttributes::hp,           &CalculationAttributes::pAtk,
-    &CalculationAttributes::pDef,         &CalculationAttributes::mAtk,
-    &CalculationAttributes::mDef,         &CalculationAttributes::spd,
-    &CalculationAttributes::eva,          &CalculationAttributes::acc,
-    &CalculationAttributes::hpRate,       &CalculationAttributes::pAtkRate,
-    &CalculationAttributes::pDefRate,     &CalculationAttributes::mAtkRate,
-    &CalculationAttributes::mDefRate,     &CalculationAttributes::spdRate,
-    &CalculationAttributes::evaRate,      &CalculationAttributes::accRate,
-    &CalculationAttributes::critChance,   &CalculationAttributes::critDamageRate,
-    &CalculationAttributes::blockChance,  &CalculationAttributes::blockDamageRate,
+    &CalculationAttributes::hp,          &CalculationAttributes::pAtk,
+    &CalculationAttributes::pDef,        &CalculationAttributes::mAtk,
+    &CalculationAttributes::mDef,        &CalculationAttributes::spd,
+    &CalculationAttributes::eva,         &CalculationAttributes::acc,
+    &CalculationAttributes::hpRate,      &CalculationAttributes::pAtkRate,
+    &CalculationAttributes::pDefRate,    &CalculationAttributes::mAtkRate,
+    &CalculationAttributes::mDefRate,    &CalculationAttributes::spdRate,
+    &CalculationAttributes::evaRate,     &CalculationAttributes::accRate,
+    &CalculationAttributes::critChance,  &CalculationAttributes::critDamageRate,
+    &CalculationAttributes::blockChance, &CalculationAttributes::blockDamageRate,
 };
 
 constexpr std::array<const char*, 20> kTextKeys = {
-    app::GameText::TITLE_ATTRIBUTE_HP,
-    app::GameText::TITLE_ATTRIBUTE_PATK,
-    app::GameText::TITLE_ATTRIBUTE_PDEF,
-    app::GameText::TITLE_ATTRIBUTE_MATK,
-    app::GameText::TITLE_ATTRIBUTE_MDEF,
-    app::GameText::TITLE_ATTRIBUTE_SPD,
-    app::GameText::TITLE_ATTRIBUTE_EVA,
-    app::GameText::TITLE_ATTRIBUTE_ACC,
-    app::GameText::TITLE_ATTRIBUTE_HP_RATE,
-    app::GameText::TITLE_ATTRIBUTE_PATK_RATE,
-    app::GameText::TITLE_ATTRIBUTE_PDEF_RATE,
-    app::GameText::TITLE_ATTRIBUTE_MATK_RATE,
-    app::GameText::TITLE_ATTRIBUTE_MDEF_RATE,
-    app::GameText::TITLE_ATTRIBUTE_SPD_RATE,
-    app::GameText::TITLE_ATTRIBUTE_EVA_RATE,
-    app::GameText::TITLE_ATTRIBUTE_ACC_RATE,
-    app::GameText::TITLE_ATTRIBUTE_CRIT_CHANCE,
-    app::GameText::TITLE_ATTRIBUTE_CRIT_DAMAGE_RATE,
-    app::GameText::TITLE_ATTRIBUTE_BLOCK_CHANCE,
-    app::GameText::TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE,
+    app::GameText::TITLE_ATTRIBUTE_HP,           app::GameText::TITLE_ATTRIBUTE_PATK,
+    app::GameText::TITLE_ATTRIBUTE_PDEF,         app::GameText::TITLE_ATTRIBUTE_MATK,
+    app::GameText::TITLE_ATTRIBUTE_MDEF,         app::GameText::TITLE_ATTRIBUTE_SPD,
+    app::GameText::TITLE_ATTRIBUTE_EVA,          app::GameText::TITLE_ATTRIBUTE_ACC,
+    app::GameText::TITLE_ATTRIBUTE_HP_RATE,      app::GameText::TITLE_ATTRIBUTE_PATK_RATE,
+    app::GameText::TITLE_ATTRIBUTE_PDEF_RATE,    app::GameText::TITLE_ATTRIBUTE_MATK_RATE,
+    app::GameText::TITLE_ATTRIBUTE_MDEF_RATE,    app::GameText::TITLE_ATTRIBUTE_SPD_RATE,
+    app::GameText::TITLE_ATTRIBUTE_EVA_RATE,     app::GameText::TITLE_ATTRIBUTE_ACC_RATE,
+    app::GameText::TITLE_ATTRIBUTE_CRIT_CHANCE,  app::GameText::TITLE_ATTRIBUTE_CRIT_DAMAGE_RATE,
+    app::GameText::TITLE_ATTRIBUTE_BLOCK_CHANCE, app::GameText::TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE,
 };
 
 // The rate field that belongs to each flat field.
 constexpr std::array<Field, kFlatFieldCount> kRateOf = {
-    &CalculationAttributes::hpRate,  &CalculationAttributes::pAtkRate,
+    &CalculationAttributes::hpRate,   &CalculationAttributes::pAtkRate,
     &CalculationAttributes::pDefRate, &CalculationAttributes::mAtkRate,
     &CalculationAttributes::mDefRate, &CalculationAttributes::spdRate,
-    &CalculationAttributes::evaRate, &CalculationAttributes::accRate,
+    &CalculationAttributes::evaRate,  &CalculationAttributes::accRate,
 };
 
 // The product stays in single precision: 10 * 1.1f is exactly 11 as a float but 11.0000002 in
 // double, and rounding that up would hand out a point nobody authored.
-float RoundUp(float value, float factor) { return std::ceil(value * factor); }
+float RoundUp(float value, float factor) {
+    return std::ceil(value * factor);
+}
 
 }  // namespace
 
@@ -104,8 +96,8 @@ std::string CalculationAttributes::GetDescription(
         const float value = this->*kFields[i];
         const float bonus = bonusAttributes.*kFields[i];
         if (value == 0 && bonus == 0) continue;
-        text += app::LanguageManager::FormatAttribute(kTextKeys[i], value, bonus,
-                                                      i >= kFlatFieldCount);
+        text +=
+            app::LanguageManager::FormatAttribute(kTextKeys[i], value, bonus, i >= kFlatFieldCount);
         if (i + 1 < kFields.size()) text += '\n';
     }
     return text;

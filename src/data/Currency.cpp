@@ -18,6 +18,8 @@ std::string Stamina::ToJson() const {
         .Str();
 }
 
-std::string Formation::ToJson() const { return JsonObject().Text("id", id).Str(); }
+std::string Formation::ToJson() const {
+    return JsonObject().Text("id", id).Str();
+}
 
 }  // namespace vantorra::data

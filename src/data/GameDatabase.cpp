@@ -62,8 +62,12 @@ void GameDatabase::Setup() {
     AddAll(iapPackages_, iapPackages);
 }
 
-const GameDatabase* GameDatabase::Current() { return g_current; }
+const GameDatabase* GameDatabase::Current() {
+    return g_current;
+}
 
-void GameDatabase::SetCurrent(const GameDatabase* database) { g_current = database; }
+void GameDatabase::SetCurrent(const GameDatabase* database) {
+    g_current = database;
+}
 
 }  // namespace vantorra::data

@@ -17,7 +17,7 @@ Language MakeLanguage(std::string key, std::vector<LanguageData> data) {
 }
 
 class LanguageManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { manager.Start(); }
     LanguageManager manager;
 };
