@@ -1,0 +1,199 @@
+// Game data costs: building and setting up a generated database of 10,000 items and 1,000 stages,
+// and the per-call costs of curves, previews and weighted picks. The JSON content load joins this
+// program with the loader; until then the figure printed last covers building in C++ and Setup.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "data/CharacterItem.h"
+#include "data/EquipmentItem.h"
+#include "data/GameDatabase.h"
+#include "data/ItemTier.h"
+#include "data/LootBox.h"
+#include "data/Stage.h"
+#include "engine/Random.h"
+
+namespace vantorra::data {
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kStages = 1000;
+
+Int32Attribute Curve(int min, int max, float growth) {
+    return Int32Attribute{{min, max, growth}};
+}
+
+// Half heroes, half equipment over three tiers, each hero evolving into the next; stages in a
+// chain with three waves (one random), two random groups and three drops; one loot box per tier.
+std::unique_ptr<GameDatabase> BuildDatabase() {
+    auto db = std::make_unique<GameDatabase>();
+    db->playerMaxLevel = 50;
+    db->playerExpTable = Curve(100, 50000, 1.5f);
+    ItemTier* tiers[3];
+    for (int t = 0; t < 3; ++t) {
+        ItemTier* tier = db->Create<ItemTier>("TIER_" + std::to_string(t));
+        tier->maxLevel = 20 + 10 * t;
+        tier->expTable = Curve(100, 10000 * (t + 1), 1.2f);
+        tier->sellPriceTable = Curve(10, 1000, 1);
+        tier->levelUpPriceTable = Curve(5, 500, 1);
+        tier->rewardExpTable = Curve(50, 5000, 1);
+        tier->evolvePrice = 1000 * (t + 1);
+        tier->sortWeight = static_cast<uint16_t>(t);
+        tiers[t] = tier;
+    }
+    std::vector<CharacterItem*> heroes;
+    std::vector<EquipmentItem*> gear;
+    db->items.reserve(kItems);
+    for (int i = 0; i < kItems; ++i) {
+        BaseActorItem* item;
+        if (i % 2 == 0) {
+            auto* hero = db->Create<CharacterItem>("HERO_" + std::to_string(i));
+            if (!heroes.empty()) heroes.back()->evolveInfo.evolveItem = hero;
+            heroes.push_back(hero);
+            item = hero;
+        } else {
+            auto* piece = db->Create<EquipmentItem>("GEAR_" + std::to_string(i));
+            piece->equippablePositions = {"WEAPON", "ARMOR"};
+            piece->extraAttributes.pAtk = 10;
+            gear.push_back(piece);
+            item = piece;
+        }
+        item->title = "Item " + std::to_string(i);
+        item->itemTier = tiers[i % 3];
+        item->attributes.hp = Curve(100 + i % 50, 5000, 1.1f);
+        item->attributes.pAtk = Curve(10, 800, 1);
+        item->attributes.spd = Curve(10, 60, 0.8f);
+        db->items.push_back(item);
+    }
+    for (size_t h = 0; h + 1 < heroes.size(); ++h) {
+        heroes[h]->evolveInfo.requiredMaterials = {ItemAmount{gear[h % gear.size()], 2}};
+    }
+    Stage* previous = nullptr;
+    db->stages.reserve(kStages);
+    for (int s = 0; s < kStages; ++s) {
+        auto* stage = db->Create<Stage>("STAGE_" + std::to_string(s));
+        stage->stageNumber = std::to_string(s / 10 + 1) + "-" + std::to_string(s % 10 + 1);
+        stage->requireStamina = 5;
+        stage->randomSoftCurrencyMinAmount = 100;
+        stage->randomSoftCurrencyMaxAmount = 200;
+        stage->rewardPlayerExp = 50 + s;
+        stage->rewardCharacterExp = 100 + s;
+        auto hero = [&](int k) { return heroes[(s * 7 + k) % heroes.size()]; };
+        stage->waves = {StageWave{false, {StageFoe{hero(0), 1 + s % 20}, StageFoe{hero(1), 2}}},
+                        StageWave{true, {}},
+                        StageWave{false,
+                                  {StageFoe{hero(2), 5}, StageFoe{hero(3), 5},
+                                   StageFoe{hero(4), 10 + s % 20}}}};
+        stage->randomFoes = {StageRandomFoe{{StageFoe{hero(5), 3}, StageFoe{hero(6), 3}}, 3},
+                             StageRandomFoe{{StageFoe{hero(7), 4}}, 1}};
+        stage->rewardItems = {ItemDrop{{gear[s % gear.size()], 1}, 0.5f},
+                              ItemDrop{{gear[(s + 1) % gear.size()], 1}, 0.25f},
+                              ItemDrop{{hero(8), 1}, 0.05f}};
+        if (previous != nullptr) previous->unlockStages = {stage};
+        previous = stage;
+        db->stages.push_back(stage);
+    }
+    db->unlockStages = {db->stages.front()};
+    for (int t = 0; t < 3; ++t) {
+        auto* box = db->Create<LootBox>("BOX_" + std::to_string(t));
+        box->lootboxPacks = {LootBoxPack{1, 100}, LootBoxPack{10, 900}};
+        for (int r = 0; r < 50; ++r) {
+            box->lootboxRewards.push_back(
+                LootBoxReward{ItemAmount{heroes[(t * 50 + r) % heroes.size()], 1}, 1 + r % 5});
+        }
+        db->lootBoxes.push_back(box);
+    }
+    db->startCharacters = {heroes[0], heroes[1], heroes[2]};
+    db->startItems = {ItemAmount{gear[0], 1}};
+    return db;
+}
+
+void BM_BuildAndSetup(benchmark::State& state) {
+    for (auto _ : state) {
+        auto db = BuildDatabase();
+        db->Setup();
+        benchmark::DoNotOptimize(db->Items().Size());
+    }
+}
+BENCHMARK(BM_BuildAndSetup)->Unit(benchmark::kMillisecond);
+
+void BM_SetupOnly(benchmark::State& state) {
+    auto db = BuildDatabase();
+    for (auto _ : state) {
+        db->Setup();
+        benchmark::DoNotOptimize(db->Stages().Size());
+    }
+}
+BENCHMARK(BM_SetupOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ItemLookup(benchmark::State& state) {
+    auto db = BuildDatabase();
+    db->Setup();
+    int i = 0;
+    const std::vector<std::string> keys = db->Items().Keys();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db->Items().Find(keys[i]));
+        i = (i + 7919) % kItems;
+    }
+}
+BENCHMARK(BM_ItemLookup);
+
+void BM_CurveCalculate(benchmark::State& state) {
+    const Int32Attribute curve = Curve(100, 10000, 1.2f);
+    int level = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(curve.Calculate(level, 30));
+        level = level % 30 + 1;
+    }
+}
+BENCHMARK(BM_CurveCalculate);
+
+void BM_StagePreview(benchmark::State& state) {
+    auto db = BuildDatabase();
+    db->Setup();
+    const BaseStage* stage = db->Stages().Get("STAGE_500");
+    for (auto _ : state) benchmark::DoNotOptimize(stage->GetCharacters());
+}
+BENCHMARK(BM_StagePreview)->Unit(benchmark::kMicrosecond);
+
+void BM_LootBoxDraw(benchmark::State& state) {
+    auto db = BuildDatabase();
+    db->Setup();
+    const LootBox* box = db->LootBoxes().Get("BOX_1");
+    engine::Random::Seed(1);
+    for (auto _ : state) benchmark::DoNotOptimize(box->RandomReward());
+}
+BENCHMARK(BM_LootBoxDraw)->Unit(benchmark::kMicrosecond);
+
+// Mean wall time of building and setting up the generated database, over a few runs.
+void PrintLoadFigure() {
+    constexpr int kRuns = 10;
+    double total = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto db = BuildDatabase();
+        db->Setup();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                     .count();
+        benchmark::DoNotOptimize(db->Items().Size());
+    }
+    std::printf(
+        "data_bench: build + Setup of %d items and %d stages: %.2f ms mean of %d runs "
+        "(goal for the whole content load: under 200 ms)\n",
+        kItems, kStages, total / kRuns, kRuns);
+}
+
+}  // namespace
+}  // namespace vantorra::data
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    vantorra::data::PrintLoadFigure();
+    return 0;
+}
