@@ -1,0 +1,31 @@
+// CanvasWalk: visits every active widget object of the world's canvases in drawing order, with the
+// group alpha, interactability, pointer blocking and clip rectangle that apply to it. The painter
+// of the front end and the event system's hit test walk the same way, so what is hit is what shows
+// on top.
+#pragma once
+
+#include <functional>
+
+#include "engine/Math.h"
+
+namespace vantorra::engine {
+
+class GameObject;
+class World;
+
+struct WidgetVisit {
+    GameObject* object = nullptr;
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool clipped = false;  // when true, only `clip` (screen pixels) shows and takes hits
+    Rect clip;
+};
+
+void WalkCanvases(const World& world, const std::function<void(const WidgetVisit&)>& enter,
+                  const std::function<void(const WidgetVisit&)>& leave = {});
+
+// Interactability from the canvas groups above the object (itself included).
+bool GroupsAllowInteraction(const GameObject* object);
+
+}  // namespace vantorra::engine

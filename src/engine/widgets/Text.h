@@ -1,0 +1,40 @@
+// Text: a UTF-8 string drawn with the UI font at a size, colour and alignment, wrapped at the
+// rectangle's width unless it may overflow.
+#pragma once
+
+#include <string>
+
+#include "engine/widgets/Graphic.h"
+
+namespace vantorra::engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    enum class Style { Normal, Bold };
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size > 1 ? size : 1; }
+    Style FontStyle() const { return style_; }
+    void SetFontStyle(Style style) { style_ = style; }
+    TextAnchor Alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    bool Wrap() const { return wrap_; }
+    void SetWrap(bool wrap) { wrap_ = wrap; }
+
+private:
+    std::string text_;
+    float fontSize_ = 20;
+    Style style_ = Style::Normal;
+    TextAnchor alignment_ = TextAnchor::MiddleLeft;
+    bool wrap_ = true;
+};
+
+}  // namespace vantorra::engine
