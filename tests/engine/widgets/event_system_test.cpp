@@ -1,0 +1,138 @@
+// Event system: hit testing follows drawing order, clicks, drags and what blocks them.
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/RectMask.h"
+#include "engine/widgets/Text.h"
+
+namespace vantorra::engine::testing {
+namespace {
+
+using EventSystemTest = WidgetFixture;
+
+struct DragProbe : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<std::string> calls;
+    Vector2 total;
+    void OnBeginDrag(PointerEventData&) override { calls.push_back("begin"); }
+    void OnDrag(PointerEventData& d) override {
+        calls.push_back("drag");
+        total += d.delta;
+    }
+    void OnEndDrag(PointerEventData&) override { calls.push_back("end"); }
+};
+
+TEST_F(EventSystemTest, TheLaterSiblingIsHitAndAChildBeatsItsParent) {
+    GameObject* under = Box("under", nullptr, {0, 0, 200, 200});
+    GameObject* over = Box("over", nullptr, {100, 100, 200, 200});
+    GameObject* child = Box("child", under, {0, 0, 50, 50});
+    EXPECT_EQ(events->Raycast({150, 150}), over);
+    EXPECT_EQ(events->Raycast({50, 50}), under);
+    EXPECT_EQ(events->Raycast({10, 10}), child);
+    EXPECT_EQ(events->Raycast({500, 500}), nullptr);
+
+    under->SetAsLastSibling();  // now drawn on top, so hit on top
+    EXPECT_EQ(events->Raycast({150, 150}), under);
+    under->GetComponent<Image>()->SetRaycastTarget(false);
+    EXPECT_EQ(events->Raycast({150, 150}), over);
+}
+
+TEST_F(EventSystemTest, CanvasSortingOrderDecidesBetweenCanvases) {
+    GameObject* low = Box("low", nullptr, {0, 0, 100, 100});
+    GameObject* top = world.CreateObject("Top");
+    RectOf(top);
+    top->AddComponent<Canvas>()->SetSortingOrder(5);
+    GameObject* high = world.CreateObject("high", top);
+    RectOf(high)->SetFixed({0, 0}, {0, 0}, {100, 100});
+    high->AddComponent<Image>();
+    EXPECT_EQ(events->Raycast({50, 50}), high);
+    top->GetComponent<Canvas>()->SetSortingOrder(-1);
+    EXPECT_EQ(events->Raycast({50, 50}), low);
+}
+
+TEST_F(EventSystemTest, GroupsAndMasksBlockHits) {
+    GameObject* back = Box("back", nullptr, {0, 0, 400, 400});
+    GameObject* panel = Box("panel", nullptr, {0, 0, 100, 100});
+    panel->AddComponent<RectMask>();
+    GameObject* inside = Box("inside", panel, {0, 0, 300, 300});  // overflows the mask
+    EXPECT_EQ(events->Raycast({50, 50}), inside);
+    EXPECT_EQ(events->Raycast({200, 200}), back);  // clipped away there
+
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    EXPECT_EQ(events->Raycast({50, 50}), back);
+    panel->SetActive(false);
+    EXPECT_EQ(events->Raycast({50, 50}), back);
+}
+
+TEST_F(EventSystemTest, AClickOnALabelClicksItsButtonOnceUnlessItBecameADrag) {
+    GameObject* buttonObject = Box("button", nullptr, {100, 100, 200, 80});
+    auto* button = buttonObject->AddComponent<Button>();
+    GameObject* label = world.CreateObject("label", buttonObject);
+    RectOf(label)->Stretch();
+    label->AddComponent<Text>()->SetText("OK");
+    int clicks = 0;
+    button->OnClick().Add(this, "count", [&] { ++clicks; });
+
+    Click({150, 140});
+    EXPECT_EQ(clicks, 1);
+
+    // A small wobble still clicks; a release outside does not.
+    Press({150, 140});
+    Move({152, 141});
+    Release({152, 141});
+    Frame();
+    EXPECT_EQ(clicks, 2);
+    Press({150, 140});
+    Release({600, 600});
+    Frame();
+    EXPECT_EQ(clicks, 2);
+
+    button->SetInteractable(false);
+    Click({150, 140});
+    EXPECT_EQ(clicks, 2);
+    button->SetInteractable(true);
+    buttonObject->AddComponent<CanvasGroup>()->SetInteractable(false);
+    Click({150, 140});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(EventSystemTest, DragStartsPastTheThresholdAndCancelsTheClick) {
+    GameObject* area = Box("area", nullptr, {0, 0, 500, 500});
+    auto* probe = area->AddComponent<DragProbe>();
+    GameObject* buttonObject = Box("button", area, {100, 100, 100, 100});
+    int clicks = 0;
+    buttonObject->AddComponent<Button>()->OnClick().Add(this, "count", [&] { ++clicks; });
+
+    Press({150, 150});
+    Move({153, 150});  // below the threshold: no drag yet
+    Frame();
+    EXPECT_TRUE(probe->calls.empty());
+    Move({190, 150});
+    Move({200, 160});
+    Release({200, 160});
+    Frame();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+    EXPECT_EQ(probe->total, (Vector2{47, 10}));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, EventsOfOneFrameAreHandledInOrder) {
+    GameObject* buttonObject = Box("button", nullptr, {0, 0, 100, 100});
+    int clicks = 0;
+    buttonObject->AddComponent<Button>()->OnClick().Add(this, "count", [&] { ++clicks; });
+    Press({10, 10});
+    Release({10, 10});
+    Press({20, 20});
+    Release({20, 20});
+    Frame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
+}  // namespace
+}  // namespace vantorra::engine::testing
