@@ -1,0 +1,72 @@
+// CapsuleCollider: from local centre, radius, height and axis to a world-space capsule.
+#include "engine/physics/CapsuleCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/physics/Shapes.h"
+
+namespace vantorra::engine {
+
+namespace {
+struct CapsuleGeometry {
+    Vector3 a, b;
+    float radius;
+};
+
+// Scaled as the object is: the height follows the scale along the axis, the radius the larger of
+// the two scales across it, so the capsule always stays round.
+CapsuleGeometry Geometry(const GameObject& object, Vector3 center, float radius, float height,
+                         CapsuleAxis axis) {
+    const Vector3 s = object.LossyScale();
+    const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
+    float along = sy, across = std::max(sx, sz);
+    Vector3 local = Vector3::Up();
+    if (axis == CapsuleAxis::X) {
+        along = sx;
+        across = std::max(sy, sz);
+        local = Vector3::Right();
+    } else if (axis == CapsuleAxis::Z) {
+        along = sz;
+        across = std::max(sx, sy);
+        local = Vector3::Forward();
+    }
+    const float r = radius * across;
+    const float halfSegment = std::max(height * along * 0.5f - r, 0.0f);
+    const Vector3 c = object.TransformPoint(center);
+    const Vector3 direction = object.Rotation() * local;
+    return {c - direction * halfSegment, c + direction * halfSegment, r};
+}
+
+engine::Bounds AroundSegment(Vector3 a, Vector3 b, float r) {
+    const Vector3 lo{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r};
+    const Vector3 hi{std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, std::max(a.z, b.z) + r};
+    return engine::Bounds::FromMinMax(lo, hi);
+}
+}  // namespace
+
+engine::Bounds CapsuleCollider::Bounds() const {
+    const auto g = Geometry(*Owner(), center_, std::max(radius_, 0.0f), height_, axis_);
+    return AroundSegment(g.a, g.b, g.radius);
+}
+
+bool CapsuleCollider::BuildShape(ColliderShape& out, const char*& why) const {
+    if (!(radius_ > 0) || !std::isfinite(radius_) || !std::isfinite(height_)) {
+        why = "its radius is zero, negative or not a number";
+        return false;
+    }
+    const auto g = Geometry(*Owner(), center_, radius_, height_, axis_);
+    if (!(g.radius > 0)) {
+        why = "its object is scaled to zero across the capsule";
+        return false;
+    }
+    out.kind = ColliderShape::Kind::Capsule;
+    out.a = g.a;
+    out.b = g.b;
+    out.radius = g.radius;
+    out.bounds = AroundSegment(g.a, g.b, g.radius);
+    return true;
+}
+
+}  // namespace vantorra::engine

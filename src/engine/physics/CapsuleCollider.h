@@ -1,0 +1,36 @@
+// CapsuleCollider: a capsule volume (a character's body and tap target), given in its object's
+// local space by centre, radius, height and the axis it stands along.
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace vantorra::engine {
+
+enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
+
+class CapsuleCollider final : public Collider {
+public:
+    Vector3 Center() const { return center_; }
+    void SetCenter(Vector3 center) { center_ = center; }
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+    // End to end, the rounded caps included; a height below twice the radius makes a sphere.
+    float Height() const { return height_; }
+    void SetHeight(float height) { height_ = height; }
+    CapsuleAxis Axis() const { return axis_; }
+    void SetAxis(CapsuleAxis axis) { axis_ = axis; }
+
+    engine::Bounds Bounds() const override;
+
+protected:
+    bool BuildShape(ColliderShape& out, const char*& why) const override;
+    const char* KindName() const override { return "CapsuleCollider"; }
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleAxis axis_ = CapsuleAxis::Y;
+};
+
+}  // namespace vantorra::engine

@@ -1,0 +1,52 @@
+// Collider: registration with the world's physics, and the per-collider queries.
+#include "engine/physics/Collider.h"
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shapes.h"
+
+namespace vantorra::engine {
+
+bool Collider::WorldShape(ColliderShape& out) const {
+    const char* why = "";
+    if (BuildShape(out, why)) return true;
+    if (!warnedEmpty_) {
+        warnedEmpty_ = true;
+        Log::Warning(
+            fmt::format("{} on \"{}\" has no volume ({}); it takes no part in triggers or "
+                        "ray casts until it is given a size",
+                        KindName(), Owner()->Path(), why));
+    }
+    return false;
+}
+
+bool Collider::Intersects(const Collider& other) const {
+    ColliderShape a, b;
+    if (!WorldShape(a) || !other.WorldShape(b)) return false;
+    return ShapesOverlap(a, b);
+}
+
+std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
+    if (!ray.HasDirection() || !(maxDistance >= 0)) return std::nullopt;
+    ColliderShape shape;
+    if (!WorldShape(shape)) return std::nullopt;
+    const auto distance = RaycastShape(shape, ray.Origin(), ray.Direction(), maxDistance);
+    if (!distance) return std::nullopt;
+    return RaycastHit{Ref<Collider>(const_cast<Collider*>(this)), ray.GetPoint(*distance),
+                      *distance};
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Acquire(GetWorld()).Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* physics = PhysicsWorld::Find(GetWorld())) physics->Remove(*this);
+}
+
+}  // namespace vantorra::engine

@@ -1,0 +1,54 @@
+// Collider: the base of the capsule and box volumes (CapsuleCollider.h, BoxCollider.h): trigger
+// flag, world bounds, exact overlap and ray tests. Enabled colliders on active objects belong to
+// their world's physics (PhysicsWorld.h), which reports trigger contacts.
+#pragma once
+
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Ray.h"
+
+namespace vantorra::engine {
+
+struct ColliderShape;
+struct RaycastHit;
+
+class Collider : public Component {
+public:
+    // A trigger is a volume that others pass through; overlaps involving at least one trigger
+    // are reported to both objects. Two plain colliders never report anything (nothing here
+    // pushes bodies apart).
+    bool IsTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+
+    // The world-space axis-aligned box around the volume, as the object stands now.
+    virtual engine::Bounds Bounds() const = 0;
+
+    // Whether the two volumes overlap now (touching counts). A collider without volume overlaps
+    // nothing.
+    bool Intersects(const Collider& other) const;
+    // Where the ray enters this volume within maxDistance; empty when it misses, starts inside,
+    // or has no direction.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
+
+    // The world-space shape; false (and one warning per collider) when the volume is empty.
+    bool WorldShape(ColliderShape& out) const;
+
+protected:
+    Collider() = default;
+    // Fills the shape; false when the authored size gives no volume (the reason goes in `why`).
+    virtual bool BuildShape(ColliderShape& out, const char*& why) const = 0;
+    virtual const char* KindName() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    bool isTrigger_ = false;
+    mutable bool warnedEmpty_ = false;
+    unsigned registeredId_ = 0;  // non-zero while the physics world holds it
+};
+
+}  // namespace vantorra::engine

@@ -1,0 +1,248 @@
+// The per-world physics step: bodies, contacts and trigger events (order in PhysicsWorld.h).
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/TriggerListener.h"
+
+namespace vantorra::engine {
+
+struct PhysicsWorld::Entry {
+    ColliderShape shape;
+    Collider* collider;
+    const GameObject* owner;
+    unsigned id;
+    bool trigger;
+    float low = 0, high = 0;  // extent along the sweep axis
+    bool listenersKnown = false;
+    size_t listenersFrom = 0, listenersTo = 0;  // in listeners_
+};
+
+namespace {
+// Few worlds exist at once (one in the game, one per test), so a list does.
+std::vector<std::pair<const World*, std::unique_ptr<PhysicsWorld>>>& Registry() {
+    static std::vector<std::pair<const World*, std::unique_ptr<PhysicsWorld>>> registry;
+    return registry;
+}
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::Find(const World& world) {
+    for (auto& [owner, physics] : Registry()) {
+        if (owner == &world) return physics.get();
+    }
+    return nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Acquire(World& world) {
+    if (PhysicsWorld* found = Find(world)) return *found;
+    Registry().emplace_back(&world, std::unique_ptr<PhysicsWorld>(new PhysicsWorld(world)));
+    return *Registry().back().second;
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    hookId_ = world_.AddHook(World::Hook::PhysicsStep, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.RemoveHook(hookId_);
+}
+
+void PhysicsWorld::ReleaseIfEmpty() {
+    if (stepping_ || !colliders_.empty() || !bodies_.empty()) return;
+    auto& registry = Registry();
+    std::erase_if(registry, [this](const auto& entry) { return entry.second.get() == this; });
+    // `this` is gone from here on.
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    collider.registeredId_ = nextId_++;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.registeredId_ == 0) return;
+    const unsigned id = collider.registeredId_;
+    collider.registeredId_ = 0;
+    std::erase(colliders_, &collider);
+    std::erase_if(contacts_, [id](const Contact& c) { return c.idA == id || c.idB == id; });
+    ReleaseIfEmpty();
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    body.registeredId_ = nextId_++;
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    if (body.registeredId_ == 0) return;
+    body.registeredId_ = 0;
+    std::erase(bodies_, &body);
+    ReleaseIfEmpty();
+}
+
+bool PhysicsWorld::Holds(const Contact& contact) const {
+    const Collider* a = contact.a.Get();
+    const Collider* b = contact.b.Get();
+    return a != nullptr && b != nullptr && a->registeredId_ == contact.idA &&
+           b->registeredId_ == contact.idB;
+}
+
+void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+    out.clear();
+    entries_.clear();
+    for (Collider* collider : colliders_) {
+        Entry entry;
+        if (!collider->WorldShape(entry.shape)) continue;
+        entry.collider = collider;
+        entry.owner = collider->Owner();
+        entry.id = collider->registeredId_;
+        entry.trigger = collider->IsTrigger();
+        entries_.push_back(entry);
+    }
+    // Sweep and prune: sorted by their low edge along one axis, a collider can only meet those
+    // that start before its high edge there. The axis is whichever of x and z the colliders are
+    // spread over more, as formations stand in rows along one of them.
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Entry& e : entries_) {
+        const Vector3 c = e.shape.bounds.Center();
+        lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
+        lo[1] = std::min(lo[1], c.z), hi[1] = std::max(hi[1], c.z);
+    }
+    const bool alongZ = !entries_.empty() && hi[1] - lo[1] > hi[0] - lo[0];
+    for (Entry& e : entries_) {
+        const Vector3 min = e.shape.bounds.Min(), max = e.shape.bounds.Max();
+        e.low = alongZ ? min.z : min.x;
+        e.high = alongZ ? max.z : max.x;
+    }
+    order_.resize(entries_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::sort(order_.begin(), order_.end(),
+              [this](unsigned l, unsigned r) { return entries_[l].low < entries_[r].low; });
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Entry& s = entries_[order_[i]];
+        for (size_t j = i + 1; j < order_.size(); ++j) {
+            const Entry& t = entries_[order_[j]];
+            if (t.low > s.high) break;
+            if ((!s.trigger && !t.trigger) || s.owner == t.owner) continue;
+            if (!s.shape.bounds.Intersects(t.shape.bounds)) continue;
+            if (!ShapesOverlap(s.shape, t.shape)) continue;
+            const bool sFirst = s.id < t.id;
+            const unsigned first = sFirst ? order_[i] : order_[j];
+            const unsigned second = sFirst ? order_[j] : order_[i];
+            out.push_back({entries_[first].id, entries_[second].id,
+                           Ref<Collider>(entries_[first].collider),
+                           Ref<Collider>(entries_[second].collider), first, second});
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
+}
+
+void PhysicsWorld::CollectListeners(const GameObject& object, std::vector<Listening>& out) {
+    for (const auto& component : object.Components()) {
+        if (auto* listener = dynamic_cast<TriggerListener*>(component.get())) {
+            out.push_back({component.get(), listener});
+        }
+    }
+}
+
+void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
+    Collider& self = *(toA ? contact.a : contact.b).Get();
+    Collider& other = *(toA ? contact.b : contact.a).Get();
+    const unsigned entryIndex = toA ? contact.entryA : contact.entryB;
+    // Each object's listeners are looked up once per step (the cross-cast is the dear part of
+    // telling); a pair left over from the last step has no entry and is looked up on its own.
+    size_t from = 0, to = 0;
+    std::vector<Listening>* list = &listeners_;
+    if (entryIndex < entries_.size()) {
+        Entry& entry = entries_[entryIndex];
+        if (!entry.listenersKnown) {
+            entry.listenersKnown = true;
+            entry.listenersFrom = listeners_.size();
+            CollectListeners(*self.Owner(), listeners_);
+            entry.listenersTo = listeners_.size();
+        }
+        from = entry.listenersFrom;
+        to = entry.listenersTo;
+    } else {
+        looseListeners_.clear();
+        CollectListeners(*self.Owner(), looseListeners_);
+        list = &looseListeners_;
+        to = looseListeners_.size();
+    }
+    // A listener may disable or destroy either collider; nobody hears of a pair that has broken
+    // up. Components destroyed meanwhile stay allocated until the frame ends, so the check is safe.
+    for (size_t i = from; i < to; ++i) {
+        if (!Holds(contact)) return;
+        const Listening listening = (*list)[i];
+        if (listening.component->IsDestroyed() || !listening.component->IsActiveAndEnabled()) {
+            continue;
+        }
+        (listening.listener->*hook)(other);
+    }
+}
+
+void PhysicsWorld::Step() {
+    stepping_ = true;
+    const float dt = FrameTime::kFixedDeltaTime;
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Step(dt);
+
+    FindContacts(found_);
+    listeners_.clear();
+    std::vector<Contact>& previous = previous_;
+    previous.swap(contacts_);
+    // The new state is recorded before anyone hears of it, so a collider removed by a listener
+    // is also dropped from it.
+    contacts_.assign(found_.begin(), found_.end());
+    for (Contact& contact : contacts_) contact.entryA = contact.entryB = kNoEntry;
+
+    auto tellBoth = [this](const Contact& contact, TriggerHook hook) {
+        if (!Holds(contact)) return;
+        Tell(contact, true, hook);
+        if (!Holds(contact)) return;
+        Tell(contact, false, hook);
+    };
+    const std::vector<Contact>& current = found_;  // steps never nest, so nothing refills it
+    auto isIn = [](const std::vector<Contact>& list, const Contact& c) {
+        return std::binary_search(
+            list.begin(), list.end(), c,
+            [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
+    };
+    for (const Contact& contact : previous) {
+        if (!isIn(current, contact)) tellBoth(contact, &TriggerListener::OnTriggerExit);
+    }
+    for (const Contact& contact : current) {
+        if (!isIn(previous, contact)) tellBoth(contact, &TriggerListener::OnTriggerEnter);
+        tellBoth(contact, &TriggerListener::OnTriggerStay);
+    }
+
+    stepping_ = false;
+    ReleaseIfEmpty();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                QueryTriggers triggers) const {
+    std::optional<RaycastHit> best;
+    ColliderShape shape;
+    for (Collider* collider : colliders_) {
+        if (triggers == QueryTriggers::Ignore && collider->IsTrigger()) continue;
+        if (!collider->WorldShape(shape)) continue;
+        const float reach = best ? best->distance : maxDistance;
+        const auto distance = RaycastShape(shape, ray.Origin(), ray.Direction(), reach);
+        // Strictly nearer only: on a tie the collider enabled first keeps the hit.
+        if (!distance || (best && !(*distance < best->distance))) continue;
+        best = RaycastHit{Ref<Collider>(collider), ray.GetPoint(*distance), *distance};
+    }
+    return best;
+}
+
+}  // namespace vantorra::engine

@@ -1,0 +1,178 @@
+// Trigger events: enter, stay and exit order as capsules pass, who hears them, and listeners
+// that change the scene while being told.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerListener.h"
+
+namespace vantorra::engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes "step label:Event(other object)" for every trigger event it hears.
+struct Listener : Component, TriggerListener {
+    Journal* journal = nullptr;
+    const int* step = nullptr;
+    std::function<void(Collider&)> onEnter;
+    void OnTriggerEnter(Collider& other) override {
+        Note("Enter", other);
+        if (auto callback = onEnter) callback(other);
+    }
+    void OnTriggerStay(Collider& other) override { Note("Stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+    void Note(const char* event, Collider& other) {
+        journal->push_back(std::to_string(*step) + " " + Owner()->Name() + ":" + event + "(" +
+                           other.Owner()->Name() + ")");
+    }
+};
+
+// Two capsules of radius 0.5 on the x axis, with a listener each; Step() runs one physics step.
+class PhysicsTrigger : public ::testing::Test {
+protected:
+    CapsuleCollider* AddCapsule(const char* name, float x, bool trigger = true) {
+        GameObject* object = world.CreateObject(name);
+        object->SetPosition({x, 0, 0});
+        auto* capsule = object->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.5f);
+        capsule->SetHeight(2);
+        capsule->SetIsTrigger(trigger);
+        auto* listener = object->AddComponent<Listener>();
+        listener->journal = &journal;
+        listener->step = &step;
+        return capsule;
+    }
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            ++step;
+            world.Tick(0.02f);
+        }
+    }
+    Journal Take() { return std::exchange(journal, {}); }
+
+    Journal journal;  // outlives the world
+    int step = 0;
+    World world;
+};
+
+TEST_F(PhysicsTrigger, CapsulesPassingHearEnterStayExitInOrder) {
+    CapsuleCollider* a = AddCapsule("A", -3.05f);
+    AddCapsule("B", 0);
+    a->Owner()->AddComponent<Rigidbody>()->SetVelocity({5, 0, 0});  // 0.1 per step
+
+    Step(20);
+    EXPECT_EQ(Take(), Journal{}) << "still apart at x = -1.05";
+    Step();
+    EXPECT_EQ(Take(), (Journal{"21 A:Enter(B)", "21 B:Enter(A)", "21 A:Stay(B)", "21 B:Stay(A)"}));
+    Step(19);
+    const Journal stays = Take();
+    ASSERT_EQ(stays.size(), 38u);
+    EXPECT_EQ(stays.front(), "22 A:Stay(B)");
+    EXPECT_EQ(stays.back(), "40 B:Stay(A)");
+    Step();
+    EXPECT_EQ(Take(), (Journal{"41 A:Exit(B)", "41 B:Exit(A)"}));
+    Step(20);
+    EXPECT_EQ(Take(), Journal{});
+}
+
+TEST_F(PhysicsTrigger, ContactTimingFollowsTheTimeScale) {
+    CapsuleCollider* a = AddCapsule("A", -3.05f);
+    AddCapsule("B", 0);
+    a->Owner()->AddComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    world.SetTimeScale(0);
+    for (int frame = 0; frame < 100; ++frame) world.Tick(0.02f);
+    EXPECT_EQ(Take(), Journal{});
+
+    world.SetTimeScale(2);  // two steps a frame: step 21 falls in frame 11
+    int frames = 0;
+    while (journal.empty() && frames < 100) {
+        ++frames;
+        world.Tick(0.02f);
+    }
+    EXPECT_EQ(frames, 11);
+}
+
+TEST_F(PhysicsTrigger, APairNeedsATriggerAndThenBothSidesHear) {
+    AddCapsule("solid", 0, false);
+    AddCapsule("other solid", 0.5f, false);
+    Step();
+    EXPECT_EQ(Take(), Journal{}) << "two plain colliders report nothing";
+
+    GameObject* zone = world.CreateObject("zone");
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* listener = zone->AddComponent<Listener>();
+    listener->journal = &journal;
+    listener->step = &step;
+    Step();
+    EXPECT_EQ(Take(), (Journal{"2 solid:Enter(zone)", "2 zone:Enter(solid)", "2 solid:Stay(zone)",
+                               "2 zone:Stay(solid)", "2 other solid:Enter(zone)",
+                               "2 zone:Enter(other solid)", "2 other solid:Stay(zone)",
+                               "2 zone:Stay(other solid)"}));
+}
+
+TEST_F(PhysicsTrigger, DisabledListenersAndCollidersOfOneObjectHearNothing) {
+    CapsuleCollider* a = AddCapsule("A", 0);
+    a->Owner()->AddComponent<BoxCollider>()->SetIsTrigger(true);  // same object: never a pair
+    a->Owner()->GetComponent<Listener>()->SetEnabled(false);
+    AddCapsule("B", 0.5f);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"1 B:Enter(A)", "1 B:Stay(A)", "1 B:Enter(A)", "1 B:Stay(A)"}))
+        << "B overlaps both of A's colliders; A's listener is disabled";
+}
+
+TEST_F(PhysicsTrigger, AColliderLeavingWhileOverlappingEndsItsPairsSilently) {
+    CapsuleCollider* a = AddCapsule("A", 0);
+    CapsuleCollider* b = AddCapsule("B", 0.5f);
+    Step();
+    Take();
+    a->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Take(), Journal{});
+    a->SetEnabled(true);  // back as a new contact, and now enabled after B, so B hears first
+    Step();
+    EXPECT_EQ(Take(), (Journal{"3 B:Enter(A)", "3 A:Enter(B)", "3 B:Stay(A)", "3 A:Stay(B)"}));
+
+    world.DestroyImmediate(b->Owner());
+    Step(2);
+    EXPECT_EQ(Take(), Journal{});
+    ASSERT_NE(PhysicsWorld::Find(world), nullptr);
+    EXPECT_EQ(PhysicsWorld::Find(world)->ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTrigger, AListenerDestroyingThePairOnEnterStopsFurtherNews) {
+    CapsuleCollider* a = AddCapsule("A", 0);
+    AddCapsule("B", 0.5f);
+    AddCapsule("C", -0.6f);  // touches A only
+    // A removes B's collider at once: nobody hears of A and B again, and A still hears of C.
+    a->Owner()->GetComponent<Listener>()->onEnter = [&](Collider& other) {
+        if (other.Owner()->Name() == "B") world.DestroyImmediate(&other);
+    };
+    Step(2);
+    EXPECT_EQ(Take(), (Journal{"1 A:Enter(B)", "1 A:Enter(C)", "1 C:Enter(A)", "1 A:Stay(C)",
+                               "1 C:Stay(A)", "2 A:Stay(C)", "2 C:Stay(A)"}));
+}
+
+TEST_F(PhysicsTrigger, AColliderWithoutVolumeIsLeftOutWithOneWarning) {
+    ScopedLogCapture log;
+    CapsuleCollider* flat = AddCapsule("flat", 0);
+    flat->SetRadius(0);
+    AddCapsule("B", 0.2f);
+    Step(3);
+    EXPECT_EQ(Take(), Journal{});
+    const auto warnings = log.Sink().Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("CapsuleCollider on \"flat\" has no volume"), std::string::npos)
+        << warnings[0];
+}
+
+}  // namespace
+}  // namespace vantorra::engine
