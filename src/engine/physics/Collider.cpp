@@ -32,12 +32,13 @@ bool Collider::Intersects(const Collider& other) const {
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
-    if (!ray.HasDirection() || !(maxDistance >= 0)) return std::nullopt;
+    const auto unit = UnitRay(ray);
+    if (!unit || !(maxDistance >= 0)) return std::nullopt;
     ColliderShape shape;
     if (!WorldShape(shape)) return std::nullopt;
-    const auto distance = RaycastShape(shape, ray.Origin(), ray.Direction(), maxDistance);
+    const auto distance = RaycastShape(shape, unit->origin, unit->direction, maxDistance);
     if (!distance) return std::nullopt;
-    return RaycastHit{Ref<Collider>(const_cast<Collider*>(this)), ray.GetPoint(*distance),
+    return RaycastHit{Ref<Collider>(const_cast<Collider*>(this)), unit->GetPoint(*distance),
                       *distance};
 }
 

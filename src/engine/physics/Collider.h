@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/Ray.h"
 #include "engine/physics/Bounds.h"
-#include "engine/physics/Ray.h"
 
 namespace vantorra::engine {
 

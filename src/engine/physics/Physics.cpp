@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shapes.h"
 
 namespace vantorra::engine {
 
@@ -17,8 +18,9 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance,
 
 std::optional<RaycastHit> Physics::Raycast(World& world, const Ray& ray, float maxDistance,
                                            QueryTriggers triggers) {
-    if (!ray.HasDirection()) {
-        const Vector3 o = ray.Origin();
+    const auto unit = UnitRay(ray);
+    if (!unit) {
+        const Vector3 o = ray.origin;
         Log::Warning(
             fmt::format("Physics::Raycast got a ray with no direction (origin {}, {}, {}); "
                         "nothing is hit. Make the ray from two distinct points",
@@ -28,7 +30,7 @@ std::optional<RaycastHit> Physics::Raycast(World& world, const Ray& ray, float m
     if (!(maxDistance >= 0)) return std::nullopt;
     PhysicsWorld* physics = PhysicsWorld::Find(world);
     if (physics == nullptr) return std::nullopt;
-    return physics->Raycast(ray, maxDistance, triggers);
+    return physics->Raycast(*unit, maxDistance, triggers);
 }
 
 }  // namespace vantorra::engine

@@ -7,7 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/physics/Ray.h"
+#include "engine/Ray.h"
 
 namespace vantorra::engine {
 

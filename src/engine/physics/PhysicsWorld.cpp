@@ -237,7 +237,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
         if (triggers == QueryTriggers::Ignore && collider->IsTrigger()) continue;
         if (!collider->WorldShape(shape)) continue;
         const float reach = best ? best->distance : maxDistance;
-        const auto distance = RaycastShape(shape, ray.Origin(), ray.Direction(), reach);
+        const auto distance = RaycastShape(shape, ray.origin, ray.direction, reach);
         // Strictly nearer only: on a tie the collider enabled first keeps the hit.
         if (!distance || (best && !(*distance < best->distance))) continue;
         best = RaycastHit{Ref<Collider>(collider), ray.GetPoint(*distance), *distance};

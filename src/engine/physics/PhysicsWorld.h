@@ -44,6 +44,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // `ray` must have a unit direction (Physics::Raycast sees to it).
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
                                       QueryTriggers triggers) const;
 

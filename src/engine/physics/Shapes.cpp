@@ -230,6 +230,12 @@ float SegmentSegmentSqrDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) 
     return Vector3::Dot(gap, gap);
 }
 
+std::optional<Ray> UnitRay(const Ray& ray) {
+    const float length = ray.direction.Magnitude();
+    if (!(length > 1e-6f) || !std::isfinite(length)) return std::nullopt;
+    return Ray{ray.origin, ray.direction / length};
+}
+
 bool ShapesOverlap(const ColliderShape& s, const ColliderShape& t) {
     using Kind = ColliderShape::Kind;
     if (!s.bounds.Intersects(t.bounds)) return false;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Math.h"
+#include "engine/Ray.h"
 #include "engine/physics/Bounds.h"
 
 namespace vantorra::engine {
@@ -32,6 +33,9 @@ bool ShapesOverlap(const ColliderShape& s, const ColliderShape& t);
 // taps what lies in front of it.
 std::optional<float> RaycastShape(const ColliderShape& shape, Vector3 origin, Vector3 direction,
                                   float maxDistance);
+
+// The ray with a unit direction; empty when its direction is zero or not a number.
+std::optional<Ray> UnitRay(const Ray& ray);
 
 // Smallest squared distance between the segments [p1, q1] and [p2, q2].
 float SegmentSegmentSqrDistance(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2);

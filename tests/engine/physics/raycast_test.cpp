@@ -57,7 +57,7 @@ TEST_F(PhysicsRaycast, AnswersTheNearestColliderWithPointAndDistance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto hit = Physics::Raycast(Ray(c.origin, c.direction), c.maxDistance, c.triggers);
+        const auto hit = Physics::Raycast(Ray{c.origin, c.direction}, c.maxDistance, c.triggers);
         if (c.expected == nullptr) {
             EXPECT_FALSE(hit.has_value());
             continue;
@@ -66,24 +66,24 @@ TEST_F(PhysicsRaycast, AnswersTheNearestColliderWithPointAndDistance) {
         ASSERT_TRUE(hit->collider);
         EXPECT_EQ(hit->collider->Owner()->Name(), c.expected);
         EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
-        const Ray ray(c.origin, c.direction);
-        EXPECT_TRUE(NearlyEqual(hit->point, ray.GetPoint(c.distance), 1e-4f));
+        const Vector3 unit = c.direction.Normalized();
+        EXPECT_TRUE(NearlyEqual(hit->point, c.origin + unit * c.distance, 1e-4f));
     }
 }
 
 TEST_F(PhysicsRaycast, SeesCollidersWhereTheyStandNowAndOnlyEnabledOnes) {
     farCapsule->Owner()->SetPosition({0, 0, 2});  // no physics step needed
-    auto hit = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}));
+    auto hit = Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->Owner()->Name(), "far");
     EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
 
     farCapsule->SetEnabled(false);
     nearBox->Owner()->SetActive(false);
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1})));
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}));
 
     farCapsule->SetEnabled(true);
-    hit = farCapsule->Raycast(Ray({0, 0, 0}, {0, 0, 1}), 10);
+    hit = farCapsule->Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 10);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider.Get(), farCapsule);
 }
@@ -92,22 +92,22 @@ TEST_F(PhysicsRaycast, OnATieTheColliderEnabledFirstWins) {
     GameObject* twin = world.CreateObject("twin");
     twin->SetPosition({0, 0, 5});
     twin->AddComponent<BoxCollider>();
-    auto hit = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}));
+    auto hit = Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->Owner()->Name(), "near");
 }
 
 TEST_F(PhysicsRaycast, ABadRayOrRangeHitsNothing) {
     ScopedLogCapture log;
-    EXPECT_FALSE(Physics::Raycast(Ray({1, 2, 3}, {0, 0, 0})));
+    EXPECT_FALSE(Physics::Raycast(Ray{{1, 2, 3}, {0, 0, 0}}));
     ASSERT_EQ(log.Sink().Texts(LogLevel::Warning).size(), 1u);
     EXPECT_NE(log.Sink().Texts(LogLevel::Warning)[0].find("no direction"), std::string::npos);
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), -1));
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), std::nanf("")));
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, -1));
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, std::nanf("")));
 
     nearBox->SetSize({0, 1, 1});
     farCapsule->SetEnabled(false);
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1})));
+    EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}));
     EXPECT_EQ(log.Sink().Texts(LogLevel::Warning).size(), 2u) << "the flat box is named once";
 }
 
