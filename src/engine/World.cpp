@@ -21,6 +21,8 @@ World::~World() {
     for (const auto& root : roots) DestroyImmediate(root.get());
     routines_.clear();
     graveyard_.clear();
+    // Systems go last and newest first, as later systems may lean on earlier ones.
+    while (!systems_.empty()) systems_.pop_back();
     if (gCurrentWorld == this) gCurrentWorld = previous_;
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -106,6 +107,21 @@ public:
     // Keeps a root object (and everything under it) alive across scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
+    // --- per-world systems ---
+    // Engine systems that belong to one world (physics, audio), made on first use with
+    // `T(World&)` and destroyed with the world after its objects, so OnDestroy may still use them.
+    template <class T>
+    T& System() {
+        const std::type_index key(typeid(T));
+        for (const auto& [type, system] : systems_) {
+            if (type == key) return *static_cast<T*>(system.get());
+        }
+        auto system = std::make_shared<T>(*this);
+        T& reference = *system;
+        systems_.emplace_back(key, std::move(system));
+        return reference;
+    }
+
     // --- routines (used by Component) ---
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
@@ -170,6 +186,8 @@ private:
     };
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems_;
 
     World* previous_ = nullptr;
 };

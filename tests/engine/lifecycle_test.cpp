@@ -216,5 +216,21 @@ TEST(Lifecycle, MessagesReachListenersUnderTheRoot) {
     EXPECT_EQ(deep->last, 7);
 }
 
+TEST(Lifecycle, WorldSystemsAreMadeOnceAndOutliveTheObjects) {
+    struct Counter {
+        explicit Counter(World&) {}
+        int uses = 0;
+    };
+    struct User : Component {
+        void OnDestroy() override { ++GetWorld().System<Counter>().uses; }
+    };
+    World world;
+    world.System<Counter>().uses = 5;
+    world.CreateObject("user")->AddComponent<User>();
+    EXPECT_EQ(&world.System<Counter>(), &world.System<Counter>());
+    world.DestroyImmediate(world.FindByPath("user"));
+    EXPECT_EQ(world.System<Counter>().uses, 6);
+}
+
 }  // namespace
 }  // namespace vantorra::engine

@@ -1,0 +1,109 @@
+// Audio: WAV parsing (good and broken files), playing to the end, looping, one-shots at a point.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace vantorra::engine {
+namespace {
+
+// A little-endian WAV file in memory.
+std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                const std::string& data) {
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    std::string fmt = u16(format) + u16(channels) + u32(rate) + u32(rate * block) + u16(block) + u16(bits);
+    return "RIFF" + u32(static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" +
+           "fmt " + u32(static_cast<uint32_t>(fmt.size())) + fmt + "data" +
+           u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+TEST(Audio, WavFilesDecodeToMonoSamples) {
+    // Two stereo 16-bit frames: (+half, +half) and (-full, 0).
+    const std::string data{0x00, 0x40, 0x00, 0x40, 0x00, static_cast<char>(0x80), 0x00, 0x00};
+    std::string error;
+    auto clip = AudioClip::ParseWav(Wav(1, 2, 8000, 16, data), "two.wav", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->sampleRate, 8000);
+    ASSERT_EQ(clip->samples.size(), 2u);
+    EXPECT_FLOAT_EQ(clip->samples[0], 0.5f);
+    EXPECT_FLOAT_EQ(clip->samples[1], -0.5f);
+}
+
+TEST(Audio, BrokenWavFilesAreRefusedWithTheirName) {
+    const std::string good = Wav(1, 1, 8000, 16, std::string(4, '\0'));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a WAV file"},
+        {"text", "hello, I am not a sound at all", "not a WAV file"},
+        {"truncated", good.substr(0, good.size() - 3), "runs past the end"},
+        {"compressed", Wav(2, 1, 8000, 4, std::string(4, '\0')), "unsupported sample format"},
+        {"no channels", Wav(1, 0, 8000, 16, std::string(4, '\0')), "channel count"},
+        {"odd bits", Wav(1, 1, 8000, 12, std::string(4, '\0')), "sample size"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::ParseWav(c.bytes, c.name, error)) << c.name;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(Audio, SourcesPlayToTheEndOrLoop) {
+    World world;
+    auto output = std::make_shared<SilentAudioOutput>(1000);
+    world.System<AudioSystem>().SetOutput(output);
+    auto clip = AudioClip::Synthesize("beep", 0.1f, [](float) { return 0.5f; }, 1000);
+
+    auto* once = world.CreateObject("once")->AddComponent<AudioSource>();
+    once->SetClip(clip);
+    auto* looping = world.CreateObject("loop")->AddComponent<AudioSource>();
+    looping->SetClip(clip);
+    looping->SetLoop(true);
+    looping->SetVolume(0.5f);
+    once->Play();
+    looping->Play();
+    world.Tick(0.05f);
+    EXPECT_TRUE(once->IsPlaying());
+    EXPECT_FLOAT_EQ(output->Peak(), 0.75f);
+    world.Tick(0.06f);
+    EXPECT_FALSE(once->IsPlaying());
+    EXPECT_TRUE(looping->IsPlaying());
+    world.SetTimeScale(0);
+    world.Tick(1.0f);
+    EXPECT_TRUE(looping->IsPlaying()) << "sound goes on while the game is paused";
+    // 1.11 s at 1000 samples per second, give or take the float rounding of the frame times.
+    EXPECT_NEAR(static_cast<double>(output->SubmittedCount()), 1110.0, 1.0);
+    looping->Owner()->SetActive(false);
+    EXPECT_FALSE(looping->IsPlaying());
+    EXPECT_EQ(world.System<AudioSystem>().PlayingCount(), 0u);
+}
+
+TEST(Audio, OneShotAtAPointCleansUpAfterItself) {
+    World world;
+    auto clip = AudioClip::Synthesize("hit", 0.2f, [](float t) { return std::sin(t * 2000); });
+    PlayClipAtPoint(clip, {1, 2, 3}, 0.8f);
+    GameObject* shot = world.FindByPath("One shot audio");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(world.System<AudioSystem>().PlayingCount(), 1u);
+    for (int i = 0; i < 15; ++i) world.Tick(0.02f);
+    EXPECT_EQ(world.FindByPath("One shot audio"), nullptr);
+    EXPECT_EQ(world.System<AudioSystem>().PlayingCount(), 0u);
+    PlayClipAtPoint(nullptr, {}, 1);  // nothing to play, nothing made
+    EXPECT_EQ(world.FindByPath("One shot audio"), nullptr);
+}
+
+}  // namespace
+}  // namespace vantorra::engine
