@@ -1,0 +1,67 @@
+// Currency records: definitions, lookup and the current player's soft and hard currency.
+#include "player/PlayerCurrency.h"
+
+#include "data/GameDatabase.h"
+
+namespace vantorra::player {
+
+PlayerCurrency& PlayerCurrency::SetAmount(int amount, int purchasedAmount) {
+    amount_ = amount;
+    purchasedAmount_ = purchasedAmount;
+    return *this;
+}
+
+const data::Currency* PlayerCurrency::CurrencyData() const {
+    const data::GameDatabase* db = GameDatabase();
+    if (db == nullptr || dataId_.empty()) return nullptr;
+    return db->Currencies().Get(dataId_);
+}
+
+void PlayerCurrency::CloneTo(const IPlayerCurrency& from, IPlayerCurrency& to) {
+    to.SetId(from.Id());
+    to.SetPlayerId(from.PlayerId());
+    to.SetDataId(from.DataId());
+    to.SetAmount(from.Amount());
+    to.SetPurchasedAmount(from.PurchasedAmount());
+}
+
+std::shared_ptr<PlayerCurrency> PlayerCurrency::Clone() const {
+    auto copy = std::make_shared<PlayerCurrency>();
+    CloneTo(*this, *copy);
+    return copy;
+}
+
+bool PlayerCurrency::TryGetData(const std::string& playerId, const std::string& dataId,
+                                std::shared_ptr<PlayerCurrency>& out) {
+    return TryGetById(CompositeId(playerId, dataId), out);
+}
+
+bool PlayerCurrency::TryGetData(const std::string& dataId, std::shared_ptr<PlayerCurrency>& out) {
+    return TryGetData(detail::CurrentPlayerIdSlot(), dataId, out);
+}
+
+std::shared_ptr<PlayerCurrency> PlayerCurrency::SoftCurrency() {
+    const data::GameDatabase* db = GameDatabase();
+    std::shared_ptr<PlayerCurrency> record;
+    if (db != nullptr) TryGetData(db->softCurrency.id, record);
+    return record;
+}
+
+std::shared_ptr<PlayerCurrency> PlayerCurrency::HardCurrency() {
+    const data::GameDatabase* db = GameDatabase();
+    std::shared_ptr<PlayerCurrency> record;
+    if (db != nullptr) TryGetData(db->hardCurrency.id, record);
+    return record;
+}
+
+bool PlayerCurrency::HaveEnoughSoftCurrency(int amount) {
+    const auto record = SoftCurrency();
+    return record != nullptr && record->Amount() >= amount;
+}
+
+bool PlayerCurrency::HaveEnoughHardCurrency(int amount) {
+    const auto record = HardCurrency();
+    return record != nullptr && record->Amount() >= amount;
+}
+
+}  // namespace vantorra::player
