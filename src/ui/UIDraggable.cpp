@@ -24,9 +24,9 @@ void UIDraggable::OnPointerClick(PointerEventData&) {
 }
 
 void UIDraggable::OnBeginDrag(PointerEventData& data) {
-    // The pointer as of this event, not as of the end of the frame: a scripted drag delivers
-    // all of its moves within one frame.
-    const Vector2 pointer = data.position;
+    // Where the pointer grabbed the window, not where it is once the drag threshold is passed:
+    // measured from there the window would jump away from the pointer by the threshold.
+    const Vector2 pointer = data.pressPosition;
     if (RectTransform* rect = windowRect.Get()) {
         const Vector2 at = rect->Position();
         offsetX = at.x - pointer.x;

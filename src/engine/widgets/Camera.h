@@ -6,14 +6,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Ray.h"
 
 namespace vantorra::engine {
-
-struct Ray {
-    Vector3 origin;
-    Vector3 direction;  // unit length
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
 public:
