@@ -1,0 +1,100 @@
+// Animator: plays a controller (AnimatorController.h) on its object: holds the parameter values,
+// the current state and how far it has played, and moves between states once per frame.
+//
+// Each frame, in LateUpdate (after every Update and routine, so values set this frame count):
+// the current state's clip time advances by the frame's game time (time scale 0 holds it), then
+// the transitions are checked and at most one fires. Worked example with Idle -> Hurt on the
+// trigger "Hurt" and Hurt -> Idle at exit time 1 (Hurt's clip 0.5 s): SetTrigger("Hurt") during
+// frame 1's Update; frame 1's LateUpdate enters Hurt at time 0 and consumes the trigger; frames
+// of 0.1 s then take Hurt to 0.2, 0.4, 0.6 of its clip ... and in the frame its time reaches 0.5
+// (normalised 1) Idle starts again. A second SetTrigger("Hurt") while Hurt plays stays set until
+// a transition uses it.
+//
+// Parameters that the controller does not have (or of another type) are ignored, with one warning
+// per name and animator; reads of them answer 0 / false.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/animation/AnimatorController.h"
+
+namespace vantorra::engine {
+
+struct AnimatorStateInfo {
+    std::string name;          // empty without a controller
+    float time = 0;            // seconds of the clip played since the state began
+    float length = 0;          // seconds of the clip as played (after overrides); 0 without a clip
+    float normalizedTime = 0;  // time / length: 1 at the end of the first pass, 2 after two
+    bool isLooping = false;
+    AnimationClipRef clip;
+};
+
+class Animator final : public Component {
+public:
+    // Starts the default state with the controller's default values. A controller with the same
+    // state machine underneath (such as an override copy of the current one) keeps the current
+    // state, its time and the parameter values.
+    void SetController(std::shared_ptr<const RuntimeAnimatorController> controller);
+    const std::shared_ptr<const RuntimeAnimatorController>& Controller() const {
+        return controller_;
+    }
+
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    // A trigger stays set until a transition that tests it fires, or it is reset.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // Swaps, for this animator only, the clip of that name (the "_Action" slot): on first use the
+    // animator makes its own override copy of its controller and plays that from then on, in
+    // the same state; the shared controller is left as authored.
+    void OverrideClip(std::string_view clipName, AnimationClipRef clip);
+
+    AnimatorStateInfo CurrentStateInfo() const;
+    std::string_view CurrentStateName() const;
+    float CurrentNormalizedTime() const { return CurrentStateInfo().normalizedTime; }
+    bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    // The length in seconds of the clip of that name as this animator plays it; 0 when none.
+    float ClipLength(std::string_view clipName) const;
+
+    // Starts a state at once, at a point of its clip (normalised time); unknown names are
+    // ignored with a warning.
+    void Play(std::string_view stateName, float normalizedTime = 0);
+    // One update by `seconds` of game time, as LateUpdate does every frame; for tools and tests
+    // that drive an animator without a frame loop.
+    void Advance(float seconds);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    struct Value {
+        float number = 0;   // Float and Int
+        bool flag = false;  // Bool and Trigger
+    };
+    const AnimatorController* Graph() const;
+    // The index of that parameter when it has that type; else -1, warning once for the name.
+    int Parameter(std::string_view name, AnimatorParameterType type, bool typeMatters = true) const;
+    void WarnOnce(std::string_view name, const std::string& text) const;
+    bool ConditionsHold(const AnimatorController::CompiledTransition& transition) const;
+    void Enter(int state, float time);
+
+    std::shared_ptr<const RuntimeAnimatorController> controller_;
+    std::shared_ptr<AnimatorOverrideController> ownOverride_;
+    std::vector<Value> values_;
+    int state_ = -1;
+    float time_ = 0;
+    mutable std::vector<std::string> warned_;
+};
+
+}  // namespace vantorra::engine
