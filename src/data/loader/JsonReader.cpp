@@ -1,0 +1,398 @@
+// Typed field reads with file-and-path messages; see JsonReader.h.
+#include "data/loader/JsonReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantorra::data::loader {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// Code points of a UTF-8 text (the files are UTF-8 checked by the parser).
+size_t CodePoints(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool IsHexColour(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+void Messages::Error(const std::string& file, const std::string& path, std::string reason) {
+    errors.push_back(ContentMessage{file, path, std::move(reason)});
+}
+
+void Messages::Warning(const std::string& file, const std::string& path, std::string reason) {
+    warnings.push_back(ContentMessage{file, path, std::move(reason)});
+}
+
+std::string ChildPath(const std::string& path, std::string_view key) {
+    std::string out = path;
+    out += '/';
+    for (const char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string ChildPath(const std::string& path, size_t index) {
+    return path + "/" + std::to_string(index);
+}
+
+const char* DescribeType(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "true/false";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        case Json::value_t::number_float:
+            return "a decimal number";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        default:
+            return "an unsupported value";
+    }
+}
+
+bool Node::ExpectObject() const {
+    if (value->is_object()) return true;
+    Error(std::string("expected an object, got ") + DescribeType(*value));
+    return false;
+}
+
+bool Node::ExpectArray() const {
+    if (value->is_array()) return true;
+    Error(std::string("expected a list, got ") + DescribeType(*value));
+    return false;
+}
+
+std::vector<Node> Node::Entries() const {
+    std::vector<Node> entries;
+    if (!Present() || !ExpectArray()) return entries;
+    entries.reserve(value->size());
+    for (size_t i = 0; i < value->size(); ++i) {
+        entries.push_back(Node{messages, file, &(*value)[i], ChildPath(path, i)});
+    }
+    return entries;
+}
+
+ObjectReader::ObjectReader(const Node& node) : node_(node) {
+    valid_ = node_.Present() && node_.ExpectObject();
+}
+
+ObjectReader::~ObjectReader() {
+    if (!valid_) return;
+    for (const auto& [key, value] : node_.value->items()) {
+        if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
+        node_.messages->Warning(*node_.file, ChildPath(node_.path, key),
+                                "unknown field " + Quoted(key) + " (ignored)");
+    }
+}
+
+Node ObjectReader::Field(std::string_view key) {
+    Node child{node_.messages, node_.file, nullptr, ChildPath(node_.path, key)};
+    if (!valid_) return child;
+    known_.emplace_back(key);
+    const auto found = node_.value->find(key);
+    if (found != node_.value->end()) child.value = &*found;
+    return child;
+}
+
+bool ObjectReader::Required(std::string_view key) {
+    if (!valid_) return false;
+    if (node_.value->contains(key)) return true;
+    node_.Error("missing field " + Quoted(key));
+    return false;
+}
+
+bool ObjectReader::Text(std::string_view key, std::string& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    if (!node.value->is_string()) {
+        node.Error(std::string("expected a text, got ") + DescribeType(*node.value));
+        return false;
+    }
+    out = node.value->get<std::string>();
+    return true;
+}
+
+bool ObjectReader::RequiredText(std::string_view key, std::string& out) {
+    if (!Required(key)) return false;
+    std::string text;
+    if (!Text(key, text)) return false;
+    if (text.empty()) {
+        Field(key).Error(std::string(key) + " cannot be empty");
+        return false;
+    }
+    out = std::move(text);
+    return true;
+}
+
+bool ObjectReader::Bool(std::string_view key, bool& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    if (!node.value->is_boolean()) {
+        node.Error(std::string("expected true or false, got ") + DescribeType(*node.value));
+        return false;
+    }
+    out = node.value->get<bool>();
+    return true;
+}
+
+bool ObjectReader::Int(std::string_view key, int& out, long long min, long long max,
+                       const char* rule) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    const Json& value = *node.value;
+    if (!value.is_number_integer()) {
+        node.Error(std::string("expected a whole number, got ") + DescribeType(value));
+        return false;
+    }
+    // Unsigned values above the signed range are out of every range we accept.
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(LLONG_MAX)) {
+        node.Error("number too large");
+        return false;
+    }
+    const long long number = value.get<long long>();
+    if (number < INT_MIN || number > INT_MAX) {
+        node.Error(std::to_string(number) + " does not fit a 32-bit whole number");
+        return false;
+    }
+    if (number < min || number > max) {
+        std::string reason = std::to_string(number) + " is out of range";
+        if (rule != nullptr) {
+            reason += ": ";
+            reason += rule;
+        } else if (max == INT_MAX) {
+            reason += ": must be at least " + std::to_string(min);
+        } else {
+            reason += ": must be between " + std::to_string(min) + " and " + std::to_string(max);
+        }
+        node.Error(std::move(reason));
+        return false;
+    }
+    out = static_cast<int>(number);
+    return true;
+}
+
+bool ObjectReader::Float(std::string_view key, float& out, double min, double max,
+                         const char* rule) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    const Json& value = *node.value;
+    if (!value.is_number()) {
+        node.Error(std::string("expected a number, got ") + DescribeType(value));
+        return false;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > 3.4e38) {
+        node.Error("number too large for a 32-bit decimal");
+        return false;
+    }
+    if (number < min || number > max) {
+        std::string reason = "out of range";
+        if (rule != nullptr) {
+            reason += ": ";
+            reason += rule;
+        }
+        node.Error(std::move(reason));
+        return false;
+    }
+    out = static_cast<float>(number);
+    return true;
+}
+
+// A curve is {"minValue": 10, "maxValue": 100, "growth": 1} or the short form [10, 100, 1].
+bool ObjectReader::Curve(std::string_view key, Int32Attribute& out, bool nonNegative) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    const long long minimum = nonNegative ? 0 : INT_MIN;
+    const char* rule = nonNegative ? "this table cannot go below 0" : nullptr;
+    Int32Attribute curve;
+    size_t errorsBefore = node.messages->errors.size();
+    if (node.value->is_array()) {
+        if (node.value->size() != 3) {
+            node.Error("a curve list needs exactly three numbers: [minValue, maxValue, growth]");
+            return false;
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            if (!(*node.value)[i].is_number()) {
+                node.Error(std::string("a curve list holds numbers, entry ") + std::to_string(i) +
+                           " is " + DescribeType((*node.value)[i]));
+                return false;
+            }
+        }
+        // Read the short form through a stand-in object so both forms share one set of checks
+        // (the entries are plain numbers, so copying them is cheap).
+        Json object = {{"minValue", (*node.value)[0]},
+                       {"maxValue", (*node.value)[1]},
+                       {"growth", (*node.value)[2]}};
+        Node stand{node.messages, node.file, &object, node.path};
+        ObjectReader reader(stand);
+        reader.Int("minValue", curve.minValue, minimum, INT_MAX, rule);
+        reader.Int("maxValue", curve.maxValue, minimum, INT_MAX, rule);
+        reader.Float("growth", curve.growth, 0, 1000, "growth cannot be negative");
+    } else {
+        ObjectReader reader(node);
+        if (!reader.Valid()) return false;
+        reader.Int("minValue", curve.minValue, minimum, INT_MAX, rule);
+        reader.Int("maxValue", curve.maxValue, minimum, INT_MAX, rule);
+        reader.Float("growth", curve.growth, 0, 1000, "growth cannot be negative");
+    }
+    if (node.messages->errors.size() != errorsBefore) return false;
+    out = curve;
+    return true;
+}
+
+bool ObjectReader::Stats(std::string_view key, CalculationAttributes& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    ObjectReader reader(node);
+    if (!reader.Valid()) return false;
+    CalculationAttributes& s = out;
+    const std::pair<const char*, float*> fields[] = {
+        {"hp", &s.hp},
+        {"pAtk", &s.pAtk},
+        {"pDef", &s.pDef},
+        {"mAtk", &s.mAtk},
+        {"mDef", &s.mDef},
+        {"spd", &s.spd},
+        {"eva", &s.eva},
+        {"acc", &s.acc},
+        {"hpRate", &s.hpRate},
+        {"pAtkRate", &s.pAtkRate},
+        {"pDefRate", &s.pDefRate},
+        {"mAtkRate", &s.mAtkRate},
+        {"mDefRate", &s.mDefRate},
+        {"spdRate", &s.spdRate},
+        {"evaRate", &s.evaRate},
+        {"accRate", &s.accRate},
+        {"critChance", &s.critChance},
+        {"critDamageRate", &s.critDamageRate},
+        {"blockChance", &s.blockChance},
+        {"blockDamageRate", &s.blockDamageRate},
+    };
+    for (const auto& [name, target] : fields) reader.Float(name, *target);
+    return true;
+}
+
+// An icon is a name, or {"id": name, "color": "#RRGGBB", "glyph": "X"} so that the game can draw
+// a placeholder without an image.
+bool ObjectReader::Icon(std::string_view key, IconRef& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    if (node.value->is_string()) {
+        out = IconRef{node.value->get<std::string>(), {}, {}};
+        return true;
+    }
+    ObjectReader reader(node);
+    if (!reader.Valid()) return false;
+    IconRef icon;
+    reader.Text("id", icon.id);
+    if (reader.Text("color", icon.color) && !IsHexColour(icon.color)) {
+        reader.Field("color").Error("colour " + Quoted(icon.color) + " is not #RRGGBB");
+        return false;
+    }
+    if (reader.Text("glyph", icon.glyph) && CodePoints(icon.glyph) > 4) {
+        reader.Field("glyph").Error("a glyph is at most 4 characters");
+        return false;
+    }
+    out = std::move(icon);
+    return true;
+}
+
+bool ObjectReader::Asset(std::string_view key, AssetRef& out) {
+    std::string name;
+    if (!Text(key, name)) return false;
+    out = AssetRef{std::move(name)};
+    return true;
+}
+
+bool ObjectReader::Effects(std::string_view key, CharacterEffectData& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    ObjectReader reader(node);
+    if (!reader.Valid()) return false;
+    reader.Asset("bodyEffect", out.bodyEffect);
+    reader.Asset("floorEffect", out.floorEffect);
+    return true;
+}
+
+bool ObjectReader::TextList(std::string_view key, std::vector<std::string>& out) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    std::vector<std::string> texts;
+    bool ok = true;
+    for (const Node& entry : node.Entries()) {
+        if (!entry.value->is_string()) {
+            entry.Error(std::string("expected a text, got ") + DescribeType(*entry.value));
+            ok = false;
+            continue;
+        }
+        texts.push_back(entry.value->get<std::string>());
+    }
+    if (!node.value->is_array()) return false;
+    if (ok) out = std::move(texts);
+    return ok;
+}
+
+bool ObjectReader::EnumValue(const Node& node, long long& out,
+                             const std::vector<std::pair<std::string, long long>>& names) {
+    std::string allowed;
+    for (const auto& [name, value] : names) {
+        if (!allowed.empty()) allowed += ", ";
+        allowed += name;
+    }
+    if (node.value->is_string()) {
+        const std::string text = node.value->get<std::string>();
+        for (const auto& [name, value] : names) {
+            if (name == text) {
+                out = value;
+                return true;
+            }
+        }
+        node.Error("unknown value " + Quoted(text) + " (one of: " + allowed + ")");
+        return false;
+    }
+    if (node.value->is_number_integer()) {
+        const bool fits = !node.value->is_number_unsigned() ||
+                          node.value->get<uint64_t>() <= static_cast<uint64_t>(LLONG_MAX);
+        const long long number = fits ? node.value->get<long long>() : LLONG_MAX;
+        for (const auto& [name, value] : names) {
+            if (value == number) {
+                out = value;
+                return true;
+            }
+        }
+        node.Error("no value numbered " + (fits ? std::to_string(number) : std::string("so high")) +
+                   " (one of: " + allowed + ")");
+        return false;
+    }
+    node.Error(std::string("expected a name (one of: ") + allowed + "), got " +
+               DescribeType(*node.value));
+    return false;
+}
+
+}  // namespace vantorra::data::loader

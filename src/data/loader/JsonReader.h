@@ -1,0 +1,123 @@
+// Reading typed fields out of parsed content JSON while collecting every problem with its file
+// and JSON path; the per-kind readers (ReadItems.cpp, ReadSkills.cpp, ...) are built from these.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/Attribute.h"
+#include "data/CalculationAttributes.h"
+#include "data/PresentationRef.h"
+#include "data/loader/ContentLoader.h"
+
+namespace vantorra::data::loader {
+
+using Json = nlohmann::json;
+
+// Where messages go while one pack loads.
+class Messages {
+public:
+    void Error(const std::string& file, const std::string& path, std::string reason);
+    void Warning(const std::string& file, const std::string& path, std::string reason);
+    std::vector<ContentMessage> errors;
+    std::vector<ContentMessage> warnings;
+};
+
+// "/heroes/3" + "skills" -> "/heroes/3/skills", with the JSON Pointer escapes for "~" and "/".
+std::string ChildPath(const std::string& path, std::string_view key);
+std::string ChildPath(const std::string& path, size_t index);
+// "a text", "a whole number", ... for "expected X, got Y" messages; never prints the value itself,
+// which may be huge or deeply nested.
+const char* DescribeType(const Json& value);
+
+// A JSON value with the place it came from.
+struct Node {
+    Messages* messages = nullptr;
+    const std::string* file = nullptr;
+    const Json* value = nullptr;  // nullptr: the field is absent
+    std::string path;
+
+    bool Present() const { return value != nullptr; }
+    void Error(std::string reason) const { messages->Error(*file, path, std::move(reason)); }
+    void Warning(std::string reason) const { messages->Warning(*file, path, std::move(reason)); }
+    // Type checks that report "expected ..., got ..." and answer false on a mismatch.
+    bool ExpectObject() const;
+    bool ExpectArray() const;
+    // Each entry of an array node with its path (empty when the node is not an array).
+    std::vector<Node> Entries() const;
+};
+
+// Name table of an enumeration: authors may write the name or the number.
+template <class E>
+using EnumNames = std::initializer_list<std::pair<const char*, E>>;
+
+// One JSON object being read. Every field read through it is marked as known; the rest are
+// reported as unknown when the reader is done, which catches misspelt field names.
+class ObjectReader {
+public:
+    explicit ObjectReader(const Node& node);
+    ~ObjectReader();
+    ObjectReader(const ObjectReader&) = delete;
+    ObjectReader& operator=(const ObjectReader&) = delete;
+
+    // False when the node is not an object (already reported); every read is then a no-op.
+    bool Valid() const { return valid_; }
+    const Node& Self() const { return node_; }
+
+    // The field's node, marked as known; absent fields give a node with no value.
+    Node Field(std::string_view key);
+    // Marks keys as known without reading them here.
+    void Skip(std::string_view key) { Field(key); }
+
+    // Each reader leaves `out` unchanged (so the default stands) when the field is absent or bad.
+    bool Text(std::string_view key, std::string& out);
+    // A non-empty text that must be there.
+    bool RequiredText(std::string_view key, std::string& out);
+    bool Bool(std::string_view key, bool& out);
+    // A whole number in [min, max]; `rule` explains the bound in the message ("a price cannot be
+    // negative").
+    bool Int(std::string_view key, int& out, long long min = INT_MIN, long long max = INT_MAX,
+             const char* rule = nullptr);
+    bool Required(std::string_view key);
+    // A finite number in [min, max].
+    bool Float(std::string_view key, float& out, double min = -3.4e38, double max = 3.4e38,
+               const char* rule = nullptr);
+    bool Curve(std::string_view key, Int32Attribute& out, bool nonNegative);
+    bool Stats(std::string_view key, CalculationAttributes& out);
+    bool Icon(std::string_view key, IconRef& out);
+    bool Asset(std::string_view key, AssetRef& out);
+    bool Effects(std::string_view key, CharacterEffectData& out);
+    bool TextList(std::string_view key, std::vector<std::string>& out);
+
+    template <class E>
+    bool Enum(std::string_view key, E& out, EnumNames<E> names);
+
+private:
+    bool EnumValue(const Node& node, long long& out,
+                   const std::vector<std::pair<std::string, long long>>& names);
+
+    Node node_;
+    bool valid_ = false;
+    std::vector<std::string> known_;
+};
+
+template <class E>
+bool ObjectReader::Enum(std::string_view key, E& out, EnumNames<E> names) {
+    const Node node = Field(key);
+    if (!node.Present()) return false;
+    std::vector<std::pair<std::string, long long>> table;
+    for (const auto& [name, value] : names) table.emplace_back(name, static_cast<long long>(value));
+    long long value = 0;
+    if (!EnumValue(node, value, table)) return false;
+    out = static_cast<E>(value);
+    return true;
+}
+
+}  // namespace vantorra::data::loader

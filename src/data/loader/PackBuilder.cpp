@@ -1,0 +1,399 @@
+// Running a pack load: reading the directory, parsing, the two passes, the whole-pack checks and
+// the reference look-ups. The fields of each kind are read in ReadItems.cpp and its siblings.
+#include "data/loader/PackBuilder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace vantorra::data::loader {
+
+namespace {
+
+// The top-level keys a content file may hold, in the order their entries are read.
+const char* const kSections[] = {"tiers",  "attackAnimations", "castAnimations", "environments",
+                                 "skills", "heroes",           "equipment",      "stages",
+                                 "lootBoxes", "packages",      "helpers",        "game"};
+
+template <class T>
+T* Make(GameDatabase& db, const std::string& id) {
+    if constexpr (std::is_same_v<T, EnvironmentData>) {
+        T* made = db.Create<T>();
+        made->id = id;
+        return made;
+    } else {
+        return db.Create<T>(id);
+    }
+}
+
+// "12:5" style position of a byte offset, counted the way editors do (1-based).
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1;
+    size_t column = 1;
+    const size_t end = std::min(byte, text.size());
+    for (size_t i = 0; i + 1 < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The parser's own words without its "[json.exception...] parse error at line 1, column 2: "
+// prefix, which we replace with our own position.
+std::string ParserReason(const std::string& what) {
+    size_t at = what.find("column ");
+    if (at != std::string::npos) {
+        at = what.find(": ", at);
+        if (at != std::string::npos) return what.substr(at + 2);
+    }
+    at = what.find("] ");
+    return at == std::string::npos ? what : what.substr(at + 2);
+}
+
+}  // namespace
+
+std::string ContentMessage::ToString() const {
+    std::string out = file;
+    if (!path.empty()) out += ": " + path;
+    out += ": " + reason;
+    return out;
+}
+
+PackBuilder::PackBuilder() : db(std::make_unique<GameDatabase>()) {}
+
+void PackBuilder::ParseFile(ContentFile& file) {
+    auto source = std::make_unique<SourceFile>();
+    source->name = file.name;
+    try {
+        source->root = Json::parse(file.text);
+    } catch (const Json::parse_error& error) {
+        const auto [line, column] = LineAndColumn(file.text, error.byte);
+        messages.Error(file.name, "",
+                       "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                           ": malformed JSON: " + ParserReason(error.what()));
+        return;
+    } catch (const Json::exception& error) {
+        // Number overflow ("1e400") and the like arrive as other exception kinds.
+        messages.Error(file.name, "", "malformed JSON: " + ParserReason(error.what()));
+        return;
+    }
+    files_.push_back(std::move(source));
+}
+
+// The id of an entry of the first pass, or nothing (reported) when it has none usable.
+static std::optional<std::pair<std::string, Node>> EntryId(const Node& entry, const char* kind) {
+    if (!entry.ExpectObject()) return std::nullopt;
+    const auto found = entry.value->find("id");
+    if (found == entry.value->end()) {
+        entry.Error(std::string("missing field \"id\" of the ") + kind);
+        return std::nullopt;
+    }
+    Node idNode{entry.messages, entry.file, &*found, ChildPath(entry.path, "id")};
+    if (!found->is_string() || found->get<std::string>().empty()) {
+        idNode.Error(std::string("an id is a non-empty text, got ") +
+                     (found->is_string() ? "an empty text" : DescribeType(*found)));
+        return std::nullopt;
+    }
+    return std::make_pair(found->get<std::string>(), idNode);
+}
+
+template <class T>
+T* PackBuilder::Register(const Node& entry, Registry<T>& registry,
+                         std::vector<Pending<T>>& pending) {
+    const auto id = EntryId(entry, registry.Kind());
+    if (!id) return nullptr;
+    T* definition = Make<T>(*db, id->first);
+    registry.Add(id->first, definition, id->second);
+    pending.push_back(Pending<T>{entry, definition});
+    return definition;
+}
+
+template <class T>
+void PackBuilder::RegisterItem(const Node& entry, const char* kind,
+                               std::vector<Pending<BaseItem>>& pending) {
+    const auto id = EntryId(entry, kind);
+    if (!id) return;
+    T* item = db->Create<T>(id->first);
+    items.Add(id->first, item, id->second);
+    pending.push_back(Pending<BaseItem>{entry, item});
+}
+
+void PackBuilder::FirstPass(SourceFile& file) {
+    Node root{&messages, &file.name, &file.root, ""};
+    if (!root.value->is_object()) {
+        root.Error(std::string("a content file holds an object of sections, got ") +
+                   DescribeType(*root.value));
+        return;
+    }
+    bool any = false;
+    for (const auto& [key, value] : root.value->items()) {
+        if (std::find_if(std::begin(kSections), std::end(kSections),
+                         [&](const char* s) { return key == s; }) == std::end(kSections)) {
+            std::string known;
+            for (const char* s : kSections) known += known.empty() ? s : std::string(", ") + s;
+            messages.Warning(file.name, ChildPath("", key),
+                             "unknown section \"" + key + "\" (ignored; sections are " + known +
+                                 ")");
+        }
+    }
+    for (const char* section : kSections) {
+        const auto found = root.value->find(section);
+        if (found == root.value->end()) continue;
+        any = true;
+        const Node node{&messages, &file.name, &*found, ChildPath("", section)};
+        const std::string name = section;
+        if (name == "game") {
+            if (!pendingGame_.empty()) {
+                node.Error("the game settings are given twice (first in " +
+                           *pendingGame_.front().file + ")");
+            } else if (node.ExpectObject()) {
+                pendingGame_.push_back(node);
+            }
+            continue;
+        }
+        for (const Node& entry : node.Entries()) {
+            if (name == "tiers") {
+                Register(entry, tiers, pendingTiers_);
+            } else if (name == "attackAnimations") {
+                Register(entry, attackAnimations, pendingAttackAnimations_);
+            } else if (name == "castAnimations") {
+                Register(entry, castAnimations, pendingCastAnimations_);
+            } else if (name == "environments") {
+                Register(entry, environments, pendingEnvironments_);
+            } else if (name == "skills") {
+                Register(entry, skills, pendingSkills_);
+            } else if (name == "heroes") {
+                RegisterItem<CharacterItem>(entry, "hero", pendingHeroes_);
+            } else if (name == "equipment") {
+                RegisterItem<EquipmentItem>(entry, "piece of equipment", pendingEquipment_);
+            } else if (name == "stages") {
+                Register(entry, stages, pendingStages_);
+            } else if (name == "lootBoxes") {
+                Register(entry, lootBoxes, pendingLootBoxes_);
+            } else if (name == "packages") {
+                Register(entry, packages, pendingPackages_);
+            } else if (name == "helpers") {
+                if (entry.ExpectObject()) pendingHelpers_.push_back(entry);
+            }
+        }
+    }
+    if (!any) root.Warning("the file holds no content section");
+}
+
+void PackBuilder::SecondPass() {
+    for (auto& [node, tier] : pendingTiers_) ReadTier(node, *tier);
+    for (auto& [node, animation] : pendingAttackAnimations_) ReadAttackAnimation(node, *animation);
+    for (auto& [node, animation] : pendingCastAnimations_) ReadCastAnimation(node, *animation);
+    for (auto& [node, environment] : pendingEnvironments_) ReadEnvironment(node, *environment);
+    for (auto& [node, skill] : pendingSkills_) ReadSkill(node, *skill);
+    // The item list holds every hero, then every piece of equipment, each in file order.
+    for (auto& [node, hero] : pendingHeroes_) {
+        ReadHero(node, static_cast<CharacterItem&>(*hero));
+        db->items.push_back(hero);
+    }
+    for (auto& [node, piece] : pendingEquipment_) {
+        ReadEquipment(node, static_cast<EquipmentItem&>(*piece));
+        db->items.push_back(piece);
+    }
+    for (auto& [node, stage] : pendingStages_) {
+        ReadStage(node, *stage);
+        db->stages.push_back(stage);
+    }
+    for (auto& [node, box] : pendingLootBoxes_) {
+        ReadLootBox(node, *box);
+        db->lootBoxes.push_back(box);
+    }
+    std::set<std::string> productIds;
+    for (auto& [node, package] : pendingPackages_) {
+        ReadPackage(node, *package);
+        if (!package->productId.empty() && !productIds.insert(package->productId).second) {
+            node.Warning("duplicate product id \"" + package->productId +
+                         "\"; the first package with it is offered");
+        }
+        db->iapPackages.push_back(package);
+    }
+    for (const Node& node : pendingHelpers_) {
+        FakePlayer helper;
+        ReadHelper(node, helper);
+        db->fakePlayers.push_back(helper);
+    }
+    if (pendingGame_.empty()) {
+        messages.Warning("(pack)", "", "no \"game\" section: every game setting keeps its default");
+    } else {
+        ReadGame(pendingGame_.front());
+    }
+}
+
+void PackBuilder::CheckPack() {
+    // Stages nobody can reach are almost always a forgotten unlock entry.
+    std::set<const BaseStage*> reached;
+    std::vector<const BaseStage*> open(db->unlockStages.begin(), db->unlockStages.end());
+    while (!open.empty()) {
+        const BaseStage* stage = open.back();
+        open.pop_back();
+        if (stage == nullptr || !reached.insert(stage).second) continue;
+        for (const BaseStage* next : stage->unlockStages) open.push_back(next);
+    }
+    for (const auto& [node, stage] : pendingStages_) {
+        if (reached.count(stage) == 0) {
+            node.Warning("stage \"" + stage->Id() +
+                         "\" is not reached by any unlock chain from the game's unlockStages");
+        }
+    }
+
+    if (db->softCurrency.id == db->hardCurrency.id && !pendingGame_.empty()) {
+        pendingGame_.front().Warning("the soft and hard currency share the id \"" +
+                                     db->softCurrency.id + "\"; the hard currency replaces it");
+    }
+}
+
+template <class T, class Base>
+const T* PackBuilder::Ref(const Node& node, Registry<Base>& registry, const char* kind) {
+    if (!node.Present()) return nullptr;
+    if (!node.value->is_string()) {
+        node.Error(std::string("expected the id of a ") + kind + ", got " +
+                   DescribeType(*node.value));
+        return nullptr;
+    }
+    const std::string id = node.value->get<std::string>();
+    Base* found = registry.Find(id);
+    if (found == nullptr) {
+        node.Error(std::string("unknown ") + kind + " \"" + id + "\"");
+        return nullptr;
+    }
+    const T* cast = dynamic_cast<const T*>(found);
+    if (cast == nullptr) {
+        node.Error("\"" + id + "\" is not a " + kind);
+        return nullptr;
+    }
+    return cast;
+}
+
+const ItemTier* PackBuilder::RefTier(const Node& node) {
+    return Ref<ItemTier>(node, tiers, "tier");
+}
+const AttackAnimationData* PackBuilder::RefAttackAnimation(const Node& node) {
+    return Ref<AttackAnimationData>(node, attackAnimations, "attack animation");
+}
+const SkillCastAnimationData* PackBuilder::RefCastAnimation(const Node& node) {
+    return Ref<SkillCastAnimationData>(node, castAnimations, "cast animation");
+}
+const EnvironmentData* PackBuilder::RefEnvironment(const Node& node) {
+    return Ref<EnvironmentData>(node, environments, "environment");
+}
+const Skill* PackBuilder::RefSkill(const Node& node) {
+    return Ref<Skill>(node, skills, "skill");
+}
+const BaseItem* PackBuilder::RefItem(const Node& node) {
+    return Ref<BaseItem>(node, items, "item");
+}
+const CharacterItem* PackBuilder::RefHero(const Node& node) {
+    return Ref<CharacterItem>(node, items, "hero");
+}
+const EquipmentItem* PackBuilder::RefEquipment(const Node& node) {
+    return Ref<EquipmentItem>(node, items, "piece of equipment");
+}
+const Stage* PackBuilder::RefStage(const Node& node) {
+    return Ref<Stage>(node, stages, "stage");
+}
+
+bool PackBuilder::ReadItemAmount(const Node& node, ItemAmount& out) {
+    ObjectReader reader(node);
+    if (!reader.Valid()) return false;
+    ItemAmount amount;
+    bool ok = reader.Required("item") && reader.Required("amount");
+    amount.item = RefItem(reader.Field("item"));
+    ok = reader.Int("amount", amount.amount, 1, INT_MAX, "an amount is at least 1") && ok;
+    if (!ok || amount.item == nullptr) return false;
+    out = amount;
+    return true;
+}
+
+ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
+    std::sort(files.begin(), files.end(),
+              [](const ContentFile& a, const ContentFile& b) { return a.name < b.name; });
+    for (ContentFile& file : files) ParseFile(file);
+    for (auto& file : files_) FirstPass(*file);
+    SecondPass();
+    CheckPack();
+
+    ContentLoadResult result;
+    result.errors = std::move(messages.errors);
+    result.warnings = std::move(messages.warnings);
+    if (result.errors.empty()) {
+        db->Setup();
+        result.database = std::move(db);
+    }
+    return result;
+}
+
+ContentLoadResult LoadContentFiles(std::vector<ContentFile> files) {
+    if (files.empty()) {
+        ContentLoadResult result;
+        result.errors.push_back(ContentMessage{"(pack)", "", "no content files (*.json)"});
+        return result;
+    }
+    return PackBuilder().Build(std::move(files));
+}
+
+ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
+    ContentLoadResult failed;
+    const std::string shown = directory.string();
+    std::error_code code;
+    if (!std::filesystem::exists(directory, code)) {
+        failed.errors.push_back(
+            ContentMessage{shown, "", "the content directory does not exist"});
+        return failed;
+    }
+    if (!std::filesystem::is_directory(directory, code)) {
+        failed.errors.push_back(ContentMessage{shown, "", "not a directory"});
+        return failed;
+    }
+    std::vector<ContentFile> files;
+    std::vector<ContentMessage> readErrors;
+    std::filesystem::directory_iterator it(directory, code);
+    if (code) {
+        failed.errors.push_back(ContentMessage{shown, "", "cannot list: " + code.message()});
+        return failed;
+    }
+    for (const auto& entry : it) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(code)) continue;
+        const std::uintmax_t size = entry.file_size(code);
+        if (code || size > kMaxContentFileBytes) {
+            readErrors.push_back(ContentMessage{
+                name, "", code ? "cannot read: " + code.message()
+                               : "file too large (" + std::to_string(size) + " bytes; at most " +
+                                     std::to_string(kMaxContentFileBytes) + ")"});
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            readErrors.push_back(ContentMessage{name, "", "cannot read the file"});
+            continue;
+        }
+        files.push_back(ContentFile{name, text.str()});
+    }
+    if (files.empty() && readErrors.empty()) {
+        failed.errors.push_back(ContentMessage{shown, "", "no content files (*.json) here"});
+        return failed;
+    }
+    ContentLoadResult result = PackBuilder().Build(std::move(files));
+    if (!readErrors.empty()) {
+        result.errors.insert(result.errors.begin(), readErrors.begin(), readErrors.end());
+        result.database.reset();
+    }
+    return result;
+}
+
+}  // namespace vantorra::data::loader

@@ -1,0 +1,147 @@
+// The state of one pack load: the parsed files, the definitions made for each authored id, and
+// the readers per kind (ReadItems.cpp, ReadSkills.cpp, ReadStages.cpp, ReadGame.cpp).
+//
+// A load runs in two passes so that files may refer to each other in any order: the first pass
+// makes one empty definition per authored entry and records its id (warning about duplicates),
+// the second reads every field and resolves references by id. Worked example: stages.json names
+// "GOBLIN" in a wave while heroes.json defines it; after pass one "GOBLIN" is a known hero, so pass
+// two can point the foe at it whichever file came first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/AnimationData.h"
+#include "data/CharacterItem.h"
+#include "data/EquipmentItem.h"
+#include "data/GameDatabase.h"
+#include "data/IapPackage.h"
+#include "data/ItemTier.h"
+#include "data/LootBox.h"
+#include "data/OrderedMap.h"
+#include "data/Skill.h"
+#include "data/Stage.h"
+#include "data/loader/JsonReader.h"
+
+namespace vantorra::data::loader {
+
+// The definitions of one kind by id; the first entry of an id is the one references use (as
+// GameDatabase::Setup keeps the first too).
+template <class T>
+class Registry {
+public:
+    explicit Registry(const char* kind) : kind_(kind) {}
+
+    const char* Kind() const { return kind_; }
+    // Records `definition` under `id`; on a repeated id warns at `node` and keeps the first.
+    void Add(const std::string& id, T* definition, const Node& node) {
+        if (const auto* first = map_.Find(id)) {
+            node.Warning(std::string("duplicate ") + kind_ + " id \"" + id + "\" (first at " +
+                         first->second + "); the first one is used");
+            return;
+        }
+        map_.Add(id, {definition, *node.file + ": " + node.path});
+    }
+    T* Find(const std::string& id) const {
+        const auto* found = map_.Find(id);
+        return found == nullptr ? nullptr : found->first;
+    }
+
+private:
+    const char* kind_;
+    OrderedMap<std::string, std::pair<T*, std::string>> map_;
+};
+
+// An authored entry waiting for its second pass.
+template <class T>
+struct Pending {
+    Node node;
+    T* definition;
+};
+
+struct SourceFile {
+    std::string name;
+    Json root;
+};
+
+class PackBuilder {
+public:
+    PackBuilder();
+
+    // Parses every file and runs both passes; the result carries the messages.
+    ContentLoadResult Build(std::vector<ContentFile> files);
+
+    Messages messages;
+    std::unique_ptr<GameDatabase> db;
+
+    Registry<ItemTier> tiers{"tier"};
+    Registry<AttackAnimationData> attackAnimations{"attack animation"};
+    Registry<SkillCastAnimationData> castAnimations{"cast animation"};
+    Registry<EnvironmentData> environments{"environment"};
+    Registry<Skill> skills{"skill"};
+    // Heroes and equipment share one id space, as they share the database's item map.
+    Registry<BaseItem> items{"item"};
+    Registry<Stage> stages{"stage"};
+    Registry<LootBox> lootBoxes{"loot box"};
+    Registry<IapPackage> packages{"package"};
+
+    // Reference reads: the node must hold the id of a known definition of the wanted kind; an
+    // unknown id or a definition of another kind is reported at the node and answers nullptr.
+    const ItemTier* RefTier(const Node& node);
+    const AttackAnimationData* RefAttackAnimation(const Node& node);
+    const SkillCastAnimationData* RefCastAnimation(const Node& node);
+    const EnvironmentData* RefEnvironment(const Node& node);
+    const Skill* RefSkill(const Node& node);
+    const BaseItem* RefItem(const Node& node);
+    const CharacterItem* RefHero(const Node& node);
+    const EquipmentItem* RefEquipment(const Node& node);
+    const Stage* RefStage(const Node& node);
+
+    // {"item": id, "amount": n}: a known item and an amount of at least 1.
+    bool ReadItemAmount(const Node& node, ItemAmount& out);
+
+    // Second-pass readers, one per kind (ReadItems.cpp and friends).
+    void ReadTier(const Node& node, ItemTier& tier);
+    void ReadHero(const Node& node, CharacterItem& hero);
+    void ReadEquipment(const Node& node, EquipmentItem& equipment);
+    void ReadAttackAnimation(const Node& node, AttackAnimationData& animation);
+    void ReadCastAnimation(const Node& node, SkillCastAnimationData& animation);
+    void ReadSkill(const Node& node, Skill& skill);
+    void ReadEnvironment(const Node& node, EnvironmentData& environment);
+    void ReadStage(const Node& node, Stage& stage);
+    void ReadLootBox(const Node& node, LootBox& box);
+    void ReadPackage(const Node& node, IapPackage& package);
+    void ReadHelper(const Node& node, FakePlayer& helper);
+    void ReadGame(const Node& node);
+
+private:
+    void ParseFile(ContentFile& file);
+    void FirstPass(SourceFile& file);
+    void SecondPass();
+    // Checks over the whole pack once everything is read.
+    void CheckPack();
+    template <class T>
+    T* Register(const Node& entry, Registry<T>& registry, std::vector<Pending<T>>& pending);
+    template <class T>
+    void RegisterItem(const Node& entry, const char* kind, std::vector<Pending<BaseItem>>& pending);
+    template <class T, class Base>
+    const T* Ref(const Node& node, Registry<Base>& registry, const char* kind);
+
+    std::vector<std::unique_ptr<SourceFile>> files_;
+    std::vector<Pending<ItemTier>> pendingTiers_;
+    std::vector<Pending<AttackAnimationData>> pendingAttackAnimations_;
+    std::vector<Pending<SkillCastAnimationData>> pendingCastAnimations_;
+    std::vector<Pending<EnvironmentData>> pendingEnvironments_;
+    std::vector<Pending<Skill>> pendingSkills_;
+    std::vector<Pending<BaseItem>> pendingHeroes_;
+    std::vector<Pending<BaseItem>> pendingEquipment_;
+    std::vector<Pending<Stage>> pendingStages_;
+    std::vector<Pending<LootBox>> pendingLootBoxes_;
+    std::vector<Pending<IapPackage>> pendingPackages_;
+    std::vector<Node> pendingHelpers_;
+    std::vector<Node> pendingGame_;
+};
+
+}  // namespace vantorra::data::loader

@@ -1,0 +1,143 @@
+// Reading the game-wide settings (the "game" section) and the made-up helper players ("helpers").
+#include "data/loader/PackBuilder.h"
+
+#include <set>
+
+namespace vantorra::data::loader {
+
+namespace {
+
+const EnumNames<StaminaUnit> kStaminaUnits = {
+    {"Seconds", StaminaUnit::Seconds},
+    {"Minutes", StaminaUnit::Minutes},
+    {"Hours", StaminaUnit::Hours},
+    {"Days", StaminaUnit::Days},
+};
+
+void ReadCurrency(ObjectReader& game, std::string_view key, Currency& currency) {
+    const Node node = game.Field(key);
+    ObjectReader reader(node);
+    if (!reader.Valid()) return;
+    if (reader.Field("id").Present()) reader.RequiredText("id", currency.id);
+    reader.Icon("icon", currency.icon);
+    reader.Int("startAmount", currency.startAmount, 0, INT_MAX, "cannot be negative");
+}
+
+// Whether anything in the pack can give a character a chance to block.
+bool AnythingBlocks(const GameDatabase& db) {
+    if (db.characterBaseAttributes.blockChance > 0) return true;
+    for (const BaseItem* item : db.items) {
+        if (const auto* piece = dynamic_cast<const EquipmentItem*>(item)) {
+            if (piece->extraAttributes.blockChance > 0) return true;
+        }
+        if (const auto* hero = dynamic_cast<const CharacterItem*>(item)) {
+            for (const BaseSkill* skill : hero->skills) {
+                for (const BaseSkillBuff* buff : skill->GetBuffs()) {
+                    if (buff->attributes.blockChance > 0) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PackBuilder::ReadHelper(const Node& node, FakePlayer& helper) {
+    ObjectReader reader(node);
+    reader.RequiredText("profileName", helper.profileName);
+    if (reader.Required("level")) {
+        reader.Int("level", helper.level, 1, INT_MAX, "a player is at least level 1");
+    }
+    if (reader.Required("mainCharacter")) {
+        helper.mainCharacter = RefHero(reader.Field("mainCharacter"));
+    }
+    helper.mainCharacterLevel = 1;
+    reader.Int("mainCharacterLevel", helper.mainCharacterLevel, 1, INT_MAX,
+               "a character is at least level 1");
+}
+
+void PackBuilder::ReadGame(const Node& node) {
+    ObjectReader reader(node);
+    if (!reader.Valid()) return;
+    GameDatabase& game = *db;
+    reader.Int("playerMaxLevel", game.playerMaxLevel, 1, INT_MAX,
+               "the player can reach at least level 1");
+    reader.Curve("playerExpTable", game.playerExpTable, true);
+    ReadCurrency(reader, "softCurrency", game.softCurrency);
+    ReadCurrency(reader, "hardCurrency", game.hardCurrency);
+
+    const Node staminaNode = reader.Field("stageStamina");
+    ObjectReader stamina(staminaNode);
+    if (stamina.Valid()) {
+        Stamina& s = game.stageStamina;
+        if (stamina.Field("id").Present()) stamina.RequiredText("id", s.id);
+        stamina.Icon("icon", s.icon);
+        stamina.Curve("maxAmountTable", s.maxAmountTable, true);
+        stamina.Enum("recoverUnit", s.recoverUnit, kStaminaUnits);
+        // Recovery divides the time passed by this, so a stamina that recovers needs 1 or more.
+        if (stamina.Required("recoverDuration")) {
+            stamina.Int("recoverDuration", s.recoverDuration, 1, INT_MAX,
+                        "one point takes at least 1 unit to recover");
+        }
+    }
+
+    const Node formations = reader.Field("stageFormations");
+    if (formations.Present() && formations.value->is_array()) {
+        game.stageFormations.clear();
+        std::set<std::string> seen;
+        for (const Node& entry : formations.Entries()) {
+            ObjectReader formationReader(entry);
+            if (!formationReader.Valid()) continue;
+            Formation formation;
+            if (!formationReader.RequiredText("id", formation.id)) continue;
+            formationReader.Text("title", formation.title);
+            formationReader.Icon("icon", formation.icon);
+            if (!seen.insert(formation.id).second) {
+                formationReader.Field("id").Warning("duplicate formation id \"" + formation.id +
+                                                    "\"; the first one is used");
+            }
+            game.stageFormations.push_back(std::move(formation));
+        }
+        // A new player's selected formation is the first one.
+        if (formations.value->empty()) formations.Error("at least one formation is needed");
+    } else if (formations.Present()) {
+        formations.ExpectArray();
+    }
+
+    for (const Node& entry : reader.Field("startItems").Entries()) {
+        ItemAmount amount;
+        if (ReadItemAmount(entry, amount)) game.startItems.push_back(amount);
+    }
+    for (const Node& entry : reader.Field("startCharacters").Entries()) {
+        if (const CharacterItem* hero = RefHero(entry)) game.startCharacters.push_back(hero);
+    }
+    for (const Node& entry : reader.Field("unlockStages").Entries()) {
+        if (const Stage* stage = RefStage(entry)) game.unlockStages.push_back(stage);
+    }
+    if (reader.Stats("characterBaseAttributes", game.characterBaseAttributes)) {
+        const CalculationAttributes& base = game.characterBaseAttributes;
+        const Node baseNode = reader.Field("characterBaseAttributes");
+        if (base.critChance < 0 || base.critChance > 1 || base.blockChance < 0 ||
+            base.blockChance > 1) {
+            baseNode.Error("critChance and blockChance are chances between 0 and 1");
+        }
+    }
+    // A blocked hit divides by the total blockDamageRate; keep it positive where blocks happen.
+    if (game.characterBaseAttributes.blockDamageRate <= 0 && AnythingBlocks(game)) {
+        reader.Field("characterBaseAttributes")
+            .Error("blockDamageRate must be above 0 when anything gives a block chance "
+                   "(a blocked hit is divided by it)");
+    }
+    reader.Int("revivePrice", game.revivePrice, 0, INT_MAX, "a price cannot be negative");
+    const bool minOk = reader.Float("minAtkVaryRate", game.minAtkVaryRate, -1, 10,
+                                    "a damage variation is between -1 and 10");
+    const bool maxOk = reader.Float("maxAtkVaryRate", game.maxAtkVaryRate, -1, 10,
+                                    "a damage variation is between -1 and 10");
+    if ((minOk || maxOk) && game.minAtkVaryRate > game.maxAtkVaryRate) {
+        reader.Field("maxAtkVaryRate").Error("maxAtkVaryRate is below minAtkVaryRate");
+    }
+    reader.Bool("resetItemLevelAfterEvolve", game.resetItemLevelAfterEvolve);
+}
+
+}  // namespace vantorra::data::loader

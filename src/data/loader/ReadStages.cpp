@@ -1,0 +1,190 @@
+// Reading environments, stages, loot boxes and packages (the "environments", "stages",
+// "lootBoxes" and "packages" sections).
+#include "data/loader/PackBuilder.h"
+
+namespace vantorra::data::loader {
+
+namespace {
+
+const char* const kPrice = "a price cannot be negative";
+const char* const kReward = "a reward cannot be negative";
+
+const EnumNames<LootBoxRequirementType> kRequirementTypes = {
+    {"RequireSoftCurrency", LootBoxRequirementType::RequireSoftCurrency},
+    {"RequireHardCurrency", LootBoxRequirementType::RequireHardCurrency},
+};
+
+// Weights below 0 are read as 0 by the picker; say so, since the author surely meant something.
+void ReadWeight(ObjectReader& reader, int& weight) {
+    if (reader.Int("randomWeight", weight) && weight < 0) {
+        reader.Field("randomWeight").Warning("negative weight " + std::to_string(weight) +
+                                             " is treated as 0 (never picked)");
+    }
+}
+
+}  // namespace
+
+void PackBuilder::ReadEnvironment(const Node& node, EnvironmentData& environment) {
+    ObjectReader reader(node);
+    reader.Skip("id");
+    std::vector<std::string> names;
+    if (reader.TextList("environmentObjects", names)) {
+        for (std::string& name : names) environment.environmentObjects.push_back(AssetRef{name});
+    }
+}
+
+void PackBuilder::ReadStage(const Node& node, Stage& stage) {
+    ObjectReader reader(node);
+    reader.Skip("id");
+    reader.Text("title", stage.title);
+    reader.Text("description", stage.description);
+    reader.Text("stageNumber", stage.stageNumber);
+    reader.Icon("icon", stage.icon);
+    reader.Int("requireStamina", stage.requireStamina, 0, INT_MAX, "a cost cannot be negative");
+    const bool minOk = reader.Int("randomSoftCurrencyMinAmount", stage.randomSoftCurrencyMinAmount,
+                                  0, INT_MAX, kReward);
+    const bool maxOk = reader.Int("randomSoftCurrencyMaxAmount", stage.randomSoftCurrencyMaxAmount,
+                                  0, INT_MAX, kReward);
+    if ((minOk || maxOk) &&
+        stage.randomSoftCurrencyMinAmount > stage.randomSoftCurrencyMaxAmount) {
+        reader.Field("randomSoftCurrencyMaxAmount")
+            .Error("the maximum (" + std::to_string(stage.randomSoftCurrencyMaxAmount) +
+                   ") is below the minimum (" + std::to_string(stage.randomSoftCurrencyMinAmount) +
+                   ")");
+    }
+    reader.Int("rewardPlayerExp", stage.rewardPlayerExp, 0, INT_MAX, kReward);
+    reader.Int("rewardCharacterExp", stage.rewardCharacterExp, 0, INT_MAX, kReward);
+    for (const Node& entry : reader.Field("rewardItems").Entries()) {
+        ObjectReader dropReader(entry);
+        if (!dropReader.Valid()) continue;
+        ItemDrop drop;
+        bool ok = dropReader.Required("item") && dropReader.Required("amount");
+        drop.item = RefItem(dropReader.Field("item"));
+        ok = dropReader.Int("amount", drop.amount, 1, INT_MAX, "an amount is at least 1") && ok;
+        dropReader.Float("randomRate", drop.randomRate, 0, 1, "a chance is between 0 and 1");
+        if (ok && drop.item != nullptr) stage.rewardItems.push_back(drop);
+    }
+    for (const Node& entry : reader.Field("unlockStages").Entries()) {
+        if (const Stage* next = RefStage(entry)) stage.unlockStages.push_back(next);
+    }
+    stage.environment = RefEnvironment(reader.Field("environment"));
+
+    // A foe is {"character": hero id, "level": n}; null (or no character) leaves the slot empty.
+    auto readFoes = [this](const Node& list, std::vector<StageFoe>& foes) {
+        for (const Node& entry : list.Entries()) {
+            if (entry.value->is_null()) {
+                foes.push_back(StageFoe{});
+                continue;
+            }
+            ObjectReader foeReader(entry);
+            if (!foeReader.Valid()) continue;
+            StageFoe foe;
+            foe.character = RefHero(foeReader.Field("character"));
+            if (foeReader.Required("level")) {
+                foeReader.Int("level", foe.level, 1, INT_MAX, "a foe is at least level 1");
+            }
+            foes.push_back(foe);
+        }
+    };
+    const auto countFoes = [](const std::vector<StageFoe>& foes) {
+        size_t count = 0;
+        for (const StageFoe& foe : foes) count += foe.character != nullptr ? 1 : 0;
+        return count;
+    };
+
+    for (const Node& entry : reader.Field("randomFoes").Entries()) {
+        ObjectReader groupReader(entry);
+        if (!groupReader.Valid()) continue;
+        StageRandomFoe group;
+        const size_t errorsBefore = messages.errors.size();
+        readFoes(groupReader.Field("foes"), group.foes);
+        ReadWeight(groupReader, group.randomWeight);
+        if (countFoes(group.foes) == 0 && messages.errors.size() == errorsBefore) {
+            entry.Error("a foe group needs at least one foe");
+        }
+        stage.randomFoes.push_back(std::move(group));
+    }
+
+    // The battle starts by placing the first wave, so a stage needs at least one.
+    const Node wavesNode = reader.Field("waves");
+    if (!wavesNode.Present()) {
+        node.Error("missing field \"waves\": a stage needs at least one wave");
+    } else if (wavesNode.value->is_array() && wavesNode.value->empty()) {
+        wavesNode.Error("a stage needs at least one wave");
+    }
+    for (const Node& entry : wavesNode.Entries()) {
+        ObjectReader waveReader(entry);
+        if (!waveReader.Valid()) continue;
+        StageWave wave;
+        const size_t errorsBefore = messages.errors.size();
+        waveReader.Bool("useRandomFoes", wave.useRandomFoes);
+        readFoes(waveReader.Field("foes"), wave.foes);
+        const bool usesGroups = wave.useRandomFoes || wave.foes.empty();
+        if (messages.errors.size() == errorsBefore) {
+            if (usesGroups && stage.randomFoes.empty()) {
+                entry.Error("the wave takes a random foe group but the stage has no randomFoes");
+            } else if (!usesGroups && countFoes(wave.foes) == 0) {
+                entry.Error("the wave has only empty slots");
+            }
+        }
+        stage.waves.push_back(std::move(wave));
+    }
+}
+
+void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
+    ObjectReader reader(node);
+    reader.Skip("id");
+    reader.Text("title", box.title);
+    reader.Text("description", box.description);
+    reader.Icon("icon", box.icon);
+    reader.Enum("requirementType", box.requirementType, kRequirementTypes);
+    const Node packs = reader.Field("lootboxPacks");
+    for (const Node& entry : packs.Entries()) {
+        ObjectReader packReader(entry);
+        if (!packReader.Valid()) continue;
+        LootBoxPack pack;
+        packReader.Int("openAmount", pack.openAmount, 1, INT_MAX, "a pack opens at least 1");
+        packReader.Int("price", pack.price, 0, INT_MAX, kPrice);
+        box.lootboxPacks.push_back(pack);
+    }
+    if (box.lootboxPacks.empty() && (!packs.Present() || packs.value->is_array())) {
+        (packs.Present() ? packs : node).Error("a loot box needs at least one pack to be bought");
+    }
+    // Each reward is {"item": id, "amount": n, "randomWeight": w}.
+    const Node rewards = reader.Field("lootboxRewards");
+    for (const Node& entry : rewards.Entries()) {
+        ObjectReader rewardReader(entry);
+        if (!rewardReader.Valid()) continue;
+        LootBoxReward reward;
+        bool ok = rewardReader.Required("item") && rewardReader.Required("amount");
+        reward.rewardItem.item = RefItem(rewardReader.Field("item"));
+        ok = rewardReader.Int("amount", reward.rewardItem.amount, 1, INT_MAX,
+                              "an amount is at least 1") &&
+             ok;
+        ReadWeight(rewardReader, reward.randomWeight);
+        if (ok && reward.rewardItem.item != nullptr) box.lootboxRewards.push_back(reward);
+    }
+    if (rewards.Present() ? (rewards.value->is_array() && rewards.value->empty()) : true) {
+        (rewards.Present() ? rewards : node).Error("a loot box needs at least one reward");
+    }
+}
+
+void PackBuilder::ReadPackage(const Node& node, IapPackage& package) {
+    ObjectReader reader(node);
+    reader.Skip("id");
+    reader.Text("title", package.title);
+    reader.Text("description", package.description);
+    // Packages are keyed by their store product id; without one the shop cannot list it.
+    if (!reader.Text("productId", package.productId) || package.productId.empty()) {
+        node.Warning("no productId: the package is not offered");
+    }
+    reader.Icon("icon", package.icon);
+    reader.Int("rewardSoftCurrency", package.rewardSoftCurrency, 0, INT_MAX, kReward);
+    reader.Int("rewardHardCurrency", package.rewardHardCurrency, 0, INT_MAX, kReward);
+    for (const Node& entry : reader.Field("rewardItems").Entries()) {
+        ItemAmount amount;
+        if (ReadItemAmount(entry, amount)) package.rewardItems.push_back(amount);
+    }
+}
+
+}  // namespace vantorra::data::loader
