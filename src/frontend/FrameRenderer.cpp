@@ -1,0 +1,69 @@
+// Drawing a frame through ImGui.
+#include "frontend/FrameRenderer.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include "engine/World.h"
+#include "engine/widgets/Canvas.h"
+#include "frontend/FontSet.h"
+#include "frontend/TextureCache.h"
+#include "frontend/WidgetPainter.h"
+#include "ui/Theme.h"
+
+namespace vantorra::frontend {
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Window* window)
+    : renderer_(renderer), window_(window), fonts_(std::make_unique<FontSet>()),
+      textures_(std::make_unique<TextureCache>(renderer)) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ImGui's own is stored
+    io.LogFilename = nullptr;
+    fonts_->Load();
+    if (window_ != nullptr) ImGui_ImplSDL2_InitForSDLRenderer(window_);
+    ImGui_ImplSDLRenderer_Init(renderer_);
+    if (previous != nullptr) ImGui::SetCurrentContext(previous);
+}
+
+FrameRenderer::~FrameRenderer() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    textures_.reset();
+    ImGui_ImplSDLRenderer_Shutdown();
+    if (window_ != nullptr) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+    ImGui::SetCurrentContext(previous != context_ ? previous : nullptr);
+}
+
+void FrameRenderer::Render(const engine::World& world, int width, int height) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui_ImplSDLRenderer_NewFrame();
+    if (window_ != nullptr) ImGui_ImplSDL2_NewFrame();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    io.DisplayFramebufferScale = {1, 1};
+    const float dt = world.Time().unscaledDeltaTime;
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60;
+    ImGui::NewFrame();
+
+    engine::Canvas::UpdateLayouts(world);
+    WidgetPainter painter(*ImGui::GetBackgroundDrawList(), *fonts_, *textures_,
+                          static_cast<float>(height), world.Time().unscaledTime);
+    painter.Paint(world);
+
+    ImGui::Render();
+    const engine::Color bg = ui::Theme::Current().background;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                           static_cast<Uint8>(bg.b * 255), 255);
+    SDL_RenderClear(renderer_);
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (previous != nullptr && previous != context_) ImGui::SetCurrentContext(previous);
+}
+
+}  // namespace vantorra::frontend

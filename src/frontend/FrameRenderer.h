@@ -1,0 +1,41 @@
+// FrameRenderer: the one drawing path. It owns an ImGui context with the UI fonts and draws a
+// world's canvases through ImGui's SDL_Renderer back end into whatever SDL renderer it was made
+// for: a window's, or a software renderer on an offscreen surface.
+#pragma once
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct ImGuiContext;
+
+namespace vantorra::engine {
+class World;
+}
+
+namespace vantorra::frontend {
+
+class FontSet;
+class TextureCache;
+
+class FrameRenderer {
+public:
+    // With a window, ImGui's SDL platform back end is attached to it too.
+    explicit FrameRenderer(SDL_Renderer* renderer, SDL_Window* window = nullptr);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Clears to the theme's background and draws every canvas of the world; the caller presents
+    // (window) or reads the pixels (offscreen).
+    void Render(const engine::World& world, int width, int height);
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    ImGuiContext* context_ = nullptr;
+    std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<TextureCache> textures_;
+};
+
+}  // namespace vantorra::frontend

@@ -1,0 +1,53 @@
+// ScriptDriver: runs a UI script, one command per line, against a UiDriver:
+//   wait N              N frames              wait Ns            N seconds of game time
+//   click PATH          a click on the widget  type PATH TEXT     focus the field and type
+//   drag PATH DX DY     drag by DX, DY pixels (y up)
+//   expect-text PATH TEXT       expect-active PATH true|false
+//   screenshot FILE.png         quit
+// PATH is the object path in the scene tree; put it in double quotes when a name has spaces.
+// TEXT is the rest of the line (quotes around it are dropped, so "" is the empty text); "\n" in
+// typed text presses Enter. Blank lines and lines starting with # are skipped.
+// A failed expectation or action prints "FILE:LINE: the line" with the reason and ends the run
+// with 1; a line that is not a command ends it with 2 before anything runs.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "frontend/UiDriver.h"
+
+namespace vantorra::frontend {
+
+class ScriptDriver {
+public:
+    using Screenshot = std::function<std::string(const std::string& path)>;
+
+    ScriptDriver(UiDriver& driver, Screenshot screenshot)
+        : driver_(driver), screenshot_(std::move(screenshot)) {}
+
+    // Exit code: 0 when every line passed (or quit), 1 on a failure, 2 on a malformed script.
+    int Run(std::istream& script, const std::string& name, std::ostream& errors);
+    int RunFile(const std::string& path, std::ostream& errors);
+
+private:
+    struct Command {
+        int line = 0;
+        std::string source;
+        std::string verb;
+        std::string path;
+        std::string text;
+        double number = 0;
+        float dx = 0, dy = 0;
+        bool seconds = false;
+        bool flag = false;
+    };
+    static std::string Parse(const std::string& source, Command& command);
+    std::string Execute(const Command& command, bool& quit);
+
+    UiDriver& driver_;
+    Screenshot screenshot_;
+};
+
+}  // namespace vantorra::frontend

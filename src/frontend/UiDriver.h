@@ -1,0 +1,54 @@
+// UiDriver: works a running world the way a player would, by object path: it clicks, types and
+// drags through the input queue and the event system (so a covered or disabled widget behaves as
+// it would under a finger), waits frames or game seconds, and checks texts and active flags.
+// Scripts (ScriptDriver) and tests use it alike. Every call answers "" on success, else a reason.
+//   UiDriver ui(world);
+//   ui.Click("Canvas/Dialog/Buttons/Yes");
+//   ui.Type("Canvas/Dialog/Input", "Aria");
+//   EXPECT_EQ(ui.ExpectText("Canvas/Status", "Hello, Aria"), "");
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace vantorra::engine {
+class GameObject;
+class World;
+}  // namespace vantorra::engine
+
+namespace vantorra::frontend {
+
+class UiDriver {
+public:
+    explicit UiDriver(engine::World& world, float frameSeconds = 1.0f / 60);
+
+    // Runs after every frame the driver steps (the window presents there).
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
+    void Frames(int count);
+    std::string WaitSeconds(double seconds);
+    std::string Click(const std::string& path);
+    // Clicks the field to focus it, then types; "\n" in the text presses Enter.
+    std::string Type(const std::string& path, const std::string& text);
+    // Drags from the widget's centre by (dx, dy) screen pixels, y up.
+    std::string Drag(const std::string& path, float dx, float dy);
+    std::string ExpectText(const std::string& path, const std::string& expected);
+    std::string ExpectActive(const std::string& path, bool active);
+    // The text a script compares: an input field's text, else the object's Text, else the first
+    // Text below it.
+    static bool ReadText(const engine::GameObject& object, std::string& text);
+
+private:
+    std::string Find(const std::string& path, engine::GameObject*& object);
+    // The screen point at the centre of a widget that the pointer would reach.
+    std::string Reach(const std::string& path, engine::GameObject*& object, engine::Vector2& point,
+                      bool forDrag);
+
+    engine::World& world_;
+    float frameSeconds_;
+    std::function<void()> afterFrame_;
+};
+
+}  // namespace vantorra::frontend

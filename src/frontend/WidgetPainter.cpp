@@ -1,0 +1,241 @@
+// Widget drawing.
+#include "frontend/WidgetPainter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/widgets/CanvasWalk.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+#include "frontend/FontSet.h"
+#include "frontend/TextureCache.h"
+#include "ui/Theme.h"
+
+namespace vantorra::frontend {
+
+using namespace engine;
+
+namespace {
+ImU32 ToU32(Color c, float alpha) {
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+bool Invisible(Color c, float alpha) { return c.a * alpha <= 0.002f; }
+
+struct Box {
+    ImVec2 min, max;
+    float Width() const { return max.x - min.x; }
+    float Height() const { return max.y - min.y; }
+};
+}  // namespace
+
+void WidgetPainter::Paint(const World& world) {
+    textEnds_.clear();
+    WalkCanvases(
+        world, [this](const WidgetVisit& v) { Enter(v); }, [this](const WidgetVisit& v) { Leave(v); });
+}
+
+void WidgetPainter::Enter(const WidgetVisit& visit) {
+    if (visit.alpha <= 0.002f) return;
+    const GameObject& object = *visit.object;
+    bool pushed = false;
+    for (const auto& component : object.Components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+        if (visit.clipped && !pushed) {
+            const Rect c = visit.clip;
+            list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y}, true);
+            pushed = true;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(*image, visit.alpha);
+        if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(*text, visit.alpha);
+    }
+    if (pushed) list_.PopClipRect();
+}
+
+void WidgetPainter::Leave(const WidgetVisit& visit) {
+    if (visit.alpha <= 0.002f) return;
+    if (const auto* field = visit.object->GetComponent<InputField>(); field && field->IsFocused()) {
+        DrawFocus(visit);
+    }
+}
+
+void WidgetPainter::DrawImage(const Image& image, float alpha) {
+    const RectTransform* rect = image.Rect();
+    if (rect == nullptr) return;
+    const Rect r = rect->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const float scale = rect->CanvasScale();
+    const Box box{{r.x, height_ - (r.y + r.height)}, {r.x + r.width, height_ - r.y}};
+    const Color color = image.DrawColor();
+    const float radius = std::min({image.CornerRadius() * scale, box.Width() / 2, box.Height() / 2});
+
+    if (image.ShadowSize() > 0 && !Invisible(color, alpha)) {
+        // A soft drop shadow: a few widening, fading rounded rectangles a little below.
+        const float size = image.ShadowSize() * scale;
+        for (int i = 3; i >= 1; --i) {
+            const float grow = size * static_cast<float>(i) / 3;
+            list_.AddRectFilled({box.min.x - grow, box.min.y - grow + size * 0.6f},
+                                {box.max.x + grow, box.max.y + grow + size * 0.6f},
+                                ToU32({0, 0, 0, 0.10f}, alpha * color.a), radius + grow);
+        }
+    }
+
+    if (!Invisible(color, alpha)) {
+        SDL_Texture* const texture =
+            image.GetSprite().kind == Sprite::Kind::File ? textures_.Get(image.GetSprite().path) : nullptr;
+        auto fillBody = [&](Box b) {
+            if (texture != nullptr) {
+                list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), b.min, b.max, {0, 0},
+                                      {1, 1}, ToU32(color, alpha), radius);
+            } else {
+                list_.AddRectFilled(b.min, b.max, ToU32(color, alpha), radius);
+            }
+        };
+        if (image.GetType() == Image::Type::Filled) {
+            const float fill = image.FillAmount();
+            if (fill > 0) {
+                switch (image.GetFillMethod()) {
+                    case Image::FillMethod::Horizontal:
+                        list_.PushClipRect(box.min, {box.min.x + box.Width() * fill, box.max.y}, true);
+                        fillBody(box);
+                        list_.PopClipRect();
+                        break;
+                    case Image::FillMethod::Vertical:
+                        list_.PushClipRect({box.min.x, box.max.y - box.Height() * fill}, box.max, true);
+                        fillBody(box);
+                        list_.PopClipRect();
+                        break;
+                    case Image::FillMethod::Radial360: {
+                        // Clockwise from twelve o'clock, in quarter turns so each piece is convex.
+                        const ImVec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+                        const float r0 = std::min(box.Width(), box.Height()) / 2;
+                        const float start = -std::numbers::pi_v<float> / 2;
+                        const float sweep = 2 * std::numbers::pi_v<float> * fill;
+                        for (float done = 0; done < sweep; done += std::numbers::pi_v<float> / 2) {
+                            const float end = std::min(sweep, done + std::numbers::pi_v<float> / 2);
+                            list_.PathLineTo(centre);
+                            list_.PathArcTo(centre, r0, start + done, start + end, 16);
+                            list_.PathFillConvex(ToU32(color, alpha));
+                        }
+                        break;
+                    }
+                }
+            }
+        } else {
+            fillBody(box);
+        }
+    }
+
+    if (image.OutlineWidth() > 0 && !Invisible(image.OutlineColor(), alpha)) {
+        const float w = image.OutlineWidth() * scale;
+        list_.AddRect({box.min.x + w / 2, box.min.y + w / 2}, {box.max.x - w / 2, box.max.y - w / 2},
+                      ToU32(image.OutlineColor(), alpha * image.Tint().a), std::max(0.0f, radius - w / 2),
+                      0, w);
+    }
+
+    const Sprite& sprite = image.GetSprite();
+    if (sprite.kind == Sprite::Kind::Glyph && !sprite.glyph.empty()) {
+        const float size = std::min(box.Width(), box.Height()) * 0.62f;
+        ImFont* font = fonts_.Pick(size, false);
+        const char* begin = sprite.glyph.c_str();
+        const char* end = begin + sprite.glyph.size();
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
+        const ImVec2 at{(box.min.x + box.max.x - extent.x) / 2, (box.min.y + box.max.y - extent.y) / 2};
+        list_.AddText(font, size, at, ToU32(sprite.glyphColor, alpha * image.Tint().a), begin, end);
+    }
+}
+
+void WidgetPainter::DrawText(const Text& text, float alpha) {
+    const RectTransform* rect = text.Rect();
+    if (rect == nullptr) return;
+    const Rect r = rect->ScreenRect();
+    const float scale = rect->CanvasScale();
+    const Box box{{r.x, height_ - (r.y + r.height)}, {r.x + r.width, height_ - r.y}};
+    const float size = text.FontSize() * scale;
+    ImFont* font = fonts_.Pick(size, text.FontStyle() == Text::Style::Bold);
+    const std::string& s = text.GetText();
+    const float lineHeight = size * 1.2f;
+
+    // Break into lines: at new lines, and at the width when wrapping.
+    struct Line {
+        const char* begin;
+        const char* end;
+        float width;
+    };
+    std::vector<Line> lines;
+    const char* p = s.c_str();
+    const char* const end = p + s.size();
+    const float wrapWidth = text.Wrap() ? std::max(1.0f, box.Width()) : FLT_MAX;
+    const float fontScale = size / font->FontSize;
+    while (true) {
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
+        const char* q = p;
+        do {
+            const char* cut = lineEnd;
+            if (text.Wrap()) {
+                cut = font->CalcWordWrapPositionA(fontScale, q, lineEnd, wrapWidth);
+                if (cut == q && q < lineEnd) ++cut;  // a glyph wider than the box still advances
+            }
+            const char* visibleEnd = cut;
+            while (visibleEnd > q && visibleEnd[-1] == ' ') --visibleEnd;
+            lines.push_back({q, visibleEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, visibleEnd).x});
+            q = cut;
+            while (q < lineEnd && *q == ' ') ++q;
+        } while (q < lineEnd);
+        if (lineEnd >= end) break;
+        p = lineEnd + 1;
+    }
+
+    const int anchor = static_cast<int>(text.Alignment());
+    const int column = anchor % 3, row = anchor / 3;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float y = row == 0 ? box.min.y : row == 1 ? (box.min.y + box.max.y - blockHeight) / 2 : box.max.y - blockHeight;
+    const ImU32 colour = ToU32(text.DrawColor(), alpha);
+    TextEnd last{box.min.x, y, lineHeight};
+    for (const Line& line : lines) {
+        const float x = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - line.width) / 2 : box.max.x - line.width;
+        const float baselineShift = (lineHeight - size) / 2;
+        if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
+            list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
+        }
+        last = {x + line.width, y, lineHeight};
+        y += lineHeight;
+    }
+    textEnds_[&text] = last;
+}
+
+void WidgetPainter::DrawFocus(const WidgetVisit& visit) {
+    const auto* field = visit.object->GetComponent<InputField>();
+    const auto* rect = visit.object->GetComponent<RectTransform>();
+    if (field == nullptr || rect == nullptr) return;
+    const ui::Theme& theme = ui::Theme::Current();
+    const Rect r = rect->ScreenRect();
+    const float scale = rect->CanvasScale();
+    const float radius = theme.smallRadius * scale;
+    list_.AddRect({r.x - 1, height_ - (r.y + r.height) - 1}, {r.x + r.width + 1, height_ - r.y + 1},
+                  ToU32(theme.highlight, visit.alpha), radius, 0, 2.5f * scale);
+    // The caret blinks on real time: on for 0.6 s of every second.
+    if (std::fmod(time_, 1.0) >= 0.6) return;
+    const Text* text = field->TextComponent();
+    const auto found = text != nullptr ? textEnds_.find(text) : textEnds_.end();
+    if (found == textEnds_.end()) return;
+    const TextEnd& at = found->second;
+    const float inset = at.lineHeight * 0.15f;
+    list_.AddLine({at.x + 2, at.y + inset}, {at.x + 2, at.y + at.lineHeight - inset},
+                  ToU32(theme.highlight, visit.alpha), 2 * scale);
+}
+
+}  // namespace vantorra::frontend

@@ -1,0 +1,49 @@
+// WidgetPainter: draws the world's canvases into an ImGui draw list, walking them as the event
+// system hit-tests them (engine/widgets/CanvasWalk.h): images (rounded, outlined, shadowed,
+// filled, with glyph or PNG sprites), texts (wrapped and aligned line by line), and the focus ring
+// and caret of the focused input field. Screen space is y-up; ImGui's is y-down, flipped here.
+#pragma once
+
+#include <map>
+
+struct ImDrawList;
+
+namespace vantorra::engine {
+class World;
+class Image;
+class Text;
+struct WidgetVisit;
+}  // namespace vantorra::engine
+
+namespace vantorra::frontend {
+
+class FontSet;
+class TextureCache;
+
+class WidgetPainter {
+public:
+    WidgetPainter(ImDrawList& list, const FontSet& fonts, TextureCache& textures, float screenHeight,
+                  double time)
+        : list_(list), fonts_(fonts), textures_(textures), height_(screenHeight), time_(time) {}
+
+    void Paint(const engine::World& world);
+
+private:
+    void Enter(const engine::WidgetVisit& visit);
+    void Leave(const engine::WidgetVisit& visit);
+    void DrawImage(const engine::Image& image, float alpha);
+    void DrawText(const engine::Text& text, float alpha);
+    void DrawFocus(const engine::WidgetVisit& visit);
+
+    ImDrawList& list_;
+    const FontSet& fonts_;
+    TextureCache& textures_;
+    float height_;
+    double time_;
+    struct TextEnd {
+        float x, y, lineHeight;  // ImGui space: where the last line ended
+    };
+    std::map<const engine::Text*, TextEnd> textEnds_;
+};
+
+}  // namespace vantorra::frontend

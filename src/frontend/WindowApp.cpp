@@ -1,0 +1,199 @@
+// The window loop.
+#include "frontend/WindowApp.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include <SDL.h>
+
+#include "engine/World.h"
+#include "engine/widgets/Input.h"
+#include "engine/widgets/Screen.h"
+#include "frontend/FrameRenderer.h"
+#include "frontend/ScriptDriver.h"
+#include "frontend/UiDriver.h"
+
+namespace vantorra::frontend {
+
+using namespace engine;
+
+namespace {
+KeyCode MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_F1: return KeyCode::F1;
+        default: return KeyCode::None;
+    }
+}
+
+int MapButton(Uint8 button) {
+    return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : button == SDL_BUTTON_MIDDLE ? 2 : -1;
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int outputW = 0, outputH = 0;
+    int windowW = 0, windowH = 0;
+
+    void Measure() {
+        SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        Screen::SetSize(outputW, outputH);
+    }
+    // Window points (y down) to screen pixels (y up).
+    Vector2 ToScreen(int x, int y) const {
+        const float sx = windowW > 0 ? static_cast<float>(outputW) / windowW : 1;
+        const float sy = windowH > 0 ? static_cast<float>(outputH) / windowH : 1;
+        return {static_cast<float>(x) * sx, static_cast<float>(outputH) - static_cast<float>(y) * sy};
+    }
+};
+
+// Answers false when the window was closed.
+bool Pump(Window& w) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.Measure();
+                break;
+            case SDL_MOUSEMOTION:
+                Input::Queue({InputEvent::Type::PointerMove, w.ToScreen(e.motion.x, e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int button = MapButton(e.button.button);
+                if (button < 0) break;
+                InputEvent ev{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
+                                                            : InputEvent::Type::PointerUp,
+                              w.ToScreen(e.button.x, e.button.y)};
+                ev.button = button;
+                Input::Queue(ev);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent ev{InputEvent::Type::Scroll};
+                ev.scroll = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+                Input::Queue(ev);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                InputEvent ev{e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                              : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                       : InputEvent::Type::PointerMove,
+                              {e.tfinger.x * static_cast<float>(w.outputW),
+                               (1 - e.tfinger.y) * static_cast<float>(w.outputH)}};
+                ev.pointerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+                Input::Queue(ev);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
+                ev.key = MapKey(e.key.keysym.sym);
+                if (ev.key != KeyCode::None) Input::Queue(ev);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent ev{InputEvent::Type::Text};
+                ev.text = e.text.text;
+                Input::Queue(ev);
+                break;
+            }
+            default: break;
+        }
+    }
+    return open;
+}
+}  // namespace
+
+bool WindowApp::DisplayAvailable(std::string& why) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool forced = driver != nullptr && *driver != '\0';
+    if (!forced && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("SDL cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& errors) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not also as a mouse
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        errors << "Cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    Window w;
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w.window == nullptr) {
+        errors << "Cannot open a window: " << SDL_GetError() << "\n";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 1;
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    int code = 0;
+    {
+        FrameRenderer frame(w.renderer, w.window);
+        w.Measure();
+        SDL_StartTextInput();
+        auto draw = [&] {
+            frame.Render(world, w.outputW, w.outputH);
+            SDL_RenderPresent(w.renderer);
+        };
+        if (!options.script.empty()) {
+            UiDriver driver(world);
+            bool open = true;
+            driver.SetAfterFrame([&] {
+                open = open && Pump(w);
+                draw();
+            });
+            ScriptDriver script(driver, [](const std::string&) {
+                return std::string("screenshots are taken with --headless");
+            });
+            code = script.RunFile(options.script, errors);
+        } else {
+            Uint64 last = SDL_GetPerformanceCounter();
+            while (Pump(w)) {
+                const Uint64 now = SDL_GetPerformanceCounter();
+                const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+                last = now;
+                world.Tick(static_cast<float>(std::min(dt, 0.1)));
+                draw();
+            }
+        }
+        SDL_StopTextInput();
+    }
+    SDL_DestroyRenderer(w.renderer);
+    SDL_DestroyWindow(w.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return code;
+}
+
+}  // namespace vantorra::frontend
