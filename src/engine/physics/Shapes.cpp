@@ -180,10 +180,8 @@ std::optional<float> RayBox(const ColliderShape& box, Vector3 origin, Vector3 di
     const Vector3 d = DirectionToBoxFrame(box, dir);
     float tMin = -std::numeric_limits<float>::infinity();
     float tMax = std::numeric_limits<float>::infinity();
-    bool inside = true;
     for (int i = 0; i < 3; ++i) {
         const float oi = Axis(o, i), di = Axis(d, i), h = Axis(box.half, i);
-        if (oi < -h || oi > h) inside = false;
         if (std::fabs(di) < kEpsilon) {
             if (oi < -h || oi > h) return std::nullopt;
             continue;
@@ -194,7 +192,8 @@ std::optional<float> RayBox(const ColliderShape& box, Vector3 origin, Vector3 di
         tMax = std::min(tMax, t2);
         if (tMin > tMax) return std::nullopt;
     }
-    if (inside || tMin < 0) return std::nullopt;
+    // From inside, the entry lies behind the origin.
+    if (tMin < 0) return std::nullopt;
     return tMin;
 }
 

@@ -188,8 +188,9 @@ TEST(PhysicsIntersect, ExactTestsBetweenCapsulesAndBoxes) {
          {true, {0, 1.2f, 0}, 0, 0.5f, 4, CapsuleAxis::Z},
          {false, {0, 0, 0}},
          false},
-        {"lying capsule through a turned box",
-         {true, {0, 0.9f, 3}, 0, 0.5f, 8, CapsuleAxis::Z},
+        // Only the middle of the capsule comes near the box; both ends are far off.
+        {"lying capsule over a turned box",
+         {true, {0, 0.9f, 0}, 0, 0.5f, 8, CapsuleAxis::Z},
          {false, {0, 0, 0}, 30},
          true},
         {"turned box's corner into a box", {false, {1.2f, 0, 0}, 45}, {false, {0, 0, 0}}, true},

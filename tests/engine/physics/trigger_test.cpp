@@ -121,9 +121,11 @@ TEST_F(PhysicsTrigger, APairNeedsATriggerAndThenBothSidesHear) {
 
 TEST_F(PhysicsTrigger, DisabledListenersAndCollidersOfOneObjectHearNothing) {
     CapsuleCollider* a = AddCapsule("A", 0);
-    a->Owner()->AddComponent<BoxCollider>()->SetIsTrigger(true);  // same object: never a pair
+    a->Owner()->AddComponent<BoxCollider>()->SetIsTrigger(true);
     a->Owner()->GetComponent<Listener>()->SetEnabled(false);
     AddCapsule("B", 0.5f);
+    // Two volumes of one object, far from the others, never make a pair.
+    AddCapsule("C", 10)->Owner()->AddComponent<BoxCollider>()->SetIsTrigger(true);
     Step();
     EXPECT_EQ(Take(), (Journal{"1 B:Enter(A)", "1 B:Stay(A)", "1 B:Enter(A)", "1 B:Stay(A)"}))
         << "B overlaps both of A's colliders; A's listener is disabled";
