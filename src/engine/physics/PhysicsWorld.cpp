@@ -21,6 +21,7 @@ struct PhysicsWorld::Entry {
     const GameObject* owner;
     unsigned id;
     bool trigger;
+    Vector3 min, max;         // of the bounds, kept for the many pair checks
     float low = 0, high = 0;  // extent along the sweep axis
     bool listenersKnown = false;
     size_t listenersFrom = 0, listenersTo = 0;  // in listeners_
@@ -119,9 +120,10 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     }
     const bool alongZ = !entries_.empty() && hi[1] - lo[1] > hi[0] - lo[0];
     for (Entry& e : entries_) {
-        const Vector3 min = e.shape.bounds.Min(), max = e.shape.bounds.Max();
-        e.low = alongZ ? min.z : min.x;
-        e.high = alongZ ? max.z : max.x;
+        e.min = e.shape.bounds.Min();
+        e.max = e.shape.bounds.Max();
+        e.low = alongZ ? e.min.z : e.min.x;
+        e.high = alongZ ? e.max.z : e.max.x;
     }
     order_.resize(entries_.size());
     std::iota(order_.begin(), order_.end(), 0u);
@@ -133,7 +135,10 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const Entry& t = entries_[order_[j]];
             if (t.low > s.high) break;
             if ((!s.trigger && !t.trigger) || s.owner == t.owner) continue;
-            if (!s.shape.bounds.Intersects(t.shape.bounds)) continue;
+            if (s.min.x > t.max.x || s.max.x < t.min.x || s.min.y > t.max.y || s.max.y < t.min.y ||
+                s.min.z > t.max.z || s.max.z < t.min.z) {
+                continue;
+            }
             if (!ShapesOverlap(s.shape, t.shape)) continue;
             const bool sFirst = s.id < t.id;
             const unsigned first = sFirst ? order_[i] : order_[j];
@@ -159,7 +164,7 @@ void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
     Collider& self = *(toA ? contact.a : contact.b).Get();
     Collider& other = *(toA ? contact.b : contact.a).Get();
     const unsigned entryIndex = toA ? contact.entryA : contact.entryB;
-    // Each object's listeners are looked up once per step (the cross-cast is the dear part of
+    // Each object's listeners are looked up once per step (the cross-cast is the costly part of
     // telling); a pair left over from the last step has no entry and is looked up on its own.
     size_t from = 0, to = 0;
     std::vector<Listening>* list = &listeners_;
