@@ -88,7 +88,7 @@ Toggle* WidgetFactory::Toggle(GameObject* parent, const std::string& name, const
     RectOf(box->Owner())->SetFixed({0, 0.5f}, {0, 0}, {32, 32});
     RectOf(box->Owner())->SetPivot({0, 0.5f});
     Image* check = Panel(box->Owner(), "Checkmark", t.accent, 5);
-    check->SetSprite(Sprite::FromGlyph("✓", t.accentText));
+    check->SetSprite(Sprite::FromGlyph("✔", t.accentText));
     check->SetRaycastTarget(false);
     RectOf(check->Owner())->Stretch(4, 4, 4, 4);
     Text* text = Label(object, "Label", label, t.bodySize, t.text);

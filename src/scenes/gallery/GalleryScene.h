@@ -1,0 +1,17 @@
+// The widget gallery: every widget of the toolkit in the default theme, a hero list that allows
+// three picks, the message and input dialogs and a draggable window. Its texts report what the
+// player did ("Canvas/Header/Status"), which the scripted gallery test reads.
+#pragma once
+
+namespace vantorra::engine {
+class World;
+}
+
+namespace vantorra::scenes {
+
+inline constexpr const char* kGalleryScene = "gallery";
+
+void RegisterGalleryScene(engine::World& world);
+void BuildGallery(engine::World& world);
+
+}  // namespace vantorra::scenes
