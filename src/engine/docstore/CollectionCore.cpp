@@ -7,6 +7,7 @@
 
 #include "engine/docstore/DocStore.h"
 #include "engine/docstore/LmdbValues.h"
+#include "engine/docstore/StoredJson.h"
 
 namespace vantorra::engine {
 
@@ -361,6 +362,7 @@ void CollectionCore::RebuildIndex(WriteTxn& txn, DocStore::PlayerIdReader readPl
 }
 
 nlohmann::json CollectionCore::Parse(std::string_view key, std::string_view body) const {
+    if (auto quick = ReadStoredJson(body)) return std::move(*quick);
     try {
         return nlohmann::json::parse(body);
     } catch (const nlohmann::json::exception& error) {
