@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/FileUtil.h"
@@ -44,6 +46,21 @@ std::string OpenFailure(int code) {
         default:
             return mdb_strerror(code);
     }
+}
+
+// LMDB must not have one file open twice in a process: closing either copy would drop the other's
+// file locks. Paths are compared in their canonical form.
+std::mutex openPathsMutex;
+std::set<std::string>& OpenPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+std::string CanonicalKey(const fs::path& path) {
+    std::error_code error;
+    auto canonical = fs::weakly_canonical(path, error);
+    if (error) canonical = fs::absolute(path, error);
+    return canonical.lexically_normal().string();
 }
 
 bool ValidCollectionName(std::string_view name) {
@@ -149,6 +166,10 @@ DocStore::DocStore(std::filesystem::path path, DocStoreOptions options)
 DocStore::~DocStore() {
     collections_.clear();
     if (env_) mdb_env_close(env_);
+    if (!openKey_.empty()) {
+        const std::lock_guard lock(openPathsMutex);
+        OpenPaths().erase(openKey_);
+    }
 }
 
 std::string DocStore::Describe() const {
@@ -160,6 +181,14 @@ void DocStore::Refuse(const std::string& reason, int code) {
 }
 
 void DocStore::Open() {
+    {
+        const std::lock_guard lock(openPathsMutex);
+        const std::string key = CanonicalKey(path_);
+        if (!OpenPaths().insert(key).second) {
+            Refuse("it is already open in this process; share that DocStore instead");
+        }
+        openKey_ = key;
+    }
     std::error_code error;
     const auto status = fs::status(path_, error);
     const bool existed = fs::exists(status);
@@ -218,6 +247,9 @@ void DocStore::Open() {
         // new (a refused file stays exactly as it was).
         if (!lockFileExisted_) fs::remove(LockPath(path_), error);
         if (!existed) fs::remove(path_, error);
+        const std::lock_guard lock(openPathsMutex);
+        OpenPaths().erase(openKey_);
+        openKey_.clear();
         throw;
     }
 }

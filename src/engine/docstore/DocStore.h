@@ -145,6 +145,7 @@ private:
     std::filesystem::path path_;
     DocStoreOptions options_;
     MDB_env* env_ = nullptr;
+    std::string openKey_;  // the canonical path, while this store holds the file open
     bool lockFileExisted_ = false;
     bool writing_ = false;
     int reading_ = 0;

@@ -257,6 +257,9 @@ TEST_F(DocStoreCollectionTest, MisuseIsRefusedWithAHint) {
          "starts with a letter"},
         {"one name, two kinds of document", [&] { Collection<UnindexedHero>(*store_, "heroes"); },
          "one name holds one document type"},
+        {"the same file opened twice",
+         [&] { DocStore again(directory_ / "." / "store.db", options_); },
+         "already open in this process"},
         {"transaction of another store",
          [&] {
              DocStore other(directory_ / "other.db", options_);
