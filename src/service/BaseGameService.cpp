@@ -75,6 +75,10 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
     };
 
     if (!hasIdentity) {
+        Log::Warning(
+            fmt::format("Game service: {} needs a logged-in player; call it after a login has set "
+                        "Player::SetCurrentPlayer",
+                        operation));
         auto refused = std::make_shared<T>();
         refused->error = GameServiceErrorCode::INVALID_LOGIN_TOKEN;
         done(std::move(refused));
@@ -302,7 +306,7 @@ void BaseGameService::OpenLootBox(const std::string& lootBoxDataId, int packInde
         });
 }
 
-// The two package grants keep the log lines the store integrations were built against.
+// The two package grants log other names than their own; the log keeps them as they are.
 void BaseGameService::OpenIapPackage_iOS(const std::string& iapPackageDataId,
                                          const std::string& receipt,
                                          ResultCallback<ItemResult> onSuccess,
@@ -425,7 +429,7 @@ void BaseGameService::GetAvailableIapPackageList(
         });
 }
 
-// --- other players (their log lines are the names the social screens were first built with) ---
+// --- other players (their log lines name the calls differently; the log keeps them) ---
 
 void BaseGameService::GetHelperList(ResultCallback<FriendListResult> onSuccess,
                                     ErrorCallback onError) {

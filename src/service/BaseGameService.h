@@ -25,7 +25,7 @@ template <class T>
 using ResultCallback = std::function<void(std::shared_ptr<T> result)>;
 using ErrorCallback = std::function<void(const std::string& error)>;
 
-// How one call runs, for example LevelUpItem("hero-1", {{"hero-2", 1}}, onSuccess, onError) while
+// How one call runs, for example LevelUpItem("hero-1", materials, onSuccess, onError) while
 // player P (token K) is logged in:
 //   1. log "Call Service: LevelUpItem"
 //   2. read the identity (P, K) now, so that a login or logout during the call does not change it
@@ -34,16 +34,16 @@ using ErrorCallback = std::function<void(const std::string& error)>;
 //      one transaction and calls done(result) exactly once, after it has committed
 //   5. done runs HandleResult: log "Call Service: StartStage  4", raise OnServiceFinish (the
 //      overlay hides), log "...  5", then onSuccess(result) and "...  6" when result->Success(),
-//      otherwise onError(result->error) and "...  7". Those four lines carry "StartStage" for
-//      every operation: the stage start was the one being traced when they were added, and the
-//      tools that read our logs expect them.
+//      otherwise onError(result->error) and "...  7". Those four lines read "StartStage" for
+//      every operation, whatever its name: the log is compared line by line, so they stay as
+//      they have always been written.
 // Both backends answer before they return, so the whole of it, callbacks included, runs inside
 // the public call; StartStage alone writes "Call Service: StartStage  1" in place of its name
 // line, "...  2" after step 3 and "...  3" after the backend returned (order 1, 2, 4, 5, 6|7, 3).
 // When something goes wrong outside the rules, the caller still gets exactly one answer and the
 // finish event, so no overlay is left open:
 //   - an operation for the logged-in player while nobody is logged in answers
-//     "ERROR_INVALID_LOGIN_TOKEN" without reaching the backend;
+//     "ERROR_INVALID_LOGIN_TOKEN" without reaching the backend (and warns: it is a caller bug);
 //   - an exception escaping the backend (a store fault; the backend rolled its transaction back)
 //     is logged at error level and answered with "ERROR_UNKNOW".
 // An exception thrown by the caller's own callbacks is not a store fault: it reaches the caller of

@@ -328,7 +328,11 @@ TEST_F(ServiceContractTest, WithoutALoggedInPlayerTheirOperationsAnswerInvalidLo
                 ? Concat({"Call Service: StartStage  1", "Call Service: StartStage  2"},
                          Concat(kErrorTail, {"Call Service: StartStage  3"}))
                 : Concat({op.firstLine}, kErrorTail);
-        EXPECT_EQ(Lines(), expected);
+        EXPECT_EQ(capture_.Sink().Texts(LogLevel::Info), expected);
+        EXPECT_EQ(capture_.Sink().Texts(LogLevel::Warning),
+                  std::vector<std::string>{"Game service: " + std::string(op.name) +
+                                           " needs a logged-in player; call it after a login has "
+                                           "set Player::SetCurrentPlayer"});
     }
 }
 
