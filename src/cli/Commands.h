@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <string>
 
 namespace vantorra::cli {
 
@@ -17,5 +18,7 @@ struct Command {
 };
 
 Command AddPlayCommand(CLI::App& app);
+// `executable` (argv[0]) is where the shipped content pack is looked for first.
+Command AddContentCommand(CLI::App& app, const std::string& executable);
 
 }  // namespace vantorra::cli

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
 
     const std::vector<cli::Command> commands = {
         cli::AddPlayCommand(app),
+        cli::AddContentCommand(app, argc > 0 ? argv[0] : ""),
     };
 
     try {

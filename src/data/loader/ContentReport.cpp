@@ -1,6 +1,8 @@
 // The summary line and the export lines of a loaded database.
 #include "data/loader/ContentReport.h"
 
+#include <set>
+
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/IapPackage.h"
@@ -24,11 +26,14 @@ std::string Line(const char* kind, const std::string& id, const std::string& jso
 std::string ContentSummary(const GameDatabase& db) {
     size_t heroes = 0;
     size_t equipment = 0;
-    size_t skills = 0;
+    // Tiers and skills have no map of their own; count the distinct ones the items use.
+    std::set<const void*> tiers;
+    std::set<const void*> skills;
     for (const auto& [id, item] : db.Items()) {
+        if (item->itemTier != nullptr) tiers.insert(item->itemTier);
         if (const auto* hero = dynamic_cast<const CharacterItem*>(item)) {
             ++heroes;
-            skills += hero->skills.size();
+            skills.insert(hero->skills.begin(), hero->skills.end());
         } else if (dynamic_cast<const EquipmentItem*>(item) != nullptr) {
             ++equipment;
         }
@@ -39,8 +44,9 @@ std::string ContentSummary(const GameDatabase& db) {
             waves += turnBased->waves.size();
         }
     }
-    return Count(heroes, "hero", "heroes") + ", " + Count(equipment, "equipment", "equipment") +
-           ", " + Count(skills, "hero skill", "hero skills") + ", " +
+    return Count(tiers.size(), "tier", "tiers") + ", " + Count(heroes, "hero", "heroes") + ", " +
+           Count(equipment, "equipment", "equipment") + ", " +
+           Count(skills.size(), "skill", "skills") + ", " +
            Count(db.Stages().Size(), "stage", "stages") + " (" + Count(waves, "wave", "waves") +
            "), " + Count(db.LootBoxes().Size(), "loot box", "loot boxes") + ", " +
            Count(db.IapPackages().Size(), "package", "packages") + ", " +

@@ -1,0 +1,88 @@
+// `vantorra content check [DIR]` and `vantorra content export-json [DIR]`: validate a content pack
+// and print its definitions' JSON forms. DIR defaults to the shipped pack (ContentDirectory.h).
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "cli/Commands.h"
+#include "data/loader/ContentDirectory.h"
+#include "data/loader/ContentLoader.h"
+#include "data/loader/ContentReport.h"
+
+namespace vantorra::cli {
+
+namespace {
+
+struct ContentOptions {
+    std::string directory;
+    std::string executable;
+};
+
+std::filesystem::path PackDirectory(const ContentOptions& options) {
+    if (!options.directory.empty()) return options.directory;
+    // argv[0] may be a bare name found on PATH; the kernel knows where the binary really is.
+    std::error_code code;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", code);
+    if (code) executable = options.executable;
+    return data::loader::DefaultContentDirectory(executable);
+}
+
+void PrintMessages(const data::loader::ContentLoadResult& result) {
+    for (const auto& error : result.errors) {
+        std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
+    }
+    for (const auto& warning : result.warnings) {
+        std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
+    }
+}
+
+int Check(const ContentOptions& options) {
+    const std::filesystem::path directory = PackDirectory(options);
+    const auto result = data::loader::LoadContentPack(directory);
+    PrintMessages(result);
+    if (!result.Ok()) {
+        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load\n",
+                    directory.string().c_str(), result.errors.size(), result.warnings.size());
+        return 1;
+    }
+    std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
+                data::loader::ContentSummary(*result.database).c_str(), result.warnings.size());
+    return 0;
+}
+
+int Export(const ContentOptions& options) {
+    const auto result = data::loader::LoadContentPack(PackDirectory(options));
+    if (!result.Ok()) {
+        PrintMessages(result);
+        return 1;
+    }
+    for (const std::string& line : data::loader::ExportLines(*result.database)) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Command AddContentCommand(CLI::App& app, const std::string& executable) {
+    auto options = std::make_shared<ContentOptions>();
+    options->executable = executable;
+    Command command;
+    command.app = app.add_subcommand("content", "Validate or export a content pack");
+    command.app->require_subcommand(1);
+    CLI::App* check = command.app->add_subcommand(
+        "check", "Load a content pack and print what it holds, or every error (exit 1)");
+    CLI::App* exportJson = command.app->add_subcommand(
+        "export-json", "Print one line per definition: kind, tab, id, tab, JSON form");
+    for (CLI::App* sub : {check, exportJson}) {
+        sub->add_option("DIR", options->directory,
+                        "Pack directory (default: the shipped content/default)");
+    }
+    command.run = [options, check] { return check->parsed() ? Check(*options) : Export(*options); };
+    return command;
+}
+
+}  // namespace vantorra::cli
