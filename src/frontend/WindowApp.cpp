@@ -129,7 +129,11 @@ bool Pump(Window& w) {
 bool WindowApp::DisplayAvailable(std::string& why) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool forced = driver != nullptr && *driver != '\0';
-    if (!forced && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    if (!forced && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
         why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }

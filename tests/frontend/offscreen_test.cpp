@@ -1,0 +1,63 @@
+// Offscreen drawing: what is drawn lands where the layout says, in drawing order, and is saved as
+// a PNG that reads back at the right size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "engine/World.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Screen.h"
+#include "frontend/OffscreenTarget.h"
+#include "ui/Theme.h"
+#include "ui/WidgetFactory.h"
+
+namespace vantorra::frontend {
+namespace {
+
+unsigned Rgba(unsigned char r, unsigned char g, unsigned char b) {
+    return static_cast<unsigned>(r) | static_cast<unsigned>(g) << 8 | static_cast<unsigned>(b) << 16 | 0xFFu << 24;
+}
+
+TEST(Offscreen, DrawsPanelsInTreeOrderAndSavesThePng) {
+    engine::World world;
+    engine::Screen::SetSize(200, 100);
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    engine::RectOf(canvas);
+    canvas->AddComponent<engine::Canvas>();
+    engine::Image* red = ui::WidgetFactory::Panel(canvas, "Red", {1, 0, 0, 1}, 0);
+    engine::RectOf(red->Owner())->SetFixed({0, 0}, {0, 0}, {100, 100});  // left half
+    engine::Image* blue = ui::WidgetFactory::Panel(canvas, "Blue", {0, 0, 1, 1}, 0);
+    engine::RectOf(blue->Owner())->SetFixed({0, 0}, {50, 0}, {50, 50});  // lower middle, on top
+    engine::Image* hidden = ui::WidgetFactory::Panel(canvas, "Hidden", {0, 1, 0, 1}, 0);
+    engine::RectOf(hidden->Owner())->SetFixed({0, 0}, {0, 0}, {200, 100});
+    hidden->Owner()->SetActive(false);
+
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    target.Render(world);
+    // Image rows count from the top; screen y counts from the bottom.
+    EXPECT_EQ(target.PixelAt(25, 25), Rgba(255, 0, 0));
+    EXPECT_EQ(target.PixelAt(75, 75), Rgba(0, 0, 255));
+    EXPECT_EQ(target.PixelAt(75, 25), Rgba(255, 0, 0));
+    const engine::Color bg = ui::Theme::Current().background;
+    EXPECT_EQ(target.PixelAt(150, 50), Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
+                                            static_cast<unsigned char>(bg.b * 255)));
+
+    const std::string path = std::string(VANTORRA_BINARY_DIR) + "/offscreen_test.png";
+    std::string error;
+    ASSERT_TRUE(target.SavePng(path, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    stbi_image_free(pixels);
+
+    EXPECT_FALSE(target.SavePng(std::string(VANTORRA_BINARY_DIR) + "/no/such/dir/x.png", error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantorra::frontend

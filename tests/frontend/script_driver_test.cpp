@@ -1,0 +1,78 @@
+// Script driver: malformed scripts are refused before anything runs, with every bad line named;
+// waits count frames or game seconds; a stopped clock is reported instead of hanging.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "GalleryFixture.h"
+#include "frontend/ScriptDriver.h"
+
+namespace vantorra::frontend::testing {
+namespace {
+
+class ScriptTest : public GalleryFixture {
+protected:
+    int Run(const std::string& text, std::string& errors) {
+        screenshots.clear();
+        ScriptDriver script(ui(), [this](const std::string& path) {
+            screenshots.push_back(path);
+            return std::string();
+        });
+        std::istringstream in(text);
+        std::ostringstream err;
+        const int code = script.Run(in, "t", err);
+        errors = err.str();
+        return code;
+    }
+    std::vector<std::string> screenshots;
+};
+
+TEST_F(ScriptTest, MalformedLinesAreAllReportedAndNothingRuns) {
+    std::string errors;
+    const long long before = world.Time().frameCount;
+    const int code = Run(
+        "wait 3\n"
+        "jump Canvas\n"
+        "wait -1\n"
+        "wait 2.5\n"
+        "drag Canvas/Window 10\n"
+        "expect-active Canvas maybe\n"
+        "screenshot shot.jpg\n"
+        "type Canvas/Header\n"
+        "click \"Canvas/Header\n",
+        errors);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(world.Time().frameCount, before);
+    for (int line = 2; line <= 9; ++line) {
+        EXPECT_NE(errors.find("t:" + std::to_string(line) + ":"), std::string::npos) << "line " << line << "\n" << errors;
+    }
+    EXPECT_NE(errors.find("unknown command \"jump\""), std::string::npos);
+}
+
+TEST_F(ScriptTest, WaitsCountFramesAndGameSeconds) {
+    std::string errors;
+    const long long frames = world.Time().frameCount;
+    ASSERT_EQ(Run("# a comment\n\nwait 5\n", errors), 0) << errors;
+    EXPECT_EQ(world.Time().frameCount, frames + 5);
+    const double time = world.Time().time;
+    world.SetTimeScale(2);
+    ASSERT_EQ(Run("wait 1s\n", errors), 0) << errors;
+    EXPECT_NEAR(world.Time().time - time, 1.0, 1.0 / 30);
+    EXPECT_LE(world.Time().frameCount - frames - 5, 31);  // half the frames at double speed
+
+    world.SetTimeScale(0);
+    EXPECT_EQ(Run("wait 1s\n", errors), 1);
+    EXPECT_NE(errors.find("time scale 0"), std::string::npos) << errors;
+}
+
+TEST_F(ScriptTest, ScreenshotsAndQuotedPaths) {
+    std::string errors;
+    ASSERT_EQ(Run("screenshot out/a.png\nexpect-text \"Canvas/Header/Title\" \"Vantorra\"\nquit\nscreenshot b.png\n",
+                  errors),
+              0)
+        << errors;
+    EXPECT_EQ(screenshots, (std::vector<std::string>{"out/a.png"}));
+}
+
+}  // namespace
+}  // namespace vantorra::frontend::testing
