@@ -43,7 +43,12 @@ struct Box {
 void WidgetPainter::Paint(const World& world) {
     textEnds_.clear();
     WalkCanvases(
-        world, [this](const WidgetVisit& v) { Enter(v); }, [this](const WidgetVisit& v) { Leave(v); });
+        world,
+        [this](const WidgetVisit& v) {
+            Enter(v);
+            return true;
+        },
+        [this](const WidgetVisit& v) { Leave(v); });
 }
 
 void WidgetPainter::Enter(const WidgetVisit& visit) {

@@ -21,7 +21,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void Visit(GameObject& object, WidgetVisit state,
-           const std::function<void(const WidgetVisit&)>& enter,
+           const std::function<bool(const WidgetVisit&)>& enter,
            const std::function<void(const WidgetVisit&)>& leave) {
     if (!object.ActiveInHierarchy()) return;
     state.object = &object;
@@ -44,13 +44,14 @@ void Visit(GameObject& object, WidgetVisit state,
         state.clip = state.clipped ? Intersect(state.clip, own) : own;
         state.clipped = true;
     }
-    enter(state);
-    for (GameObject* child : object.Children()) Visit(*child, state, enter, leave);
+    if (enter(state)) {
+        for (GameObject* child : object.Children()) Visit(*child, state, enter, leave);
+    }
     if (leave) leave(state);
 }
 }  // namespace
 
-void WalkCanvases(const World& world, const std::function<void(const WidgetVisit&)>& enter,
+void WalkCanvases(const World& world, const std::function<bool(const WidgetVisit&)>& enter,
                   const std::function<void(const WidgetVisit&)>& leave) {
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
         if (canvas->IsActiveAndEnabled()) Visit(*canvas->Owner(), WidgetVisit{}, enter, leave);

@@ -22,7 +22,9 @@ struct WidgetVisit {
     Rect clip;
 };
 
-void WalkCanvases(const World& world, const std::function<void(const WidgetVisit&)>& enter,
+// `enter` answers whether to go on into the object's children (a hit test skips whatever a mask
+// hides from the point).
+void WalkCanvases(const World& world, const std::function<bool(const WidgetVisit&)>& enter,
                   const std::function<void(const WidgetVisit&)>& leave = {});
 
 // Interactability from the canvas groups above the object (itself included).

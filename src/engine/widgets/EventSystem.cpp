@@ -74,16 +74,18 @@ void EventSystem::SetFocused(GameObject* object) {
 GameObject* EventSystem::Raycast(Vector2 point) const {
     GameObject* top = nullptr;
     WalkCanvases(GetWorld(), [&](const WidgetVisit& visit) {
-        if (!visit.blocksRaycasts) return;
-        if (visit.clipped && !visit.clip.Contains(point)) return;
+        // Everything below is clipped at least as much: nothing there can be hit either.
+        if (visit.clipped && !visit.clip.Contains(point)) return false;
+        if (!visit.blocksRaycasts) return true;
         for (auto* graphic : visit.object->GetComponents<Graphic>()) {
             if (!graphic->Enabled() || !graphic->RaycastTarget()) continue;
             auto* rect = graphic->Rect();
             if (rect != nullptr && rect->ScreenRect().Contains(point)) {
                 top = visit.object;
-                return;
+                break;
             }
         }
+        return true;
     });
     return top;
 }
@@ -98,9 +100,10 @@ bool EventSystem::IsPressing(const GameObject* object) const {
 
 void EventSystem::Process() {
     Input::BeginFrame();
-    Canvas::UpdateLayouts(GetWorld());
     // Handlers may destroy things or load scenes; copy the frame's events first.
     const std::vector<InputEvent> events = Input::FrameEvents();
+    // Hit tests need this frame's layout; the painter applies it again before drawing.
+    if (!events.empty() || !hoverKnown_) Canvas::UpdateLayouts(GetWorld());
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEvent::Type::PointerDown: PointerDown(e); break;
@@ -123,7 +126,12 @@ void EventSystem::Process() {
     if (GameObject* focus = Focused(); focus != nullptr && !focus->ActiveInHierarchy()) {
         SetFocused(nullptr);
     }
-    hovered_ = Raycast(Input::MousePosition());
+    // Hover only changes when the pointer does something (or when it was never looked up); a
+    // 1,000-row list would otherwise be hit-tested every frame for nothing.
+    if (!events.empty() || !hoverKnown_) {
+        hovered_ = Raycast(Input::MousePosition());
+        hoverKnown_ = true;
+    }
 }
 
 void EventSystem::PointerDown(const InputEvent& e) {

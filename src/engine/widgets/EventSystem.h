@@ -75,6 +75,7 @@ private:
     float dragThreshold_ = 6;
     Ref<GameObject> focused_;
     Ref<GameObject> hovered_;
+    bool hoverKnown_ = false;
     std::map<int, PointerState> pointers_;
     int hookId_ = 0;
 };

@@ -1,0 +1,177 @@
+// The shop and the social lists: loot boxes, packages, the helper list and the friend actions.
+#include "data/CharacterItem.h"
+#include "data/GameDatabase.h"
+#include "data/IapPackage.h"
+#include "data/LootBox.h"
+#include "service/rules/RulesGameService.h"
+
+namespace vantorra::service {
+
+using player::PlayerItem;
+using Code = GameServiceErrorCode;
+
+namespace {
+
+void Collect(ItemResult& result, const Records<PlayerItem>& created, const Records<PlayerItem>& updated) {
+    result.createItems.insert(result.createItems.end(), created.begin(), created.end());
+    result.updateItems.insert(result.updateItems.end(), updated.begin(), updated.end());
+}
+
+}  // namespace
+
+void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::string& loginToken,
+                                     const std::string& lootBoxDataId, int packIndex,
+                                     ResultCallback<ItemResult> onFinish) {
+    Complete(onFinish, [&]() -> std::shared_ptr<ItemResult> {
+        const data::GameDatabase& database = RulesDatabase();
+        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<ItemResult>(Code::INVALID_LOGIN_TOKEN);
+        const data::LootBox* lootBox = nullptr;
+        if (!database.LootBoxes().TryGet(lootBoxDataId, lootBox) || lootBox == nullptr) {
+            return Fail<ItemResult>(Code::INVALID_LOOT_BOX_DATA);
+        }
+        auto softCurrency = GetCurrency(playerId, database.softCurrency.id);
+        auto hardCurrency = GetCurrency(playerId, database.hardCurrency.id);
+        // A box that offers no pack or no reward cannot be sold: nobody pays for nothing.
+        if (lootBox->lootboxPacks.empty() || lootBox->lootboxRewards.empty()) {
+            return Fail<ItemResult>(Code::INVALID_LOOT_BOX_DATA);
+        }
+        // An index past the last pack (or below the first) opens the first pack.
+        const size_t index = packIndex >= 0 && static_cast<size_t>(packIndex) < lootBox->lootboxPacks.size()
+                                 ? static_cast<size_t>(packIndex)
+                                 : 0;
+        const data::LootBoxPack& pack = lootBox->lootboxPacks[index];
+        auto result = std::make_shared<ItemResult>();
+        auto charge = [&](const std::shared_ptr<player::PlayerCurrency>& currency) {
+            if (currency->Amount() < pack.price) return false;
+            currency->SetAmount(currency->Amount() - pack.price);
+            Store().UpdateCurrency(*currency);
+            result->updateCurrencies.push_back(currency);
+            return true;
+        };
+        switch (lootBox->requirementType) {
+            case data::LootBoxRequirementType::RequireHardCurrency:
+                if (!charge(hardCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_HARD_CURRENCY);
+                break;
+            case data::LootBoxRequirementType::RequireSoftCurrency:
+                if (!charge(softCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
+                break;
+        }
+        for (int opening = 0; opening < pack.openAmount; ++opening) {
+            const data::LootBoxReward* reward = lootBox->RandomReward();
+            if (reward == nullptr || reward->rewardItem.item == nullptr) continue;
+            Records<PlayerItem> created, updated;
+            GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated);
+            Collect(*result, created, updated);
+        }
+        return result;
+    });
+}
+
+std::shared_ptr<ItemResult> RulesGameService::OpenIapPackage(const std::string& playerId,
+                                                             const std::string& loginToken,
+                                                             const std::string& iapPackageDataId) {
+    const data::GameDatabase& database = RulesDatabase();
+    if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<ItemResult>(Code::INVALID_LOGIN_TOKEN);
+    const data::IapPackage* package = nullptr;
+    if (!database.IapPackages().TryGet(iapPackageDataId, package) || package == nullptr) {
+        return Fail<ItemResult>(Code::INVALID_IAP_PACKAGE_DATA);
+    }
+    auto result = std::make_shared<ItemResult>();
+    auto softCurrency = GetCurrency(playerId, database.softCurrency.id);
+    softCurrency->SetAmount(softCurrency->Amount() + package->rewardSoftCurrency);
+    Store().UpdateCurrency(*softCurrency);
+    result->updateCurrencies.push_back(softCurrency);
+    auto hardCurrency = GetCurrency(playerId, database.hardCurrency.id);
+    hardCurrency->SetAmount(hardCurrency->Amount() + package->rewardHardCurrency);
+    Store().UpdateCurrency(*hardCurrency);
+    result->updateCurrencies.push_back(hardCurrency);
+    for (const auto& entry : package->rewardItems) {
+        if (entry.item == nullptr) continue;
+        Records<PlayerItem> created, updated;
+        GrantItems(playerId, entry.item->Id(), entry.amount, created, updated);
+        Collect(*result, created, updated);
+    }
+    return result;
+}
+
+void RulesGameService::DoOpenIapPackage_iOS(const std::string& playerId, const std::string& loginToken,
+                                            const std::string& iapPackageDataId, const std::string&,
+                                            ResultCallback<ItemResult> onFinish) {
+    Complete(onFinish, [&] { return OpenIapPackage(playerId, loginToken, iapPackageDataId); });
+}
+
+void RulesGameService::DoOpenIapPackage_Android(const std::string& playerId,
+                                                const std::string& loginToken,
+                                                const std::string& iapPackageDataId,
+                                                const std::string&, const std::string&,
+                                                ResultCallback<ItemResult> onFinish) {
+    Complete(onFinish, [&] { return OpenIapPackage(playerId, loginToken, iapPackageDataId); });
+}
+
+void RulesGameService::DoGetHelperList(const std::string& playerId, const std::string& loginToken,
+                                       ResultCallback<FriendListResult> onFinish) {
+    Complete(onFinish, [&]() -> std::shared_ptr<FriendListResult> {
+        const data::GameDatabase& database = RulesDatabase();
+        if (!GetPlayerByLoginToken(playerId, loginToken)) {
+            return Fail<FriendListResult>(Code::INVALID_LOGIN_TOKEN);
+        }
+        auto result = std::make_shared<FriendListResult>();
+        for (const auto& fake : database.fakePlayers) {
+            if (fake.level < 1 || fake.mainCharacter == nullptr || fake.mainCharacterLevel < 1) continue;
+            auto helper = std::make_shared<player::Player>();
+            helper->SetId("fake_" + fake.profileName);
+            helper->SetProfileName(fake.profileName);
+            helper->SetExp(fake.GetExp(database));
+            helper->SetMainCharacter(fake.mainCharacter->Id());
+            helper->SetMainCharacterExp(fake.GetMainCharacterExp());
+            result->list.push_back(std::move(helper));
+        }
+        return result;
+    });
+}
+
+std::shared_ptr<FriendListResult> RulesGameService::EmptyPlayerList(const std::string& playerId,
+                                                                    const std::string& loginToken) {
+    if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<FriendListResult>(Code::INVALID_LOGIN_TOKEN);
+    return std::make_shared<FriendListResult>();
+}
+
+std::shared_ptr<GameServiceResult> RulesGameService::NoFriendChange(const std::string& playerId,
+                                                                    const std::string& loginToken) {
+    if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<GameServiceResult>(Code::INVALID_LOGIN_TOKEN);
+    return std::make_shared<GameServiceResult>();
+}
+
+// Friends are not stored by the local stores: the lists are empty and the actions change nothing,
+// but each still checks who is asking.
+void RulesGameService::DoGetFriendList(const std::string& playerId, const std::string& loginToken,
+                                       ResultCallback<FriendListResult> onFinish) {
+    Complete(onFinish, [&] { return EmptyPlayerList(playerId, loginToken); });
+}
+
+void RulesGameService::DoGetFriendRequestList(const std::string& playerId, const std::string& loginToken,
+                                              ResultCallback<FriendListResult> onFinish) {
+    Complete(onFinish, [&] { return EmptyPlayerList(playerId, loginToken); });
+}
+
+void RulesGameService::DoFriendRequest(const std::string& playerId, const std::string& loginToken,
+                                       const std::string&, ResultCallback<GameServiceResult> onFinish) {
+    Complete(onFinish, [&] { return NoFriendChange(playerId, loginToken); });
+}
+
+void RulesGameService::DoFriendAccept(const std::string& playerId, const std::string& loginToken,
+                                      const std::string&, ResultCallback<GameServiceResult> onFinish) {
+    Complete(onFinish, [&] { return NoFriendChange(playerId, loginToken); });
+}
+
+void RulesGameService::DoFriendDecline(const std::string& playerId, const std::string& loginToken,
+                                       const std::string&, ResultCallback<GameServiceResult> onFinish) {
+    Complete(onFinish, [&] { return NoFriendChange(playerId, loginToken); });
+}
+
+void RulesGameService::DoFriendDelete(const std::string& playerId, const std::string& loginToken,
+                                      const std::string&, ResultCallback<GameServiceResult> onFinish) {
+    Complete(onFinish, [&] { return NoFriendChange(playerId, loginToken); });
+}
+
+}  // namespace vantorra::service

@@ -1,0 +1,34 @@
+// SQLiteGameService: the game service over one SQLite file holding every player of the device.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "service/rules/RulesGameService.h"
+#include "service/sqlstore/SqlPlayerStore.h"
+
+namespace vantorra::service {
+
+class SQLiteGameService : public RulesGameService {
+public:
+    static constexpr const char* kDefaultDbPath = "./QelmarDb.sqlite3";
+
+    // Opens (and when needed creates) the file at once; see ResolveDbPath for where it lives.
+    explicit SQLiteGameService(const std::string& dbPath = kDefaultDbPath, SqliteOptions options = {});
+
+    const std::filesystem::path& DbPath() const { return store_.Connection().Path(); }
+    SqlPlayerStore& SqlStore() { return store_; }
+
+    // On a phone the file goes into the app's data directory; elsewhere the path is used as it
+    // is, relative to the working directory.
+    static std::filesystem::path ResolveDbPath(const std::string& dbPath, bool isMobilePlatform,
+                                               const std::filesystem::path& dataDirectory);
+
+protected:
+    PlayerStore& Store() override { return store_; }
+
+private:
+    SqlPlayerStore store_;
+};
+
+}  // namespace vantorra::service

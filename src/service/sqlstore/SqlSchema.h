@@ -1,0 +1,29 @@
+// The nine tables of the SQLite file, in the order they are created. Statements read rows with
+// "SELECT *" and address columns by position, so the column order is part of the file format.
+#pragma once
+
+namespace vantorra::service {
+
+inline constexpr const char* kSqlSchema[] = {
+    "CREATE TABLE IF NOT EXISTS player (id TEXT NOT NULL PRIMARY KEY, profileName TEXT NOT NULL, "
+    "loginToken TEXT NOT NULL, exp INTEGER NOT NULL, selectedFormation TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerItem (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, exp INTEGER NOT NULL, equipItemId TEXT NOT NULL, "
+    "equipPosition TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerAuth (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "type TEXT NOT NULL, username TEXT NOT NULL, password TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerCurrency (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, purchasedAmount INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerStamina (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, recoveredTime INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerFormation (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, position INTEGER NOT NULL, itemId TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerUnlockItem (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, amount INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerClearStage (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, bestRating INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS playerBattle (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
+    "dataId TEXT NOT NULL, session TEXT NOT NULL, battleResult INTEGER NOT NULL, rating INTEGER NOT NULL)",
+};
+
+}  // namespace vantorra::service

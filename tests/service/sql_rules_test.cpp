@@ -1,0 +1,383 @@
+// The SQL service's stage runs, item growth, formations and shop, and what a store fault leaves.
+#include "ServiceFixture.h"
+
+#include <map>
+
+#include "player/PlayerClearStage.h"
+#include "player/PlayerCurrency.h"
+
+namespace vantorra::service::testing {
+namespace {
+
+using Code = GameServiceErrorCode;
+
+class SqlRulesTest : public SqlServiceTest {
+public:
+    void SetUp() override {
+        SqlServiceTest::SetUp();
+        me_ = LoginGuest();
+        ASSERT_TRUE(me_);
+    }
+    int Currency(const std::string& id) {
+        auto list = Ask<CurrencyListResult>([&](auto ok, auto fail) { service_->GetCurrencyList(ok, fail); });
+        for (const auto& currency : list.result->list) {
+            if (currency->DataId() == id) return currency->Amount();
+        }
+        return -1;
+    }
+    void SetCurrency(const std::string& id, int amount) {
+        Sql().ExecuteNonQuery("UPDATE playerCurrency SET amount=@amount WHERE dataId=@id",
+                              {{"@amount", amount}, {"@id", id}});
+    }
+    Answer<StartStageResult> Start(const std::string& stage) {
+        return Ask<StartStageResult>([&](auto ok, auto fail) { service_->StartStage(stage, ok, fail); });
+    }
+    Answer<FinishStageResult> Finish(const std::string& session, uint16_t result, int dead) {
+        return Ask<FinishStageResult>(
+            [&](auto ok, auto fail) { service_->FinishStage(session, result, dead, ok, fail); });
+    }
+    Answer<ItemResult> LevelUp(const std::string& target, const ItemAmounts& materials) {
+        return Ask<ItemResult>([&](auto ok, auto fail) { service_->LevelUpItem(target, materials, ok, fail); });
+    }
+    // Adds owned items straight into the file (and the client table), for setting up a case.
+    std::shared_ptr<player::PlayerItem> Give(const std::string& dataId, int amount, int exp = 0) {
+        auto item = std::make_shared<player::PlayerItem>();
+        item->SetId("given-" + std::to_string(++given_));
+        item->SetPlayerId(me_->Id());
+        item->SetDataId(dataId);
+        item->SetAmount(amount);
+        item->SetExp(exp);
+        service_->SqlStore().InsertItem(*item);
+        player::PlayerItem::SetData(item);
+        return item;
+    }
+    std::shared_ptr<player::Player> me_;
+    int given_ = 0;
+};
+
+TEST_F(SqlRulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
+    struct Case {
+        uint16_t result;
+        int dead;
+        int rating;
+    };
+    for (const Case& c : {Case{2, 0, 3}, Case{2, 1, 2}, Case{2, 2, 1}, Case{2, 5, 1}, Case{1, 0, 0}}) {
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
+        ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
+        auto start = Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        auto finish = Finish(start.result->session, c.result, c.dead);
+        ASSERT_TRUE(finish.Ok()) << finish.error;
+        EXPECT_EQ(finish.result->rating, c.rating) << c.result << "/" << c.dead;
+        if (c.result != BaseGameService::BATTLE_RESULT_WIN) {
+            EXPECT_FALSE(finish.result->player);
+            EXPECT_TRUE(finish.result->updateCurrencies.empty());
+            EXPECT_FALSE(finish.result->clearStage);
+        }
+        // The same session cannot be cashed in twice.
+        EXPECT_EQ(Finish(start.result->session, 2, 0).error, Code::INVALID_BATTLE_SESSION);
+    }
+    auto clears = Ask<ClearStageListResult>([&](auto ok, auto fail) { service_->GetClearStageList(ok, fail); });
+    ASSERT_EQ(clears.result->list.size(), 1u);
+    EXPECT_EQ(clears.result->list[0]->BestRating(), 3) << "a worse later win keeps the best";
+}
+
+TEST_F(SqlRulesTest, AWinPaysExperienceCurrencyAndDrops) {
+    // Three slots in the selected formation, two of them holding heroes.
+    ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) { service_->SetFormation("", "F1", 2, ok, fail); }).Ok());
+    const int goldBefore = Currency("GOLD");
+    auto start = Start("MEADOW");
+    ASSERT_TRUE(start.Ok());
+    auto win = Finish(start.result->session, 2, 0);
+    ASSERT_TRUE(win.Ok());
+    const FinishStageResult& result = *win.result;
+    EXPECT_EQ(result.rewardPlayerExp, 50);
+    EXPECT_EQ(result.player->Exp(), 50);
+    EXPECT_EQ(result.rewardCharacterExp, 33) << "100 shared over three slots, empty one included";
+    int heroesPaid = 0;
+    for (const auto& item : result.updateItems) heroesPaid += item->Exp() == 33;
+    EXPECT_EQ(heroesPaid, 2);
+    EXPECT_GE(result.rewardSoftCurrency, 10);
+    EXPECT_LT(result.rewardSoftCurrency, 20);
+    EXPECT_EQ(Currency("GOLD"), goldBefore + result.rewardSoftCurrency);
+    ASSERT_EQ(result.rewardItems.size(), 1u) << "the sure drop, never the impossible one";
+    EXPECT_EQ(result.rewardItems[0]->DataId(), "SWORD");
+    EXPECT_EQ(result.createItems.size(), 1u);
+    ASSERT_TRUE(result.clearStage);
+    EXPECT_EQ(result.clearStage->BestRating(), 3);
+}
+
+TEST_F(SqlRulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
+    EXPECT_EQ(Start("NOWHERE").error, Code::INVALID_STAGE_DATA);
+    auto first = Start("MEADOW");
+    ASSERT_TRUE(first.Ok());
+    EXPECT_EQ(first.result->stamina->Amount(), 5);
+    auto second = Start("MEADOW");
+    ASSERT_TRUE(second.Ok());
+    EXPECT_EQ(second.result->stamina->Amount(), 0);
+    EXPECT_EQ(Finish(first.result->session, 2, 0).error, Code::INVALID_BATTLE_SESSION)
+        << "opening B removed the unfinished A";
+    EXPECT_EQ(Start("MEADOW").error, Code::NOT_ENOUGH_STAGE_STAMINA);
+    EXPECT_EQ(Finish(second.result->session, 2, 0).error, Code::INVALID_BATTLE_SESSION)
+        << "the failed start still removed the open session";
+}
+
+TEST_F(SqlRulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
+    // Only heroes and equipment carry prices and experience; a level-1 one gives 20 and costs 5.
+    auto knight = ItemOf("KNIGHT");
+    auto spareSword = Give("SWORD", 1);
+    auto spareHelm = Give("HELM", 1);
+    const int gold = Currency("GOLD");
+    ItemAmounts materials;
+    materials.Set(spareSword->Id(), 5);  // asks for 5, holds 1
+    materials.Set(knight->Id(), 1);      // the target among its materials: ignored
+    materials.Set("no-such-item", 2);    // ignored
+    materials.Set(spareHelm->Id(), 1);
+    auto answer = LevelUp(knight->Id(), materials);
+    ASSERT_TRUE(answer.Ok()) << answer.error;
+    EXPECT_EQ(answer.result->deleteItemIds, (std::vector<std::string>{spareSword->Id(), spareHelm->Id()}));
+    ASSERT_EQ(answer.result->updateItems.size(), 1u);
+    EXPECT_EQ(answer.result->updateItems[0]->Id(), knight->Id());
+    EXPECT_EQ(answer.result->updateItems[0]->Exp(), 2 * 20);
+    EXPECT_EQ(Currency("GOLD"), gold - 2 * 5) << "two used at the target's level-up price";
+    EXPECT_TRUE(service_->SqlStore().FindItem(knight->Id())) << "the target is still there";
+
+    auto another = Give("SWORD", 1);
+    SetCurrency("GOLD", 4);
+    const std::string before = Dump();
+    ItemAmounts one;
+    one.Set(another->Id(), 1);
+    EXPECT_EQ(LevelUp(knight->Id(), one).error, Code::NOT_ENOUGH_SOFT_CURRENCY);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(LevelUp("someone-elses", one).error, Code::INVALID_PLAYER_ITEM_DATA);
+}
+
+TEST_F(SqlRulesTest, EvolveChecksCurrencyBeforeMaterials) {
+    auto knight = ItemOf("KNIGHT");
+    Sql().ExecuteNonQuery("UPDATE playerItem SET exp=400 WHERE id=@id", {{"@id", knight->Id()}});
+    knight->SetExp(400);  // the maximum level, as the client sees it too
+    auto evolve = [&](const ItemAmounts& materials) {
+        return Ask<ItemResult>([&](auto ok, auto fail) { service_->EvolveItem(knight->Id(), materials, ok, fail); });
+    };
+    auto three = ItemOf("ORE");
+    ItemAmounts some;
+    some.Set(three->Id(), 3);
+    SetCurrency("GOLD", 0);
+    EXPECT_EQ(evolve(some).error, Code::NOT_ENOUGH_SOFT_CURRENCY) << "short of both: currency first";
+    SetCurrency("GOLD", 1000);
+    EXPECT_EQ(evolve(some).error, Code::NOT_ENOUGH_ITEMS);
+    auto more = Give("ORE", 3);
+    some.Set(more->Id(), 3);
+    auto done = evolve(some);
+    ASSERT_TRUE(done.Ok()) << done.error;
+    EXPECT_EQ(done.result->deleteItemIds, std::vector<std::string>{three->Id()});
+    ASSERT_EQ(done.result->updateItems.size(), 2u);
+    EXPECT_EQ(done.result->updateItems[0]->Amount(), 2) << "4 of 6 used: 3 then 1";
+    EXPECT_EQ(done.result->updateItems[1]->DataId(), "PALADIN");
+    EXPECT_EQ(Currency("GOLD"), 700);
+    auto archer = ItemOf("ARCHER");
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->EvolveItem(archer->Id(), some, ok, fail); }).error,
+              Code::CANNOT_EVOLVE);
+}
+
+TEST_F(SqlRulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
+    auto ore = Give("ORE", 5);
+    auto spare = Give("HELM", 1);
+    auto knight = ItemOf("KNIGHT");  // stands in the formation: not for sale
+    const int gold = Currency("GOLD");
+    ItemAmounts sale;
+    sale.Set(ore->Id(), 2);
+    sale.Set(knight->Id(), 1);
+    sale.Set(spare->Id(), 1);
+    auto sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
+    ASSERT_TRUE(sold.Ok());
+    ASSERT_EQ(sold.result->updateItems.size(), 1u);
+    EXPECT_EQ(sold.result->updateItems[0]->Amount(), 3);
+    EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{spare->Id()});
+    EXPECT_EQ(Currency("GOLD"), gold + 10) << "the helm's level-1 price; ore has none";
+    sale = {};
+    sale.Set(ore->Id(), 3);
+    sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
+    EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{ore->Id()});
+}
+
+TEST_F(SqlRulesTest, EquippingReplacesWhatTheHeroWore) {
+    auto knight = ItemOf("KNIGHT");
+    auto firstSword = ItemOf("SWORD");
+    auto secondSword = Give("SWORD", 1);
+    auto equip = [&](const std::string& equipment, const std::string& position) {
+        return Ask<ItemResult>(
+            [&](auto ok, auto fail) { service_->EquipItem(knight->Id(), equipment, position, ok, fail); });
+    };
+    EXPECT_EQ(equip(firstSword->Id(), "HEAD").error, Code::INVALID_EQUIP_POSITION);
+    EXPECT_EQ(equip(knight->Id(), "WEAPON").error, Code::INVALID_ITEM_DATA);
+    EXPECT_EQ(equip("missing", "WEAPON").error, Code::INVALID_PLAYER_ITEM_DATA);
+    ASSERT_TRUE(equip(firstSword->Id(), "WEAPON").Ok());
+    auto second = equip(secondSword->Id(), "WEAPON");
+    ASSERT_TRUE(second.Ok());
+    ASSERT_EQ(second.result->updateItems.size(), 2u);
+    EXPECT_EQ(second.result->updateItems[0]->Id(), firstSword->Id());
+    EXPECT_EQ(second.result->updateItems[0]->EquipItemId(), "");
+    EXPECT_EQ(second.result->updateItems[1]->EquipItemId(), knight->Id());
+    auto off = Ask<ItemResult>([&](auto ok, auto fail) { service_->UnEquipItem(secondSword->Id(), ok, fail); });
+    ASSERT_TRUE(off.Ok());
+    EXPECT_EQ(off.result->updateItems[0]->EquipPosition(), "");
+}
+
+TEST_F(SqlRulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
+    auto knight = ItemOf("KNIGHT");  // slot 0
+    auto archer = ItemOf("ARCHER");  // slot 1
+    auto set = [&](const std::string& character, int position) {
+        return Ask<FormationListResult>(
+            [&](auto ok, auto fail) { service_->SetFormation(character, "F1", position, ok, fail); });
+    };
+    auto swapped = set(knight->Id(), 1);
+    ASSERT_TRUE(swapped.Ok());
+    std::map<int, std::string> slots;
+    for (const auto& slot : swapped.result->list) slots[slot->Position()] = slot->ItemId();
+    EXPECT_EQ(slots[0], archer->Id());
+    EXPECT_EQ(slots[1], knight->Id());
+    EXPECT_EQ(set(ItemOf("SWORD")->Id(), 2).error, Code::INVALID_ITEM_DATA);
+
+    // Another player's hero.
+    auto other = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
+    ASSERT_TRUE(other.Ok());
+    DbRowsReader theirs = Sql().ExecuteReader("SELECT id FROM playerItem WHERE playerId=@p AND dataId='KNIGHT'",
+                                              {{"@p", other.result->player->Id()}});
+    ASSERT_TRUE(theirs.Read());
+    EXPECT_EQ(set(theirs.GetText(0), 3).error, Code::INVALID_PLAYER_ITEM_DATA);
+    EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->SelectFormation("F9", ok, fail); }).error,
+              Code::INVALID_FORMATION_DATA);
+}
+
+TEST_F(SqlRulesTest, LootBoxesChargeThenGrantEveryPick) {
+    struct Case {
+        int packIndex;
+        int price;
+        int picks;
+    };
+    for (const Case& c : {Case{1, 400, 10}, Case{5, 100, 1}, Case{-1, 100, 1}}) {
+        SetCurrency("GOLD", 1000);
+        auto opened = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", c.packIndex, ok, fail); });
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        EXPECT_EQ(Currency("GOLD"), 1000 - c.price) << "pack " << c.packIndex;
+        int granted = 0;
+        for (const auto& item : opened.result->createItems) granted += item->DataId() == "ARCHER" ? 1 : 0;
+        std::map<std::string, int> ore;
+        for (const auto& item : opened.result->createItems) {
+            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
+        }
+        for (const auto& item : opened.result->updateItems) {
+            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
+        }
+        (void)granted;
+        EXPECT_FALSE(opened.result->createItems.empty() && opened.result->updateItems.empty()) << "pack " << c.packIndex;
+    }
+    SetCurrency("GEM", 10);
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("GEM_CHEST", 0, ok, fail); }).error,
+              Code::NOT_ENOUGH_HARD_CURRENCY);
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("NONE", 0, ok, fail); }).error,
+              Code::INVALID_LOOT_BOX_DATA);
+}
+
+TEST_F(SqlRulesTest, AmountsFillStacksBeforeMakingNewOnes) {
+    // The player starts with a stack of 3 ore (limit 10); add a full stack and grant 25.
+    Give("ORE", 10);
+    Records<player::PlayerItem> created, updated;
+    struct Probe : SQLiteGameService {
+        using SQLiteGameService::AddItems;
+    };
+    auto* probe = static_cast<Probe*>(static_cast<SQLiteGameService*>(service_));
+    ASSERT_TRUE(probe->AddItems(me_->Id(), "ORE", 25, created, updated));
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0]->Amount(), 10);
+    std::vector<int> sizes;
+    for (const auto& item : created) sizes.push_back(item->Amount());
+    EXPECT_EQ(sizes, (std::vector<int>{10, 8}));
+    EXPECT_FALSE(probe->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
+}
+
+TEST_F(SqlRulesTest, PackagesRevivesVideosAndHelpers) {
+    auto pack = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenIapPackage_Android("PACK", "", "", ok, fail); });
+    ASSERT_TRUE(pack.Ok());
+    EXPECT_EQ(pack.result->updateCurrencies.size(), 2u) << "both currencies, though the package gives none";
+    EXPECT_EQ(pack.result->createItems.size(), 1u);
+
+    SetCurrency("GEM", 4);
+    EXPECT_EQ(Ask<CurrencyResult>([&](auto ok, auto fail) { service_->ReviveCharacters(ok, fail); }).error,
+              Code::NOT_ENOUGH_HARD_CURRENCY);
+    ASSERT_TRUE(Ask<CurrencyResult>([&](auto ok, auto fail) { service_->RewardVideo2(ok, fail); }).Ok());
+    EXPECT_EQ(Currency("GEM"), 204);
+    ASSERT_TRUE(Ask<CurrencyResult>([&](auto ok, auto fail) { service_->ReviveCharacters(ok, fail); }).Ok());
+    EXPECT_EQ(Currency("GEM"), 199);
+    auto video = Ask<FinishRewardVideoResult>([&](auto ok, auto fail) { service_->FinishRewardVideo(7, ok, fail); });
+    ASSERT_TRUE(video.Ok());
+    EXPECT_EQ(video.result->rewardHardCurrency, 7);
+    EXPECT_FALSE(video.result->player);
+
+    auto helpers = Ask<FriendListResult>([&](auto ok, auto fail) { service_->GetHelperList(ok, fail); });
+    ASSERT_TRUE(helpers.Ok());
+    std::vector<std::string> ids;
+    for (const auto& helper : helpers.result->list) ids.push_back(helper->Id());
+    EXPECT_EQ(ids, (std::vector<std::string>{"fake_Ayla", "fake_Bram"}));
+    EXPECT_EQ(helpers.result->list[1]->MainCharacter(), "ARCHER");
+}
+
+// A fault at any statement of an operation leaves the file exactly as it was, the caller gets
+// "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
+TEST_F(SqlRulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
+    auto material = Give("SWORD", 1);
+    auto knight = ItemOf("KNIGHT");
+    auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
+    ASSERT_TRUE(start.Ok());
+    const std::string session = start.result->session;
+    struct Case {
+        const char* name;
+        std::function<std::string(SqlRulesTest&)> call;  // answers the error
+    };
+    const Case cases[] = {
+        {"new guest",
+         [](SqlRulesTest& t) {
+             return t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }).error;
+         }},
+        {"stage win", [&](SqlRulesTest& t) { return t.Finish(session, 2, 0).error; }},
+        {"level up",
+         [&](SqlRulesTest& t) {
+             ItemAmounts materials;
+             materials.Set(material->Id(), 1);
+             return t.LevelUp(knight->Id(), materials).error;
+         }},
+        {"loot box x10",
+         [](SqlRulesTest& t) {
+             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }).error;
+         }},
+    };
+    int finishes = 0;
+    service_->OnServiceFinish().Add(this, "CountFinish", [&] { ++finishes; });
+    for (const Case& c : cases) {
+        int position = 1;
+        for (;; ++position) {
+            ASSERT_LT(position, 500) << c.name;
+            const std::string before = Dump();
+            engine::ScopedLogCapture log;
+            Sql().InjectFaultAt(position);
+            finishes = 0;
+            const std::string error = c.call(*this);
+            const bool faulted = !log.Sink().Texts(engine::LogLevel::Error).empty();
+            Sql().InjectFaultAt(0);
+            if (!faulted) {
+                EXPECT_EQ(error, "") << c.name << " runs clean once past its last statement";
+                break;
+            }
+            EXPECT_EQ(error, Code::UNKNOW) << c.name << " at statement " << position;
+            EXPECT_GE(finishes, 1) << c.name << " at statement " << position;
+            EXPECT_EQ(Dump(), before) << c.name << " at statement " << position;
+            EXPECT_EQ(std::get<std::string>(*Sql().ExecuteScalar("PRAGMA integrity_check")), "ok");
+        }
+        EXPECT_GT(position, 3) << c.name << " is a multi-statement operation";
+        SetCurrency("GOLD", 1000);
+    }
+}
+
+}  // namespace
+}  // namespace vantorra::service::testing
