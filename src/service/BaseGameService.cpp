@@ -562,4 +562,12 @@ void BaseGameService::SetServiceTimeOffset(int64_t offset) {
     player::ServiceClock::SetServiceTimeOffset(offset);
 }
 
+namespace {
+engine::Ref<BaseGameService> gCurrentService;
+}  // namespace
+
+BaseGameService* BaseGameService::Current() { return gCurrentService.Get(); }
+
+void BaseGameService::SetCurrent(BaseGameService* service) { gCurrentService = service; }
+
 }  // namespace vantorra::service

@@ -56,6 +56,12 @@ public:
     static constexpr uint16_t BATTLE_RESULT_LOSE = 1;
     static constexpr uint16_t BATTLE_RESULT_WIN = 2;
 
+    // The service of the running game, or nullptr. Screens and the battle reach the service
+    // "through the game instance"; the pointer lives here so that they need not depend on it.
+    // The game instance (or a tool such as the service console) sets it and clears it again.
+    static BaseGameService* Current();
+    static void SetCurrent(BaseGameService* service);
+
     // Seconds of unscaled frame time between two refreshes of ServiceTimeOffset.
     static constexpr float kServiceTimeRefreshSeconds = 5.0f;
 
