@@ -29,19 +29,20 @@ std::filesystem::path PackDirectory(const ContentOptions& options) {
     return data::loader::DefaultContentDirectory(executable);
 }
 
-void PrintMessages(const data::loader::ContentLoadResult& result) {
+// `check` prints its findings as its output; `export-json` keeps stdout for the export.
+void PrintMessages(const data::loader::ContentLoadResult& result, std::FILE* out) {
     for (const auto& error : result.errors) {
-        std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
+        std::fprintf(out, "error: %s\n", error.ToString().c_str());
     }
     for (const auto& warning : result.warnings) {
-        std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
+        std::fprintf(out, "warning: %s\n", warning.ToString().c_str());
     }
 }
 
 int Check(const ContentOptions& options) {
     const std::filesystem::path directory = PackDirectory(options);
     const auto result = data::loader::LoadContentPack(directory);
-    PrintMessages(result);
+    PrintMessages(result, stdout);
     if (!result.Ok()) {
         std::printf("%s: %zu error(s), %zu warning(s); the pack does not load\n",
                     directory.string().c_str(), result.errors.size(), result.warnings.size());
@@ -55,7 +56,7 @@ int Check(const ContentOptions& options) {
 int Export(const ContentOptions& options) {
     const auto result = data::loader::LoadContentPack(PackDirectory(options));
     if (!result.Ok()) {
-        PrintMessages(result);
+        PrintMessages(result, stderr);
         return 1;
     }
     for (const std::string& line : data::loader::ExportLines(*result.database)) {

@@ -75,12 +75,14 @@ void PackBuilder::ParseFile(ContentFile& file) {
         source->root = Json::parse(file.text);
     } catch (const Json::parse_error& error) {
         const auto [line, column] = LineAndColumn(file.text, error.byte);
+        unreadableFiles_ = true;
         messages.Error(file.name, "",
                        "line " + std::to_string(line) + ", column " + std::to_string(column) +
                            ": malformed JSON: " + ParserReason(error.what()));
         return;
     } catch (const Json::exception& error) {
         // Number overflow ("1e400") and the like arrive as other exception kinds.
+        unreadableFiles_ = true;
         messages.Error(file.name, "", "malformed JSON: " + ParserReason(error.what()));
         return;
     }
@@ -125,7 +127,7 @@ void PackBuilder::RegisterItem(const Node& entry, const char* kind,
     pending.push_back(Pending<BaseItem>{entry, item});
 }
 
-void PackBuilder::FirstPass(SourceFile& file) {
+void PackBuilder::CheckSections(SourceFile& file) {
     Node root{&messages, &file.name, &file.root, ""};
     if (!root.value->is_object()) {
         root.Error(std::string("a content file holds an object of sections, got ") +
@@ -135,56 +137,66 @@ void PackBuilder::FirstPass(SourceFile& file) {
     bool any = false;
     for (const auto& [key, value] : root.value->items()) {
         if (std::find_if(std::begin(kSections), std::end(kSections),
-                         [&](const char* s) { return key == s; }) == std::end(kSections)) {
-            std::string known;
-            for (const char* s : kSections) known += known.empty() ? s : std::string(", ") + s;
-            messages.Warning(file.name, ChildPath("", key),
-                             "unknown section \"" + key + "\" (ignored; sections are " + known +
-                                 ")");
-        }
-    }
-    for (const char* section : kSections) {
-        const auto found = root.value->find(section);
-        if (found == root.value->end()) continue;
-        any = true;
-        const Node node{&messages, &file.name, &*found, ChildPath("", section)};
-        const std::string name = section;
-        if (name == "game") {
-            if (!pendingGame_.empty()) {
-                node.Error("the game settings are given twice (first in " +
-                           *pendingGame_.front().file + ")");
-            } else if (node.ExpectObject()) {
-                pendingGame_.push_back(node);
-            }
+                         [&](const char* s) { return key == s; }) != std::end(kSections)) {
+            any = true;
             continue;
         }
-        for (const Node& entry : node.Entries()) {
-            if (name == "tiers") {
-                Register(entry, tiers, pendingTiers_);
-            } else if (name == "attackAnimations") {
-                Register(entry, attackAnimations, pendingAttackAnimations_);
-            } else if (name == "castAnimations") {
-                Register(entry, castAnimations, pendingCastAnimations_);
-            } else if (name == "environments") {
-                Register(entry, environments, pendingEnvironments_);
-            } else if (name == "skills") {
-                Register(entry, skills, pendingSkills_);
-            } else if (name == "heroes") {
-                RegisterItem<CharacterItem>(entry, "hero", pendingHeroes_);
-            } else if (name == "equipment") {
-                RegisterItem<EquipmentItem>(entry, "piece of equipment", pendingEquipment_);
-            } else if (name == "stages") {
-                Register(entry, stages, pendingStages_);
-            } else if (name == "lootBoxes") {
-                Register(entry, lootBoxes, pendingLootBoxes_);
-            } else if (name == "packages") {
-                Register(entry, packages, pendingPackages_);
-            } else if (name == "helpers") {
-                if (entry.ExpectObject()) pendingHelpers_.push_back(entry);
-            }
-        }
+        std::string known;
+        for (const char* s : kSections) known += known.empty() ? s : std::string(", ") + s;
+        messages.Warning(file.name, ChildPath("", key),
+                         "unknown section \"" + key + "\" (ignored; sections are " + known + ")");
     }
     if (!any) root.Warning("the file holds no content section");
+}
+
+// Kind by kind, and file by file within a kind, so that ids register in the same order as the
+// database lists them (every hero before any piece of equipment, for instance).
+void PackBuilder::FirstPass() {
+    for (const char* section : kSections) {
+        const std::string name = section;
+        for (auto& file : files_) {
+            if (!file->root.is_object()) continue;
+            const auto found = file->root.find(section);
+            if (found == file->root.end()) continue;
+            const Node node{&messages, &file->name, &*found, ChildPath("", section)};
+            if (name == "game") {
+                if (!pendingGame_.empty()) {
+                    node.Error("the game settings are given twice (first in " +
+                               *pendingGame_.front().file + ")");
+                } else if (node.ExpectObject()) {
+                    pendingGame_.push_back(node);
+                }
+                continue;
+            }
+            for (const Node& entry : node.Entries()) RegisterEntry(name, entry);
+        }
+    }
+}
+
+void PackBuilder::RegisterEntry(const std::string& name, const Node& entry) {
+    if (name == "tiers") {
+        Register(entry, tiers, pendingTiers_);
+    } else if (name == "attackAnimations") {
+        Register(entry, attackAnimations, pendingAttackAnimations_);
+    } else if (name == "castAnimations") {
+        Register(entry, castAnimations, pendingCastAnimations_);
+    } else if (name == "environments") {
+        Register(entry, environments, pendingEnvironments_);
+    } else if (name == "skills") {
+        Register(entry, skills, pendingSkills_);
+    } else if (name == "heroes") {
+        RegisterItem<CharacterItem>(entry, "hero", pendingHeroes_);
+    } else if (name == "equipment") {
+        RegisterItem<EquipmentItem>(entry, "piece of equipment", pendingEquipment_);
+    } else if (name == "stages") {
+        Register(entry, stages, pendingStages_);
+    } else if (name == "lootBoxes") {
+        Register(entry, lootBoxes, pendingLootBoxes_);
+    } else if (name == "packages") {
+        Register(entry, packages, pendingPackages_);
+    } else if (name == "helpers") {
+        if (entry.ExpectObject()) pendingHelpers_.push_back(entry);
+    }
 }
 
 void PackBuilder::SecondPass() {
@@ -242,6 +254,7 @@ void PackBuilder::CheckPack() {
         for (const BaseStage* next : stage->unlockStages) open.push_back(next);
     }
     for (const auto& [node, stage] : pendingStages_) {
+        if (stages.Find(stage->Id()) != stage) continue;  // a duplicate, already reported
         if (reached.count(stage) == 0) {
             node.Warning("stage \"" + stage->Id() +
                          "\" is not reached by any unlock chain from the game's unlockStages");
@@ -265,7 +278,8 @@ const T* PackBuilder::Ref(const Node& node, Registry<Base>& registry, const char
     const std::string id = node.value->get<std::string>();
     Base* found = registry.Find(id);
     if (found == nullptr) {
-        node.Error(std::string("unknown ") + kind + " \"" + id + "\"");
+        // With a file unreadable its ids are unknown too; the parse error says what to fix.
+        if (!unreadableFiles_) node.Error(std::string("unknown ") + kind + " \"" + id + "\"");
         return nullptr;
     }
     const T* cast = dynamic_cast<const T*>(found);
@@ -320,7 +334,8 @@ ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
     std::sort(files.begin(), files.end(),
               [](const ContentFile& a, const ContentFile& b) { return a.name < b.name; });
     for (ContentFile& file : files) ParseFile(file);
-    for (auto& file : files_) FirstPass(*file);
+    for (auto& file : files_) CheckSections(*file);
+    FirstPass();
     SecondPass();
     CheckPack();
 

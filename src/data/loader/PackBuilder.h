@@ -118,7 +118,10 @@ public:
 
 private:
     void ParseFile(ContentFile& file);
-    void FirstPass(SourceFile& file);
+    // Warns about unknown top-level keys and files without any section.
+    void CheckSections(SourceFile& file);
+    void FirstPass();
+    void RegisterEntry(const std::string& section, const Node& entry);
     void SecondPass();
     // Checks over the whole pack once everything is read.
     void CheckPack();
@@ -130,6 +133,7 @@ private:
     const T* Ref(const Node& node, Registry<Base>& registry, const char* kind);
 
     std::vector<std::unique_ptr<SourceFile>> files_;
+    bool unreadableFiles_ = false;
     std::vector<Pending<ItemTier>> pendingTiers_;
     std::vector<Pending<AttackAnimationData>> pendingAttackAnimations_;
     std::vector<Pending<SkillCastAnimationData>> pendingCastAnimations_;

@@ -70,7 +70,9 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
     stage.environment = RefEnvironment(reader.Field("environment"));
 
     // A foe is {"character": hero id, "level": n}; null (or no character) leaves the slot empty.
+    // Answers how many foes name a character (resolved or not: a bad name is its own error).
     auto readFoes = [this](const Node& list, std::vector<StageFoe>& foes) {
+        size_t named = 0;
         for (const Node& entry : list.Entries()) {
             if (entry.value->is_null()) {
                 foes.push_back(StageFoe{});
@@ -79,17 +81,17 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
             ObjectReader foeReader(entry);
             if (!foeReader.Valid()) continue;
             StageFoe foe;
-            foe.character = RefHero(foeReader.Field("character"));
+            const Node character = foeReader.Field("character");
+            named += character.Present() && !character.value->is_null() ? 1 : 0;
+            foe.character = character.Present() && character.value->is_null()
+                                ? nullptr
+                                : RefHero(character);
             if (foeReader.Required("level")) {
                 foeReader.Int("level", foe.level, 1, INT_MAX, "a foe is at least level 1");
             }
             foes.push_back(foe);
         }
-    };
-    const auto countFoes = [](const std::vector<StageFoe>& foes) {
-        size_t count = 0;
-        for (const StageFoe& foe : foes) count += foe.character != nullptr ? 1 : 0;
-        return count;
+        return named;
     };
 
     for (const Node& entry : reader.Field("randomFoes").Entries()) {
@@ -97,9 +99,9 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
         if (!groupReader.Valid()) continue;
         StageRandomFoe group;
         const size_t errorsBefore = messages.errors.size();
-        readFoes(groupReader.Field("foes"), group.foes);
+        const size_t named = readFoes(groupReader.Field("foes"), group.foes);
         ReadWeight(groupReader, group.randomWeight);
-        if (countFoes(group.foes) == 0 && messages.errors.size() == errorsBefore) {
+        if (named == 0 && messages.errors.size() == errorsBefore) {
             entry.Error("a foe group needs at least one foe");
         }
         stage.randomFoes.push_back(std::move(group));
@@ -118,12 +120,12 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
         StageWave wave;
         const size_t errorsBefore = messages.errors.size();
         waveReader.Bool("useRandomFoes", wave.useRandomFoes);
-        readFoes(waveReader.Field("foes"), wave.foes);
+        const size_t named = readFoes(waveReader.Field("foes"), wave.foes);
         const bool usesGroups = wave.useRandomFoes || wave.foes.empty();
         if (messages.errors.size() == errorsBefore) {
             if (usesGroups && stage.randomFoes.empty()) {
                 entry.Error("the wave takes a random foe group but the stage has no randomFoes");
-            } else if (!usesGroups && countFoes(wave.foes) == 0) {
+            } else if (!usesGroups && named == 0) {
                 entry.Error("the wave has only empty slots");
             }
         }

@@ -1,0 +1,432 @@
+// The content loader: a table of broken packs with the exact messages each must give, warnings
+// that leave the load standing (duplicates, negative weights, unknown fields, unreachable stages),
+// the defaults of omitted fields, and loading from a directory.
+#include "data/loader/ContentLoader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/CharacterItem.h"
+#include "data/EquipmentItem.h"
+#include "data/IapPackage.h"
+#include "data/LootBox.h"
+#include "data/Skill.h"
+#include "data/Stage.h"
+#include "engine/Random.h"
+
+namespace vantorra::data::loader {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// The smallest pack that loads cleanly: a tier, a hero with a skill, a foe, one stage.
+Files BasePack() {
+    return {
+        {"tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10, "expTable": [10, 100, 1]}]})"},
+        {"skills.json",
+         R"({"skills": [{"id": "BASH", "usageScope": "Enemy",
+                         "attacks": [{"attackScope": "SelectedTarget"}]}]})"},
+        {"heroes.json", R"({"heroes": [
+            {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "skills": ["BASH"]},
+            {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})"},
+        {"stages.json", R"({"stages": [
+            {"id": "S1", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})"},
+        {"game.json", R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"]}})"},
+    };
+}
+
+ContentLoadResult Load(const Files& files) {
+    std::vector<ContentFile> list;
+    for (const auto& [name, text] : files) list.push_back(ContentFile{name, text});
+    return LoadContentFiles(std::move(list));
+}
+
+Files With(Files files, const std::string& name, const std::string& text) {
+    files[name] = text;
+    return files;
+}
+
+std::vector<std::string> Texts(const std::vector<ContentMessage>& messages) {
+    std::vector<std::string> texts;
+    for (const ContentMessage& message : messages) texts.push_back(message.ToString());
+    return texts;
+}
+
+TEST(ContentLoader, TheBasePackLoadsWithoutMessages) {
+    const ContentLoadResult result = Load(BasePack());
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+    EXPECT_EQ(result.database->Items().Size(), 2u);
+    EXPECT_EQ(result.database->Stages().Size(), 1u);
+}
+
+struct BrokenCase {
+    const char* name;
+    Files files;
+    // Every error, in order. An entry ending in "*" only has to start the message (for the
+    // parser's own wording after our position).
+    std::vector<std::string> errors;
+};
+
+std::vector<BrokenCase> BrokenCases() {
+    const Files base = BasePack();
+    return {
+        {"malformed JSON gives the line and column",
+         With(base, "heroes.json", "{\"heroes\": [\n  {\"id\": \"KNIGHT\",,}\n]}"),
+         {"heroes.json: line 2, column 19: malformed JSON: *"}},
+        {"text that is not UTF-8 is malformed JSON",
+         With(base, "heroes.json", "{\"heroes\": [{\"id\": \"KN\xff\xfeIGHT\"}]}"),
+         {"heroes.json: line 1, column 23: malformed JSON: *"}},
+        {"a number beyond any float is malformed JSON",
+         With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 1e400}]})"),
+         {"tiers.json: malformed JSON: *"}},
+        {"a whole number beyond 32 bits",
+         With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 3000000000}]})"),
+         {"tiers.json: /tiers/0/maxLevel: 3000000000 does not fit a 32-bit whole number"}},
+        {"a wrong type",
+         With(base, "skills.json",
+              R"({"skills": [{"id": "BASH", "title": 5, "coolDownTurns": 1.5, "icon": [1]}]})"),
+         {"skills.json: /skills/0/title: expected a text, got a whole number",
+          "skills.json: /skills/0/icon: expected an object, got a list",
+          "skills.json: /skills/0/coolDownTurns: expected a whole number, got a decimal number"}},
+        {"a file that is not an object of sections",
+         With(base, "helpers.json", "[1, 2]"),
+         {"helpers.json: a content file holds an object of sections, got a list"}},
+        {"an entry without an id",
+         With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10}, {"maxLevel": 5}]})"),
+         {"tiers.json: /tiers/1: missing field \"id\" of the tier"}},
+        {"unknown references of every kind",
+         With(With(base, "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m", "skills": ["fire_bolt"],
+              "attackAnimations": ["swing"],
+              "evolveInfo": {"evolveItem": "KNIGHT_PLUS",
+                             "requiredMaterials": [{"item": "SHARD", "amount": 2}]}},
+             {"id": "SLIME", "itemTier": "GOLD", "model": "m"}]})"),
+              "stages.json", R"({"stages": [{"id": "S1", "environment": "moon",
+                 "waves": [{"foes": [{"character": "DRAGON", "level": 3}]}],
+                 "rewardItems": [{"item": "LOOT", "amount": 1, "randomRate": 0.5}],
+                 "unlockStages": ["S9"]}]})"),
+         {          "heroes.json: /heroes/0/attackAnimations/0: unknown attack animation \"swing\"",
+          "heroes.json: /heroes/0/skills/0: unknown skill \"fire_bolt\"",
+          "heroes.json: /heroes/0/evolveInfo/requiredMaterials/0/item: unknown item \"SHARD\"",
+          "heroes.json: /heroes/0/evolveInfo/evolveItem: unknown hero \"KNIGHT_PLUS\"",
+          "heroes.json: /heroes/1/itemTier: unknown tier \"GOLD\"",
+          "stages.json: /stages/0/rewardItems/0/item: unknown item \"LOOT\"",
+          "stages.json: /stages/0/unlockStages/0: unknown stage \"S9\"",
+          "stages.json: /stages/0/environment: unknown environment \"moon\"",
+          "stages.json: /stages/0/waves/0/foes/0/character: unknown hero \"DRAGON\""}},
+        {"a reference to a definition of the wrong kind",
+         With(With(base, "equipment.json",
+                   R"({"equipment": [{"id": "SWORD", "itemTier": "T",
+                       "evolveInfo": {"evolveItem": "KNIGHT"}}]})"),
+              "game.json", R"({"game": {"startCharacters": ["SWORD"], "unlockStages": ["S1"]}})"),
+         {"equipment.json: /equipment/0/evolveInfo/evolveItem: \"KNIGHT\" is not a piece of "
+          "equipment",
+          "game.json: /game/startCharacters/0: \"SWORD\" is not a hero"}},
+        {"impossible values",
+         With(With(base, "tiers.json",
+                   R"({"tiers": [{"id": "T", "maxLevel": -1, "evolvePrice": -5,
+                                  "sellPriceTable": [-10, 100, 1], "expTable": [1, 2, -0.5]}]})"),
+              "stages.json", R"({"stages": [{"id": "S1", "requireStamina": -1,
+                  "randomSoftCurrencyMinAmount": 50, "randomSoftCurrencyMaxAmount": 10,
+                  "waves": [{"foes": [{"character": "SLIME", "level": 0}]}],
+                  "rewardItems": [{"item": "SLIME", "amount": 0, "randomRate": 1.5}]}]})"),
+         {"tiers.json: /tiers/0/maxLevel: -1 is out of range: an item tier allows at least level 1",
+          "tiers.json: /tiers/0/expTable/growth: out of range: growth cannot be negative",
+          "tiers.json: /tiers/0/sellPriceTable/minValue: -10 is out of range: this table cannot "
+          "go below 0",
+          "tiers.json: /tiers/0/evolvePrice: -5 is out of range: a price cannot be negative",
+          "stages.json: /stages/0/requireStamina: -1 is out of range: a cost cannot be negative",
+          "stages.json: /stages/0/randomSoftCurrencyMaxAmount: the maximum (10) is below the "
+          "minimum (50)",
+          "stages.json: /stages/0/rewardItems/0/amount: 0 is out of range: an amount is at least 1",
+          "stages.json: /stages/0/rewardItems/0/randomRate: out of range: a chance is between 0 "
+          "and 1",
+          "stages.json: /stages/0/waves/0/foes/0/level: 0 is out of range: a foe is at least "
+          "level 1"}},
+        {"a stack below 1, a hero without a model, a bad icon",
+         With(base, "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "maxStack": 0, "model": "",
+              "icon": {"id": "k", "color": "red", "glyph": "x"}},
+             {"id": "SLIME", "itemTier": "T"}]})"),
+         {"heroes.json: /heroes/0/icon/color: colour \"red\" is not #RRGGBB",
+          "heroes.json: /heroes/0/maxStack: 0 is out of range: a stack holds at least 1",
+          "heroes.json: /heroes/0/model: a hero needs a battle model",
+          "heroes.json: /heroes/1: missing field \"model\""}},
+        {"stages whose waves could never be filled",
+         With(base, "stages.json", R"({"stages": [
+             {"id": "S1", "waves": []},
+             {"id": "S2"},
+             {"id": "S3", "waves": [{"useRandomFoes": true}, {"foes": [null]}],
+              "randomFoes": [{"foes": [], "randomWeight": 1}]},
+             {"id": "S4", "waves": [{"foes": []}]}]})"),
+         {"stages.json: /stages/0/waves: a stage needs at least one wave",
+          "stages.json: /stages/1: missing field \"waves\": a stage needs at least one wave",
+          "stages.json: /stages/2/randomFoes/0: a foe group needs at least one foe",
+          "stages.json: /stages/2/waves/1: the wave has only empty slots",
+          "stages.json: /stages/3/waves/0: the wave takes a random foe group but the stage has no "
+          "randomFoes"}},
+        {"enumerations by unknown name or number",
+         With(base, "skills.json",
+              R"({"skills": [{"id": "BASH", "usageScope": "Friends",
+                  "attacks": [{"attackScope": 9}], "buffs": [{"buffScope": true}]}]})"),
+         {"skills.json: /skills/0/usageScope: unknown value \"Friends\" (one of: Self, Ally, "
+          "Enemy, All)",
+          "skills.json: /skills/0/attacks/0/attackScope: no value numbered 9 (one of: *",
+          "skills.json: /skills/0/buffs/0/buffScope: expected a name (one of: *"}},
+        {"loot boxes that cannot be bought or give nothing, game settings out of range",
+         With(With(base, "lootboxes.json",
+                   R"({"lootBoxes": [{"id": "B1", "lootboxPacks": [{"openAmount": 0}]},
+                                     {"id": "B2", "lootboxPacks": [], "lootboxRewards": []}]})"),
+              "game.json", R"({"game": {"unlockStages": ["S1"], "revivePrice": -5,
+                  "stageFormations": [], "minAtkVaryRate": 0.2, "maxAtkVaryRate": 0.1,
+                  "stageStamina": {"recoverDuration": 0}}})"),
+         {"lootboxes.json: /lootBoxes/0/lootboxPacks/0/openAmount: 0 is out of range: a pack "
+          "opens at least 1",
+          "lootboxes.json: /lootBoxes/0: a loot box needs at least one reward",
+          "lootboxes.json: /lootBoxes/1/lootboxPacks: a loot box needs at least one pack to be "
+          "bought",
+          "lootboxes.json: /lootBoxes/1/lootboxRewards: a loot box needs at least one reward",
+          "game.json: /game/stageStamina/recoverDuration: 0 is out of range: one point takes at "
+          "least 1 unit to recover",
+          "game.json: /game/stageFormations: at least one formation is needed",
+          "game.json: /game/revivePrice: -5 is out of range: a price cannot be negative",
+          "game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
+        {"a block chance with nothing to divide a blocked hit by",
+         With(base, "equipment.json",
+              R"({"equipment": [{"id": "SHIELD", "itemTier": "T",
+                                 "extraAttributes": {"blockChance": 0.2}}]})"),
+         {"game.json: /game/characterBaseAttributes: blockDamageRate must be above 0 when "
+          "anything gives a block chance (a blocked hit is divided by it)"}},
+        {"the game settings given twice",
+         With(base, "more.json", R"({"game": {}})"),
+         {"more.json: /game: the game settings are given twice (first in game.json)"}},
+        {"an empty pack", {}, {"(pack): no content files (*.json)"}},
+    };
+}
+
+TEST(ContentLoader, BrokenPacksReportEveryErrorWithFileAndPathAndLoadNothing) {
+    for (const BrokenCase& c : BrokenCases()) {
+        SCOPED_TRACE(c.name);
+        const ContentLoadResult result = Load(c.files);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.database, nullptr);
+        const std::vector<std::string> actual = Texts(result.errors);
+        std::vector<::testing::Matcher<std::string>> expected;
+        for (const std::string& e : c.errors) {
+            if (!e.empty() && e.back() == '*') {
+                expected.push_back(::testing::StartsWith(e.substr(0, e.size() - 1)));
+            } else {
+                expected.push_back(::testing::Eq(e));
+            }
+        }
+        EXPECT_THAT(actual, ::testing::ElementsAreArray(expected));
+    }
+}
+
+TEST(ContentLoader, ADeeplyNestedValueIsReportedNotFollowed) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const ContentLoadResult result = Load(With(
+        BasePack(), "skills.json",
+        R"({"skills": [{"id": "BASH", "title": )" + deep + R"(, "attacks": [[)" + deep + "]]}]}"));
+    EXPECT_FALSE(result.Ok());
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("skills.json: /skills/0/title: expected a text, got a list",
+                                       "skills.json: /skills/0/attacks/0: expected an object, got "
+                                       "a list"));
+}
+
+TEST(ContentLoader, DuplicatesAreWarningsAndTheFirstDefinitionWins) {
+    Files files = BasePack();
+    files["heroes.json"] = R"({"heroes": [
+        {"id": "KNIGHT", "title": "First", "itemTier": "T", "model": "m"},
+        {"id": "SLIME", "itemTier": "T", "model": "m"},
+        {"id": "KNIGHT", "title": "Second", "itemTier": "T", "model": "m"}]})";
+    files["equipment.json"] = R"({"equipment": [{"id": "SLIME", "itemTier": "T"}]})";
+    files["stages.json"] = R"({"stages": [
+        {"id": "S1", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]},
+        {"id": "S1", "waves": [{"foes": [{"character": "KNIGHT", "level": 1}]}]}]})";
+    files["game.json"] = R"({"game": {"unlockStages": ["S1"], "stageFormations": [
+        {"id": "F"}, {"id": "F"}]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre(
+                    "heroes.json: /heroes/2/id: duplicate item id \"KNIGHT\" (first at "
+                    "heroes.json: /heroes/0/id); the first one is used",
+                    "equipment.json: /equipment/0/id: duplicate item id \"SLIME\" (first at "
+                    "heroes.json: /heroes/1/id); the first one is used",
+                    "stages.json: /stages/1/id: duplicate stage id \"S1\" (first at stages.json: "
+                    "/stages/0/id); the first one is used",
+                    "game.json: /game/stageFormations/1/id: duplicate formation id \"F\"; the "
+                    "first one is used"));
+    const GameDatabase& db = *result.database;
+    EXPECT_EQ(db.Items().Get("KNIGHT")->title, "First");
+    EXPECT_NE(dynamic_cast<const CharacterItem*>(db.Items().Get("SLIME")), nullptr);
+    // References resolve to the first definition too: the stage the game unlocks is the first S1.
+    EXPECT_EQ(db.unlockStages.front(), db.Stages().Get("S1"));
+    EXPECT_EQ(db.Formations().Size(), 1u);
+}
+
+TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages) {
+    Files files = BasePack();
+    files["stages.json"] = R"({"stages": [
+        {"id": "S1", "waves": [{"useRandomFoes": true}], "unlockStages": ["S2"], "colour": "red",
+         "randomFoes": [{"foes": [{"character": "SLIME", "level": 1}], "randomWeight": -3},
+                        {"foes": [{"character": "KNIGHT", "level": 2}], "randomWeight": 1}]},
+        {"id": "S2", "waves": [{"foes": [{"character": "SLIME", "level": 2}]}]},
+        {"id": "S3", "waves": [{"foes": [{"character": "SLIME", "level": 3}]}]}]})";
+    files["extra.json"] = R"({"heros": []})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre(
+                    ::testing::StartsWith("extra.json: /heros: unknown section \"heros\""),
+                    "extra.json: the file holds no content section",
+                    "stages.json: /stages/0/randomFoes/0/randomWeight: negative weight -3 is "
+                    "treated as 0 (never picked)",
+                    "stages.json: /stages/0/colour: unknown field \"colour\" (ignored)",
+                    "stages.json: /stages/2: stage \"S3\" is not reached by any unlock chain from "
+                    "the game's unlockStages"));
+    const auto* stage = dynamic_cast<const Stage*>(result.database->Stages().Get("S1"));
+    ASSERT_NE(stage, nullptr);
+    engine::Random::Seed(7);
+    for (int draw = 0; draw < 50; ++draw) {
+        ASSERT_EQ(stage->RandomFoes(), &stage->randomFoes[1]);
+    }
+}
+
+TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
+    Files files = BasePack();
+    files["lootboxes.json"] = R"({"lootBoxes": [{"id": "BOX", "lootboxPacks": [{"price": 10}],
+        "lootboxRewards": [{"item": "KNIGHT", "amount": 1}]}]})";
+    files["packages.json"] = R"({"packages": [{"id": "PACK_ASSET", "productId": "com.x.pack"}]})";
+    files["skills.json"] = R"({"skills": [{"id": "BASH", "buffs": [{}]}]})";
+    files["game.json"] = R"({"game": {"unlockStages": ["S1"]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    const GameDatabase& db = *result.database;
+
+    const auto* knight = dynamic_cast<const CharacterItem*>(db.Items().Get("KNIGHT"));
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->maxStack, 1);
+    EXPECT_EQ(knight->Type(), "CharacterItem");
+    EXPECT_FALSE(knight->useFixSellPrice);
+    EXPECT_EQ(knight->attributes.hp.maxValue, 0);
+    EXPECT_EQ(knight->evolveInfo.GetEvolveItem(), nullptr);
+
+    const auto* skill = dynamic_cast<const Skill*>(knight->skills.at(0));
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->usageScope, SkillUsageScope::Self);
+    ASSERT_EQ(skill->buffs.size(), 1u);
+    EXPECT_EQ(skill->buffs[0].applyTurns, 1);
+    EXPECT_EQ(skill->buffs[0].applyChance, 0);
+    EXPECT_EQ(skill->buffs[0].buffScope, BuffScope::Self);
+
+    const LootBox* box = db.LootBoxes().Get("BOX");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->requirementType, LootBoxRequirementType::RequireSoftCurrency);
+    EXPECT_EQ(box->lootboxPacks.at(0).openAmount, 1);
+    EXPECT_EQ(box->lootboxRewards.at(0).randomWeight, 0);
+    EXPECT_NE(db.IapPackages().Get("com.x.pack"), nullptr);
+
+    EXPECT_EQ(db.Currencies().Keys(), (std::vector<std::string>{"GOLD", "GEM"}));
+    EXPECT_EQ(db.softCurrency.startAmount, 0);
+    EXPECT_EQ(db.stageStamina.id, "STAGE_STAMINA");
+    EXPECT_EQ(db.Formations().Keys(),
+              (std::vector<std::string>{"STAGE_FORMATION_A", "STAGE_FORMATION_B",
+                                        "STAGE_FORMATION_C"}));
+    EXPECT_EQ(db.revivePrice, 5);
+    EXPECT_EQ(db.playerMaxLevel, 0);
+    EXPECT_EQ(db.minAtkVaryRate, 0);
+    EXPECT_FALSE(db.resetItemLevelAfterEvolve);
+}
+
+TEST(ContentLoader, ShortAndLongFormsReadTheSame) {
+    Files files = BasePack();
+    files["heroes.json"] = R"({"heroes": [
+        {"id": "KNIGHT", "itemTier": "T", "model": "m", "icon": "icon_knight", "skills": ["BASH"],
+         "attributes": {"hp": [10, 100, 1.5]}},
+        {"id": "SLIME", "itemTier": "T", "model": "m",
+         "icon": {"id": "icon_slime", "color": "#00FF00", "glyph": "o"},
+         "attributes": {"hp": {"minValue": 10, "maxValue": 100, "growth": 1.5}}}]})";
+    files["skills.json"] = R"({"skills": [{"id": "BASH", "usageScope": 2,
+        "attacks": [{"attackScope": "AllEnemies"}]}]})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    const auto* knight = dynamic_cast<const CharacterItem*>(result.database->Items().Get("KNIGHT"));
+    const auto* slime = dynamic_cast<const CharacterItem*>(result.database->Items().Get("SLIME"));
+    ASSERT_NE(knight, nullptr);
+    ASSERT_NE(slime, nullptr);
+    EXPECT_EQ(knight->attributes.hp.ToJson(), slime->attributes.hp.ToJson());
+    EXPECT_EQ(knight->icon, (IconRef{"icon_knight", "", ""}));
+    EXPECT_EQ(slime->icon, (IconRef{"icon_slime", "#00FF00", "o"}));
+    const auto* skill = dynamic_cast<const Skill*>(knight->skills.at(0));
+    EXPECT_EQ(skill->usageScope, SkillUsageScope::Enemy);
+    EXPECT_EQ(skill->attacks.at(0).attackScope, AttackScope::AllEnemies);
+}
+
+TEST(ContentLoader, FilesAreReadInNameOrderWhateverOrderTheyArriveIn) {
+    // Items list heroes before equipment, and within a kind in file-name order.
+    const std::vector<ContentFile> files = {
+        {"b.json", R"({"heroes": [{"id": "B_HERO", "itemTier": "T", "model": "m"}]})"},
+        {"a.json", R"({"equipment": [{"id": "A_GEAR", "itemTier": "T"}],
+                       "heroes": [{"id": "A_HERO", "itemTier": "T", "model": "m"}],
+                       "tiers": [{"id": "T", "maxLevel": 1}]})"},
+        {"c.json", R"({"stages": [{"id": "S", "waves": [{"foes": [{"character": "B_HERO",
+                       "level": 1}]}]}], "game": {"unlockStages": ["S"]}})"},
+    };
+    const ContentLoadResult result = LoadContentFiles(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_EQ(result.database->Items().Keys(),
+              (std::vector<std::string>{"A_HERO", "B_HERO", "A_GEAR"}));
+}
+
+class ContentDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vantorra_content_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(ContentDirectoryTest, ReadsTheJsonFilesOfADirectoryAndIgnoresOthers) {
+    for (const auto& [name, text] : BasePack()) Write(name, text);
+    Write("README.txt", "not content {");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_EQ(result.database->Items().Size(), 2u);
+}
+
+TEST_F(ContentDirectoryTest, AMissingOrEmptyDirectoryIsAnError) {
+    const ContentLoadResult empty = LoadContentPack(dir_);
+    EXPECT_FALSE(empty.Ok());
+    EXPECT_THAT(Texts(empty.errors),
+                ::testing::ElementsAre(dir_.string() + ": no content files (*.json) here"));
+    const ContentLoadResult missing = LoadContentPack(dir_ / "nowhere");
+    EXPECT_THAT(Texts(missing.errors),
+                ::testing::ElementsAre((dir_ / "nowhere").string() +
+                                       ": the content directory does not exist"));
+    Write("x.json", "{}");
+    EXPECT_THAT(Texts(LoadContentPack(dir_ / "x.json").errors),
+                ::testing::ElementsAre((dir_ / "x.json").string() + ": not a directory"));
+}
+
+}  // namespace
+}  // namespace vantorra::data::loader

@@ -1,0 +1,253 @@
+// The shipped pack (content/default/) walked definition by definition: it loads without a message,
+// and it holds the small game it promises — tiers, distinct heroes with skills that use every
+// attack scope, an evolve chain, gear over several positions, currencies, stamina, formations,
+// chapters of stages reachable by unlocks, loot boxes, packages, helpers and a filled formation
+// for a new player whose first stage is winnable.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "data/CharacterItem.h"
+#include "data/EquipmentItem.h"
+#include "data/IapPackage.h"
+#include "data/ItemTier.h"
+#include "data/LootBox.h"
+#include "data/Skill.h"
+#include "data/Stage.h"
+#include "data/loader/ContentLoader.h"
+
+namespace vantorra::data::loader {
+namespace {
+
+class ShippedContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        result_ = new ContentLoadResult(
+            LoadContentPack(std::string(VANTORRA_SOURCE_DIR) + "/content/default"));
+    }
+    static void TearDownTestSuite() {
+        delete result_;
+        result_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(result_->Ok()) << "the shipped pack does not load"; }
+
+    const GameDatabase& Db() const { return *result_->database; }
+    std::vector<const CharacterItem*> Heroes() const {
+        std::vector<const CharacterItem*> heroes;
+        for (const auto& [id, item] : Db().Items()) {
+            if (const auto* hero = dynamic_cast<const CharacterItem*>(item)) heroes.push_back(hero);
+        }
+        return heroes;
+    }
+    // Heroes a player can come to own: from the start, a loot box, a package or an evolve rule.
+    std::set<const CharacterItem*> Recruitable() const {
+        std::set<const BaseItem*> granted(Db().startCharacters.begin(), Db().startCharacters.end());
+        for (const auto& [id, box] : Db().LootBoxes()) {
+            for (const LootBoxReward& reward : box->lootboxRewards) {
+                granted.insert(reward.rewardItem.item);
+            }
+        }
+        for (const auto& [id, package] : Db().IapPackages()) {
+            for (const ItemAmount& amount : package->rewardItems) granted.insert(amount.item);
+        }
+        for (const CharacterItem* hero : Heroes()) granted.insert(hero->evolveInfo.evolveItem);
+        std::set<const CharacterItem*> heroes;
+        for (const BaseItem* item : granted) {
+            if (const auto* hero = dynamic_cast<const CharacterItem*>(item)) heroes.insert(hero);
+        }
+        return heroes;
+    }
+
+    static ContentLoadResult* result_;
+};
+
+ContentLoadResult* ShippedContent::result_ = nullptr;
+
+TEST_F(ShippedContent, LoadsWithoutErrorsOrWarnings) {
+    std::vector<std::string> warnings;
+    for (const ContentMessage& warning : result_->warnings) warnings.push_back(warning.ToString());
+    EXPECT_THAT(warnings, ::testing::IsEmpty());
+}
+
+TEST_F(ShippedContent, EveryItemIsNamedDescribedAndDrawableWithoutImages) {
+    std::set<const ItemTier*> tiers;
+    for (const auto& [id, item] : Db().Items()) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(item->title.empty());
+        EXPECT_FALSE(item->description.empty());
+        EXPECT_EQ(item->icon.color.size(), 7u);
+        EXPECT_FALSE(item->icon.glyph.empty());
+        ASSERT_NE(item->itemTier, nullptr);
+        tiers.insert(item->itemTier);
+    }
+    EXPECT_GE(tiers.size(), 3u);
+}
+
+TEST_F(ShippedContent, TenRecruitableHeroesWithDistinctCurvesAndOneOrTwoSkills) {
+    const std::set<const CharacterItem*> heroes = Recruitable();
+    EXPECT_GE(heroes.size(), 10u);
+    std::set<std::string> curves;
+    for (const CharacterItem* hero : heroes) {
+        SCOPED_TRACE(hero->Id());
+        EXPECT_THAT(hero->skills.size(), ::testing::AllOf(::testing::Ge(1u), ::testing::Le(2u)));
+        const Attributes& a = hero->attributes;
+        std::string form;
+        for (const Int32Attribute* curve : {&a.hp, &a.pAtk, &a.pDef, &a.mAtk, &a.mDef, &a.spd,
+                                            &a.eva, &a.acc}) {
+            form += curve->ToJson();
+        }
+        EXPECT_TRUE(curves.insert(form).second) << "same curves as another hero";
+    }
+}
+
+TEST_F(ShippedContent, SkillsUseEveryAttackScopeAndMostBuffScopes) {
+    std::set<AttackScope> attackScopes;
+    std::set<BuffScope> buffScopes;
+    for (const CharacterItem* hero : Heroes()) {
+        for (const BaseSkill* base : hero->skills) {
+            const auto* skill = dynamic_cast<const Skill*>(base);
+            ASSERT_NE(skill, nullptr);
+            for (const SkillAttack& attack : skill->attacks) attackScopes.insert(attack.attackScope);
+            for (const SkillBuff& buff : skill->buffs) buffScopes.insert(buff.buffScope);
+        }
+    }
+    EXPECT_EQ(attackScopes.size(), 9u);
+    EXPECT_GE(buffScopes.size(), 12u);
+}
+
+TEST_F(ShippedContent, AnEvolveChainOfTwoStepsWhoseMaterialsExist) {
+    size_t longest = 0;
+    for (const auto& [id, item] : Db().Items()) {
+        const auto* actor = dynamic_cast<const BaseActorItem*>(item);
+        ASSERT_NE(actor, nullptr);
+        for (const ItemAmount& material : actor->GetSpecificItemEvolve()->requiredMaterials) {
+            EXPECT_TRUE(Db().Items().Contains(material.Id())) << id << " needs " << material.Id();
+        }
+        size_t steps = 0;
+        std::set<const BaseItem*> seen{item};
+        for (const BaseItem* next = actor->GetSpecificItemEvolve()->GetEvolveItem();
+             next != nullptr;
+             next = dynamic_cast<const BaseActorItem*>(next)->GetSpecificItemEvolve()->GetEvolveItem()) {
+            ASSERT_TRUE(seen.insert(next).second) << "evolve loop from " << id;
+            EXPECT_GT(next->itemTier->sortWeight, item->itemTier->sortWeight) << id;
+            ++steps;
+        }
+        longest = std::max(longest, steps);
+    }
+    EXPECT_GE(longest, 2u);
+}
+
+TEST_F(ShippedContent, EightPiecesOfEquipmentOverThreePositionsWithBonuses) {
+    size_t pieces = 0;
+    std::set<std::string> positions;
+    for (const auto& [id, item] : Db().Items()) {
+        const auto* piece = dynamic_cast<const EquipmentItem*>(item);
+        if (piece == nullptr) continue;
+        ++pieces;
+        positions.insert(piece->equippablePositions.begin(), piece->equippablePositions.end());
+        EXPECT_NE(piece->extraAttributes, CalculationAttributes{}) << id << " has no extra bonus";
+        EXPECT_FALSE(piece->equippablePositions.empty()) << id;
+    }
+    EXPECT_GE(pieces, 8u);
+    EXPECT_GE(positions.size(), 3u);
+}
+
+TEST_F(ShippedContent, CurrenciesStaminaAndFormations) {
+    EXPECT_NE(Db().softCurrency.id, Db().hardCurrency.id);
+    EXPECT_GT(Db().softCurrency.startAmount, 0);
+    EXPECT_GT(Db().hardCurrency.startAmount, 0);
+    const Stamina& stamina = Db().stageStamina;
+    EXPECT_LT(stamina.maxAmountTable.Calculate(1, Db().playerMaxLevel),
+              stamina.maxAmountTable.Calculate(Db().playerMaxLevel, Db().playerMaxLevel));
+    EXPECT_EQ(stamina.recoverUnit, StaminaUnit::Minutes);
+    EXPECT_GE(stamina.recoverDuration, 1);
+    EXPECT_EQ(Db().Formations().Size(), 3u);
+    // The base attributes make critical hits hurt more and blocked hits less.
+    EXPECT_GT(Db().characterBaseAttributes.critDamageRate, 1);
+    EXPECT_GT(Db().characterBaseAttributes.blockDamageRate, 1);
+}
+
+TEST_F(ShippedContent, ChaptersOfStagesWithWavesRandomGroupsDropsAndUnlockChains) {
+    EXPECT_GE(Db().Stages().Size(), 12u);
+    std::set<std::string> chapters;
+    bool anyRandomWave = false;
+    for (const auto& [id, base] : Db().Stages()) {
+        SCOPED_TRACE(id);
+        const auto* stage = dynamic_cast<const Stage*>(base);
+        ASSERT_NE(stage, nullptr);
+        chapters.insert(stage->stageNumber.substr(0, stage->stageNumber.find('-')));
+        EXPECT_GE(stage->waves.size(), 2u);
+        EXPECT_FALSE(stage->rewardItems.empty());
+        EXPECT_GT(stage->requireStamina, 0);
+        EXPECT_LE(stage->requireStamina, Db().stageStamina.maxAmountTable.minValue)
+            << "a level-1 player could never afford it";
+        for (const StageWave& wave : stage->waves) anyRandomWave |= wave.useRandomFoes;
+    }
+    EXPECT_GE(chapters.size(), 3u);
+    EXPECT_TRUE(anyRandomWave);
+
+    std::set<const BaseStage*> reached;
+    std::vector<const BaseStage*> open(Db().unlockStages.begin(), Db().unlockStages.end());
+    while (!open.empty()) {
+        const BaseStage* stage = open.back();
+        open.pop_back();
+        if (!reached.insert(stage).second) continue;
+        open.insert(open.end(), stage->unlockStages.begin(), stage->unlockStages.end());
+    }
+    EXPECT_EQ(reached.size(), Db().Stages().Size());
+}
+
+TEST_F(ShippedContent, ShopLootBoxesPackagesAndHelpers) {
+    std::set<LootBoxRequirementType> payments;
+    for (const auto& [id, box] : Db().LootBoxes()) {
+        SCOPED_TRACE(id);
+        payments.insert(box->requirementType);
+        std::set<int> opens;
+        for (const LootBoxPack& pack : box->lootboxPacks) opens.insert(pack.openAmount);
+        EXPECT_EQ(opens, (std::set<int>{1, 10}));
+        EXPECT_FALSE(box->lootboxRewards.empty());
+    }
+    EXPECT_EQ(payments.size(), 2u);
+    EXPECT_EQ(Db().IapPackages().Size(), 2u);
+    EXPECT_GE(Db().fakePlayers.size(), 4u);
+    for (const FakePlayer& helper : Db().fakePlayers) {
+        EXPECT_NE(helper.mainCharacter, nullptr) << helper.profileName;
+    }
+}
+
+// A rough duel model, not the battle: it checks that the numbers leave room for a win. Every start
+// character at level 1 must hurt every first-stage foe, and no such foe may fell one in fewer than
+// four of its plain hits.
+TEST_F(ShippedContent, ANewPlayerHasAFilledFormationThatCanWinTheFirstStage) {
+    ASSERT_FALSE(Db().startItems.empty());
+    ASSERT_GE(Db().startCharacters.size(), 3u);
+    ASSERT_FALSE(Db().unlockStages.empty());
+    const auto* first = dynamic_cast<const Stage*>(Db().unlockStages.front());
+    ASSERT_NE(first, nullptr);
+    const auto totals = [&](const CharacterItem& hero, int level) {
+        return hero.attributes.CreateCalculationAttributes(level, hero.itemTier->maxLevel) +
+               Db().characterBaseAttributes;
+    };
+    for (const StageWave& wave : first->waves) {
+        for (const StageFoe& foe : wave.foes) {
+            ASSERT_NE(foe.character, nullptr);
+            const CalculationAttributes f = totals(*foe.character, foe.level);
+            for (const CharacterItem* hero : Db().startCharacters) {
+                SCOPED_TRACE(hero->Id() + " against " + foe.character->Id());
+                const CalculationAttributes h = totals(*hero, 1);
+                const float dealt =
+                    std::max(h.pAtk - f.pDef, 0.0f) + std::max(h.mAtk - f.mDef, 0.0f);
+                const float taken =
+                    std::max(f.pAtk - h.pDef, 0.0f) + std::max(f.mAtk - h.mDef, 0.0f);
+                EXPECT_GT(dealt, 0);
+                EXPECT_LT(taken * 4, h.hp);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantorra::data::loader
