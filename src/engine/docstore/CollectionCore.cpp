@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/docstore/DocStore.h"
 #include "engine/docstore/LmdbValues.h"
 #include "engine/docstore/StoredJson.h"
@@ -352,7 +353,15 @@ void CollectionCore::RebuildIndex(WriteTxn& txn, DocStore::PlayerIdReader readPl
     }
     for (const auto& entry : entries) {
         // Written without an index, the value carries no player id yet: the document tells it.
-        const std::string playerId = readPlayerId(*this, entry.key, entry.body);
+        // A document that cannot be read keeps the player id it has, so that one damaged
+        // document does not keep the whole collection from opening.
+        std::string playerId;
+        try {
+            playerId = readPlayerId(*this, entry.key, entry.body);
+        } catch (const DocStoreError& error) {
+            playerId = entry.storedPlayer;
+            Log::Warning(std::string(error.what()) + "; indexed under its stored player id");
+        }
         if (playerId != entry.storedPlayer) {
             CheckWrite(txn, "rebuild player index", entry.key, playerId);
             Put(txn, "rebuild player index", entry.key, playerId, entry.body, 0);

@@ -156,5 +156,30 @@ TEST_F(DocStoreIndexTest, AnIndexNewToTheFileIsBuiltFromItsDocuments) {
     }
 }
 
+// One damaged document must not keep a whole collection from opening while its index is built:
+// it is indexed under the player id it carries, with a warning, and stays a fault to read.
+TEST_F(DocStoreIndexTest, ADamagedDocumentDoesNotStopTheIndexBeingBuilt) {
+    heroes_.reset();
+    store_.reset();
+    {
+        DocStore store(path_, options_);
+        Collection<UnindexedHero> unindexed(store, "heroes");  // drops the index
+    }
+    {
+        RawLmdb raw(path_);
+        raw.Put("heroes", "p2-h0", std::string("\x02\x00p2", 4) + "{\"id\":");
+        raw.Commit();
+    }
+    store_ = OpenStore();
+    heroes_.emplace(*store_, "heroes");
+    const auto warnings = log_.Sink().Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings.front().find("'p2-h0'"), std::string::npos) << warnings.front();
+    EXPECT_EQ(IdsOf("p1").size(), 10u);
+    EXPECT_THROW(IdsOf("p2"), DocStoreError);
+    store_->Write([&](WriteTxn& txn) { heroes_->Delete(txn, "p2-h0"); });
+    EXPECT_EQ(IdsOf("p2").size(), 9u);
+}
+
 }  // namespace
 }  // namespace vantorra::engine::testing
