@@ -1,5 +1,6 @@
 // Document-store costs: the floor of a durable write (one small document, one commit) and one
-// player's 500 documents read among 50 players, through the index and, for scale, by a scan.
+// player's 500 documents read among 50 players, through the index (with and without reading the
+// fields directly) and, for scale, by a scan.
 // Prints the median of several repetitions of each; TMPDIR picks the disk the files go on.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -35,15 +36,25 @@ struct Item {
                 {"equipItemId", equipItemId},
                 {"equipPosition", equipPosition}};
     }
-    static Item FromJson(const nlohmann::json& j) {
-        return {j.at("id").get<std::string>(),
-                j.at("playerId").get<std::string>(),
-                j.at("dataId").get<std::string>(),
-                j.at("amount").get<int>(),
-                j.at("exp").get<int>(),
-                j.at("equipItemId").get<std::string>(),
-                j.at("equipPosition").get<std::string>()};
+    template <class Json>
+    static Item FromJson(const Json& j) {
+        return {Field<std::string>(j, "id"),
+                Field<std::string>(j, "playerId"),
+                Field<std::string>(j, "dataId"),
+                Field<int>(j, "amount"),
+                Field<int>(j, "exp"),
+                Field<std::string>(j, "equipItemId"),
+                Field<std::string>(j, "equipPosition")};
     }
+};
+
+// The same document read through a JSON value only, as a FromJson over nlohmann::json does.
+struct JsonValueItem {
+    Item item;
+    const std::string& Id() const { return item.id; }
+    const std::string& PlayerId() const { return item.playerId; }
+    nlohmann::json ToJson() const { return item.ToJson(); }
+    static JsonValueItem FromJson(const nlohmann::json& j) { return {Item::FromJson(j)}; }
 };
 
 // A GUID-shaped text, as the service's ids will be.
@@ -101,20 +112,22 @@ constexpr int kPlayers = 50;
 constexpr int kItemsPerPlayer = 500;
 
 // 50 players of 500 items each, written in player-interleaved order as a long game would.
-void Fill(DocStore& store, const Collection<Item>& items) {
+template <class Doc>
+void Fill(DocStore& store, const Collection<Doc>& items) {
     store.Write([&](WriteTxn& txn) {
         for (int i = 0; i < kItemsPerPlayer; ++i) {
             for (int p = 0; p < kPlayers; ++p) {
-                items.Insert(txn, {Guid(p, i), "player-" + std::to_string(p),
-                                   "hero_" + std::to_string(i % 40), 1, i * 10, "", ""});
+                items.Insert(txn, Doc{Item{Guid(p, i), "player-" + std::to_string(p),
+                                           "hero_" + std::to_string(i % 40), 1, i * 10, "", ""}});
             }
         }
     });
 }
 
-void BM_ReadOnePlayerThroughIndex(benchmark::State& state) {
+template <class Doc>
+void ReadOnePlayer(benchmark::State& state) {
     TempStore temp("index", false);
-    Collection<Item> items(temp.Store(), "playerItem");
+    Collection<Doc> items(temp.Store(), "playerItem");
     Fill(temp.Store(), items);
     for (auto _ : state) {
         auto found = temp.Store().Read(
@@ -124,7 +137,18 @@ void BM_ReadOnePlayerThroughIndex(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kItemsPerPlayer);
 }
+
+// One player's list, as the service's list reads will ask for it.
+void BM_ReadOnePlayerThroughIndex(benchmark::State& state) {
+    ReadOnePlayer<Item>(state);
+}
 BENCHMARK(BM_ReadOnePlayerThroughIndex)->Unit(benchmark::kMicrosecond)->Repetitions(7);
+
+// The same with a FromJson over nlohmann::json only: what reading the fields saves.
+void BM_ReadOnePlayerThroughIndexJsonValue(benchmark::State& state) {
+    ReadOnePlayer<JsonValueItem>(state);
+}
+BENCHMARK(BM_ReadOnePlayerThroughIndexJsonValue)->Unit(benchmark::kMicrosecond)->Repetitions(7);
 
 void BM_ReadOnePlayerByScan(benchmark::State& state) {
     TempStore temp("scan", false);

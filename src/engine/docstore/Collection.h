@@ -138,21 +138,28 @@ private:
 
     static std::string ReadPlayerId(const CollectionCore& core, std::string_view key,
                                     std::string_view body) {
+        return std::string(PlayerIdOf(Decode(core, key, body)));
+    }
+
+    static T Decode(const CollectionCore& core, std::string_view key, std::string_view body) {
+        if constexpr (requires(const DocumentFields& fields) { Traits::FromFields(fields); }) {
+            if (const auto fields = DocumentFields::Read(body)) {
+                try {
+                    return Traits::FromFields(*fields);
+                } catch (const std::exception&) {
+                    // Not the plain case after all: the general path below decides.
+                }
+            }
+        }
         const nlohmann::json json = core.Parse(key, body);
         try {
-            return std::string(PlayerIdOf(Traits::FromJson(json)));
+            return Traits::FromJson(json);
         } catch (const std::exception& error) {
             core.FailDecode(key, error);
         }
     }
-
     T Decode(std::string_view key, std::string_view body) const {
-        const nlohmann::json json = core_->Parse(key, body);
-        try {
-            return Traits::FromJson(json);
-        } catch (const std::exception& error) {
-            core_->FailDecode(key, error);
-        }
+        return Decode(*core_, key, body);
     }
 
     // Every document of the collection, or only those of one player when `playerId` is given.

@@ -20,7 +20,8 @@
 
 namespace vantorra::engine::testing {
 
-// A player's hero. Decodes are counted, so a test can tell which documents a find has read.
+// A player's hero. Its FromJson reads a JSON value or the fields of a stored body alike; decodes
+// are counted, so a test can tell which documents a find has read.
 struct Hero {
     std::string id;
     std::string playerId;
@@ -32,10 +33,11 @@ struct Hero {
     nlohmann::json ToJson() const {
         return {{"id", id}, {"playerId", playerId}, {"dataId", dataId}, {"level", level}};
     }
-    static Hero FromJson(const nlohmann::json& json) {
+    template <class Json>
+    static Hero FromJson(const Json& json) {
         ++decodes;
-        return {json.at("id").get<std::string>(), json.at("playerId").get<std::string>(),
-                json.at("dataId").get<std::string>(), json.at("level").get<int>()};
+        return {Field<std::string>(json, "id"), Field<std::string>(json, "playerId"),
+                Field<std::string>(json, "dataId"), Field<int>(json, "level")};
     }
     bool operator==(const Hero&) const = default;
 
@@ -50,7 +52,7 @@ struct UnindexedHero {
     static UnindexedHero FromJson(const nlohmann::json& json) { return {Hero::FromJson(json)}; }
 };
 
-// A document that belongs to nobody: no index.
+// A document that belongs to nobody: no index, and read through a JSON value only.
 struct Setting {
     std::string id;
     std::string value;
