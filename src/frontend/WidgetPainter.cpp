@@ -87,13 +87,18 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
     const float radius = std::min({image.CornerRadius() * scale, box.Width() / 2, box.Height() / 2});
 
     if (image.ShadowSize() > 0 && !Invisible(color, alpha)) {
-        // A soft drop shadow: a few widening, fading rounded rectangles a little below.
+        // A soft drop shadow a little below: widening, fading rings around the box. Rings, not
+        // filled boxes, since the box covers the middle anyway and the software renderer pays for
+        // every blended pixel.
         const float size = image.ShadowSize() * scale;
-        for (int i = 3; i >= 1; --i) {
-            const float grow = size * static_cast<float>(i) / 3;
-            list_.AddRectFilled({box.min.x - grow, box.min.y - grow + size * 0.6f},
-                                {box.max.x + grow, box.max.y + grow + size * 0.6f},
-                                ToU32({0, 0, 0, 0.10f}, alpha * color.a), radius + grow);
+        constexpr int kRings = 3;
+        const float step = size / kRings;
+        for (int i = 1; i <= kRings; ++i) {
+            const float grow = step * (static_cast<float>(i) - 0.5f);
+            list_.AddRect({box.min.x - grow, box.min.y - grow + size * 0.5f},
+                          {box.max.x + grow, box.max.y + grow + size * 0.5f},
+                          ToU32({0, 0, 0, 0.16f - 0.04f * static_cast<float>(i)}, alpha * color.a),
+                          radius + grow, 0, step + 0.5f);
         }
     }
 

@@ -72,23 +72,23 @@ expect-text @/Heroes/Picked Picked 2/3
 expect-text Canvas/Header/Status Dropped Bram
 # the message dialog, and a button under it cannot be reached while it shows
 click @/Dialogs/Row/Message
-expect-active Canvas/MessageDialog true
-expect-text Canvas/MessageDialog/Card/Title Leave the stage?
-click Canvas/MessageDialog/Card/Buttons/Yes
-expect-active Canvas/MessageDialog false
+expect-active Overlay/MessageDialog true
+expect-text Overlay/MessageDialog/Card/Title Leave the stage?
+click Overlay/MessageDialog/Card/Buttons/Yes
+expect-active Overlay/MessageDialog false
 expect-text Canvas/Header/Status Answer: yes
 click @/Dialogs/Row/Message
-click Canvas/MessageDialog/Card/Buttons/Cancel
+click Overlay/MessageDialog/Card/Buttons/Cancel
 expect-text Canvas/Header/Status Answer: yes
 # the input dialog reads the typed name, then forgets it
 click @/Dialogs/Row/AskName
-type Canvas/InputDialog/Card/Input Mira
-click Canvas/InputDialog/Card/Buttons/Ok
+type Overlay/InputDialog/Card/Input Mira
+click Overlay/InputDialog/Card/Buttons/Ok
 expect-text Canvas/Header/Status Welcome, Mira
 click @/Dialogs/Row/AskName
-expect-text Canvas/InputDialog/Card/Input ""
-expect-active Canvas/InputDialog/Card/Input/Placeholder true
-click Canvas/InputDialog/Card/Buttons/Cancel
+expect-text Overlay/InputDialog/Card/Input ""
+expect-active Overlay/InputDialog/Card/Input/Placeholder true
+click Overlay/InputDialog/Card/Buttons/Cancel
 wait 0.5s
 quit
 expect-text Canvas/Header/Status never checked
@@ -123,7 +123,7 @@ TEST_F(GalleryScript, AFailedExpectationNamesItsLineAndStopsTheRun) {
 TEST_F(GalleryScript, CoveredHiddenAndMissingWidgetsCannotBeClicked) {
     EXPECT_EQ(ui().Click(std::string(kCards) + "/Dialogs/Row/Message"), "");
     const std::string covered = ui().Click(std::string(kCards) + "/Buttons/Row/Play");
-    EXPECT_NE(covered.find("covered by \"Canvas/MessageDialog"), std::string::npos) << covered;
+    EXPECT_NE(covered.find("covered by \"Overlay/MessageDialog"), std::string::npos) << covered;
     EXPECT_EQ(ui().ExpectText("Canvas/Header/Status", "Ready"), "");
     EXPECT_NE(ui().Click("Canvas/Window/Close").find("not active"), std::string::npos);
     EXPECT_NE(ui().Click("Canvas/Nope").find("no object at \"Canvas/Nope\""), std::string::npos);
@@ -140,7 +140,7 @@ TEST_F(PortraitGallery, CardsStackInOneColumnAndFarOnesAreScrolledTo) {
     };
     EXPECT_EQ(x("Buttons"), x("Toggles"));
     EXPECT_EQ(ui().Click(std::string(kCards) + "/Dialogs/Row/Message"), "");
-    EXPECT_EQ(ui().ExpectActive("Canvas/MessageDialog", true), "");
+    EXPECT_EQ(ui().ExpectActive("Overlay/MessageDialog", true), "");
 }
 
 }  // namespace

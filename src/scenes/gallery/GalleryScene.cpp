@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ToggleGroup.h"
 #include "scenes/gallery/GalleryDialogs.h"
@@ -279,7 +280,7 @@ void BuildGallery(World& world) {
     auto gallery = std::make_shared<Gallery>(Gallery{world});
     Gallery& g = *gallery;
     g.canvas = WidgetFactory::Canvas(world, "Canvas");
-    WidgetFactory::Panel(g.canvas, "Background", t.background, 0)->Owner()->GetComponent<RectTransform>()->Stretch();
+    // No background panel: every frame starts cleared to the theme's background colour.
 
     Image* header = WidgetFactory::Panel(g.canvas, "Header", t.panel, 0);
     RectTransform* headerRect = RectOf(header->Owner());
@@ -308,8 +309,12 @@ void BuildGallery(World& world) {
     cells->SetFitContent(true);
 
     GameObject* window = DragWindow(g);
-    ui::UIMessageDialog* message = BuildMessageDialog(g.canvas);
-    ui::UIInputDialog* input = BuildInputDialog(g.canvas);
+    // Dialogs live on a canvas of their own, drawn (and hit) above everything of the main one,
+    // windows brought to the front included.
+    GameObject* overlay = WidgetFactory::Canvas(world, "Overlay");
+    overlay->GetComponent<engine::Canvas>()->SetSortingOrder(10);
+    ui::UIMessageDialog* message = BuildMessageDialog(overlay);
+    ui::UIInputDialog* input = BuildInputDialog(overlay);
     input->defaultCharacterLimit = 16;
     input->defaultPlaceHolder = "Type a name...";
 
