@@ -1,12 +1,17 @@
 // Game data costs: building and setting up a generated database of 10,000 items and 1,000 stages,
-// and the per-call costs of curves, previews and weighted picks. The JSON content load joins this
-// program with the loader; until then the figure printed last covers building in C++ and Setup.
+// and the per-call costs of curves, previews and weighted picks; and the whole JSON content load of
+// a generated pack of the same size (files on disk, parse, both loader passes, Setup).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
@@ -14,6 +19,7 @@
 #include "data/ItemTier.h"
 #include "data/LootBox.h"
 #include "data/Stage.h"
+#include "data/loader/ContentLoader.h"
 #include "engine/Random.h"
 
 namespace vantorra::data {
@@ -168,6 +174,138 @@ void BM_LootBoxDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LootBoxDraw)->Unit(benchmark::kMicrosecond);
 
+// A content pack of kItems items and kStages stages written as JSON files into a temporary
+// directory, shaped like BuildDatabase's: heroes evolving into the next, gear, three tiers, stages
+// in a chain with three waves (one random), two random groups and three drops, three loot boxes.
+class GeneratedPack {
+public:
+    GeneratedPack() {
+        using nlohmann::json;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vantorra_data_bench_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+        json tiers = json::array();
+        for (int t = 0; t < 3; ++t) {
+            tiers.push_back({{"id", "TIER_" + std::to_string(t)},
+                             {"maxLevel", 20 + 10 * t},
+                             {"expTable", {100, 10000 * (t + 1), 1.2}},
+                             {"sellPriceTable", {10, 1000, 1}},
+                             {"levelUpPriceTable", {5, 500, 1}},
+                             {"rewardExpTable", {50, 5000, 1}},
+                             {"evolvePrice", 1000 * (t + 1)},
+                             {"sortWeight", t}});
+        }
+        json heroes = json::array();
+        json gear = json::array();
+        const auto heroId = [](int h) { return "HERO_" + std::to_string(2 * (h % (kItems / 2))); };
+        const auto gearId = [](int g) { return "GEAR_" + std::to_string(2 * (g % (kItems / 2)) + 1); };
+        for (int i = 0; i < kItems; ++i) {
+            json item = {{"title", "Item " + std::to_string(i)},
+                         {"description", "A generated item for the load bench."},
+                         {"icon", {{"id", "icon_" + std::to_string(i)}, {"color", "#336699"},
+                                   {"glyph", "X"}}},
+                         {"itemTier", "TIER_" + std::to_string(i % 3)},
+                         {"attributes",
+                          {{"hp", {100 + i % 50, 5000, 1.1}}, {"pAtk", {10, 800, 1}},
+                           {"spd", {10, 60, 0.8}}}}};
+            if (i % 2 == 0) {
+                item["id"] = "HERO_" + std::to_string(i);
+                item["model"] = "model_hero";
+                if (i + 2 < kItems) {
+                    item["evolveInfo"] = {{"evolveItem", "HERO_" + std::to_string(i + 2)},
+                                          {"requiredMaterials",
+                                           {{{"item", gearId(i / 2)}, {"amount", 2}}}}};
+                }
+                heroes.push_back(std::move(item));
+            } else {
+                item["id"] = "GEAR_" + std::to_string(i);
+                item["equippablePositions"] = {"WEAPON", "ARMOR"};
+                item["extraAttributes"] = {{"pAtk", 10}};
+                gear.push_back(std::move(item));
+            }
+        }
+        json stages = json::array();
+        for (int s = 0; s < kStages; ++s) {
+            const auto foe = [&](int k, int level) {
+                return json{{"character", heroId(s * 7 + k)}, {"level", level}};
+            };
+            json stage = {
+                {"id", "STAGE_" + std::to_string(s)},
+                {"stageNumber", std::to_string(s / 10 + 1) + "-" + std::to_string(s % 10 + 1)},
+                {"requireStamina", 5},
+                {"randomSoftCurrencyMinAmount", 100},
+                {"randomSoftCurrencyMaxAmount", 200},
+                {"rewardPlayerExp", 50 + s},
+                {"rewardCharacterExp", 100 + s},
+                {"waves",
+                 {{{"foes", {foe(0, 1 + s % 20), foe(1, 2)}}},
+                  {{"useRandomFoes", true}},
+                  {{"foes", {foe(2, 5), foe(3, 5), foe(4, 10 + s % 20)}}}}},
+                {"randomFoes",
+                 {{{"foes", {foe(5, 3), foe(6, 3)}}, {"randomWeight", 3}},
+                  {{"foes", {foe(7, 4)}}, {"randomWeight", 1}}}},
+                {"rewardItems",
+                 {{{"item", gearId(s)}, {"amount", 1}, {"randomRate", 0.5}},
+                  {{"item", gearId(s + 1)}, {"amount", 1}, {"randomRate", 0.25}},
+                  {{"item", heroId(s * 7 + 8)}, {"amount", 1}, {"randomRate", 0.05}}}}};
+            if (s + 1 < kStages) stage["unlockStages"] = {"STAGE_" + std::to_string(s + 1)};
+            stages.push_back(std::move(stage));
+        }
+        json boxes = json::array();
+        for (int t = 0; t < 3; ++t) {
+            json rewards = json::array();
+            for (int r = 0; r < 50; ++r) {
+                rewards.push_back({{"item", heroId(t * 50 + r)}, {"amount", 1},
+                                   {"randomWeight", 1 + r % 5}});
+            }
+            boxes.push_back({{"id", "BOX_" + std::to_string(t)},
+                             {"lootboxPacks", {{{"openAmount", 1}, {"price", 100}},
+                                               {{"openAmount", 10}, {"price", 900}}}},
+                             {"lootboxRewards", std::move(rewards)}});
+        }
+        json game = {{"playerMaxLevel", 50},
+                     {"playerExpTable", {100, 50000, 1.5}},
+                     {"startCharacters", {heroId(0), heroId(1), heroId(2)}},
+                     {"startItems", {{{"item", gearId(0)}, {"amount", 1}}}},
+                     {"unlockStages", {"STAGE_0"}}};
+        Write("tiers.json", {{"tiers", tiers}});
+        Write("heroes.json", {{"heroes", heroes}});
+        Write("equipment.json", {{"equipment", gear}});
+        Write("stages.json", {{"stages", stages}});
+        Write("lootboxes.json", {{"lootBoxes", boxes}});
+        Write("game.json", {{"game", game}});
+    }
+    ~GeneratedPack() { std::filesystem::remove_all(dir_); }
+    GeneratedPack(const GeneratedPack&) = delete;
+    GeneratedPack& operator=(const GeneratedPack&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir_; }
+    // Bytes of JSON written, for the printed figure.
+    std::uintmax_t Bytes() const { return bytes_; }
+
+private:
+    void Write(const std::string& name, const nlohmann::json& content) {
+        const std::string text = content.dump(2);
+        bytes_ += text.size();
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::filesystem::path dir_;
+    std::uintmax_t bytes_ = 0;
+};
+
+void BM_LoadContentPack(benchmark::State& state) {
+    const GeneratedPack pack;
+    for (auto _ : state) {
+        loader::ContentLoadResult result = loader::LoadContentPack(pack.Dir());
+        if (!result.Ok()) {
+            state.SkipWithError(result.errors.front().ToString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.database->Items().Size());
+    }
+}
+BENCHMARK(BM_LoadContentPack)->Unit(benchmark::kMillisecond);
+
 // Mean wall time of building and setting up the generated database, over a few runs.
 void PrintLoadFigure() {
     constexpr int kRuns = 10;
@@ -184,6 +322,23 @@ void PrintLoadFigure() {
         "data_bench: build + Setup of %d items and %d stages: %.2f ms mean of %d runs "
         "(goal for the whole content load: under 200 ms)\n",
         kItems, kStages, total / kRuns, kRuns);
+
+    const GeneratedPack pack;
+    double loadTotal = 0;
+    size_t errors = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto begin = std::chrono::steady_clock::now();
+        loader::ContentLoadResult result = loader::LoadContentPack(pack.Dir());
+        loadTotal +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
+        errors += result.errors.size();
+    }
+    std::printf(
+        "data_bench: JSON content load (read, parse, both passes, Setup) of %d items and %d "
+        "stages, %.1f MB: %.2f ms mean of %d runs, goal under 200 ms%s\n",
+        kItems, kStages, static_cast<double>(pack.Bytes()) / 1e6, loadTotal / kRuns, kRuns,
+        errors == 0 ? "" : " (THE PACK DID NOT LOAD)");
 }
 
 }  // namespace

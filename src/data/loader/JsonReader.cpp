@@ -88,36 +88,48 @@ bool Node::ExpectArray() const {
     return false;
 }
 
+std::string Node::Path() const {
+    return parent == nullptr ? path : ChildPath(parent->Path(), key);
+}
+
+Node Node::Child(std::string_view name) const {
+    Node child{messages, file, nullptr, {}, this, name};
+    if (value != nullptr && value->is_object()) {
+        const auto found = value->find(name);
+        if (found != value->end()) child.value = &*found;
+    }
+    return child;
+}
+
 std::vector<Node> Node::Entries() const {
     std::vector<Node> entries;
     if (!Present() || !ExpectArray()) return entries;
     entries.reserve(value->size());
+    const std::string base = Path();
     for (size_t i = 0; i < value->size(); ++i) {
-        entries.push_back(Node{messages, file, &(*value)[i], ChildPath(path, i)});
+        entries.push_back(Node{messages, file, &(*value)[i], ChildPath(base, i)});
     }
     return entries;
 }
 
 ObjectReader::ObjectReader(const Node& node) : node_(node) {
     valid_ = node_.Present() && node_.ExpectObject();
+    if (valid_) known_.reserve(24);
 }
 
 ObjectReader::~ObjectReader() {
     if (!valid_) return;
     for (const auto& [key, value] : node_.value->items()) {
         if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-        node_.messages->Warning(*node_.file, ChildPath(node_.path, key),
+        node_.messages->Warning(*node_.file, ChildPath(node_.Path(), key),
                                 "unknown field " + Quoted(key) + " (ignored)");
     }
 }
 
 Node ObjectReader::Field(std::string_view key) {
-    Node child{node_.messages, node_.file, nullptr, ChildPath(node_.path, key)};
-    if (!valid_) return child;
-    known_.emplace_back(key);
-    const auto found = node_.value->find(key);
-    if (found != node_.value->end()) child.value = &*found;
-    return child;
+    if (!valid_) return Node{node_.messages, node_.file, nullptr, {}, &node_, key};
+    known_.push_back(key);
+    return node_.Child(key);
 }
 
 bool ObjectReader::Required(std::string_view key) {
@@ -163,7 +175,10 @@ bool ObjectReader::Bool(std::string_view key, bool& out) {
 
 bool ObjectReader::Int(std::string_view key, int& out, long long min, long long max,
                        const char* rule) {
-    const Node node = Field(key);
+    return ReadInt(Field(key), out, min, max, rule);
+}
+
+bool ReadInt(const Node& node, int& out, long long min, long long max, const char* rule) {
     if (!node.Present()) return false;
     const Json& value = *node.value;
     if (!value.is_number_integer()) {
@@ -199,7 +214,10 @@ bool ObjectReader::Int(std::string_view key, int& out, long long min, long long 
 
 bool ObjectReader::Float(std::string_view key, float& out, double min, double max,
                          const char* rule) {
-    const Node node = Field(key);
+    return ReadFloat(Field(key), out, min, max, rule);
+}
+
+bool ReadFloat(const Node& node, float& out, double min, double max, const char* rule) {
     if (!node.Present()) return false;
     const Json& value = *node.value;
     if (!value.is_number()) {
@@ -231,29 +249,20 @@ bool ObjectReader::Curve(std::string_view key, Int32Attribute& out, bool nonNega
     const long long minimum = nonNegative ? 0 : INT_MIN;
     const char* rule = nonNegative ? "this table cannot go below 0" : nullptr;
     Int32Attribute curve;
-    size_t errorsBefore = node.messages->errors.size();
+    const size_t errorsBefore = node.messages->errors.size();
     if (node.value->is_array()) {
         if (node.value->size() != 3) {
             node.Error("a curve list needs exactly three numbers: [minValue, maxValue, growth]");
             return false;
         }
-        for (size_t i = 0; i < 3; ++i) {
-            if (!(*node.value)[i].is_number()) {
-                node.Error(std::string("a curve list holds numbers, entry ") + std::to_string(i) +
-                           " is " + DescribeType((*node.value)[i]));
-                return false;
-            }
-        }
-        // Read the short form through a stand-in object so both forms share one set of checks
-        // (the entries are plain numbers, so copying them is cheap).
-        Json object = {{"minValue", (*node.value)[0]},
-                       {"maxValue", (*node.value)[1]},
-                       {"growth", (*node.value)[2]}};
-        Node stand{node.messages, node.file, &object, node.path};
-        ObjectReader reader(stand);
-        reader.Int("minValue", curve.minValue, minimum, INT_MAX, rule);
-        reader.Int("maxValue", curve.maxValue, minimum, INT_MAX, rule);
-        reader.Float("growth", curve.growth, 0, 1000, "growth cannot be negative");
+        // Each number is checked as the field of the long form would be, under that field's name.
+        const Json& list = *node.value;
+        Node minNode{node.messages, node.file, &list[0], {}, &node, "minValue"};
+        Node maxNode{node.messages, node.file, &list[1], {}, &node, "maxValue"};
+        Node growthNode{node.messages, node.file, &list[2], {}, &node, "growth"};
+        ReadInt(minNode, curve.minValue, minimum, INT_MAX, rule);
+        ReadInt(maxNode, curve.maxValue, minimum, INT_MAX, rule);
+        ReadFloat(growthNode, curve.growth, 0, 1000, "growth cannot be negative");
     } else {
         ObjectReader reader(node);
         if (!reader.Valid()) return false;

@@ -19,6 +19,8 @@
 
 namespace vantorra::data::loader {
 
+// Plain (tree-ordered) objects on purpose: nlohmann's ordered objects copy members when they
+// grow, and copying a deeply nested value recurses without bound.
 using Json = nlohmann::json;
 
 // Where messages go while one pack loads.
@@ -37,22 +39,36 @@ std::string ChildPath(const std::string& path, size_t index);
 // which may be huge or deeply nested.
 const char* DescribeType(const Json& value);
 
-// A JSON value with the place it came from.
+// A JSON value with the place it came from. The path is kept in parts (the parent node and this
+// node's key) and only spelled out for a message, since almost every field read needs none; a
+// node made by Entries() or with an explicit path carries it spelled out, so it may outlive the
+// node it came from.
 struct Node {
     Messages* messages = nullptr;
     const std::string* file = nullptr;
     const Json* value = nullptr;  // nullptr: the field is absent
-    std::string path;
+    std::string path;             // the spelled-out path, when there is no parent
+    const Node* parent = nullptr;
+    std::string_view key;
 
     bool Present() const { return value != nullptr; }
-    void Error(std::string reason) const { messages->Error(*file, path, std::move(reason)); }
-    void Warning(std::string reason) const { messages->Warning(*file, path, std::move(reason)); }
+    // The JSON Pointer of this value, "/heroes/3/skills/0".
+    std::string Path() const;
+    void Error(std::string reason) const { messages->Error(*file, Path(), std::move(reason)); }
+    void Warning(std::string reason) const { messages->Warning(*file, Path(), std::move(reason)); }
     // Type checks that report "expected ..., got ..." and answer false on a mismatch.
     bool ExpectObject() const;
     bool ExpectArray() const;
     // Each entry of an array node with its path (empty when the node is not an array).
     std::vector<Node> Entries() const;
+    // The member `key` (the key text must outlive the node); absent members have no value.
+    Node Child(std::string_view key) const;
 };
+
+// A whole number in [min, max] / a finite number in [min, max] at `node`; `out` keeps its value
+// when the node is absent or wrong. ObjectReader::Int and ::Float read fields through these.
+bool ReadInt(const Node& node, int& out, long long min, long long max, const char* rule);
+bool ReadFloat(const Node& node, float& out, double min, double max, const char* rule);
 
 // Name table of an enumeration: authors may write the name or the number.
 template <class E>
@@ -105,7 +121,8 @@ private:
 
     Node node_;
     bool valid_ = false;
-    std::vector<std::string> known_;
+    // Keys read so far; they are literals of the readers, so views are enough.
+    std::vector<std::string_view> known_;
 };
 
 template <class E>

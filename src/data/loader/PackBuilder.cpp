@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 namespace vantorra::data::loader {
@@ -72,7 +71,8 @@ void PackBuilder::ParseFile(ContentFile& file) {
     auto source = std::make_unique<SourceFile>();
     source->name = file.name;
     try {
-        source->root = Json::parse(file.text);
+        // A pointer range reads faster than the string's iterators.
+        source->root = Json::parse(file.text.data(), file.text.data() + file.text.size());
     } catch (const Json::parse_error& error) {
         const auto [line, column] = LineAndColumn(file.text, error.byte);
         unreadableFiles_ = true;
@@ -97,7 +97,7 @@ static std::optional<std::pair<std::string, Node>> EntryId(const Node& entry, co
         entry.Error(std::string("missing field \"id\" of the ") + kind);
         return std::nullopt;
     }
-    Node idNode{entry.messages, entry.file, &*found, ChildPath(entry.path, "id")};
+    Node idNode{entry.messages, entry.file, &*found, ChildPath(entry.Path(), "id")};
     if (!found->is_string() || found->get<std::string>().empty()) {
         idNode.Error(std::string("an id is a non-empty text, got ") +
                      (found->is_string() ? "an empty text" : DescribeType(*found)));
@@ -391,13 +391,13 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
+        std::string text(static_cast<size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
             readErrors.push_back(ContentMessage{name, "", "cannot read the file"});
             continue;
         }
-        files.push_back(ContentFile{name, text.str()});
+        files.push_back(ContentFile{name, std::move(text)});
     }
     if (files.empty() && readErrors.empty()) {
         failed.errors.push_back(ContentMessage{shown, "", "no content files (*.json) here"});

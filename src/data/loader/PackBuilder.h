@@ -42,7 +42,7 @@ public:
                          first->second + "); the first one is used");
             return;
         }
-        map_.Add(id, {definition, *node.file + ": " + node.path});
+        map_.Add(id, {definition, *node.file + ": " + node.Path()});
     }
     T* Find(const std::string& id) const {
         const auto* found = map_.Find(id);
