@@ -41,6 +41,7 @@ public:
     Txn& operator=(const Txn&) = delete;
 
     DocStore& Store() const { return *store_; }
+    // LMDB's own handle, for the store's code; null once the transaction has ended.
     MDB_txn* Handle() const { return txn_; }
     bool IsWrite() const { return write_; }
 
