@@ -198,23 +198,27 @@ public:
         json heroes = json::array();
         json gear = json::array();
         const auto heroId = [](int h) { return "HERO_" + std::to_string(2 * (h % (kItems / 2))); };
-        const auto gearId = [](int g) { return "GEAR_" + std::to_string(2 * (g % (kItems / 2)) + 1); };
+        const auto gearId = [](int g) {
+            return "GEAR_" + std::to_string(2 * (g % (kItems / 2)) + 1);
+        };
         for (int i = 0; i < kItems; ++i) {
-            json item = {{"title", "Item " + std::to_string(i)},
-                         {"description", "A generated item for the load bench."},
-                         {"icon", {{"id", "icon_" + std::to_string(i)}, {"color", "#336699"},
-                                   {"glyph", "X"}}},
-                         {"itemTier", "TIER_" + std::to_string(i % 3)},
-                         {"attributes",
-                          {{"hp", {100 + i % 50, 5000, 1.1}}, {"pAtk", {10, 800, 1}},
-                           {"spd", {10, 60, 0.8}}}}};
+            json item = {
+                {"title", "Item " + std::to_string(i)},
+                {"description", "A generated item for the load bench."},
+                {"icon",
+                 {{"id", "icon_" + std::to_string(i)}, {"color", "#336699"}, {"glyph", "X"}}},
+                {"itemTier", "TIER_" + std::to_string(i % 3)},
+                {"attributes",
+                 {{"hp", {100 + i % 50, 5000, 1.1}},
+                  {"pAtk", {10, 800, 1}},
+                  {"spd", {10, 60, 0.8}}}}};
             if (i % 2 == 0) {
                 item["id"] = "HERO_" + std::to_string(i);
                 item["model"] = "model_hero";
                 if (i + 2 < kItems) {
-                    item["evolveInfo"] = {{"evolveItem", "HERO_" + std::to_string(i + 2)},
-                                          {"requiredMaterials",
-                                           {{{"item", gearId(i / 2)}, {"amount", 2}}}}};
+                    item["evolveInfo"] = {
+                        {"evolveItem", "HERO_" + std::to_string(i + 2)},
+                        {"requiredMaterials", {{{"item", gearId(i / 2)}, {"amount", 2}}}}};
                 }
                 heroes.push_back(std::move(item));
             } else {
@@ -255,13 +259,14 @@ public:
         for (int t = 0; t < 3; ++t) {
             json rewards = json::array();
             for (int r = 0; r < 50; ++r) {
-                rewards.push_back({{"item", heroId(t * 50 + r)}, {"amount", 1},
-                                   {"randomWeight", 1 + r % 5}});
+                rewards.push_back(
+                    {{"item", heroId(t * 50 + r)}, {"amount", 1}, {"randomWeight", 1 + r % 5}});
             }
-            boxes.push_back({{"id", "BOX_" + std::to_string(t)},
-                             {"lootboxPacks", {{{"openAmount", 1}, {"price", 100}},
-                                               {{"openAmount", 10}, {"price", 900}}}},
-                             {"lootboxRewards", std::move(rewards)}});
+            boxes.push_back(
+                {{"id", "BOX_" + std::to_string(t)},
+                 {"lootboxPacks",
+                  {{{"openAmount", 1}, {"price", 100}}, {{"openAmount", 10}, {"price", 900}}}},
+                 {"lootboxRewards", std::move(rewards)}});
         }
         json game = {{"playerMaxLevel", 50},
                      {"playerExpTable", {100, 50000, 1.5}},

@@ -60,8 +60,8 @@ std::string ContentSummary(const GameDatabase& db) {
 std::vector<std::string> ExportLines(const GameDatabase& db) {
     std::vector<std::string> lines;
     for (const auto& [id, item] : db.Items()) {
-        const char* kind = dynamic_cast<const CharacterItem*>(item) != nullptr ? "CharacterItem"
-                                                                              : "EquipmentItem";
+        const char* kind =
+            dynamic_cast<const CharacterItem*>(item) != nullptr ? "CharacterItem" : "EquipmentItem";
         lines.push_back(Line(kind, id, item->ToJson()));
     }
     for (const auto& [id, currency] : db.Currencies()) {
@@ -74,7 +74,8 @@ std::vector<std::string> ExportLines(const GameDatabase& db) {
         lines.push_back(Line("Formation", id, formation->ToJson()));
     }
     for (const auto& [id, stage] : db.Stages()) lines.push_back(Line("Stage", id, stage->ToJson()));
-    for (const auto& [id, box] : db.LootBoxes()) lines.push_back(Line("LootBox", id, box->ToJson()));
+    for (const auto& [id, box] : db.LootBoxes())
+        lines.push_back(Line("LootBox", id, box->ToJson()));
     for (const auto& [id, package] : db.IapPackages()) {
         lines.push_back(Line("IapPackage", id, package->ToJson()));
     }

@@ -13,9 +13,9 @@ namespace vantorra::data::loader {
 namespace {
 
 // The top-level keys a content file may hold, in the order their entries are read.
-const char* const kSections[] = {"tiers",  "attackAnimations", "castAnimations", "environments",
-                                 "skills", "heroes",           "equipment",      "stages",
-                                 "lootBoxes", "packages",      "helpers",        "game"};
+const char* const kSections[] = {"tiers",     "attackAnimations", "castAnimations", "environments",
+                                 "skills",    "heroes",           "equipment",      "stages",
+                                 "lootBoxes", "packages",         "helpers",        "game"};
 
 template <class T>
 T* Make(GameDatabase& db, const std::string& id) {
@@ -363,8 +363,7 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
     const std::string shown = directory.string();
     std::error_code code;
     if (!std::filesystem::exists(directory, code)) {
-        failed.errors.push_back(
-            ContentMessage{shown, "", "the content directory does not exist"});
+        failed.errors.push_back(ContentMessage{shown, "", "the content directory does not exist"});
         return failed;
     }
     if (!std::filesystem::is_directory(directory, code)) {
@@ -385,9 +384,10 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
         const std::uintmax_t size = entry.file_size(code);
         if (code || size > kMaxContentFileBytes) {
             readErrors.push_back(ContentMessage{
-                name, "", code ? "cannot read: " + code.message()
-                               : "file too large (" + std::to_string(size) + " bytes; at most " +
-                                     std::to_string(kMaxContentFileBytes) + ")"});
+                name, "",
+                code ? "cannot read: " + code.message()
+                     : "file too large (" + std::to_string(size) + " bytes; at most " +
+                           std::to_string(kMaxContentFileBytes) + ")"});
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);

@@ -126,8 +126,9 @@ void PackBuilder::ReadGame(const Node& node) {
     // A blocked hit divides by the total blockDamageRate; keep it positive where blocks happen.
     if (game.characterBaseAttributes.blockDamageRate <= 0 && AnythingBlocks(game)) {
         reader.Field("characterBaseAttributes")
-            .Error("blockDamageRate must be above 0 when anything gives a block chance "
-                   "(a blocked hit is divided by it)");
+            .Error(
+                "blockDamageRate must be above 0 when anything gives a block chance "
+                "(a blocked hit is divided by it)");
     }
     reader.Int("revivePrice", game.revivePrice, 0, INT_MAX, "a price cannot be negative");
     const bool minOk = reader.Float("minAtkVaryRate", game.minAtkVaryRate, -1, 10,

@@ -34,8 +34,8 @@ void ReadActorItem(PackBuilder& pack, ObjectReader& reader, BaseActorItem& item)
     if (!curves.Valid()) return;
     Attributes& a = item.attributes;
     const std::pair<const char*, Int32Attribute*> fields[] = {
-        {"hp", &a.hp},   {"pAtk", &a.pAtk}, {"pDef", &a.pDef}, {"mAtk", &a.mAtk},
-        {"mDef", &a.mDef}, {"spd", &a.spd}, {"eva", &a.eva},   {"acc", &a.acc},
+        {"hp", &a.hp},     {"pAtk", &a.pAtk}, {"pDef", &a.pDef}, {"mAtk", &a.mAtk},
+        {"mDef", &a.mDef}, {"spd", &a.spd},   {"eva", &a.eva},   {"acc", &a.acc},
     };
     for (const auto& [name, curve] : fields) curves.Curve(name, *curve, true);
 }
@@ -98,8 +98,7 @@ void PackBuilder::ReadHero(const Node& node, CharacterItem& hero) {
         reader.Asset("model", hero.model);
         if (hero.model.Empty()) reader.Field("model").Error("a hero needs a battle model");
     }
-    ReadEvolve(*this, reader, hero, hero.evolveInfo,
-               [this](const Node& n) { return RefHero(n); });
+    ReadEvolve(*this, reader, hero, hero.evolveInfo, [this](const Node& n) { return RefHero(n); });
 }
 
 void PackBuilder::ReadEquipment(const Node& node, EquipmentItem& equipment) {
@@ -109,8 +108,8 @@ void PackBuilder::ReadEquipment(const Node& node, EquipmentItem& equipment) {
     if (reader.TextList("equippablePositions", equipment.equippablePositions)) {
         for (size_t i = 0; i < equipment.equippablePositions.size(); ++i) {
             if (equipment.equippablePositions[i].empty()) {
-                reader.Field("equippablePositions").Error("entry " + std::to_string(i) +
-                                                          ": a position name cannot be empty");
+                reader.Field("equippablePositions")
+                    .Error("entry " + std::to_string(i) + ": a position name cannot be empty");
             }
         }
     }

@@ -130,8 +130,9 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
         }
         if (noAutoTarget && TargetsSelected(attack.attackScope)) {
             attackReader.Field("attackScope")
-                .Warning("a Self or All skill has no target when used automatically; strike "
-                         "random or all enemies instead");
+                .Warning(
+                    "a Self or All skill has no target when used automatically; strike "
+                    "random or all enemies instead");
         }
         skill.attacks.push_back(attack);
     }
@@ -160,8 +161,9 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
         buffReader.Float("applyTurnsIncreaseEachLevel", buff.applyTurnsIncreaseEachLevel);
         if (noAutoTarget && TargetsSelected(buff.buffScope)) {
             buffReader.Field("buffScope")
-                .Warning("a Self or All skill has no target when used automatically; use Self, "
-                         "random or all receivers instead");
+                .Warning(
+                    "a Self or All skill has no target when used automatically; use Self, "
+                    "random or all receivers instead");
         }
         skill.buffs.push_back(buff);
     }

@@ -17,8 +17,9 @@ const EnumNames<LootBoxRequirementType> kRequirementTypes = {
 // Weights below 0 are read as 0 by the picker; say so, since the author surely meant something.
 void ReadWeight(ObjectReader& reader, int& weight) {
     if (reader.Int("randomWeight", weight) && weight < 0) {
-        reader.Field("randomWeight").Warning("negative weight " + std::to_string(weight) +
-                                             " is treated as 0 (never picked)");
+        reader.Field("randomWeight")
+            .Warning("negative weight " + std::to_string(weight) +
+                     " is treated as 0 (never picked)");
     }
 }
 
@@ -45,8 +46,7 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
                                   0, INT_MAX, kReward);
     const bool maxOk = reader.Int("randomSoftCurrencyMaxAmount", stage.randomSoftCurrencyMaxAmount,
                                   0, INT_MAX, kReward);
-    if ((minOk || maxOk) &&
-        stage.randomSoftCurrencyMinAmount > stage.randomSoftCurrencyMaxAmount) {
+    if ((minOk || maxOk) && stage.randomSoftCurrencyMinAmount > stage.randomSoftCurrencyMaxAmount) {
         reader.Field("randomSoftCurrencyMaxAmount")
             .Error("the maximum (" + std::to_string(stage.randomSoftCurrencyMaxAmount) +
                    ") is below the minimum (" + std::to_string(stage.randomSoftCurrencyMinAmount) +
@@ -83,9 +83,8 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
             StageFoe foe;
             const Node character = foeReader.Field("character");
             named += character.Present() && !character.value->is_null() ? 1 : 0;
-            foe.character = character.Present() && character.value->is_null()
-                                ? nullptr
-                                : RefHero(character);
+            foe.character =
+                character.Present() && character.value->is_null() ? nullptr : RefHero(character);
             if (foeReader.Required("level")) {
                 foeReader.Int("level", foe.level, 1, INT_MAX, "a foe is at least level 1");
             }

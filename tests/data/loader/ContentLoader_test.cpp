@@ -114,7 +114,7 @@ std::vector<BrokenCase> BrokenCases() {
                  "waves": [{"foes": [{"character": "DRAGON", "level": 3}]}],
                  "rewardItems": [{"item": "LOOT", "amount": 1, "randomRate": 0.5}],
                  "unlockStages": ["S9"]}]})"),
-         {          "heroes.json: /heroes/0/attackAnimations/0: unknown attack animation \"swing\"",
+         {"heroes.json: /heroes/0/attackAnimations/0: unknown attack animation \"swing\"",
           "heroes.json: /heroes/0/skills/0: unknown skill \"fire_bolt\"",
           "heroes.json: /heroes/0/evolveInfo/requiredMaterials/0/item: unknown item \"SHARD\"",
           "heroes.json: /heroes/0/evolveInfo/evolveItem: unknown hero \"KNIGHT_PLUS\"",
@@ -341,9 +341,9 @@ TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
     EXPECT_EQ(db.Currencies().Keys(), (std::vector<std::string>{"GOLD", "GEM"}));
     EXPECT_EQ(db.softCurrency.startAmount, 0);
     EXPECT_EQ(db.stageStamina.id, "STAGE_STAMINA");
-    EXPECT_EQ(db.Formations().Keys(),
-              (std::vector<std::string>{"STAGE_FORMATION_A", "STAGE_FORMATION_B",
-                                        "STAGE_FORMATION_C"}));
+    EXPECT_EQ(
+        db.Formations().Keys(),
+        (std::vector<std::string>{"STAGE_FORMATION_A", "STAGE_FORMATION_B", "STAGE_FORMATION_C"}));
     EXPECT_EQ(db.revivePrice, 5);
     EXPECT_EQ(db.playerMaxLevel, 0);
     EXPECT_EQ(db.minAtkVaryRate, 0);

@@ -95,8 +95,8 @@ TEST_F(ShippedContent, TenRecruitableHeroesWithDistinctCurvesAndOneOrTwoSkills) 
         EXPECT_THAT(hero->skills.size(), ::testing::AllOf(::testing::Ge(1u), ::testing::Le(2u)));
         const Attributes& a = hero->attributes;
         std::string form;
-        for (const Int32Attribute* curve : {&a.hp, &a.pAtk, &a.pDef, &a.mAtk, &a.mDef, &a.spd,
-                                            &a.eva, &a.acc}) {
+        for (const Int32Attribute* curve :
+             {&a.hp, &a.pAtk, &a.pDef, &a.mAtk, &a.mDef, &a.spd, &a.eva, &a.acc}) {
             form += curve->ToJson();
         }
         EXPECT_TRUE(curves.insert(form).second) << "same curves as another hero";
@@ -110,7 +110,8 @@ TEST_F(ShippedContent, SkillsUseEveryAttackScopeAndMostBuffScopes) {
         for (const BaseSkill* base : hero->skills) {
             const auto* skill = dynamic_cast<const Skill*>(base);
             ASSERT_NE(skill, nullptr);
-            for (const SkillAttack& attack : skill->attacks) attackScopes.insert(attack.attackScope);
+            for (const SkillAttack& attack : skill->attacks)
+                attackScopes.insert(attack.attackScope);
             for (const SkillBuff& buff : skill->buffs) buffScopes.insert(buff.buffScope);
         }
     }
@@ -129,8 +130,9 @@ TEST_F(ShippedContent, AnEvolveChainOfTwoStepsWhoseMaterialsExist) {
         size_t steps = 0;
         std::set<const BaseItem*> seen{item};
         for (const BaseItem* next = actor->GetSpecificItemEvolve()->GetEvolveItem();
-             next != nullptr;
-             next = dynamic_cast<const BaseActorItem*>(next)->GetSpecificItemEvolve()->GetEvolveItem()) {
+             next != nullptr; next = dynamic_cast<const BaseActorItem*>(next)
+                                         ->GetSpecificItemEvolve()
+                                         ->GetEvolveItem()) {
             ASSERT_TRUE(seen.insert(next).second) << "evolve loop from " << id;
             EXPECT_GT(next->itemTier->sortWeight, item->itemTier->sortWeight) << id;
             ++steps;
