@@ -20,5 +20,6 @@ struct Command {
 Command AddPlayCommand(CLI::App& app);
 // `executable` (argv[0]) is where the shipped content pack is looked for first.
 Command AddContentCommand(CLI::App& app, const std::string& executable);
+Command AddServiceCommand(CLI::App& app, const std::string& executable);
 
 }  // namespace vantorra::cli

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "cli/Commands.h"
+#include "cli/ContentPaths.h"
 #include "data/loader/ContentDirectory.h"
 #include "data/loader/ContentLoader.h"
 #include "data/loader/ContentReport.h"
@@ -21,12 +21,7 @@ struct ContentOptions {
 };
 
 std::filesystem::path PackDirectory(const ContentOptions& options) {
-    if (!options.directory.empty()) return options.directory;
-    // argv[0] may be a bare name found on PATH; the kernel knows where the binary really is.
-    std::error_code code;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", code);
-    if (code) executable = options.executable;
-    return data::loader::DefaultContentDirectory(executable);
+    return ContentDirectoryOrDefault(options.directory, options.executable);
 }
 
 // `check` prints its findings as its output; `export-json` keeps stdout for the export.

@@ -16,10 +16,13 @@ int main(int argc, char** argv) {
                    "Where settings, the device identifier and the databases live")
         ->type_name("DIR");
     app.require_subcommand(0, 1);
+    // Global options may also follow the subcommand: `vantorra service --data-dir DIR`.
+    app.fallthrough();
 
     const std::vector<cli::Command> commands = {
         cli::AddPlayCommand(app),
         cli::AddContentCommand(app, argc > 0 ? argv[0] : ""),
+        cli::AddServiceCommand(app, argc > 0 ? argv[0] : ""),
     };
 
     try {

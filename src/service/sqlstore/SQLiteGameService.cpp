@@ -2,6 +2,7 @@
 #include "service/sqlstore/SQLiteGameService.h"
 
 #include "engine/Device.h"
+#include "engine/Settings.h"
 
 namespace vantorra::service {
 
@@ -12,6 +13,14 @@ std::filesystem::path SQLiteGameService::ResolveDbPath(const std::string& dbPath
     if (path.rfind("./", 0) == 0) path.erase(0, 1);
     if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
     return dataDirectory.string() + path;
+}
+
+SqliteOptions SqliteOptionsFromSettings() {
+    SqliteOptions options;
+    if (engine::Settings::GetString(kSqliteSynchronousSettingKey) == "NORMAL") {
+        options.synchronous = SqliteSync::Normal;
+    }
+    return options;
 }
 
 SQLiteGameService::SQLiteGameService(const std::string& dbPath, SqliteOptions options)

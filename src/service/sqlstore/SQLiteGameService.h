@@ -9,6 +9,11 @@
 
 namespace vantorra::service {
 
+// The stored setting that trades durability for speed: "NORMAL" may lose the last few commits on
+// a power cut (never the file itself); anything else keeps every answered call ("FULL").
+inline constexpr const char* kSqliteSynchronousSettingKey = "SERVICE_SQLITE_SYNCHRONOUS";
+SqliteOptions SqliteOptionsFromSettings();
+
 class SQLiteGameService : public RulesGameService {
 public:
     static constexpr const char* kDefaultDbPath = "./QelmarDb.sqlite3";

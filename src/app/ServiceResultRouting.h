@@ -1,0 +1,39 @@
+// How the client merges what the game service answers into its player tables: created and
+// updated records are stored, deleted ones removed. The game instance routes every result through
+// here; so does the service console, which plays the game instance's part.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "service/GameServiceResult.h"
+
+namespace vantorra::app {
+
+class ServiceResultRouting {
+public:
+    // Each does nothing when the result carries an error.
+    static void OnGameServiceItemResult(const service::ItemResult& result);
+    static void OnGameServiceStartStageResult(const service::StartStageResult& result);
+    static void OnGameServiceFinishRewardVideoResult(const service::FinishRewardVideoResult& result);
+    static void OnGameServiceFinishStageResult(const service::FinishStageResult& result);
+    static void OnGameServiceCurrencyResult(const service::CurrencyResult& result);
+    static void OnGameServicePlayerResult(const service::PlayerResult& result);
+    static void OnGameServiceSetProfileNameResult(const service::PlayerResult& result);
+    static void OnGameServiceAuthListResult(const service::AuthListResult& result);
+    static void OnGameServiceCurrencyListResult(const service::CurrencyListResult& result);
+    static void OnGameServiceFormationListResult(const service::FormationListResult& result);
+    static void OnGameServiceItemListResult(const service::ItemListResult& result);
+    static void OnGameServiceStaminaListResult(const service::StaminaListResult& result);
+    static void OnGameServiceUnlockItemListResult(const service::UnlockItemListResult& result);
+    static void OnGameServiceClearStageListResult(const service::ClearStageListResult& result);
+    static void OnGameServiceAvailableLootBoxListResult(const service::AvailableLootBoxListResult& result);
+    static void OnGameServiceAvailableIapPackageListResult(
+        const service::AvailableIapPackageListResult& result);
+
+    // The ids the shop may offer, in the service's order.
+    static std::vector<std::string>& AvailableLootBoxes();
+    static std::vector<std::string>& AvailableIapPackages();
+};
+
+}  // namespace vantorra::app

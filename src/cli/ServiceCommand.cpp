@@ -1,0 +1,46 @@
+// `vantorra service [--db PATH] [--content DIR]`: the JSON-lines console over the game service.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/ContentPaths.h"
+#include "cli/ServiceConsole.h"
+#include "engine/Device.h"
+#include "service/sqlstore/SQLiteGameService.h"
+
+namespace vantorra::cli {
+
+namespace {
+struct ServiceCommandOptions {
+    std::string db;
+    std::string content;
+    std::string executable;
+    bool fastHash = false;
+};
+}  // namespace
+
+Command AddServiceCommand(CLI::App& app, const std::string& executable) {
+    auto options = std::make_shared<ServiceCommandOptions>();
+    options->executable = executable;
+    Command command;
+    command.app = app.add_subcommand("service", "A JSON-lines console over the game service (stdin to stdout)");
+    command.app->add_option("--db", options->db, "The SQLite file (default: QelmarDb.sqlite3 in the data directory)")
+        ->type_name("PATH");
+    command.app->add_option("--content", options->content, "The content pack (default: the shipped one)")
+        ->type_name("DIR");
+    command.app->add_flag("--fast-password-hash", options->fastHash,
+                          "Hash passwords with the least cost (scripted tests only)");
+    command.run = [options] {
+        ServiceConsoleOptions console;
+        console.dbPath = options->db.empty()
+                             ? engine::Device::DataDirectory() / "QelmarDb.sqlite3"
+                             : std::filesystem::path(options->db);
+        console.contentDir = ContentDirectoryOrDefault(options->content, options->executable);
+        console.fastPasswordHash = options->fastHash;
+        return RunServiceConsole(std::cin, std::cout, std::cerr, console);
+    };
+    return command;
+}
+
+}  // namespace vantorra::cli

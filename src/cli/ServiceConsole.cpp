@@ -1,0 +1,400 @@
+// The service console: parsing a line, calling the operation, routing and printing its answer.
+#include "cli/ServiceConsole.h"
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/ServiceResultRouting.h"
+#include "cli/ServiceJson.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "player/Player.h"
+#include "player/PlayerAuth.h"
+#include "player/PlayerClearStage.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerStamina.h"
+#include "player/PlayerTables.h"
+#include "player/PlayerUnlockItem.h"
+#include "service/sqlstore/SQLiteGameService.h"
+
+namespace vantorra::cli {
+
+namespace {
+
+using service::BaseGameService;
+using Routing = app::ServiceResultRouting;
+
+struct BadRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Json& Arg(const Json& args, const char* name) {
+    if (!args.contains(name)) throw BadRequest(std::string("missing argument \"") + name + "\"");
+    return args.at(name);
+}
+
+std::string Text(const Json& args, const char* name) {
+    const Json& value = Arg(args, name);
+    if (!value.is_string()) throw BadRequest(std::string("argument \"") + name + "\" must be a text");
+    return value.get<std::string>();
+}
+
+int64_t Integer(const Json& args, const char* name, int64_t low = INT32_MIN, int64_t high = INT32_MAX) {
+    const Json& value = Arg(args, name);
+    if (!value.is_number_integer()) {
+        throw BadRequest(std::string("argument \"") + name + "\" must be a whole number");
+    }
+    const auto number = value.get<int64_t>();
+    if (number < low || number > high) throw BadRequest(std::string("argument \"") + name + "\" is out of range");
+    return number;
+}
+
+bool Boolean(const Json& args, const char* name) {
+    const Json& value = Arg(args, name);
+    if (!value.is_boolean()) throw BadRequest(std::string("argument \"") + name + "\" must be true or false");
+    return value.get<bool>();
+}
+
+service::ItemAmounts Amounts(const Json& args, const char* name) {
+    const Json& value = Arg(args, name);
+    if (!value.is_object()) {
+        throw BadRequest(std::string("argument \"") + name + "\" must be an object of item id to amount");
+    }
+    service::ItemAmounts amounts;
+    for (const auto& [id, amount] : value.items()) {
+        if (!amount.is_number_integer()) {
+            throw BadRequest(std::string("argument \"") + name + "\": the amount of \"" + id +
+                             "\" must be a whole number");
+        }
+        const auto number = amount.get<int64_t>();
+        if (number < INT32_MIN || number > INT32_MAX) {
+            throw BadRequest(std::string("argument \"") + name + "\": the amount of \"" + id + "\" is out of range");
+        }
+        amounts.Set(id, static_cast<int>(number));
+    }
+    return amounts;
+}
+
+class Console {
+public:
+    Console(std::ostream& out, BaseGameService& service) : out_(out), service_(service) { Register(); }
+
+    void Handle(const std::string& line) {
+        Json request;
+        try {
+            request = Json::parse(line);
+        } catch (const Json::parse_error& error) {
+            Refuse("", std::string("BAD_REQUEST: malformed JSON (") + error.what() + ")");
+            return;
+        }
+        if (!request.is_object() || !request.contains("op") || !request["op"].is_string()) {
+            Refuse("", "BAD_REQUEST: a line needs an \"op\" text");
+            return;
+        }
+        const std::string op = request["op"].get<std::string>();
+        const Json args = request.contains("args") ? request["args"] : Json::object();
+        if (!args.is_object()) {
+            Refuse(op, "BAD_REQUEST: \"args\" must be an object");
+            return;
+        }
+        const auto found = handlers_.find(op);
+        if (found == handlers_.end()) {
+            Refuse(op, "BAD_REQUEST: unknown op \"" + op + "\"");
+            return;
+        }
+        try {
+            found->second(op, args);
+        } catch (const BadRequest& error) {
+            Refuse(op, std::string("BAD_REQUEST: ") + error.what());
+        }
+    }
+
+private:
+    using Handler = std::function<void(const std::string& op, const Json& args)>;
+
+    void Print(const Json& line) { out_ << line.dump() << '\n'; }
+    void Refuse(const std::string& op, const std::string& error) {
+        Print(Json{{"op", op}, {"ok", false}, {"error", error}});
+    }
+
+    // Callbacks that print the answer after routing a success through `route`.
+    template <class T>
+    std::pair<service::ResultCallback<T>, service::ErrorCallback> Answer(const std::string& op,
+                                                                          std::function<void(const T&)> route = {}) {
+        auto onSuccess = [this, op, route](std::shared_ptr<T> result) {
+            if (route) route(*result);
+            Print(Json{{"op", op}, {"ok", true}, {"result", ResultJson(*result)}});
+        };
+        auto onError = [this, op](const std::string& error) { Refuse(op, error); };
+        return {onSuccess, onError};
+    }
+
+    // A login-type success makes its player current and keeps the login, as the game does.
+    std::function<void(const service::PlayerResult&)> AsLogin() {
+        return [this](const service::PlayerResult& result) {
+            if (!result.player) return;
+            player::Player::SetCurrentPlayer(result.player);
+            service_.SetPrefsLogin(result.player->Id(), result.player->LoginToken());
+        };
+    }
+
+    template <class T, class Call>
+    void On(const std::string& name, Call call, std::function<void(const T&)> route = {}) {
+        handlers_[name] = [this, call, route](const std::string& op, const Json& args) {
+            auto [ok, fail] = Answer<T>(op, route);
+            call(args, ok, fail);
+        };
+    }
+
+    void Register() {
+        using namespace service;
+        BaseGameService& s = service_;
+        On<PlayerResult>("Register", [&s](const Json& a, auto ok, auto fail) {
+            s.Register(Text(a, "username"), Text(a, "password"), ok, fail);
+        });
+        On<PlayerResult>("Login", [&s](const Json& a, auto ok, auto fail) {
+            s.Login(Text(a, "username"), Text(a, "password"), ok, fail);
+        }, AsLogin());
+        On<PlayerResult>("RegisterOrLogin", [&s](const Json& a, auto ok, auto fail) {
+            s.RegisterOrLogin(Text(a, "username"), Text(a, "password"), ok, fail);
+        }, AsLogin());
+        On<PlayerResult>("GuestLogin", [&s](const Json& a, auto ok, auto fail) {
+            s.GuestLogin(Text(a, "deviceId"), ok, fail);
+        }, AsLogin());
+        On<PlayerResult>("ValidateLoginToken", [&s](const Json& a, auto ok, auto fail) {
+            s.ValidateLoginToken(Boolean(a, "refreshToken"), ok, fail);
+        }, AsLogin());
+        On<PlayerResult>("SetProfileName", [&s](const Json& a, auto ok, auto fail) {
+            s.SetProfileName(Text(a, "profileName"), ok, fail);
+        }, std::function<void(const PlayerResult&)>(Routing::OnGameServiceSetProfileNameResult));
+        const std::function<void(const ItemResult&)> items = Routing::OnGameServiceItemResult;
+        On<ItemResult>("LevelUpItem", [&s](const Json& a, auto ok, auto fail) {
+            s.LevelUpItem(Text(a, "itemId"), Amounts(a, "materials"), ok, fail);
+        }, items);
+        On<ItemResult>("EvolveItem", [&s](const Json& a, auto ok, auto fail) {
+            s.EvolveItem(Text(a, "itemId"), Amounts(a, "materials"), ok, fail);
+        }, items);
+        On<ItemResult>("SellItems", [&s](const Json& a, auto ok, auto fail) {
+            s.SellItems(Amounts(a, "items"), ok, fail);
+        }, items);
+        On<StartStageResult>("StartStage", [&s](const Json& a, auto ok, auto fail) {
+            s.StartStage(Text(a, "stageDataId"), ok, fail);
+        }, std::function<void(const StartStageResult&)>(Routing::OnGameServiceStartStageResult));
+        On<FinishStageResult>("FinishStage", [&s](const Json& a, auto ok, auto fail) {
+            s.FinishStage(Text(a, "session"), static_cast<uint16_t>(Integer(a, "battleResult", 0, UINT16_MAX)),
+                          static_cast<int>(Integer(a, "deadCharacters")), ok, fail);
+        }, std::function<void(const FinishStageResult&)>(Routing::OnGameServiceFinishStageResult));
+        On<FinishRewardVideoResult>("FinishRewardVideo", [&s](const Json& a, auto ok, auto fail) {
+            s.FinishRewardVideo(static_cast<int>(Integer(a, "amount")), ok, fail);
+        }, std::function<void(const FinishRewardVideoResult&)>(Routing::OnGameServiceFinishRewardVideoResult));
+        const std::function<void(const CurrencyResult&)> currencies = Routing::OnGameServiceCurrencyResult;
+        On<CurrencyResult>("ReviveCharacters", [&s](const Json&, auto ok, auto fail) { s.ReviveCharacters(ok, fail); },
+                           currencies);
+        On<CurrencyResult>("RewardVideo2", [&s](const Json&, auto ok, auto fail) { s.RewardVideo2(ok, fail); },
+                           currencies);
+        On<PlayerResult>("SelectFormation", [&s](const Json& a, auto ok, auto fail) {
+            s.SelectFormation(Text(a, "formationName"), ok, fail);
+        }, std::function<void(const PlayerResult&)>(Routing::OnGameServicePlayerResult));
+        On<ItemResult>("EquipItem", [&s](const Json& a, auto ok, auto fail) {
+            s.EquipItem(Text(a, "characterId"), Text(a, "equipmentId"), Text(a, "equipPosition"), ok, fail);
+        }, items);
+        On<ItemResult>("UnEquipItem", [&s](const Json& a, auto ok, auto fail) {
+            s.UnEquipItem(Text(a, "equipmentId"), ok, fail);
+        }, items);
+        On<ItemResult>("OpenLootBox", [&s](const Json& a, auto ok, auto fail) {
+            s.OpenLootBox(Text(a, "lootBoxDataId"), static_cast<int>(Integer(a, "packIndex")), ok, fail);
+        }, items);
+        On<ItemResult>("OpenIapPackage_iOS", [&s](const Json& a, auto ok, auto fail) {
+            s.OpenIapPackage_iOS(Text(a, "iapPackageDataId"), Text(a, "receipt"), ok, fail);
+        }, items);
+        On<ItemResult>("OpenIapPackage_Android", [&s](const Json& a, auto ok, auto fail) {
+            s.OpenIapPackage_Android(Text(a, "iapPackageDataId"), Text(a, "data"), Text(a, "signature"), ok, fail);
+        }, items);
+        On<AuthListResult>("GetAuthList", [&s](const Json&, auto ok, auto fail) { s.GetAuthList(ok, fail); },
+                           std::function<void(const AuthListResult&)>(Routing::OnGameServiceAuthListResult));
+        On<ItemListResult>("GetItemList", [&s](const Json&, auto ok, auto fail) { s.GetItemList(ok, fail); },
+                           std::function<void(const ItemListResult&)>(Routing::OnGameServiceItemListResult));
+        On<CurrencyListResult>(
+            "GetCurrencyList", [&s](const Json&, auto ok, auto fail) { s.GetCurrencyList(ok, fail); },
+            std::function<void(const CurrencyListResult&)>(Routing::OnGameServiceCurrencyListResult));
+        On<StaminaListResult>(
+            "GetStaminaList", [&s](const Json&, auto ok, auto fail) { s.GetStaminaList(ok, fail); },
+            std::function<void(const StaminaListResult&)>(Routing::OnGameServiceStaminaListResult));
+        const std::function<void(const FormationListResult&)> formations = Routing::OnGameServiceFormationListResult;
+        On<FormationListResult>(
+            "GetFormationList", [&s](const Json&, auto ok, auto fail) { s.GetFormationList(ok, fail); }, formations);
+        On<FormationListResult>("SetFormation", [&s](const Json& a, auto ok, auto fail) {
+            s.SetFormation(Text(a, "characterId"), Text(a, "formationName"), static_cast<int>(Integer(a, "position")),
+                           ok, fail);
+        }, formations);
+        On<UnlockItemListResult>(
+            "GetUnlockItemList", [&s](const Json&, auto ok, auto fail) { s.GetUnlockItemList(ok, fail); },
+            std::function<void(const UnlockItemListResult&)>(Routing::OnGameServiceUnlockItemListResult));
+        On<ClearStageListResult>(
+            "GetClearStageList", [&s](const Json&, auto ok, auto fail) { s.GetClearStageList(ok, fail); },
+            std::function<void(const ClearStageListResult&)>(Routing::OnGameServiceClearStageListResult));
+        On<AvailableLootBoxListResult>(
+            "GetAvailableLootBoxList", [&s](const Json&, auto ok, auto fail) { s.GetAvailableLootBoxList(ok, fail); },
+            std::function<void(const AvailableLootBoxListResult&)>(Routing::OnGameServiceAvailableLootBoxListResult));
+        On<AvailableIapPackageListResult>(
+            "GetAvailableIapPackageList",
+            [&s](const Json&, auto ok, auto fail) { s.GetAvailableIapPackageList(ok, fail); },
+            std::function<void(const AvailableIapPackageListResult&)>(
+                Routing::OnGameServiceAvailableIapPackageListResult));
+        On<FriendListResult>("GetHelperList", [&s](const Json&, auto ok, auto fail) { s.GetHelperList(ok, fail); });
+        On<FriendListResult>("GetFriendList", [&s](const Json&, auto ok, auto fail) { s.GetFriendList(ok, fail); });
+        On<FriendListResult>("GetFriendRequestList",
+                             [&s](const Json&, auto ok, auto fail) { s.GetFriendRequestList(ok, fail); });
+        for (const char* name : {"FriendRequest", "FriendAccept", "FriendDecline", "FriendDelete"}) {
+            const std::string op = name;
+            On<GameServiceResult>(op, [&s, op](const Json& a, auto ok, auto fail) {
+                const std::string target = Text(a, "targetPlayerId");
+                if (op == "FriendRequest") s.FriendRequest(target, ok, fail);
+                if (op == "FriendAccept") s.FriendAccept(target, ok, fail);
+                if (op == "FriendDecline") s.FriendDecline(target, ok, fail);
+                if (op == "FriendDelete") s.FriendDelete(target, ok, fail);
+            });
+        }
+        RegisterTools();
+    }
+
+    // Operations of the console itself.
+    void RegisterTools() {
+        handlers_["Logout"] = [this](const std::string& op, const Json&) {
+            service_.Logout();
+            Print(Json{{"op", op}, {"ok", true}, {"result", Json::object()}});
+        };
+        handlers_["AdvanceClock"] = [this](const std::string& op, const Json& args) {
+            engine::Device::AdvanceClock(Integer(args, "ms", INT64_MIN / engine::kTicksPerMillisecond,
+                                                 INT64_MAX / engine::kTicksPerMillisecond) *
+                                         engine::kTicksPerMillisecond);
+            PrintClock(op);
+        };
+        handlers_["SetClock"] = [this](const std::string& op, const Json& args) {
+            engine::Device::SetFixedNow(Integer(args, "ticks", 0, INT64_MAX));
+            PrintClock(op);
+        };
+        handlers_["Seed"] = [this](const std::string& op, const Json& args) {
+            engine::Random::Seed(static_cast<uint32_t>(Integer(args, "seed", 0, UINT32_MAX)));
+            Print(Json{{"op", op}, {"ok", true}, {"result", Json::object()}});
+        };
+        handlers_["Tables"] = [this](const std::string& op, const Json&) {
+            Print(Json{{"op", op}, {"ok", true}, {"result", Tables()}});
+        };
+    }
+
+    void PrintClock(const std::string& op) {
+        Print(Json{{"op", op},
+                   {"ok", true},
+                   {"result", Json{{"ticks", engine::Device::NowTicks()},
+                                   {"ms", engine::Device::NowTicks() / engine::kTicksPerMillisecond}}}});
+    }
+
+    static Json Tables() {
+        using namespace player;
+        auto records = [](const auto& table) {
+            Json list = Json::array();
+            for (const auto& record : table.Values()) list.push_back(RecordJson(*record));
+            return list;
+        };
+        Json players = Json::array();
+        for (const auto& record : Player::DataMap().Values()) players.push_back(DerivedJson(*record));
+        Json items = Json::array();
+        for (const auto& record : PlayerItem::DataMap().Values()) items.push_back(DerivedJson(*record));
+        return Json{{"currentPlayerId", Player::CurrentPlayerId()},
+                    {"players", players},
+                    {"auths", records(PlayerAuth::DataMap())},
+                    {"currencies", records(PlayerCurrency::DataMap())},
+                    {"staminas", records(PlayerStamina::DataMap())},
+                    {"formations", records(PlayerFormation::DataMap())},
+                    {"items", items},
+                    {"unlockItems", records(PlayerUnlockItem::DataMap())},
+                    {"clearStages", records(PlayerClearStage::DataMap())},
+                    {"availableLootBoxes", Routing::AvailableLootBoxes()},
+                    {"availableIapPackages", Routing::AvailableIapPackages()}};
+    }
+
+    std::ostream& out_;
+    BaseGameService& service_;
+    std::map<std::string, Handler> handlers_;
+};
+
+}  // namespace
+
+struct ServiceConsole::State {
+    std::unique_ptr<data::GameDatabase> database;
+    engine::World world;
+    service::SQLiteGameService* service = nullptr;
+    std::ostringstream answer;
+    std::unique_ptr<Console> console;
+
+    ~State() {
+        BaseGameService::SetCurrent(nullptr);
+        if (engine::GameObject* object = world.FindByPath("GameService")) world.DestroyImmediate(object);
+        // The session's records cache definitions of its database; neither outlives it.
+        player::ClearAllPlayerData();
+        if (data::GameDatabase::Current() == database.get()) data::GameDatabase::SetCurrent(nullptr);
+    }
+};
+
+ServiceConsole::ServiceConsole(const ServiceConsoleOptions& options) {
+    auto content = data::loader::LoadContentPack(options.contentDir);
+    if (!content.Ok()) {
+        for (const auto& error : content.errors) error_ += "error: " + error.ToString() + "\n";
+        error_ += options.contentDir.string() + ": the content pack does not load";
+        return;
+    }
+    auto state = std::make_unique<State>();
+    state->database = std::move(content.database);
+    data::GameDatabase::SetCurrent(state->database.get());
+    try {
+        state->service = state->world.CreateObject("GameService")
+                             ->AddComponent<service::SQLiteGameService>(options.dbPath.string(),
+                                                                        service::SqliteOptionsFromSettings());
+    } catch (const std::exception& error) {
+        error_ = error.what();
+        return;  // the state's end clears what it set
+    }
+    if (options.fastPasswordHash) state->service->SetPasswordCost(service::PasswordCost::Minimum());
+    BaseGameService::SetCurrent(state->service);
+    state->console = std::make_unique<Console>(state->answer, *state->service);
+    state_ = std::move(state);
+}
+
+ServiceConsole::~ServiceConsole() = default;
+
+std::string ServiceConsole::Handle(const std::string& line) {
+    if (!state_ || line.find_first_not_of(" \t\r") == std::string::npos) return {};
+    state_->answer.str({});
+    state_->console->Handle(line);
+    state_->world.Tick(0);  // end-of-frame work, and the service's clock refresh
+    std::string answer = state_->answer.str();
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+}
+
+int RunServiceConsole(std::istream& in, std::ostream& out, std::ostream& err,
+                      const ServiceConsoleOptions& options) {
+    ServiceConsole console(options);
+    if (!console.Ok()) {
+        err << console.Error() << '\n';
+        return 1;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string answer = console.Handle(line);
+        if (!answer.empty()) out << answer << '\n' << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace vantorra::cli

@@ -1,0 +1,47 @@
+// The service console: a JSON-lines door to the game service for scripts and end-to-end tests.
+// Each input line is {"op": "<operation>", "args": {...}}; each answer is one line,
+// {"op": ..., "ok": true, "result": {...}} or {"op": ..., "ok": false, "error": "..."}.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace vantorra::cli {
+
+struct ServiceConsoleOptions {
+    std::filesystem::path dbPath;      // the SQLite file
+    std::filesystem::path contentDir;  // the content pack
+    // The cheapest password hash (tests and scripted runs only).
+    bool fastPasswordHash = false;
+};
+
+// One console session: the content and the service are opened on construction and closed with the
+// object.
+class ServiceConsole {
+public:
+    explicit ServiceConsole(const ServiceConsoleOptions& options);
+    ~ServiceConsole();
+    ServiceConsole(const ServiceConsole&) = delete;
+    ServiceConsole& operator=(const ServiceConsole&) = delete;
+
+    // False when the content or the database could not be opened; Error() says why.
+    bool Ok() const { return state_ != nullptr; }
+    const std::string& Error() const { return error_; }
+
+    // The answer to one line (empty for a blank line), without its line break.
+    std::string Handle(const std::string& line);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::string error_;
+};
+
+// Reads commands until the end of `in`; answers 0, or 1 when the content or the database cannot
+// be opened (the reason goes to `err`). A bad line is answered and the console goes on.
+int RunServiceConsole(std::istream& in, std::ostream& out, std::ostream& err,
+                      const ServiceConsoleOptions& options);
+
+}  // namespace vantorra::cli

@@ -1,0 +1,197 @@
+// Records and results as JSON for the service console.
+#include "cli/ServiceJson.h"
+
+#include "data/CalculationAttributes.h"
+#include "player/Player.h"
+#include "player/PlayerAuth.h"
+#include "player/PlayerClearStage.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerStamina.h"
+#include "player/PlayerUnlockItem.h"
+
+namespace vantorra::cli {
+
+namespace {
+
+template <class List>
+Json ListJson(const List& records) {
+    Json list = Json::array();
+    for (const auto& record : records) {
+        if (record) list.push_back(RecordJson(*record));
+    }
+    return list;
+}
+
+Json Base(const service::GameServiceResult& result) {
+    Json body = Json::object();
+    if (!result.error.empty()) body["error"] = result.error;
+    return body;
+}
+
+Json AttributesJson(const data::CalculationAttributes& a) {
+    return Json{{"hp", a.hp},       {"pAtk", a.pAtk}, {"pDef", a.pDef},
+                {"mAtk", a.mAtk},   {"mDef", a.mDef}, {"spd", a.spd},
+                {"eva", a.eva},     {"acc", a.acc},   {"critChance", a.critChance},
+                {"critDamageRate", a.critDamageRate}, {"blockChance", a.blockChance},
+                {"blockDamageRate", a.blockDamageRate}};
+}
+
+}  // namespace
+
+Json RecordJson(const player::Player& r) {
+    return Json{{"id", r.Id()},
+                {"profileName", r.ProfileName()},
+                {"loginToken", r.LoginToken()},
+                {"exp", r.Exp()},
+                {"selectedFormation", r.SelectedFormation()},
+                {"mainCharacter", r.MainCharacter()},
+                {"mainCharacterExp", r.MainCharacterExp()}};
+}
+
+Json RecordJson(const player::PlayerAuth& r) {
+    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"type", r.Type()}, {"username", r.Username()}};
+}
+
+Json RecordJson(const player::PlayerItem& r) {
+    return Json{{"id", r.Id()},       {"playerId", r.PlayerId()}, {"dataId", r.DataId()},
+                {"amount", r.Amount()}, {"exp", r.Exp()},         {"equipItemId", r.EquipItemId()},
+                {"equipPosition", r.EquipPosition()}};
+}
+
+Json RecordJson(const player::PlayerCurrency& r) {
+    return Json{{"id", r.Id()},
+                {"playerId", r.PlayerId()},
+                {"dataId", r.DataId()},
+                {"amount", r.Amount()},
+                {"purchasedAmount", r.PurchasedAmount()}};
+}
+
+Json RecordJson(const player::PlayerStamina& r) {
+    return Json{{"id", r.Id()},
+                {"playerId", r.PlayerId()},
+                {"dataId", r.DataId()},
+                {"amount", r.Amount()},
+                {"recoveredTime", r.RecoveredTime()}};
+}
+
+Json RecordJson(const player::PlayerFormation& r) {
+    return Json{{"id", r.Id()},
+                {"playerId", r.PlayerId()},
+                {"dataId", r.DataId()},
+                {"position", r.Position()},
+                {"itemId", r.ItemId()}};
+}
+
+Json RecordJson(const player::PlayerUnlockItem& r) {
+    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"dataId", r.DataId()}, {"amount", r.Amount()}};
+}
+
+Json RecordJson(const player::PlayerClearStage& r) {
+    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"dataId", r.DataId()}, {"bestRating", r.BestRating()}};
+}
+
+Json DerivedJson(const player::Player& r) {
+    Json body = RecordJson(r);
+    body["level"] = r.Level();
+    body["collectExp"] = r.CollectExp();
+    body["nextExp"] = r.NextExp();
+    return body;
+}
+
+Json DerivedJson(const player::PlayerItem& r) {
+    Json body = RecordJson(r);
+    body["level"] = r.Level();
+    body["collectExp"] = r.CollectExp();
+    body["nextExp"] = r.NextExp();
+    body["maxLevel"] = r.MaxLevel();
+    body["sellPrice"] = r.SellPrice();
+    body["levelUpPrice"] = r.LevelUpPrice();
+    body["rewardExp"] = r.RewardExp();
+    const auto attributes = r.Attributes();
+    body["attributes"] = attributes ? AttributesJson(*attributes) : Json(nullptr);
+    return body;
+}
+
+Json ResultJson(const service::GameServiceResult& result) { return Base(result); }
+
+Json ResultJson(const service::PlayerResult& result) {
+    Json body = Base(result);
+    body["player"] = result.player ? RecordJson(*result.player) : Json(nullptr);
+    return body;
+}
+
+Json ResultJson(const service::StartStageResult& result) {
+    Json body = Base(result);
+    body["stamina"] = result.stamina ? RecordJson(*result.stamina) : Json(nullptr);
+    body["session"] = result.session;
+    return body;
+}
+
+Json ResultJson(const service::FinishStageResult& result) {
+    Json body = ResultJson(static_cast<const service::PlayerResult&>(result));
+    body["rating"] = result.rating;
+    body["rewardPlayerExp"] = result.rewardPlayerExp;
+    body["rewardCharacterExp"] = result.rewardCharacterExp;
+    body["rewardSoftCurrency"] = result.rewardSoftCurrency;
+    body["rewardItems"] = ListJson(result.rewardItems);
+    body["updateCurrencies"] = ListJson(result.updateCurrencies);
+    body["createItems"] = ListJson(result.createItems);
+    body["updateItems"] = ListJson(result.updateItems);
+    body["deleteItemIds"] = result.deleteItemIds;
+    body["clearStage"] = result.clearStage ? RecordJson(*result.clearStage) : Json(nullptr);
+    return body;
+}
+
+Json ResultJson(const service::FinishRewardVideoResult& result) {
+    Json body = ResultJson(static_cast<const service::PlayerResult&>(result));
+    body["rewardHardCurrency"] = result.rewardHardCurrency;
+    body["updateCurrencies"] = ListJson(result.updateCurrencies);
+    return body;
+}
+
+Json ResultJson(const service::CurrencyResult& result) {
+    Json body = Base(result);
+    body["updateCurrencies"] = ListJson(result.updateCurrencies);
+    return body;
+}
+
+Json ResultJson(const service::ItemResult& result) {
+    Json body = Base(result);
+    body["updateCurrencies"] = ListJson(result.updateCurrencies);
+    body["createItems"] = ListJson(result.createItems);
+    body["updateItems"] = ListJson(result.updateItems);
+    body["deleteItemIds"] = result.deleteItemIds;
+    return body;
+}
+
+template <class Result>
+Json ListResultJson(const Result& result) {
+    Json body = Base(result);
+    body["list"] = ListJson(result.list);
+    return body;
+}
+
+Json ResultJson(const service::AuthListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::ItemListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::CurrencyListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::StaminaListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::FormationListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::UnlockItemListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::ClearStageListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::FriendListResult& result) { return ListResultJson(result); }
+
+Json ResultJson(const service::AvailableLootBoxListResult& result) {
+    Json body = Base(result);
+    body["list"] = result.list;
+    return body;
+}
+
+Json ResultJson(const service::AvailableIapPackageListResult& result) {
+    Json body = Base(result);
+    body["list"] = result.list;
+    return body;
+}
+
+}  // namespace vantorra::cli
