@@ -48,6 +48,16 @@ TEST_F(ListTest, IdsMakeOneViewEachAndEmptyIdsMakeNone) {
     EXPECT_EQ(list->container->ChildCount(), 0u);
 }
 
+TEST_F(ListTest, AViewDestroyedFromOutsideIsReplacedNotHandedOut) {
+    TestView* a = Add("a");
+    world.DestroyImmediate(a->Owner());
+    TestView* again = list->SetListItem("a");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, a);
+    EXPECT_EQ(list->UIEntries.Count(), 1u);
+    EXPECT_TRUE(list->RemoveListItem("a"));
+}
+
 TEST_F(ListTest, AViewReturnedAgainIsSubscribedOnce) {
     list->selectable = true;
     list->multipleSelection = true;

@@ -5,6 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/RectMask.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
 
 namespace vantorra::engine::testing {
@@ -132,6 +133,50 @@ TEST_F(EventSystemTest, EventsOfOneFrameAreHandledInOrder) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     Frame();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(EventSystemTest, TouchesClickAndAreReportedAsTouches) {
+    GameObject* buttonObject = Box("button", nullptr, {0, 0, 100, 100});
+    int clicks = 0;
+    buttonObject->AddComponent<Button>()->OnClick().Add(this, "count", [&] { ++clicks; });
+    InputEvent down{InputEvent::Type::PointerDown, {50, 50}};
+    down.pointerId = 0;
+    Input::Queue(down);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{50, 50}));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    InputEvent up{InputEvent::Type::PointerUp, {52, 50}};
+    up.pointerId = 0;
+    Input::Queue(up);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(EventSystemTest, TheWheelScrollsTheViewUnderTheMouse) {
+    GameObject* view = Box("view", nullptr, {0, 0, 200, 100});
+    view->AddComponent<RectMask>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = world.CreateObject("content", view);
+    RectTransform* rect = RectOf(content);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0, 1});
+    rect->SetSizeDelta({0, 500});
+    scroll->SetContent(rect);
+    Move({50, 50});
+    InputEvent wheel{InputEvent::Type::Scroll};
+    wheel.scroll = {0, -2};  // two steps down
+    Input::Queue(wheel);
+    Frame();
+    EXPECT_EQ(rect->AnchoredPosition().y, 80);
+    wheel.scroll = {0, 50};
+    Input::Queue(wheel);
+    Frame();
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
 }
 
 }  // namespace
