@@ -5,8 +5,13 @@
 #include <filesystem>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
+#include <vector>
+
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/OffscreenTarget.h"
@@ -57,6 +62,42 @@ TEST(Offscreen, DrawsPanelsInTreeOrderAndSavesThePng) {
 
     EXPECT_FALSE(target.SavePng(std::string(VANTORRA_BINARY_DIR) + "/no/such/dir/x.png", error));
     EXPECT_NE(error.find("does not exist"), std::string::npos);
+}
+
+TEST(Offscreen, PngSpritesAndGroupAlpha) {
+    // A 4x4 green PNG made on the spot.
+    const std::string png = std::string(VANTORRA_BINARY_DIR) + "/sprite_test.png";
+    std::vector<unsigned char> green(4 * 4 * 4);
+    for (size_t i = 0; i < green.size(); i += 4) {
+        green[i] = 0, green[i + 1] = 255, green[i + 2] = 0, green[i + 3] = 255;
+    }
+    ASSERT_NE(stbi_write_png(png.c_str(), 4, 4, 4, green.data(), 16), 0);
+
+    engine::World world;
+    engine::Screen::SetSize(100, 50);
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    engine::RectOf(canvas);
+    canvas->AddComponent<engine::Canvas>();
+    engine::Image* sprite = ui::WidgetFactory::Panel(canvas, "Sprite", engine::Color::White(), 0);
+    sprite->SetSprite(engine::Sprite::FromFile(png));
+    engine::RectOf(sprite->Owner())->SetFixed({0, 0}, {0, 0}, {50, 50});
+    engine::Image* faded = ui::WidgetFactory::Panel(canvas, "Faded", {1, 0, 0, 1}, 0);
+    engine::RectOf(faded->Owner())->SetFixed({0, 0}, {50, 0}, {50, 50});
+    faded->Owner()->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
+    engine::Image* missing = ui::WidgetFactory::Panel(canvas, "Missing", {0, 0, 1, 1}, 0);
+    missing->SetSprite(engine::Sprite::FromFile("/no/such/file.png"));
+    engine::RectOf(missing->Owner())->SetFixed({0, 0}, {90, 40}, {10, 10});
+
+    engine::ScopedLogCapture log;
+    OffscreenTarget target(100, 50);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    target.Render(world);
+    EXPECT_EQ(target.PixelAt(25, 25), Rgba(0, 255, 0));
+    const engine::Color bg = ui::Theme::Current().background;
+    EXPECT_EQ(target.PixelAt(75, 25), Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
+                                           static_cast<unsigned char>(bg.b * 255)));
+    EXPECT_EQ(target.PixelAt(95, 5), Rgba(0, 0, 255));  // an unreadable file draws the plain colour
+    EXPECT_EQ(log.Sink().Texts(engine::LogLevel::Warning).size(), 1u);
 }
 
 }  // namespace
