@@ -41,7 +41,7 @@ struct Box {
 }  // namespace
 
 void WidgetPainter::Paint(const World& world) {
-    textEnds_.clear();
+    drawnTexts_.clear();
     WalkCanvases(
         world,
         [this](const WidgetVisit& v) {
@@ -214,17 +214,18 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float y = row == 0 ? box.min.y : row == 1 ? (box.min.y + box.max.y - blockHeight) / 2 : box.max.y - blockHeight;
     const ImU32 colour = ToU32(text.DrawColor(), alpha);
-    TextEnd last{box.min.x, y, lineHeight};
+    DrawnText drawn{{}, font, size, lineHeight};
     for (const Line& line : lines) {
         const float x = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - line.width) / 2 : box.max.x - line.width;
         const float baselineShift = (lineHeight - size) / 2;
         if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
             list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
         }
-        last = {x + line.width, y, lineHeight};
+        drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
+                               static_cast<size_t>(line.end - s.c_str()), x, y});
         y += lineHeight;
     }
-    textEnds_[&text] = last;
+    drawnTexts_[&text] = std::move(drawn);
 }
 
 void WidgetPainter::DrawFocus(const WidgetVisit& visit) {
@@ -240,11 +241,20 @@ void WidgetPainter::DrawFocus(const WidgetVisit& visit) {
     // The caret blinks on real time: on for 0.6 s of every second.
     if (std::fmod(time_, 1.0) >= 0.6) return;
     const Text* text = field->TextComponent();
-    const auto found = text != nullptr ? textEnds_.find(text) : textEnds_.end();
-    if (found == textEnds_.end()) return;
-    const TextEnd& at = found->second;
-    const float inset = at.lineHeight * 0.15f;
-    list_.AddLine({at.x + 2, at.y + inset}, {at.x + 2, at.y + at.lineHeight - inset},
+    const auto found = text != nullptr ? drawnTexts_.find(text) : drawnTexts_.end();
+    if (found == drawnTexts_.end() || found->second.lines.empty()) return;
+    const DrawnText& drawn = found->second;
+    // The caret goes on the last line that starts at or before it (wrapped lines drop spaces).
+    const size_t offset = std::min(field->DisplayCaretOffset(), text->GetText().size());
+    const DrawnLine* line = &drawn.lines.front();
+    for (const DrawnLine& candidate : drawn.lines) {
+        if (candidate.begin <= offset) line = &candidate;
+    }
+    const char* base = text->GetText().c_str();
+    const size_t upTo = std::clamp(offset, line->begin, line->end);
+    const float x = line->x + drawn.font->CalcTextSizeA(drawn.size, FLT_MAX, 0, base + line->begin, base + upTo).x;
+    const float inset = drawn.lineHeight * 0.15f;
+    list_.AddLine({x + 1, line->y + inset}, {x + 1, line->y + drawn.lineHeight - inset},
                   ToU32(theme.highlight, visit.alpha), 2 * scale);
 }
 

@@ -4,9 +4,12 @@
 // and caret of the focused input field. Screen space is y-up; ImGui's is y-down, flipped here.
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <vector>
 
 struct ImDrawList;
+struct ImFont;
 
 namespace vantorra::engine {
 class World;
@@ -40,10 +43,17 @@ private:
     TextureCache& textures_;
     float height_;
     double time_;
-    struct TextEnd {
-        float x, y, lineHeight;  // ImGui space: where the last line ended
+    // Where each line of a text went (ImGui space), for placing the caret.
+    struct DrawnLine {
+        std::size_t begin, end;  // byte offsets into the text
+        float x, y;
     };
-    std::map<const engine::Text*, TextEnd> textEnds_;
+    struct DrawnText {
+        std::vector<DrawnLine> lines;
+        ImFont* font = nullptr;
+        float size = 0, lineHeight = 0;
+    };
+    std::map<const engine::Text*, DrawnText> drawnTexts_;
 };
 
 }  // namespace vantorra::frontend

@@ -1,6 +1,8 @@
 // Input field editing and its rules.
 #include "engine/widgets/InputField.h"
 
+#include <algorithm>
+
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Utf8.h"
@@ -31,10 +33,49 @@ std::u32string InputField::Filter(const std::u32string& input) const {
 
 void InputField::Set(const std::string& text, bool notify) {
     const std::string filtered = ToUtf8(Filter(ToU32(text)));
+    caret_ = utf8::Length(filtered);
     if (filtered == text_) return;
     text_ = filtered;
     Refresh();
     if (notify) onValueChanged_.Invoke(text_);
+}
+
+void InputField::Edit(size_t from, size_t to, const std::string& insert) {
+    const std::u32string current = ToU32(text_);
+    from = std::min(from, current.size());
+    to = std::clamp(to, from, current.size());
+    const std::u32string before = current.substr(0, from);
+    const std::u32string after = current.substr(to);
+    std::u32string typed = ToU32(insert);
+    if (characterLimit_ > 0) {
+        // A full field takes nothing more: what was there stays, and what does not fit is dropped.
+        const size_t kept = before.size() + after.size();
+        const size_t room = kept < static_cast<size_t>(characterLimit_) ? characterLimit_ - kept : 0;
+        if (typed.size() > room) typed.resize(room);
+    }
+    // The rules run over the whole new text, so what was typed is checked where it lands (a
+    // minus sign only at the start, one '@' in an address) and the limit keeps the earlier text.
+    const std::u32string head = Filter(before + typed);
+    const std::u32string all = Filter(before + typed + after);
+    const std::string next = ToUtf8(all);
+    const size_t caret = std::min(head.size(), all.size());
+    if (next != text_) {
+        text_ = next;
+        caret_ = caret;
+        Refresh();
+        onValueChanged_.Invoke(text_);
+    }
+    caret_ = caret;
+}
+
+void InputField::SetCaretPosition(size_t position) { caret_ = std::min(position, utf8::Length(text_)); }
+
+size_t InputField::DisplayCaretOffset() const {
+    if (inputType_ == InputType::Password) return caret_;  // one '*' byte per character
+    const auto cps = utf8::Decode(text_);
+    size_t bytes = 0;
+    for (size_t i = 0; i < caret_ && i < cps.size(); ++i) bytes += utf8::Encode(cps[i]).size();
+    return bytes;
 }
 
 void InputField::SetCharacterLimit(int limit) {
@@ -142,22 +183,23 @@ void InputField::OnBlur() {
 
 void InputField::OnTextInput(const std::string& typed) {
     if (!focused_ || !IsInteractable()) return;
-    SetText(text_ + typed);
+    Edit(caret_, caret_, typed);
 }
 
 void InputField::OnKeyDown(KeyCode key) {
     if (!focused_ || !IsInteractable()) return;
     switch (key) {
-        case KeyCode::Backspace: {
-            std::u32string cps = ToU32(text_);
-            if (cps.empty()) return;
-            cps.pop_back();
-            SetText(ToUtf8(cps));
+        case KeyCode::Backspace:
+            if (caret_ > 0) Edit(caret_ - 1, caret_, "");
             break;
-        }
+        case KeyCode::Delete: Edit(caret_, caret_ + 1, ""); break;
+        case KeyCode::Left: SetCaretPosition(caret_ > 0 ? caret_ - 1 : 0); break;
+        case KeyCode::Right: SetCaretPosition(caret_ + 1); break;
+        case KeyCode::Home: caret_ = 0; break;
+        case KeyCode::End: SetCaretPosition(utf8::Length(text_)); break;
         case KeyCode::Enter:
             if (lineType_ == LineType::MultiLineNewline) {
-                SetText(text_ + "\n");
+                Edit(caret_, caret_, "\n");
             } else if (EventSystem* events = EventSystem::Current()) {
                 events->SetFocused(nullptr);  // ends the edit
             }

@@ -2,7 +2,8 @@
 // checked character by character against the character validation and cut at the character
 // limit (counted in characters, not bytes). The same rules apply to text set by code, so nothing
 // the rules refuse ever gets into the field. Password input shows one '*' per character. The
-// placeholder shows while the field is empty; the caret stays at the end of the text.
+// placeholder shows while the field is empty. Typing goes in at the caret, which the arrow,
+// Home and End keys move; text set by code puts the caret at the end.
 #pragma once
 
 #include <string>
@@ -45,6 +46,11 @@ public:
     std::string DisplayText() const;
 
     bool IsFocused() const { return focused_; }
+    // In characters from the start.
+    size_t CaretPosition() const { return caret_; }
+    void SetCaretPosition(size_t position);
+    // The caret as a byte offset into DisplayText(), for drawing it.
+    size_t DisplayCaretOffset() const;
     Event<const std::string&>& OnValueChanged() { return onValueChanged_; }
     // When the field loses the focus or Enter submits a single-line field.
     Event<const std::string&>& OnEndEdit() { return onEndEdit_; }
@@ -60,6 +66,8 @@ protected:
 
 private:
     void Set(const std::string& text, bool notify);
+    // Replaces the characters [from, to) with `insert` and puts the caret after what went in.
+    void Edit(size_t from, size_t to, const std::string& insert);
     // The text as the rules would have let it be typed.
     std::u32string Filter(const std::u32string& input) const;
     void Refresh();
@@ -73,6 +81,7 @@ private:
     Ref<Text> textComponent_;
     Ref<GameObject> placeholder_;
     bool focused_ = false;
+    size_t caret_ = 0;
     Event<const std::string&> onValueChanged_;
     Event<const std::string&> onEndEdit_;
 };

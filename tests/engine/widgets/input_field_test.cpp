@@ -98,6 +98,40 @@ TEST_F(InputFieldTest, TypingNeedsFocusAndEnterEndsASingleLineEdit) {
     EXPECT_FALSE(field->IsFocused());
 }
 
+TEST_F(InputFieldTest, TypingGoesInAtTheCaret) {
+    field->SetText("héllo");
+    EXPECT_EQ(field->CaretPosition(), 5u);
+    Click({10, 10});
+    Key(KeyCode::Home);
+    Key(KeyCode::Right);
+    Type("XY");
+    EXPECT_EQ(field->GetText(), "hXYéllo");
+    EXPECT_EQ(field->CaretPosition(), 3u);
+    EXPECT_EQ(field->DisplayCaretOffset(), 3u);
+    Key(KeyCode::Delete);  // the é, two bytes
+    Key(KeyCode::Backspace);
+    EXPECT_EQ(field->GetText(), "hXllo");
+    Key(KeyCode::End);
+    Key(KeyCode::Right);  // already at the end
+    EXPECT_EQ(field->CaretPosition(), 5u);
+
+    // A full field keeps what it has: typing in the middle does not push the end out.
+    field->SetCharacterLimit(6);
+    Key(KeyCode::Home);
+    Type("123");
+    EXPECT_EQ(field->GetText(), "1hXllo");
+    // Positional rules look at where the character lands.
+    field->SetCharacterLimit(0);
+    field->SetContentType(ContentType::IntegerNumber);
+    field->SetText("42");
+    Key(KeyCode::End);
+    Type("-");
+    EXPECT_EQ(field->GetText(), "42");
+    Key(KeyCode::Home);
+    Type("-");
+    EXPECT_EQ(field->GetText(), "-42");
+}
+
 TEST_F(InputFieldTest, ANonInteractableFieldTakesNoText) {
     field->SetInteractable(false);
     Click({10, 10});
