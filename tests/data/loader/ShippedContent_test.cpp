@@ -6,8 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "data/CharacterItem.h"
@@ -249,6 +253,49 @@ TEST_F(ShippedContent, ANewPlayerHasAFilledFormationThatCanWinTheFirstStage) {
             }
         }
     }
+}
+
+// The shipped files as a corpus of realistic content: a sample of their values is turned, one at a
+// time, into a value of the wrong type. Each such pack must be refused with an error at (or just
+// under) the changed place, and never crash (this runs under the sanitizers too).
+TEST(ShippedContentMutations, EveryWrongTypeIsCaughtWhereItIs) {
+    const std::filesystem::path dir = std::string(VANTORRA_SOURCE_DIR) + "/content/default";
+    std::vector<ContentFile> pack;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        pack.push_back(ContentFile{entry.path().filename().string(), text.str()});
+    }
+    ASSERT_FALSE(pack.empty());
+    size_t tried = 0;
+    for (size_t f = 0; f < pack.size(); ++f) {
+        const nlohmann::json original = nlohmann::json::parse(pack[f].text);
+        const nlohmann::json leaves = original.flatten();
+        size_t index = 0;
+        for (const auto& [pointer, value] : leaves.items()) {
+            // Every seventh leaf keeps the run short while reaching every file and kind.
+            if (index++ % 7 != 0) continue;
+            nlohmann::json mutated = original;
+            const nlohmann::json wrong =
+                value.is_string() ? nlohmann::json(42) : nlohmann::json("x");
+            mutated[nlohmann::json::json_pointer(pointer)] = wrong;
+            std::vector<ContentFile> files = pack;
+            files[f].text = mutated.dump();
+            SCOPED_TRACE(pack[f].name + ": " + pointer);
+            const ContentLoadResult result = LoadContentFiles(files);
+            ASSERT_FALSE(result.Ok());
+            const std::string parent = pointer.substr(0, pointer.rfind('/'));
+            bool located = false;
+            for (const ContentMessage& error : result.errors) {
+                located |= error.file == pack[f].name && error.path.rfind(parent, 0) == 0;
+            }
+            EXPECT_TRUE(located) << result.errors.front().ToString();
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 100u);
 }
 
 }  // namespace
