@@ -1,5 +1,5 @@
-// A small content set made for the service tests, and a fixture that runs the SQL service over a
-// fresh database file per test with a fixed clock and seed.
+// A small content set made for the service tests, and a fixture that runs a service backend (the
+// SQL store or the document store) over a fresh file per test with a fixed clock and seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
+#include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
 namespace vantorra::service::testing {
@@ -120,8 +121,14 @@ struct Answer {
     bool Ok() const { return answered && error.empty() && result != nullptr; }
 };
 
+enum class Backend { Sql, DocumentStore };
+
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sql ? "Sql" : "DocumentStore";
+}
+
 // Members are public so that the table-driven cases (lambdas) can reach them.
-class SqlServiceTest : public ::testing::Test {
+class ServiceTest : public ::testing::TestWithParam<Backend> {
 public:
     void SetUp() override {
         directory_ = std::filesystem::temp_directory_path() /
@@ -148,12 +155,19 @@ public:
 
     void OpenService() {
         if (GameObject* old = world_.FindByPath("Service")) world_.DestroyImmediate(old);
-        service_ = world_.CreateObject("Service")->AddComponent<SQLiteGameService>(DbPath().string());
+        GameObject* object = world_.CreateObject("Service");
+        if (GetParam() == Backend::Sql) {
+            service_ = object->AddComponent<SQLiteGameService>((directory_ / "QelmarDb.sqlite3").string());
+        } else {
+            engine::DocStoreOptions options;
+            options.durable = false;  // commits need not reach the disk in a test
+            service_ = object->AddComponent<DocumentStoreGameService>((directory_ / "QelmarDb.db").string(), options);
+        }
         service_->SetPasswordCost(PasswordCost::Minimum());
     }
 
-    std::filesystem::path DbPath() const { return directory_ / "QelmarDb.sqlite3"; }
-    SqliteConnection& Sql() { return service_->SqlStore().Connection(); }
+    bool IsSql() const { return GetParam() == Backend::Sql; }
+    PlayerStore& Store() { return service_->Store(); }
 
     // Calls one public operation: Ask<PlayerResult>([&](auto ok, auto fail) { s.Login(.., ok, fail); }).
     template <class T, class Operation>
@@ -192,19 +206,15 @@ public:
         if (formations.Ok()) player::PlayerFormation::SetDataRange(formations.result->list);
     }
 
-    // Every row of every table, for comparing the whole file before and after.
-    std::string Dump() {
-        std::string dump;
-        for (const char* table : {"player", "playerItem", "playerAuth", "playerCurrency", "playerStamina",
-                                  "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle"}) {
-            DbRowsReader rows = Sql().ExecuteReader(std::string("SELECT * FROM ") + table + " ORDER BY id");
-            while (rows.Read()) {
-                dump += table;
-                for (int column = 0; column < rows.FieldCount(); ++column) dump += "|" + rows.GetText(column);
-                dump += "\n";
-            }
-        }
-        return dump;
+    // Every stored record, for comparing the whole file before and after.
+    std::string Dump() { return Store().DumpAll(); }
+
+    // Sets a currency of the player straight in the store, for setting up a case.
+    void SetCurrency(const std::string& playerId, const std::string& id, int amount) {
+        auto currency = Store().FindCurrency(playerId, id);
+        ASSERT_TRUE(currency) << id;
+        currency->SetAmount(amount);
+        Store().UpdateCurrency(*currency);
     }
 
     std::shared_ptr<player::PlayerItem> ItemOf(const std::string& dataId) {
@@ -220,7 +230,7 @@ public:
     std::filesystem::path directory_;
     ServiceContent content_;
     engine::World world_;
-    SQLiteGameService* service_ = nullptr;
+    RulesGameService* service_ = nullptr;
 };
 
 }  // namespace vantorra::service::testing

@@ -1,4 +1,4 @@
-// The SQL service's accounts and new players, and what the file keeps of passwords and tokens.
+// Accounts and new players on both backends, and what the file keeps of passwords and tokens.
 #include "ServiceFixture.h"
 
 #include "player/PlayerCurrency.h"
@@ -9,7 +9,7 @@ namespace {
 
 using Code = GameServiceErrorCode;
 
-class SqlAccountsTest : public SqlServiceTest {
+class AccountsTest : public ServiceTest {
 public:
     Answer<PlayerResult> Register(const std::string& user, const std::string& password) {
         return Ask<PlayerResult>([&](auto ok, auto fail) { service_->Register(user, password, ok, fail); });
@@ -17,15 +17,21 @@ public:
     Answer<PlayerResult> Login(const std::string& user, const std::string& password) {
         return Ask<PlayerResult>([&](auto ok, auto fail) { service_->Login(user, password, ok, fail); });
     }
-    int64_t Count(const std::string& table) {
-        return std::get<int64_t>(*Sql().ExecuteScalar("SELECT COUNT(*) FROM " + table));
+    // How many stored records of a table or collection.
+    int Count(const std::string& table) {
+        const std::string dump = Dump();
+        int count = 0;
+        for (size_t at = dump.find(table + "|"); at != std::string::npos; at = dump.find(table + "|", at + 1)) {
+            count += at == 0 || dump[at - 1] == '\n';
+        }
+        return count;
     }
 };
 
-TEST_F(SqlAccountsTest, RegisterAndLoginFollowTheirChecksInOrder) {
+TEST_P(AccountsTest, RegisterAndLoginFollowTheirChecksInOrder) {
     struct Case {
         const char* name;
-        std::function<Answer<PlayerResult>(SqlAccountsTest&)> call;
+        std::function<Answer<PlayerResult>(AccountsTest&)> call;
         const char* error;
     };
     ASSERT_TRUE(Register("ann", "secret").Ok());
@@ -53,7 +59,7 @@ TEST_F(SqlAccountsTest, RegisterAndLoginFollowTheirChecksInOrder) {
     EXPECT_TRUE(Login("ann", "secret").Ok());
 }
 
-TEST_F(SqlAccountsTest, UserNamesAreUniquePerAccountType) {
+TEST_P(AccountsTest, UserNamesAreUniquePerAccountType) {
     const auto guest = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("ann", ok, fail); });
     ASSERT_TRUE(guest.Ok());
     const auto normal = Register("ann", "pw");
@@ -61,7 +67,7 @@ TEST_F(SqlAccountsTest, UserNamesAreUniquePerAccountType) {
     EXPECT_NE(guest.result->player->Id(), normal.result->player->Id());
 }
 
-TEST_F(SqlAccountsTest, GuestLoginsKeepThePlayerAndRenewTheToken) {
+TEST_P(AccountsTest, GuestLoginsKeepThePlayerAndRenewTheToken) {
     const auto first = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("phone", ok, fail); });
     const auto second = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("phone", ok, fail); });
     ASSERT_TRUE(first.Ok() && second.Ok());
@@ -83,17 +89,18 @@ TEST_F(SqlAccountsTest, GuestLoginsKeepThePlayerAndRenewTheToken) {
               Code::EMPTY_USERNAME_OR_PASSWORD);
 }
 
-TEST_F(SqlAccountsTest, TheFileKeepsHashesNotSecrets) {
+TEST_P(AccountsTest, TheFileKeepsHashesNotSecrets) {
     const auto registered = Register("ann", "secret");
     ASSERT_TRUE(registered.Ok());
     const std::string token = registered.result->player->LoginToken();
-    DbRowsReader auth = Sql().ExecuteReader("SELECT password FROM playerAuth");
-    ASSERT_TRUE(auth.Read());
-    EXPECT_EQ(auth.GetText(0).rfind("$argon2id$", 0), 0u);
-    DbRowsReader player = Sql().ExecuteReader("SELECT loginToken FROM player");
-    ASSERT_TRUE(player.Read());
-    EXPECT_NE(player.GetText(0), token);
-    EXPECT_EQ(player.GetText(0).find(token), std::string::npos);
+    auto auth = Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann");
+    ASSERT_TRUE(auth);
+    EXPECT_EQ(auth->Password().rfind("$argon2id$", 0), 0u);
+    auto stored = Store().FindPlayer(registered.result->player->Id());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->LoginToken(), token);
+    EXPECT_EQ(Dump().find(token), std::string::npos) << "the token is nowhere in the file";
+    EXPECT_EQ(Dump().find("secret"), std::string::npos);
 
     // Auth records leave the service without the password.
     player::Player::SetCurrentPlayer(registered.result->player);
@@ -103,34 +110,37 @@ TEST_F(SqlAccountsTest, TheFileKeepsHashesNotSecrets) {
     EXPECT_EQ(auths.result->list[0]->Password(), "");
 }
 
-TEST_F(SqlAccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
+TEST_P(AccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
     const auto registered = Register("ann", "secret");
     ASSERT_TRUE(registered.Ok());
     const std::string playerId = registered.result->player->Id();
     // What a file written by an earlier store holds: the typed password and the token itself.
-    Sql().ExecuteNonQuery("UPDATE playerAuth SET password='typed'");
-    Sql().ExecuteNonQuery("UPDATE player SET loginToken='old-token'");
+    auto auth = Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann");
+    auth->SetPassword("typed");
+    Store().UpdateAuthPassword(*auth);
+    auto writeOldToken = [&] {
+        auto row = Store().FindPlayer(playerId);
+        row->SetLoginToken("old-token");
+        Store().UpdatePlayer(*row);
+    };
+    writeOldToken();
 
     const auto login = Login("ann", "typed");
     ASSERT_TRUE(login.Ok()) << login.error;
-    DbRowsReader auth = Sql().ExecuteReader("SELECT password FROM playerAuth");
-    ASSERT_TRUE(auth.Read());
-    EXPECT_EQ(auth.GetText(0).rfind("$argon2id$", 0), 0u);
+    EXPECT_EQ(Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann")->Password().rfind("$argon2id$", 0), 0u);
     EXPECT_TRUE(Login("ann", "typed").Ok());
 
-    Sql().ExecuteNonQuery("UPDATE player SET loginToken='old-token'");
+    writeOldToken();
     service_->SetPrefsLogin(playerId, "old-token");
     ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
-    DbRowsReader player = Sql().ExecuteReader("SELECT loginToken FROM player");
-    ASSERT_TRUE(player.Read());
-    EXPECT_NE(player.GetText(0), "old-token");
+    EXPECT_NE(Store().FindPlayer(playerId)->LoginToken(), "old-token");
     service_->SetPrefsLogin(playerId, "");
     EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).error,
               Code::INVALID_LOGIN_TOKEN)
         << "an empty token matches nothing";
 }
 
-TEST_F(SqlAccountsTest, ProfileNames) {
+TEST_P(AccountsTest, ProfileNames) {
     const auto other = Register("bob", "pw");
     ASSERT_TRUE(other.Ok());
     player::Player::SetCurrentPlayer(other.result->player);
@@ -148,7 +158,7 @@ TEST_F(SqlAccountsTest, ProfileNames) {
     }
 }
 
-TEST_F(SqlAccountsTest, ANewPlayerStartsWithTheAuthoredData) {
+TEST_P(AccountsTest, ANewPlayerStartsWithTheAuthoredData) {
     auto me = LoginGuest();
     ASSERT_TRUE(me);
     EXPECT_EQ(me->SelectedFormation(), "F1");
@@ -156,7 +166,10 @@ TEST_F(SqlAccountsTest, ANewPlayerStartsWithTheAuthoredData) {
     ASSERT_TRUE(currencies.Ok());
     std::map<std::string, int> amounts;
     for (const auto& currency : currencies.result->list) amounts[currency->DataId()] = currency->Amount();
-    EXPECT_EQ(amounts, (std::map<std::string, int>{{"GOLD", 500}, {"GEM", 50}})) << "five times the start amounts";
+    // The one difference of the document store: the start amounts as authored.
+    const auto expected = IsSql() ? std::map<std::string, int>{{"GOLD", 500}, {"GEM", 50}}
+                                  : std::map<std::string, int>{{"GOLD", 100}, {"GEM", 10}};
+    EXPECT_EQ(amounts, expected) << (IsSql() ? "five times the start amounts" : "the start amounts");
 
     auto staminas = Ask<StaminaListResult>([&](auto ok, auto fail) { service_->GetStaminaList(ok, fail); });
     ASSERT_TRUE(staminas.Ok());
@@ -176,7 +189,7 @@ TEST_F(SqlAccountsTest, ANewPlayerStartsWithTheAuthoredData) {
     EXPECT_EQ(unlocks.result->list.size(), 4u);
 }
 
-TEST_F(SqlAccountsTest, AHeroListedTwiceAtTheStartGivesTwoHeroesInTheirOwnSlots) {
+TEST_P(AccountsTest, AHeroListedTwiceAtTheStartGivesTwoHeroesInTheirOwnSlots) {
     content_.db.startCharacters = {content_.knight, content_.knight};
     auto me = LoginGuest();
     ASSERT_TRUE(me);
@@ -186,7 +199,7 @@ TEST_F(SqlAccountsTest, AHeroListedTwiceAtTheStartGivesTwoHeroesInTheirOwnSlots)
     EXPECT_NE(slots[0], slots[1]);
 }
 
-TEST_F(SqlAccountsTest, NoFormationsAuthoredStillMakesAPlayer) {
+TEST_P(AccountsTest, NoFormationsAuthoredStillMakesAPlayer) {
     content_.db.stageFormations.clear();
     content_.db.Setup();
     auto me = LoginGuest();
@@ -194,7 +207,7 @@ TEST_F(SqlAccountsTest, NoFormationsAuthoredStillMakesAPlayer) {
     EXPECT_EQ(me->SelectedFormation(), "");
 }
 
-TEST_F(SqlAccountsTest, StaminaRecoversWithTheClockUpToItsMaximum) {
+TEST_P(AccountsTest, StaminaRecoversWithTheClockUpToItsMaximum) {
     auto me = LoginGuest();
     ASSERT_TRUE(me);
     auto stamina = [&] {
@@ -220,6 +233,9 @@ TEST_F(SqlAccountsTest, StaminaRecoversWithTheClockUpToItsMaximum) {
     }
     EXPECT_GT(stamina()->RecoveredTime(), spentAt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AccountsTest, ::testing::Values(Backend::Sql, Backend::DocumentStore),
+                         BackendName);
 
 }  // namespace
 }  // namespace vantorra::service::testing

@@ -1,4 +1,4 @@
-// The SQL service's stage runs, item growth, formations and shop, and what a store fault leaves.
+// Stage runs, item growth, formations and the shop on both backends, and what a store fault leaves.
 #include "ServiceFixture.h"
 
 #include <map>
@@ -11,10 +11,10 @@ namespace {
 
 using Code = GameServiceErrorCode;
 
-class SqlRulesTest : public SqlServiceTest {
+class RulesTest : public ServiceTest {
 public:
     void SetUp() override {
-        SqlServiceTest::SetUp();
+        ServiceTest::SetUp();
         me_ = LoginGuest();
         ASSERT_TRUE(me_);
     }
@@ -25,10 +25,7 @@ public:
         }
         return -1;
     }
-    void SetCurrency(const std::string& id, int amount) {
-        Sql().ExecuteNonQuery("UPDATE playerCurrency SET amount=@amount WHERE dataId=@id",
-                              {{"@amount", amount}, {"@id", id}});
-    }
+    void SetCurrency(const std::string& id, int amount) { ServiceTest::SetCurrency(me_->Id(), id, amount); }
     Answer<StartStageResult> Start(const std::string& stage) {
         return Ask<StartStageResult>([&](auto ok, auto fail) { service_->StartStage(stage, ok, fail); });
     }
@@ -47,7 +44,7 @@ public:
         item->SetDataId(dataId);
         item->SetAmount(amount);
         item->SetExp(exp);
-        service_->SqlStore().InsertItem(*item);
+        Store().InsertItem(*item);
         player::PlayerItem::SetData(item);
         return item;
     }
@@ -55,7 +52,7 @@ public:
     int given_ = 0;
 };
 
-TEST_F(SqlRulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
+TEST_P(RulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
     struct Case {
         uint16_t result;
         int dead;
@@ -82,7 +79,7 @@ TEST_F(SqlRulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
     EXPECT_EQ(clears.result->list[0]->BestRating(), 3) << "a worse later win keeps the best";
 }
 
-TEST_F(SqlRulesTest, AWinPaysExperienceCurrencyAndDrops) {
+TEST_P(RulesTest, AWinPaysExperienceCurrencyAndDrops) {
     // Three slots in the selected formation, two of them holding heroes.
     ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) { service_->SetFormation("", "F1", 2, ok, fail); }).Ok());
     const int goldBefore = Currency("GOLD");
@@ -93,9 +90,11 @@ TEST_F(SqlRulesTest, AWinPaysExperienceCurrencyAndDrops) {
     const FinishStageResult& result = *win.result;
     EXPECT_EQ(result.rewardPlayerExp, 50);
     EXPECT_EQ(result.player->Exp(), 50);
-    EXPECT_EQ(result.rewardCharacterExp, 33) << "100 shared over three slots, empty one included";
+    // The SQL store shares over every slot, the document store over the filled ones.
+    const int share = IsSql() ? 33 : 50;
+    EXPECT_EQ(result.rewardCharacterExp, share) << "100 shared over the selected formation's slots";
     int heroesPaid = 0;
-    for (const auto& item : result.updateItems) heroesPaid += item->Exp() == 33;
+    for (const auto& item : result.updateItems) heroesPaid += item->Exp() == share;
     EXPECT_EQ(heroesPaid, 2);
     EXPECT_GE(result.rewardSoftCurrency, 10);
     EXPECT_LT(result.rewardSoftCurrency, 20);
@@ -107,7 +106,7 @@ TEST_F(SqlRulesTest, AWinPaysExperienceCurrencyAndDrops) {
     EXPECT_EQ(result.clearStage->BestRating(), 3);
 }
 
-TEST_F(SqlRulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
+TEST_P(RulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
     EXPECT_EQ(Start("NOWHERE").error, Code::INVALID_STAGE_DATA);
     auto first = Start("MEADOW");
     ASSERT_TRUE(first.Ok());
@@ -122,7 +121,7 @@ TEST_F(SqlRulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
         << "the failed start still removed the open session";
 }
 
-TEST_F(SqlRulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
+TEST_P(RulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     // Only heroes and equipment carry prices and experience; a level-1 one gives 20 and costs 5.
     auto knight = ItemOf("KNIGHT");
     auto spareSword = Give("SWORD", 1);
@@ -140,7 +139,7 @@ TEST_F(SqlRulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     EXPECT_EQ(answer.result->updateItems[0]->Id(), knight->Id());
     EXPECT_EQ(answer.result->updateItems[0]->Exp(), 2 * 20);
     EXPECT_EQ(Currency("GOLD"), gold - 2 * 5) << "two used at the target's level-up price";
-    EXPECT_TRUE(service_->SqlStore().FindItem(knight->Id())) << "the target is still there";
+    EXPECT_TRUE(Store().FindItem(knight->Id())) << "the target is still there";
 
     auto another = Give("SWORD", 1);
     SetCurrency("GOLD", 4);
@@ -152,10 +151,10 @@ TEST_F(SqlRulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     EXPECT_EQ(LevelUp("someone-elses", one).error, Code::INVALID_PLAYER_ITEM_DATA);
 }
 
-TEST_F(SqlRulesTest, EvolveChecksCurrencyBeforeMaterials) {
+TEST_P(RulesTest, EvolveChecksCurrencyBeforeMaterials) {
     auto knight = ItemOf("KNIGHT");
-    Sql().ExecuteNonQuery("UPDATE playerItem SET exp=400 WHERE id=@id", {{"@id", knight->Id()}});
-    knight->SetExp(400);  // the maximum level, as the client sees it too
+    knight->SetExp(400);  // the maximum level, in the store and as the client sees it
+    Store().UpdateItem(*knight);
     auto evolve = [&](const ItemAmounts& materials) {
         return Ask<ItemResult>([&](auto ok, auto fail) { service_->EvolveItem(knight->Id(), materials, ok, fail); });
     };
@@ -180,7 +179,7 @@ TEST_F(SqlRulesTest, EvolveChecksCurrencyBeforeMaterials) {
               Code::CANNOT_EVOLVE);
 }
 
-TEST_F(SqlRulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
+TEST_P(RulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
     auto ore = Give("ORE", 5);
     auto spare = Give("HELM", 1);
     auto knight = ItemOf("KNIGHT");  // stands in the formation: not for sale
@@ -201,7 +200,7 @@ TEST_F(SqlRulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
     EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{ore->Id()});
 }
 
-TEST_F(SqlRulesTest, EquippingReplacesWhatTheHeroWore) {
+TEST_P(RulesTest, EquippingReplacesWhatTheHeroWore) {
     auto knight = ItemOf("KNIGHT");
     auto firstSword = ItemOf("SWORD");
     auto secondSword = Give("SWORD", 1);
@@ -224,7 +223,7 @@ TEST_F(SqlRulesTest, EquippingReplacesWhatTheHeroWore) {
     EXPECT_EQ(off.result->updateItems[0]->EquipPosition(), "");
 }
 
-TEST_F(SqlRulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
+TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
     auto knight = ItemOf("KNIGHT");  // slot 0
     auto archer = ItemOf("ARCHER");  // slot 1
     auto set = [&](const std::string& character, int position) {
@@ -242,15 +241,17 @@ TEST_F(SqlRulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
     // Another player's hero.
     auto other = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
     ASSERT_TRUE(other.Ok());
-    DbRowsReader theirs = Sql().ExecuteReader("SELECT id FROM playerItem WHERE playerId=@p AND dataId='KNIGHT'",
-                                              {{"@p", other.result->player->Id()}});
-    ASSERT_TRUE(theirs.Read());
-    EXPECT_EQ(set(theirs.GetText(0), 3).error, Code::INVALID_PLAYER_ITEM_DATA);
+    std::string theirs;
+    for (const auto& item : Store().ListItems(other.result->player->Id())) {
+        if (item->DataId() == "KNIGHT") theirs = item->Id();
+    }
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(set(theirs, 3).error, Code::INVALID_PLAYER_ITEM_DATA);
     EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->SelectFormation("F9", ok, fail); }).error,
               Code::INVALID_FORMATION_DATA);
 }
 
-TEST_F(SqlRulesTest, LootBoxesChargeThenGrantEveryPick) {
+TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
     struct Case {
         int packIndex;
         int price;
@@ -280,14 +281,14 @@ TEST_F(SqlRulesTest, LootBoxesChargeThenGrantEveryPick) {
               Code::INVALID_LOOT_BOX_DATA);
 }
 
-TEST_F(SqlRulesTest, AmountsFillStacksBeforeMakingNewOnes) {
+TEST_P(RulesTest, AmountsFillStacksBeforeMakingNewOnes) {
     // The player starts with a stack of 3 ore (limit 10); add a full stack and grant 25.
     Give("ORE", 10);
     Records<player::PlayerItem> created, updated;
-    struct Probe : SQLiteGameService {
-        using SQLiteGameService::AddItems;
+    struct Probe : RulesGameService {
+        using RulesGameService::AddItems;
     };
-    auto* probe = static_cast<Probe*>(static_cast<SQLiteGameService*>(service_));
+    auto* probe = static_cast<Probe*>(service_);
     ASSERT_TRUE(probe->AddItems(me_->Id(), "ORE", 25, created, updated));
     ASSERT_EQ(updated.size(), 1u);
     EXPECT_EQ(updated[0]->Amount(), 10);
@@ -297,7 +298,7 @@ TEST_F(SqlRulesTest, AmountsFillStacksBeforeMakingNewOnes) {
     EXPECT_FALSE(probe->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
 }
 
-TEST_F(SqlRulesTest, PackagesRevivesVideosAndHelpers) {
+TEST_P(RulesTest, PackagesRevivesVideosAndHelpers) {
     auto pack = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenIapPackage_Android("PACK", "", "", ok, fail); });
     ASSERT_TRUE(pack.Ok());
     EXPECT_EQ(pack.result->updateCurrencies.size(), 2u) << "both currencies, though the package gives none";
@@ -325,7 +326,7 @@ TEST_F(SqlRulesTest, PackagesRevivesVideosAndHelpers) {
 
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets
 // "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
-TEST_F(SqlRulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
+TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
     auto material = Give("SWORD", 1);
     auto knight = ItemOf("KNIGHT");
     auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
@@ -333,22 +334,22 @@ TEST_F(SqlRulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
     const std::string session = start.result->session;
     struct Case {
         const char* name;
-        std::function<std::string(SqlRulesTest&)> call;  // answers the error
+        std::function<std::string(RulesTest&)> call;  // answers the error
     };
     const Case cases[] = {
         {"new guest",
-         [](SqlRulesTest& t) {
+         [](RulesTest& t) {
              return t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }).error;
          }},
-        {"stage win", [&](SqlRulesTest& t) { return t.Finish(session, 2, 0).error; }},
+        {"stage win", [&](RulesTest& t) { return t.Finish(session, 2, 0).error; }},
         {"level up",
-         [&](SqlRulesTest& t) {
+         [&](RulesTest& t) {
              ItemAmounts materials;
              materials.Set(material->Id(), 1);
              return t.LevelUp(knight->Id(), materials).error;
          }},
         {"loot box x10",
-         [](SqlRulesTest& t) {
+         [](RulesTest& t) {
              return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }).error;
          }},
     };
@@ -360,11 +361,11 @@ TEST_F(SqlRulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
             ASSERT_LT(position, 500) << c.name;
             const std::string before = Dump();
             engine::ScopedLogCapture log;
-            Sql().InjectFaultAt(position);
+            Store().InjectFaultAt(position);
             finishes = 0;
             const std::string error = c.call(*this);
             const bool faulted = !log.Sink().Texts(engine::LogLevel::Error).empty();
-            Sql().InjectFaultAt(0);
+            Store().InjectFaultAt(0);
             if (!faulted) {
                 EXPECT_EQ(error, "") << c.name << " runs clean once past its last statement";
                 break;
@@ -372,12 +373,31 @@ TEST_F(SqlRulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
             EXPECT_EQ(error, Code::UNKNOW) << c.name << " at statement " << position;
             EXPECT_GE(finishes, 1) << c.name << " at statement " << position;
             EXPECT_EQ(Dump(), before) << c.name << " at statement " << position;
-            EXPECT_EQ(std::get<std::string>(*Sql().ExecuteScalar("PRAGMA integrity_check")), "ok");
+            if (IsSql()) {
+                auto& sql = static_cast<SQLiteGameService*>(service_)->SqlStore().Connection();
+                EXPECT_EQ(std::get<std::string>(*sql.ExecuteScalar("PRAGMA integrity_check")), "ok");
+            }
         }
         EXPECT_GT(position, 3) << c.name << " is a multi-statement operation";
         SetCurrency("GOLD", 1000);
     }
 }
+
+TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {
+    auto* unreleased = content_.db.Create<data::CharacterItem>(RulesGameService::kNeverGrantedItemId);
+    unreleased->itemTier = content_.tier;
+    content_.db.items.push_back(unreleased);
+    content_.db.Setup();
+    Records<player::PlayerItem> created, updated;
+    struct Probe : RulesGameService {
+        using RulesGameService::AddItems;
+    };
+    EXPECT_TRUE(static_cast<Probe*>(service_)->AddItems(me_->Id(), RulesGameService::kNeverGrantedItemId, 1,
+                                                        created, updated));
+    EXPECT_EQ(created.size(), IsSql() ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RulesTest, ::testing::Values(Backend::Sql, Backend::DocumentStore), BackendName);
 
 }  // namespace
 }  // namespace vantorra::service::testing

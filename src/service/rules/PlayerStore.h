@@ -98,6 +98,13 @@ public:
 
     // A new player's start wipes what an earlier player of the same id left behind.
     virtual void DeletePlayerProgress(const std::string& playerId) = 0;
+
+    // --- for tools and tests ---
+    // Every stored record, one line each ("<table>|..."), in a stable order.
+    virtual std::string DumpAll() = 0;
+    // The store operation that many steps away (1 = the next) fails as a disk fault would;
+    // 0 turns it off. Lets tests sweep a fault over every step of an operation.
+    virtual void InjectFaultAt(int stepsFromNow) = 0;
 };
 
 }  // namespace vantorra::service

@@ -99,6 +99,20 @@ void RulesGameService::DoGetAvailableIapPackageList(
     if (onFinish) onFinish(result);
 }
 
+std::filesystem::path RulesGameService::ResolveDbPath(const std::string& dbPath, bool isMobilePlatform,
+                                                      const std::filesystem::path& dataDirectory) {
+    if (!isMobilePlatform) return dbPath;
+    std::string path = dbPath;
+    if (path.rfind("./", 0) == 0) path.erase(0, 1);
+    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
+    return dataDirectory.string() + path;
+}
+
+std::filesystem::path RulesGameService::ResolveDbPath(const std::string& dbPath) {
+    const bool mobile = engine::Device::IsMobilePlatform();
+    return ResolveDbPath(dbPath, mobile, mobile ? engine::Device::DataDirectory() : std::filesystem::path());
+}
+
 void RulesGameService::DoGetServiceTime(ResultCallback<ServiceTimeResult> onFinish) {
     auto result = std::make_shared<ServiceTimeResult>();
     result->serviceTime = engine::Device::NowTicks() / engine::kTicksPerMillisecond;

@@ -3,6 +3,7 @@
 // two backends' rules differ are the RuleVariant below.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,12 +38,20 @@ public:
     static constexpr const char* kNeverGrantedItemId = "12 VezorEduz SSR";
 
     const RuleVariant& Variant() const { return variant_; }
+
+    // Where a backend keeps its file: on a phone in the app's data directory ("./x" becomes
+    // "<data>/x"); elsewhere the path as it is, relative to the working directory.
+    static std::filesystem::path ResolveDbPath(const std::string& dbPath, bool isMobilePlatform,
+                                               const std::filesystem::path& dataDirectory);
+    static std::filesystem::path ResolveDbPath(const std::string& dbPath);
     // Lets tests and tools pick a cheaper password hash.
     void SetPasswordCost(PasswordCost cost) { credentials_ = Credentials(cost); }
 
+    // The records behind the rules (tools, diagnostics and tests read them directly).
+    virtual PlayerStore& Store() = 0;
+
 protected:
     explicit RulesGameService(RuleVariant variant) : variant_(variant) {}
-    virtual PlayerStore& Store() = 0;
 
     void DoRegister(const std::string& username, const std::string& password,
                     ResultCallback<PlayerResult> onFinish) override;

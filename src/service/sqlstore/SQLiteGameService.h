@@ -24,12 +24,6 @@ public:
     const std::filesystem::path& DbPath() const { return store_.Connection().Path(); }
     SqlPlayerStore& SqlStore() { return store_; }
 
-    // On a phone the file goes into the app's data directory; elsewhere the path is used as it
-    // is, relative to the working directory.
-    static std::filesystem::path ResolveDbPath(const std::string& dbPath, bool isMobilePlatform,
-                                               const std::filesystem::path& dataDirectory);
-
-protected:
     PlayerStore& Store() override { return store_; }
 
 private:

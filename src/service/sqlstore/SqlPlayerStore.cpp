@@ -417,4 +417,18 @@ void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
     }
 }
 
+std::string SqlPlayerStore::DumpAll() {
+    std::string dump;
+    for (const char* table : {"player", "playerItem", "playerAuth", "playerCurrency", "playerStamina",
+                              "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle"}) {
+        DbRowsReader rows = connection_.ExecuteReader(std::string("SELECT * FROM ") + table + " ORDER BY id");
+        while (rows.Read()) {
+            dump += table;
+            for (int column = 0; column < rows.FieldCount(); ++column) dump += "|" + rows.GetText(column);
+            dump += "\n";
+        }
+    }
+    return dump;
+}
+
 }  // namespace vantorra::service

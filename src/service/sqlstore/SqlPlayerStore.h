@@ -84,6 +84,10 @@ public:
 
     void DeletePlayerProgress(const std::string& playerId) override;
 
+    std::string DumpAll() override;
+    // Counts SQL statements, BEGIN and COMMIT included.
+    void InjectFaultAt(int stepsFromNow) override { connection_.InjectFaultAt(stepsFromNow); }
+
 private:
     SqliteConnection connection_;
 };

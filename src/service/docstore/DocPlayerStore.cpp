@@ -1,0 +1,369 @@
+// Player records over document collections.
+#include "service/docstore/DocPlayerStore.h"
+
+namespace vantorra::service {
+
+using namespace player;
+using engine::Txn;
+using engine::WriteTxn;
+
+namespace {
+
+template <class Doc>
+std::shared_ptr<typename Doc::Record> RecordOf(const std::optional<Doc>& document) {
+    return document ? document->ToRecord() : nullptr;
+}
+
+}  // namespace
+
+DocPlayerStore::DocPlayerStore(const std::filesystem::path& path, engine::DocStoreOptions options)
+    : store_(path, options),
+      colPlayer_(store_, "player"),
+      colPlayerItem_(store_, "playerItem"),
+      colPlayerAuth_(store_, "playerAuth"),
+      colPlayerCurrency_(store_, "playerCurrency"),
+      colPlayerStamina_(store_, "playerStamina"),
+      colPlayerFormation_(store_, "playerFormation"),
+      colPlayerUnlockItem_(store_, "playerUnlockItem"),
+      colPlayerClearStage_(store_, "playerClearStage"),
+      colPlayerBattle_(store_, "playerBattle") {}
+
+void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
+    if (txn_ != nullptr) {
+        work();
+        return;
+    }
+    store_.Write([&](WriteTxn& txn) {
+        txn_ = &txn;
+        try {
+            work();
+            CountStep();  // the commit
+        } catch (...) {
+            txn_ = nullptr;
+            throw;
+        }
+        txn_ = nullptr;
+    });
+}
+
+void DocPlayerStore::CountStep() {
+    if (faultCountdown_ > 0 && --faultCountdown_ == 0) {
+        throw engine::DocStoreError("Injected store fault in " + store_.Path().string());
+    }
+}
+
+// Outside an operation (tools and tests) each read or write is a transaction of its own.
+template <class Fn>
+auto DocPlayerStore::Reading(Fn&& fn) {
+    CountStep();
+    if (txn_ != nullptr) return fn(static_cast<const Txn&>(*txn_));
+    return store_.Read([&](const Txn& txn) { return fn(txn); });
+}
+
+template <class Fn>
+void DocPlayerStore::Writing(Fn&& fn) {
+    CountStep();
+    if (txn_ != nullptr) {
+        fn(*txn_);
+        return;
+    }
+    store_.Write([&](WriteTxn& txn) { fn(txn); });
+}
+
+// --- players ---
+
+std::shared_ptr<Player> DocPlayerStore::FindPlayer(const std::string& id) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayer_.FindByKey(txn, id)); });
+}
+
+void DocPlayerStore::InsertPlayer(const Player& player) {
+    Writing([&](WriteTxn& txn) { colPlayer_.Insert(txn, DbPlayer::From(player)); });
+}
+
+void DocPlayerStore::UpdatePlayer(const Player& player) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayer_.FindByKey(txn, player.Id());
+        if (!stored) return;
+        stored->profileName = player.ProfileName();
+        stored->loginToken = player.LoginToken();
+        stored->exp = player.Exp();
+        stored->selectedFormation = player.SelectedFormation();
+        colPlayer_.Update(txn, *stored);
+    });
+}
+
+int64_t DocPlayerStore::CountPlayersWithProfileName(const std::string& profileName) {
+    return Reading([&](const Txn& txn) {
+        return static_cast<int64_t>(
+            colPlayer_.FindAll(txn, [&](const DbPlayer& p) { return p.profileName == profileName; }).size());
+    });
+}
+
+// --- auths ---
+
+std::shared_ptr<PlayerAuth> DocPlayerStore::FindAuth(const std::string& type, const std::string& username) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerAuth_.FindOne(
+            txn, [&](const DbPlayerAuth& a) { return a.type == type && a.username == username; }));
+    });
+}
+
+void DocPlayerStore::InsertAuth(const PlayerAuth& auth) {
+    Writing([&](WriteTxn& txn) { colPlayerAuth_.Insert(txn, DbPlayerAuth::From(auth)); });
+}
+
+void DocPlayerStore::UpdateAuthPassword(const PlayerAuth& auth) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayerAuth_.FindByKey(txn, auth.Id());
+        if (!stored) return;
+        stored->password = auth.Password();
+        colPlayerAuth_.Update(txn, *stored);
+    });
+}
+
+Records<PlayerAuth> DocPlayerStore::ListAuths(const std::string& playerId) {
+    return Reading([&](const Txn& txn) { return DbPlayerAuth::CloneList(colPlayerAuth_.FindAllByPlayerId(txn, playerId)); });
+}
+
+// --- items ---
+
+std::shared_ptr<PlayerItem> DocPlayerStore::FindItem(const std::string& id) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayerItem_.FindByKey(txn, id)); });
+}
+
+Records<PlayerItem> DocPlayerStore::ListItems(const std::string& playerId) {
+    return Reading([&](const Txn& txn) { return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId)); });
+}
+
+Records<PlayerItem> DocPlayerStore::ListItemsOfData(const std::string& playerId, const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerItem::CloneList(
+            colPlayerItem_.FindAllByPlayerId(txn, playerId, [&](const DbPlayerItem& i) { return i.dataId == dataId; }));
+    });
+}
+
+std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string& playerId,
+                                                               const std::string& equipItemId,
+                                                               const std::string& equipPosition) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerItem_.FindOneByPlayerId(txn, playerId, [&](const DbPlayerItem& i) {
+            return i.equipItemId == equipItemId && i.equipPosition == equipPosition;
+        }));
+    });
+}
+
+void DocPlayerStore::InsertItem(const PlayerItem& item) {
+    Writing([&](WriteTxn& txn) { colPlayerItem_.Insert(txn, DbPlayerItem::From(item)); });
+}
+
+void DocPlayerStore::UpdateItem(const PlayerItem& item) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerItem_.FindByKey(txn, item.Id())) colPlayerItem_.Update(txn, DbPlayerItem::From(item));
+    });
+}
+
+void DocPlayerStore::UpdateItemEquipment(const PlayerItem& item) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayerItem_.FindByKey(txn, item.Id());
+        if (!stored) return;
+        stored->equipItemId = item.EquipItemId();
+        stored->equipPosition = item.EquipPosition();
+        colPlayerItem_.Update(txn, *stored);
+    });
+}
+
+void DocPlayerStore::DeleteItem(const std::string& id) {
+    Writing([&](WriteTxn& txn) { colPlayerItem_.Delete(txn, id); });
+}
+
+// --- currencies ---
+
+std::shared_ptr<PlayerCurrency> DocPlayerStore::FindCurrency(const std::string& playerId, const std::string& dataId) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayerCurrency_.FindByKey(txn, CompositeId(playerId, dataId))); });
+}
+
+void DocPlayerStore::InsertCurrency(const PlayerCurrency& currency) {
+    Writing([&](WriteTxn& txn) { colPlayerCurrency_.Insert(txn, DbPlayerCurrency::From(currency)); });
+}
+
+void DocPlayerStore::UpdateCurrency(const PlayerCurrency& currency) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerCurrency_.FindByKey(txn, currency.Id())) {
+            colPlayerCurrency_.Update(txn, DbPlayerCurrency::From(currency));
+        }
+    });
+}
+
+Records<PlayerCurrency> DocPlayerStore::ListCurrencies(const std::string& playerId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerCurrency::CloneList(colPlayerCurrency_.FindAllByPlayerId(txn, playerId));
+    });
+}
+
+// --- staminas ---
+
+std::shared_ptr<PlayerStamina> DocPlayerStore::FindStamina(const std::string& playerId, const std::string& dataId) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayerStamina_.FindByKey(txn, CompositeId(playerId, dataId))); });
+}
+
+void DocPlayerStore::InsertStamina(const PlayerStamina& stamina) {
+    Writing([&](WriteTxn& txn) { colPlayerStamina_.Insert(txn, DbPlayerStamina::From(stamina)); });
+}
+
+void DocPlayerStore::UpdateStamina(const PlayerStamina& stamina) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerStamina_.FindByKey(txn, stamina.Id())) colPlayerStamina_.Update(txn, DbPlayerStamina::From(stamina));
+    });
+}
+
+Records<PlayerStamina> DocPlayerStore::ListStaminas(const std::string& playerId) {
+    return Reading([&](const Txn& txn) { return DbPlayerStamina::CloneList(colPlayerStamina_.FindAllByPlayerId(txn, playerId)); });
+}
+
+// --- formations ---
+
+Records<PlayerFormation> DocPlayerStore::ListFormations(const std::string& playerId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerFormation::CloneList(colPlayerFormation_.FindAllByPlayerId(txn, playerId));
+    });
+}
+
+Records<PlayerFormation> DocPlayerStore::ListFormationSlots(const std::string& playerId,
+                                                            const std::string& formationId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerFormation::CloneList(colPlayerFormation_.FindAllByPlayerId(
+            txn, playerId, [&](const DbPlayerFormation& f) { return f.dataId == formationId; }));
+    });
+}
+
+std::shared_ptr<PlayerFormation> DocPlayerStore::FindFormationSlot(const std::string& playerId,
+                                                                   const std::string& formationId, int position) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerFormation_.FindByKey(txn, CompositeId(playerId, formationId, position)));
+    });
+}
+
+void DocPlayerStore::InsertFormation(const PlayerFormation& slot) {
+    Writing([&](WriteTxn& txn) { colPlayerFormation_.Insert(txn, DbPlayerFormation::From(slot)); });
+}
+
+void DocPlayerStore::UpdateFormationItem(const PlayerFormation& slot) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayerFormation_.FindByKey(txn, slot.Id());
+        if (!stored) return;
+        stored->itemId = slot.ItemId();
+        colPlayerFormation_.Update(txn, *stored);
+    });
+}
+
+// --- unlocked items ---
+
+std::shared_ptr<PlayerUnlockItem> DocPlayerStore::FindUnlockItem(const std::string& playerId,
+                                                                 const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerUnlockItem_.FindByKey(txn, CompositeId(playerId, dataId)));
+    });
+}
+
+void DocPlayerStore::InsertUnlockItem(const PlayerUnlockItem& unlock) {
+    DbPlayerUnlockItem document = DbPlayerUnlockItem::From(unlock);
+    document.amount = 0;
+    Writing([&](WriteTxn& txn) { colPlayerUnlockItem_.Insert(txn, document); });
+}
+
+Records<PlayerUnlockItem> DocPlayerStore::ListUnlockItems(const std::string& playerId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerUnlockItem::CloneList(colPlayerUnlockItem_.FindAllByPlayerId(txn, playerId));
+    });
+}
+
+// --- cleared stages ---
+
+std::shared_ptr<PlayerClearStage> DocPlayerStore::FindClearStage(const std::string& playerId,
+                                                                 const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerClearStage_.FindByKey(txn, CompositeId(playerId, dataId)));
+    });
+}
+
+void DocPlayerStore::InsertClearStage(const PlayerClearStage& clear) {
+    Writing([&](WriteTxn& txn) { colPlayerClearStage_.Insert(txn, DbPlayerClearStage::From(clear)); });
+}
+
+void DocPlayerStore::UpdateClearStage(const PlayerClearStage& clear) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerClearStage_.FindByKey(txn, clear.Id())) {
+            colPlayerClearStage_.Update(txn, DbPlayerClearStage::From(clear));
+        }
+    });
+}
+
+Records<PlayerClearStage> DocPlayerStore::ListClearStages(const std::string& playerId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerClearStage::CloneList(colPlayerClearStage_.FindAllByPlayerId(txn, playerId));
+    });
+}
+
+// --- battles ---
+
+std::shared_ptr<PlayerBattle> DocPlayerStore::FindBattleBySession(const std::string& playerId,
+                                                                  const std::string& session) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerBattle_.FindOneByPlayerId(
+            txn, playerId, [&](const DbPlayerBattle& b) { return b.session == session; }));
+    });
+}
+
+void DocPlayerStore::InsertBattle(const PlayerBattle& battle) {
+    Writing([&](WriteTxn& txn) { colPlayerBattle_.Insert(txn, DbPlayerBattle::From(battle)); });
+}
+
+void DocPlayerStore::UpdateBattleResult(const PlayerBattle& battle) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayerBattle_.FindByKey(txn, battle.Id());
+        if (!stored) return;
+        stored->battleResult = battle.BattleResult();
+        stored->rating = battle.Rating();
+        colPlayerBattle_.Update(txn, *stored);
+    });
+}
+
+void DocPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
+    Writing([&](WriteTxn& txn) {
+        colPlayerBattle_.DeleteWhereByPlayerId(txn, playerId, [](const DbPlayerBattle& b) { return b.battleResult == 0; });
+    });
+}
+
+void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
+    Writing([&](WriteTxn& txn) {
+        colPlayerClearStage_.DeleteByPlayerId(txn, playerId);
+        colPlayerFormation_.DeleteByPlayerId(txn, playerId);
+        colPlayerItem_.DeleteByPlayerId(txn, playerId);
+        colPlayerStamina_.DeleteByPlayerId(txn, playerId);
+        colPlayerUnlockItem_.DeleteByPlayerId(txn, playerId);
+    });
+}
+
+std::string DocPlayerStore::DumpAll() {
+    std::string dump;
+    auto add = [&](const Txn& txn, const auto& collection) {
+        for (const auto& document : collection.FindAll(txn)) {
+            dump += collection.Name() + "|" + document.ToJson().dump() + "\n";
+        }
+    };
+    store_.Read([&](const Txn& txn) {
+        add(txn, colPlayer_);
+        add(txn, colPlayerItem_);
+        add(txn, colPlayerAuth_);
+        add(txn, colPlayerCurrency_);
+        add(txn, colPlayerStamina_);
+        add(txn, colPlayerFormation_);
+        add(txn, colPlayerUnlockItem_);
+        add(txn, colPlayerClearStage_);
+        add(txn, colPlayerBattle_);
+        return 0;
+    });
+    return dump;
+}
+
+}  // namespace vantorra::service
