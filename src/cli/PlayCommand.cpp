@@ -44,19 +44,23 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
-void RegisterScenes(engine::World& world) { scenes::RegisterGalleryScene(world); }
+void RegisterScenes(engine::World& world) {
+    scenes::RegisterGalleryScene(world);
+}
 
 int Play(const PlayOptions& options) {
     if (!options.headless && options.scene.empty()) {
-        std::puts("Vantorra: the game is not built yet. Run scripts/test to see what is, or look at "
-                  "the widget gallery: vantorra play --scene gallery (add --headless without a "
-                  "display).");
+        std::puts(
+            "Vantorra: the game is not built yet. Run scripts/test to see what is, or look at "
+            "the widget gallery: vantorra play --scene gallery (add --headless without a "
+            "display).");
         return 0;
     }
     int width = 0, height = 0;
     if (!ParseSize(options.size, width, height)) {
-        std::cerr << "--size must be WIDTHxHEIGHT between 16 and 8192 pixels, such as 1280x720 (got \""
-                  << options.size << "\")\n";
+        std::cerr
+            << "--size must be WIDTHxHEIGHT between 16 and 8192 pixels, such as 1280x720 (got \""
+            << options.size << "\")\n";
         return 2;
     }
     if (options.frames < 0) {
@@ -68,8 +72,8 @@ int Play(const PlayOptions& options) {
     engine::World world;
     RegisterScenes(world);
     if (!world.HasScene(sceneName)) {
-        std::cerr << "There is no scene \"" << sceneName << "\"; the scenes are: " << scenes::kGalleryScene
-                  << "\n";
+        std::cerr << "There is no scene \"" << sceneName
+                  << "\"; the scenes are: " << scenes::kGalleryScene << "\n";
         return 2;
     }
     engine::Screen::SetSize(width, height);
@@ -97,8 +101,9 @@ int Play(const PlayOptions& options) {
     world.LoadScene(sceneName);
     runner.Driver().Frames(options.frames);
     if (!options.script.empty()) {
-        frontend::ScriptDriver script(runner.Driver(),
-                                      [&runner](const std::string& path) { return runner.Screenshot(path); });
+        frontend::ScriptDriver script(runner.Driver(), [&runner](const std::string& path) {
+            return runner.Screenshot(path);
+        });
         if (const int code = script.RunFile(options.script, std::cerr); code != 0) return code;
     }
     if (!options.screenshot.empty()) {
@@ -115,10 +120,13 @@ Command AddPlayCommand(CLI::App& app) {
     Command command;
     command.app = app.add_subcommand("play", "Start the game");
     auto options = std::make_shared<PlayOptions>();
-    command.app->add_flag("--headless", options->headless, "Run without a window (frames on a virtual clock)");
-    command.app->add_option("--frames", options->frames, "Frames to run before the script and screenshot")
+    command.app->add_flag("--headless", options->headless,
+                          "Run without a window (frames on a virtual clock)");
+    command.app
+        ->add_option("--frames", options->frames, "Frames to run before the script and screenshot")
         ->type_name("N");
-    command.app->add_option("--script", options->script, "UI script to run (see frontend/ScriptDriver.h)")
+    command.app
+        ->add_option("--script", options->script, "UI script to run (see frontend/ScriptDriver.h)")
         ->type_name("FILE");
     command.app->add_option("--screenshot", options->screenshot, "Save the last frame as a PNG")
         ->type_name("FILE.png");

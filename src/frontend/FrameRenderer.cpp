@@ -16,7 +16,9 @@
 namespace vantorra::frontend {
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Window* window)
-    : renderer_(renderer), window_(window), fonts_(std::make_unique<FontSet>()),
+    : renderer_(renderer),
+      window_(window),
+      fonts_(std::make_unique<FontSet>()),
       textures_(std::make_unique<TextureCache>(renderer)) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
@@ -59,8 +61,8 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
 
     ImGui::Render();
     const engine::Color bg = ui::Theme::Current().background;
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255),
+                           static_cast<Uint8>(bg.g * 255), static_cast<Uint8>(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     if (previous != nullptr && previous != context_) ImGui::SetCurrentContext(previous);

@@ -15,8 +15,8 @@ namespace vantorra::frontend {
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (surface_ == nullptr) {
-        error_ = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
-                 " surface: " + SDL_GetError();
+        error_ = std::string("cannot make a ") + std::to_string(width) + "x" +
+                 std::to_string(height) + " surface: " + SDL_GetError();
         return;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -50,7 +50,8 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const
         return false;
     }
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    const int ok = stbi_write_png(path.c_str(), width_, height_, 4, surface_->pixels, surface_->pitch);
+    const int ok =
+        stbi_write_png(path.c_str(), width_, height_, 4, surface_->pixels, surface_->pitch);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (ok == 0) {
         error = "cannot write " + path;

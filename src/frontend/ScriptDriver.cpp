@@ -31,7 +31,8 @@ bool NextWord(std::string_view& rest, std::string& word) {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -46,7 +47,8 @@ bool ParseNumber(const std::string& word, double& value) {
 // The rest of the line as a text: surrounding quotes dropped.
 std::string RestText(std::string_view rest) {
     rest = Trim(rest);
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
     return std::string(rest);
 }
 }  // namespace
@@ -132,7 +134,8 @@ std::string ScriptDriver::Execute(const Command& c, bool& quit) {
     if (c.verb == "drag") return driver_.Drag(c.path, c.dx, c.dy);
     if (c.verb == "expect-text") return driver_.ExpectText(c.path, c.text);
     if (c.verb == "expect-active") return driver_.ExpectActive(c.path, c.flag);
-    if (c.verb == "screenshot") return screenshot_ ? screenshot_(c.path) : "screenshots are not available here";
+    if (c.verb == "screenshot")
+        return screenshot_ ? screenshot_(c.path) : "screenshots are not available here";
     if (c.verb == "quit") quit = true;
     return {};
 }

@@ -20,9 +20,10 @@ SDL_Texture* TextureCache::Get(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (pixels == nullptr) {
-        engine::Log::Warning("Image \"" + path + "\" could not be read (" +
-                             std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                             "); it is drawn as a plain colour");
+        engine::Log::Warning(
+            "Image \"" + path + "\" could not be read (" +
+            std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+            "); it is drawn as a plain colour");
     } else {
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);

@@ -17,7 +17,9 @@ namespace vantorra::frontend {
 using namespace engine;
 
 namespace {
-void QueuePointer(InputEvent::Type type, Vector2 at) { Input::Queue({type, at}); }
+void QueuePointer(InputEvent::Type type, Vector2 at) {
+    Input::Queue({type, at});
+}
 }  // namespace
 
 UiDriver::UiDriver(World& world, float frameSeconds) : world_(world), frameSeconds_(frameSeconds) {
@@ -37,7 +39,8 @@ std::string UiDriver::WaitSeconds(double seconds) {
     // Enough frames for the wait at any time scale above 1/1000; a stopped clock is reported.
     const long long limit = static_cast<long long>(seconds / frameSeconds_ * 1000) + 10;
     for (long long i = 0; world_.Time().time + 1e-9 < until; ++i) {
-        if (world_.Time().timeScale <= 0) return "game time is stopped (time scale 0), so the wait would never end";
+        if (world_.Time().timeScale <= 0)
+            return "game time is stopped (time scale 0), so the wait would never end";
         if (i > limit) return "game time runs too slowly for this wait";
         Frames(1);
     }
@@ -71,10 +74,12 @@ std::string UiDriver::Reach(const std::string& path, GameObject*& object, Vector
     if (hit->IsChildOf(object)) return {};
     // The widget may be a part of a bigger one (a label of a button): what matters is that the
     // same handler gets the event.
-    Component* mine = forDrag ? dynamic_cast<Component*>(EventSystem::FindHandler<IDragHandler>(object))
-                              : dynamic_cast<Component*>(EventSystem::FindHandler<IPointerClickHandler>(object));
-    Component* theirs = forDrag ? dynamic_cast<Component*>(EventSystem::FindHandler<IDragHandler>(hit))
-                                : dynamic_cast<Component*>(EventSystem::FindHandler<IPointerClickHandler>(hit));
+    Component* mine =
+        forDrag ? dynamic_cast<Component*>(EventSystem::FindHandler<IDragHandler>(object))
+                : dynamic_cast<Component*>(EventSystem::FindHandler<IPointerClickHandler>(object));
+    Component* theirs =
+        forDrag ? dynamic_cast<Component*>(EventSystem::FindHandler<IDragHandler>(hit))
+                : dynamic_cast<Component*>(EventSystem::FindHandler<IPointerClickHandler>(hit));
     if (mine != nullptr && mine == theirs) return {};
     return "\"" + path + "\" is covered by \"" + hit->Path() + "\"";
 }
@@ -99,7 +104,8 @@ std::string UiDriver::Type(const std::string& path, const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t newline = text.find("\\n", start);
-        const std::string part = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+        const std::string part =
+            text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
         if (!part.empty()) {
             InputEvent e{InputEvent::Type::Text};
             e.text = part;

@@ -31,7 +31,9 @@ ImU32 ToU32(Color c, float alpha) {
     auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
 }
-bool Invisible(Color c, float alpha) { return c.a * alpha <= 0.002f; }
+bool Invisible(Color c, float alpha) {
+    return c.a * alpha <= 0.002f;
+}
 
 struct Box {
     ImVec2 min, max;
@@ -60,7 +62,8 @@ void WidgetPainter::Enter(const WidgetVisit& visit) {
         if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroyed()) continue;
         if (visit.clipped && !pushed) {
             const Rect c = visit.clip;
-            list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y}, true);
+            list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y},
+                               true);
             pushed = true;
         }
         if (const auto* image = dynamic_cast<const Image*>(graphic)) DrawImage(*image, visit.alpha);
@@ -84,7 +87,8 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
     const float scale = rect->CanvasScale();
     const Box box{{r.x, height_ - (r.y + r.height)}, {r.x + r.width, height_ - r.y}};
     const Color color = image.DrawColor();
-    const float radius = std::min({image.CornerRadius() * scale, box.Width() / 2, box.Height() / 2});
+    const float radius =
+        std::min({image.CornerRadius() * scale, box.Width() / 2, box.Height() / 2});
 
     if (image.ShadowSize() > 0 && !Invisible(color, alpha)) {
         // A soft drop shadow a little below: widening, fading rings around the box. Rings, not
@@ -103,8 +107,9 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
     }
 
     if (!Invisible(color, alpha)) {
-        SDL_Texture* const texture =
-            image.GetSprite().kind == Sprite::Kind::File ? textures_.Get(image.GetSprite().path) : nullptr;
+        SDL_Texture* const texture = image.GetSprite().kind == Sprite::Kind::File
+                                         ? textures_.Get(image.GetSprite().path)
+                                         : nullptr;
         auto fillBody = [&](Box b) {
             if (texture != nullptr) {
                 list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), b.min, b.max, {0, 0},
@@ -118,18 +123,21 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
             if (fill > 0) {
                 switch (image.GetFillMethod()) {
                     case Image::FillMethod::Horizontal:
-                        list_.PushClipRect(box.min, {box.min.x + box.Width() * fill, box.max.y}, true);
+                        list_.PushClipRect(box.min, {box.min.x + box.Width() * fill, box.max.y},
+                                           true);
                         fillBody(box);
                         list_.PopClipRect();
                         break;
                     case Image::FillMethod::Vertical:
-                        list_.PushClipRect({box.min.x, box.max.y - box.Height() * fill}, box.max, true);
+                        list_.PushClipRect({box.min.x, box.max.y - box.Height() * fill}, box.max,
+                                           true);
                         fillBody(box);
                         list_.PopClipRect();
                         break;
                     case Image::FillMethod::Radial360: {
                         // Clockwise from twelve o'clock, in quarter turns so each piece is convex.
-                        const ImVec2 centre{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+                        const ImVec2 centre{(box.min.x + box.max.x) / 2,
+                                            (box.min.y + box.max.y) / 2};
                         const float r0 = std::min(box.Width(), box.Height()) / 2;
                         const float start = -std::numbers::pi_v<float> / 2;
                         const float sweep = 2 * std::numbers::pi_v<float> * fill;
@@ -150,9 +158,10 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
 
     if (image.OutlineWidth() > 0 && !Invisible(image.OutlineColor(), alpha)) {
         const float w = image.OutlineWidth() * scale;
-        list_.AddRect({box.min.x + w / 2, box.min.y + w / 2}, {box.max.x - w / 2, box.max.y - w / 2},
-                      ToU32(image.OutlineColor(), alpha * image.Tint().a), std::max(0.0f, radius - w / 2),
-                      0, w);
+        list_.AddRect({box.min.x + w / 2, box.min.y + w / 2},
+                      {box.max.x - w / 2, box.max.y - w / 2},
+                      ToU32(image.OutlineColor(), alpha * image.Tint().a),
+                      std::max(0.0f, radius - w / 2), 0, w);
     }
 
     const Sprite& sprite = image.GetSprite();
@@ -162,7 +171,8 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
         const char* begin = sprite.glyph.c_str();
         const char* end = begin + sprite.glyph.size();
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
-        const ImVec2 at{(box.min.x + box.max.x - extent.x) / 2, (box.min.y + box.max.y - extent.y) / 2};
+        const ImVec2 at{(box.min.x + box.max.x - extent.x) / 2,
+                        (box.min.y + box.max.y - extent.y) / 2};
         list_.AddText(font, size, at, ToU32(sprite.glyphColor, alpha * image.Tint().a), begin, end);
     }
 }
@@ -201,7 +211,8 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
             }
             const char* visibleEnd = cut;
             while (visibleEnd > q && visibleEnd[-1] == ' ') --visibleEnd;
-            lines.push_back({q, visibleEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, visibleEnd).x});
+            lines.push_back(
+                {q, visibleEnd, font->CalcTextSizeA(size, FLT_MAX, 0, q, visibleEnd).x});
             q = cut;
             while (q < lineEnd && *q == ' ') ++q;
         } while (q < lineEnd);
@@ -212,11 +223,15 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
     const int anchor = static_cast<int>(text.Alignment());
     const int column = anchor % 3, row = anchor / 3;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
-    float y = row == 0 ? box.min.y : row == 1 ? (box.min.y + box.max.y - blockHeight) / 2 : box.max.y - blockHeight;
+    float y = row == 0   ? box.min.y
+              : row == 1 ? (box.min.y + box.max.y - blockHeight) / 2
+                         : box.max.y - blockHeight;
     const ImU32 colour = ToU32(text.DrawColor(), alpha);
     DrawnText drawn{{}, font, size, lineHeight};
     for (const Line& line : lines) {
-        const float x = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - line.width) / 2 : box.max.x - line.width;
+        const float x = column == 0   ? box.min.x
+                        : column == 1 ? (box.min.x + box.max.x - line.width) / 2
+                                      : box.max.x - line.width;
         const float baselineShift = (lineHeight - size) / 2;
         if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
             list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
@@ -252,7 +267,9 @@ void WidgetPainter::DrawFocus(const WidgetVisit& visit) {
     }
     const char* base = text->GetText().c_str();
     const size_t upTo = std::clamp(offset, line->begin, line->end);
-    const float x = line->x + drawn.font->CalcTextSizeA(drawn.size, FLT_MAX, 0, base + line->begin, base + upTo).x;
+    const float x =
+        line->x +
+        drawn.font->CalcTextSizeA(drawn.size, FLT_MAX, 0, base + line->begin, base + upTo).x;
     const float inset = drawn.lineHeight * 0.15f;
     list_.AddLine({x + 1, line->y + inset}, {x + 1, line->y + drawn.lineHeight - inset},
                   ToU32(theme.highlight, visit.alpha), 2 * scale);

@@ -25,8 +25,8 @@ class TextureCache;
 
 class WidgetPainter {
 public:
-    WidgetPainter(ImDrawList& list, const FontSet& fonts, TextureCache& textures, float screenHeight,
-                  double time)
+    WidgetPainter(ImDrawList& list, const FontSet& fonts, TextureCache& textures,
+                  float screenHeight, double time)
         : list_(list), fonts_(fonts), textures_(textures), height_(screenHeight), time_(time) {}
 
     void Paint(const engine::World& world);

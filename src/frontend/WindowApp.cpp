@@ -21,28 +21,47 @@ using namespace engine;
 namespace {
 KeyCode MapKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_F1: return KeyCode::F1;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_F1:
+            return KeyCode::F1;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MapButton(Uint8 button) {
-    return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    return button == SDL_BUTTON_LEFT     ? 0
+           : button == SDL_BUTTON_RIGHT  ? 1
+           : button == SDL_BUTTON_MIDDLE ? 2
+                                         : -1;
 }
 
 struct Window {
@@ -60,7 +79,8 @@ struct Window {
     Vector2 ToScreen(int x, int y) const {
         const float sx = windowW > 0 ? static_cast<float>(outputW) / windowW : 1;
         const float sy = windowH > 0 ? static_cast<float>(outputH) / windowH : 1;
-        return {static_cast<float>(x) * sx, static_cast<float>(outputH) - static_cast<float>(y) * sy};
+        return {static_cast<float>(x) * sx,
+                static_cast<float>(outputH) - static_cast<float>(y) * sy};
     }
 };
 
@@ -70,7 +90,9 @@ bool Pump(Window& w) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.Measure();
                 break;
@@ -108,7 +130,8 @@ bool Pump(Window& w) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
+                InputEvent ev{e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown
+                                                    : InputEvent::Type::KeyUp};
                 ev.key = MapKey(e.key.keysym.sym);
                 if (ev.key != KeyCode::None) Input::Queue(ev);
                 break;
@@ -119,7 +142,8 @@ bool Pump(Window& w) {
                 Input::Queue(ev);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return open;
@@ -152,15 +176,16 @@ int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& err
         return 1;
     }
     Window w;
-    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height,
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window == nullptr) {
         errors << "Cannot open a window: " << SDL_GetError() << "\n";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w.renderer =
+        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     int code = 0;
     {
@@ -186,7 +211,8 @@ int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& err
             Uint64 last = SDL_GetPerformanceCounter();
             while (Pump(w)) {
                 const Uint64 now = SDL_GetPerformanceCounter();
-                const double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+                const double dt = static_cast<double>(now - last) /
+                                  static_cast<double>(SDL_GetPerformanceFrequency());
                 last = now;
                 world.Tick(static_cast<float>(std::min(dt, 0.1)));
                 draw();

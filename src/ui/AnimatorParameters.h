@@ -25,7 +25,8 @@ public:
 
 private:
     template <class V>
-    static V Get(const std::map<std::string, V, std::less<>>& map, std::string_view name, V fallback) {
+    static V Get(const std::map<std::string, V, std::less<>>& map, std::string_view name,
+                 V fallback) {
         const auto found = map.find(name);
         return found != map.end() ? found->second : fallback;
     }

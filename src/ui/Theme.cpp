@@ -33,7 +33,11 @@ Theme Theme::Default() {
     return t;
 }
 
-const Theme& Theme::Current() { return Stored(); }
-void Theme::SetCurrent(const Theme& theme) { Stored() = theme; }
+const Theme& Theme::Current() {
+    return Stored();
+}
+void Theme::SetCurrent(const Theme& theme) {
+    Stored() = theme;
+}
 
 }  // namespace vantorra::ui

@@ -7,19 +7,19 @@
 namespace vantorra::ui {
 
 struct Theme {
-    engine::Color background;     // behind everything
-    engine::Color panel;          // cards and windows
-    engine::Color panelRaised;    // fields, tracks, list rows
+    engine::Color background;   // behind everything
+    engine::Color panel;        // cards and windows
+    engine::Color panelRaised;  // fields, tracks, list rows
     engine::Color border;
-    engine::Color accent;         // primary buttons, fills, check marks
-    engine::Color accentText;     // text on the accent
-    engine::Color secondary;      // secondary buttons
-    engine::Color highlight;      // selection marks, focus rings
+    engine::Color accent;      // primary buttons, fills, check marks
+    engine::Color accentText;  // text on the accent
+    engine::Color secondary;   // secondary buttons
+    engine::Color highlight;   // selection marks, focus rings
     engine::Color text;
     engine::Color mutedText;
     engine::Color danger;
     engine::Color success;
-    engine::Color overlay;        // dims the screen behind a dialog
+    engine::Color overlay;  // dims the screen behind a dialog
     float radius = 12;
     float smallRadius = 8;
     float titleSize = 30;

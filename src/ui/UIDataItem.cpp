@@ -7,7 +7,9 @@ namespace vantorra::ui {
 
 void UIDataItem<>::HandleClick() {
     switch (clickMode) {
-        case UIDataItemClickMode::Default: Click(true); break;
+        case UIDataItemClickMode::Default:
+            Click(true);
+            break;
         case UIDataItemClickMode::Selection: {
             const UIList<>* owner = list.Get();
             if (owner != nullptr && owner->limitSelection > 0 &&
@@ -22,7 +24,8 @@ void UIDataItem<>::HandleClick() {
             }
             break;
         }
-        case UIDataItemClickMode::Disable: break;
+        case UIDataItemClickMode::Disable:
+            break;
     }
 }
 

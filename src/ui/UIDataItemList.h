@@ -66,7 +66,8 @@ public:
     void DeselectedItems(UIDataItem<>* exceptUI) {
         for (const auto& [id, ref] : this->UIEntries.Entries()) {
             T* view = ref.Get();
-            if (view != nullptr && static_cast<UIDataItem<>*>(view) != exceptUI) view->Deselect(false);
+            if (view != nullptr && static_cast<UIDataItem<>*>(view) != exceptUI)
+                view->Deselect(false);
         }
     }
 

@@ -37,7 +37,8 @@ void UIDraggable::OnBeginDrag(PointerEventData& data) {
 
 void UIDraggable::OnDrag(PointerEventData& data) {
     const Vector2 pointer = data.position;
-    if (RectTransform* rect = windowRect.Get()) rect->SetPosition({pointer.x + offsetX, pointer.y + offsetY});
+    if (RectTransform* rect = windowRect.Get())
+        rect->SetPosition({pointer.x + offsetX, pointer.y + offsetY});
     if (setAsLastSiblingOnDrag) Owner()->SetAsLastSibling();
     KeepInScreen();
 }
@@ -53,7 +54,8 @@ void UIDraggable::KeepInScreen() {
     Vector2 lowerLeft, upperRight;
     rect->GetScreenCorners(lowerLeft, upperRight);
     const Vector2 size = upperRight - lowerLeft;
-    const Vector2 limit = Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())} - size;
+    const Vector2 limit =
+        Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())} - size;
     const float x = lowerLeft.x < 0 ? 0 : std::min(lowerLeft.x, limit.x);
     const float y = lowerLeft.y < 0 ? 0 : std::min(lowerLeft.y, limit.y);
     rect->SetPosition(rect->Position() + Vector2{x - lowerLeft.x, y - lowerLeft.y});

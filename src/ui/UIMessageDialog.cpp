@@ -7,13 +7,16 @@ namespace vantorra::ui {
 
 void UIMessageDialog::Awake() {
     UIBase::Awake();
-    if (!textTitle) engine::Log::Warning("`Text Title` for " + Owner()->Name() + " has not been set");
+    if (!textTitle)
+        engine::Log::Warning("`Text Title` for " + Owner()->Name() + " has not been set");
     if (!titleContent) {
         engine::Log::Warning("`Text Content` for " + Owner()->Name() + " has not been set");
     }
 }
 
-std::string UIMessageDialog::Title() const { return textTitle ? textTitle->GetText() : std::string(); }
+std::string UIMessageDialog::Title() const {
+    return textTitle ? textTitle->GetText() : std::string();
+}
 void UIMessageDialog::SetTitle(const std::string& title) {
     if (textTitle) textTitle->SetText(title);
 }
@@ -34,8 +37,14 @@ void UIMessageDialog::Answer(const Action& action) {
     Hide();
 }
 
-void UIMessageDialog::OnClickYes() { Answer(actionYes); }
-void UIMessageDialog::OnClickNo() { Answer(actionNo); }
-void UIMessageDialog::OnClickCancel() { Answer(actionCancel); }
+void UIMessageDialog::OnClickYes() {
+    Answer(actionYes);
+}
+void UIMessageDialog::OnClickNo() {
+    Answer(actionNo);
+}
+void UIMessageDialog::OnClickCancel() {
+    Answer(actionCancel);
+}
 
 }  // namespace vantorra::ui

@@ -36,7 +36,8 @@ GameObject* WidgetFactory::Object(GameObject* parent, const std::string& name) {
     return object;
 }
 
-Image* WidgetFactory::Panel(GameObject* parent, const std::string& name, Color color, float radius) {
+Image* WidgetFactory::Panel(GameObject* parent, const std::string& name, Color color,
+                            float radius) {
     auto* image = Object(parent, name)->AddComponent<Image>();
     image->SetColor(color);
     image->SetCornerRadius(radius);
@@ -57,7 +58,7 @@ Text* WidgetFactory::Label(GameObject* parent, const std::string& name, const st
 Button* WidgetFactory::Button(GameObject* parent, const std::string& name, const std::string& label,
                               ButtonStyle style) {
     const Theme& t = Theme::Current();
-    const Color back = style == ButtonStyle::Primary ? t.accent
+    const Color back = style == ButtonStyle::Primary  ? t.accent
                        : style == ButtonStyle::Danger ? t.danger
                                                       : t.secondary;
     const Color fore = style == ButtonStyle::Primary ? t.accentText : t.text;
@@ -75,7 +76,8 @@ Button* WidgetFactory::Button(GameObject* parent, const std::string& name, const
     return button;
 }
 
-Toggle* WidgetFactory::Toggle(GameObject* parent, const std::string& name, const std::string& label) {
+Toggle* WidgetFactory::Toggle(GameObject* parent, const std::string& name,
+                              const std::string& label) {
     const Theme& t = Theme::Current();
     GameObject* object = Object(parent, name);
     RectOf(object)->SetSizeDelta({220, 40});

@@ -34,7 +34,8 @@ struct WidgetFactory {
                                const std::string& text, float size, engine::Color color,
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft);
     static engine::Button* Button(engine::GameObject* parent, const std::string& name,
-                                  const std::string& label, ButtonStyle style = ButtonStyle::Primary);
+                                  const std::string& label,
+                                  ButtonStyle style = ButtonStyle::Primary);
     static engine::Toggle* Toggle(engine::GameObject* parent, const std::string& name,
                                   const std::string& label);
     static engine::Slider* Slider(engine::GameObject* parent, const std::string& name, float min,

@@ -29,7 +29,8 @@ std::string Script(const std::string& body) {
 class GalleryScript : public GalleryFixture {
 protected:
     int Run(const std::string& body, std::string& errors) {
-        ScriptDriver script(ui(), [this](const std::string& path) { return runner->Screenshot(path); });
+        ScriptDriver script(ui(),
+                            [this](const std::string& path) { return runner->Screenshot(path); });
         std::istringstream in(Script(body));
         std::ostringstream err;
         const int code = script.Run(in, "gallery.script", err);
@@ -92,13 +93,15 @@ click Overlay/InputDialog/Card/Buttons/Cancel
 wait 0.5s
 quit
 expect-text Canvas/Header/Status never checked
-)", errors);
+)",
+                         errors);
     EXPECT_EQ(code, 0) << errors;
 }
 
 TEST_F(GalleryScript, ADraggedWindowIsHeldOnScreen) {
     std::string errors;
-    ASSERT_EQ(Run("click @/Dialogs/Row/OpenWindow\ndrag Canvas/Window -3000 -3000\n", errors), 0) << errors;
+    ASSERT_EQ(Run("click @/Dialogs/Row/OpenWindow\ndrag Canvas/Window -3000 -3000\n", errors), 0)
+        << errors;
     const engine::Rect r = engine::RectOf(world.FindByPath("Canvas/Window"))->ScreenRect();
     EXPECT_EQ(r.x, 0);
     EXPECT_EQ(r.y, 0);
@@ -114,7 +117,8 @@ TEST_F(GalleryScript, AFailedExpectationNamesItsLineAndStopsTheRun) {
                   "click @/Buttons/Row/Play\n",
                   errors),
               1);
-    EXPECT_NE(errors.find("gallery.script:2: expect-text Canvas/Header/Status Clicked Play"), std::string::npos)
+    EXPECT_NE(errors.find("gallery.script:2: expect-text Canvas/Header/Status Clicked Play"),
+              std::string::npos)
         << errors;
     EXPECT_NE(errors.find("found \"Clicked Options\""), std::string::npos) << errors;
     EXPECT_EQ(ui().ExpectText("Canvas/Header/Status", "Clicked Options"), "");  // line 3 never ran

@@ -11,8 +11,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/OffscreenTarget.h"
 #include "ui/Theme.h"
@@ -22,7 +22,8 @@ namespace vantorra::frontend {
 namespace {
 
 unsigned Rgba(unsigned char r, unsigned char g, unsigned char b) {
-    return static_cast<unsigned>(r) | static_cast<unsigned>(g) << 8 | static_cast<unsigned>(b) << 16 | 0xFFu << 24;
+    return static_cast<unsigned>(r) | static_cast<unsigned>(g) << 8 |
+           static_cast<unsigned>(b) << 16 | 0xFFu << 24;
 }
 
 TEST(Offscreen, DrawsPanelsInTreeOrderAndSavesThePng) {
@@ -47,8 +48,9 @@ TEST(Offscreen, DrawsPanelsInTreeOrderAndSavesThePng) {
     EXPECT_EQ(target.PixelAt(75, 75), Rgba(0, 0, 255));
     EXPECT_EQ(target.PixelAt(75, 25), Rgba(255, 0, 0));
     const engine::Color bg = ui::Theme::Current().background;
-    EXPECT_EQ(target.PixelAt(150, 50), Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
-                                            static_cast<unsigned char>(bg.b * 255)));
+    EXPECT_EQ(target.PixelAt(150, 50),
+              Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
+                   static_cast<unsigned char>(bg.b * 255)));
 
     const std::string path = std::string(VANTORRA_BINARY_DIR) + "/offscreen_test.png";
     std::string error;
@@ -94,8 +96,9 @@ TEST(Offscreen, PngSpritesAndGroupAlpha) {
     target.Render(world);
     EXPECT_EQ(target.PixelAt(25, 25), Rgba(0, 255, 0));
     const engine::Color bg = ui::Theme::Current().background;
-    EXPECT_EQ(target.PixelAt(75, 25), Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
-                                           static_cast<unsigned char>(bg.b * 255)));
+    EXPECT_EQ(target.PixelAt(75, 25),
+              Rgba(static_cast<unsigned char>(bg.r * 255), static_cast<unsigned char>(bg.g * 255),
+                   static_cast<unsigned char>(bg.b * 255)));
     EXPECT_EQ(target.PixelAt(95, 5), Rgba(0, 0, 255));  // an unreadable file draws the plain colour
     EXPECT_EQ(log.Sink().Texts(engine::LogLevel::Warning).size(), 1u);
 }

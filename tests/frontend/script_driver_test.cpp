@@ -30,21 +30,23 @@ protected:
 TEST_F(ScriptTest, MalformedLinesAreAllReportedAndNothingRuns) {
     std::string errors;
     const long long before = world.Time().frameCount;
-    const int code = Run(
-        "wait 3\n"
-        "jump Canvas\n"
-        "wait -1\n"
-        "wait 2.5\n"
-        "drag Canvas/Window 10\n"
-        "expect-active Canvas maybe\n"
-        "screenshot shot.jpg\n"
-        "type Canvas/Header\n"
-        "click \"Canvas/Header\n",
-        errors);
+    const int code =
+        Run("wait 3\n"
+            "jump Canvas\n"
+            "wait -1\n"
+            "wait 2.5\n"
+            "drag Canvas/Window 10\n"
+            "expect-active Canvas maybe\n"
+            "screenshot shot.jpg\n"
+            "type Canvas/Header\n"
+            "click \"Canvas/Header\n",
+            errors);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(world.Time().frameCount, before);
     for (int line = 2; line <= 9; ++line) {
-        EXPECT_NE(errors.find("t:" + std::to_string(line) + ":"), std::string::npos) << "line " << line << "\n" << errors;
+        EXPECT_NE(errors.find("t:" + std::to_string(line) + ":"), std::string::npos)
+            << "line " << line << "\n"
+            << errors;
     }
     EXPECT_NE(errors.find("unknown command \"jump\""), std::string::npos);
 }
@@ -67,7 +69,8 @@ TEST_F(ScriptTest, WaitsCountFramesAndGameSeconds) {
 
 TEST_F(ScriptTest, ScreenshotsAndQuotedPaths) {
     std::string errors;
-    ASSERT_EQ(Run("screenshot out/a.png\nexpect-text \"Canvas/Header/Title\" \"Vantorra\"\nquit\nscreenshot b.png\n",
+    ASSERT_EQ(Run("screenshot out/a.png\nexpect-text \"Canvas/Header/Title\" "
+                  "\"Vantorra\"\nquit\nscreenshot b.png\n",
                   errors),
               0)
         << errors;

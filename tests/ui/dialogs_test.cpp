@@ -17,7 +17,8 @@ protected:
         auto* dialog = object->AddComponent<UIInputDialog>();
         dialog->hideOnCreate = true;
         dialog->textTitle = WidgetFactory::Label(object, "Title", "", 20, engine::Color::White());
-        dialog->titleContent = WidgetFactory::Label(object, "Content", "", 20, engine::Color::White());
+        dialog->titleContent =
+            WidgetFactory::Label(object, "Content", "", 20, engine::Color::White());
         engine::InputField* field = WidgetFactory::InputField(object, "Input", "");
         dialog->inputContent = field;
         dialog->inputPlaceHolderText = field->Placeholder()->GetComponent<engine::Text>();

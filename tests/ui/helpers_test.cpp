@@ -57,8 +57,8 @@ TEST_F(DragTest, ReleasedOffAnEdgeItSnapsBackInside) {
     };
     // Grabbed 10 px right of and 10 px above its lower-left corner; the screen is 1000x800.
     const std::vector<Case> cases = {
-        {{5, 350}, {0, 340, 200, 100}},     // off the left edge: x snaps to 0
-        {{500, 5}, {490, 0, 200, 100}},    // off the bottom: y snaps to 0
+        {{5, 350}, {0, 340, 200, 100}},      // off the left edge: x snaps to 0
+        {{500, 5}, {490, 0, 200, 100}},      // off the bottom: y snaps to 0
         {{950, 350}, {800, 340, 200, 100}},  // off the right: the right edge at 1000
         {{500, 790}, {490, 700, 200, 100}},  // off the top: the top edge at 800
     };
@@ -119,8 +119,10 @@ TEST_F(HelperTest, FollowersStayHiddenUntilPlacedAndOffScreenWithoutATarget) {
 
 TEST_F(HelperTest, TreeHelpersRemoveChildrenAndSwitchComponents) {
     engine::GameObject* slot = WidgetFactory::Object(canvas, "Slot");
-    for (const char* name : {"a", "b", "c"}) WidgetFactory::Label(slot, name, name, 10, engine::Color::White());
-    engine::GameObject* off = WidgetFactory::Label(slot, "off", "", 10, engine::Color::White())->Owner();
+    for (const char* name : {"a", "b", "c"})
+        WidgetFactory::Label(slot, name, name, 10, engine::Color::White());
+    engine::GameObject* off =
+        WidgetFactory::Label(slot, "off", "", 10, engine::Color::White())->Owner();
     off->SetActive(false);
     TransformHelpers::EnableComponentsInChildren<engine::Text>(slot, false);
     EXPECT_FALSE(slot->Find("a")->GetComponent<engine::Text>()->Enabled());

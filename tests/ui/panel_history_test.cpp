@@ -74,7 +74,8 @@ TEST_F(PanelTest, GraphicsSwitchAndFadeOnlyOnActiveObjects) {
     engine::GameObject* panelObject = WidgetFactory::Object(canvas, "Panel");
     auto* panel = panelObject->AddComponent<UIBase>();
     auto* own = WidgetFactory::Panel(panelObject, "Back", {0.2f, 0.4f, 0.6f, 1}, 0);
-    engine::Text* hiddenText = WidgetFactory::Label(panelObject, "Off", "x", 10, engine::Color::White());
+    engine::Text* hiddenText =
+        WidgetFactory::Label(panelObject, "Off", "x", 10, engine::Color::White());
     hiddenText->Owner()->SetActive(false);
     panel->SetGraphicsAlpha(0.5f);
     EXPECT_EQ(own->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0.5f}));

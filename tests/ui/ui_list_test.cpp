@@ -18,8 +18,10 @@ protected:
                                   engine::RectOf(&root);
                                   root.AddComponent<TestView>();
                               }};
-        list->eventSelect.Add(this, "log", [this](UIDataItem<>* ui) { events.push_back("select " + Id(ui)); });
-        list->eventDeselect.Add(this, "log", [this](UIDataItem<>* ui) { events.push_back("deselect " + Id(ui)); });
+        list->eventSelect.Add(this, "log",
+                              [this](UIDataItem<>* ui) { events.push_back("select " + Id(ui)); });
+        list->eventDeselect.Add(
+            this, "log", [this](UIDataItem<>* ui) { events.push_back("deselect " + Id(ui)); });
     }
     static std::string Id(UIDataItem<>* ui) { return std::any_cast<RecordPtr>(ui->GetData())->id; }
     TestView* Add(const std::string& id) {

@@ -22,8 +22,12 @@ float TanHalfFov(float degrees) {
 }
 }  // namespace
 
-void Camera::OnEnable() { Live().push_back(this); }
-void Camera::OnDisable() { std::erase(Live(), this); }
+void Camera::OnEnable() {
+    Live().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Live(), this);
+}
 
 Camera* Camera::Main() {
     if (!World::HasCurrent()) return nullptr;

@@ -22,7 +22,8 @@ long long gSerial = 0;
 float Canvas::ScaleFactor() const {
     if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1.0f;
     const float logWidth = std::log2(static_cast<float>(Screen::Width()) / referenceResolution_.x);
-    const float logHeight = std::log2(static_cast<float>(Screen::Height()) / referenceResolution_.y);
+    const float logHeight =
+        std::log2(static_cast<float>(Screen::Height()) / referenceResolution_.y);
     const float m = std::clamp(match_, 0.0f, 1.0f);
     return std::pow(2.0f, logWidth + (logHeight - logWidth) * m);
 }
@@ -39,7 +40,9 @@ void Canvas::OnEnable() {
     Live().push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(Live(), this); }
+void Canvas::OnDisable() {
+    std::erase(Live(), this);
+}
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
     std::vector<Canvas*> roots;

@@ -4,20 +4,33 @@
 namespace vantorra::engine {
 
 namespace {
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Letters beyond ASCII count as letters so that names such as "Zoë" or "Łukasz" can be typed.
-bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
-char32_t Upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-char32_t Lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-bool Contains(const std::u32string& s, char32_t c) { return s.find(c) != std::u32string::npos; }
+bool IsLetter(char32_t c) {
+    return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+char32_t Upper(char32_t c) {
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+char32_t Lower(char32_t c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+bool Contains(const std::u32string& s, char32_t c) {
+    return s.find(c) != std::u32string::npos;
+}
 }  // namespace
 
 char32_t ValidateCharacter(CharacterValidation rule, const std::u32string& text, char32_t ch) {
     if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0) || ch == 0xFFFD) return 0;
     const char32_t last = text.empty() ? 0 : text.back();
     switch (rule) {
-        case CharacterValidation::None: return ch;
+        case CharacterValidation::None:
+            return ch;
         case CharacterValidation::Integer:
             if (IsDigit(ch)) return ch;
             if (ch == '-' && text.empty()) return ch;

@@ -8,8 +8,16 @@ namespace vantorra::engine {
 
 enum class CharacterValidation { None, Integer, Decimal, Alphanumeric, Name, EmailAddress };
 enum class ContentType {
-    Standard, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress,
-    Password, Pin, Custom
+    Standard,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin,
+    Custom
 };
 enum class InputType { Standard, AutoCorrect, Password };
 enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };

@@ -15,8 +15,8 @@ class GameObject;
 struct PointerEventData {
     int pointerId = InputEvent::kMousePointer;
     int button = 0;
-    Vector2 position;       // screen pixels, origin lower-left
-    Vector2 delta;          // since the previous pointer event
+    Vector2 position;  // screen pixels, origin lower-left
+    Vector2 delta;     // since the previous pointer event
     Vector2 pressPosition;
     GameObject* pointerPress = nullptr;  // what the press went to
     GameObject* hit = nullptr;           // the topmost widget under the pointer

@@ -65,7 +65,8 @@ void EventSystem::SetFocused(GameObject* object) {
     GameObject* old = focused_.Get();
     if (old == object) return;
     focused_ = object;
-    if (auto* handler = old != nullptr ? FindHandler<IFocusHandler>(old) : nullptr) handler->OnBlur();
+    if (auto* handler = old != nullptr ? FindHandler<IFocusHandler>(old) : nullptr)
+        handler->OnBlur();
     if (auto* handler = object != nullptr ? FindHandler<IFocusHandler>(object) : nullptr) {
         handler->OnFocus();
     }
@@ -106,21 +107,32 @@ void EventSystem::Process() {
     if (!events.empty() || !hoverKnown_) Canvas::UpdateLayouts(GetWorld());
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: PointerDown(e); break;
-            case InputEvent::Type::PointerMove: PointerMove(e); break;
-            case InputEvent::Type::PointerUp: PointerUp(e); break;
-            case InputEvent::Type::Scroll: Scroll(e); break;
+            case InputEvent::Type::PointerDown:
+                PointerDown(e);
+                break;
+            case InputEvent::Type::PointerMove:
+                PointerMove(e);
+                break;
+            case InputEvent::Type::PointerUp:
+                PointerUp(e);
+                break;
+            case InputEvent::Type::Scroll:
+                Scroll(e);
+                break;
             case InputEvent::Type::Text:
                 if (auto* focus = Focused(); focus != nullptr && focus->ActiveInHierarchy()) {
-                    if (auto* handler = FindHandler<IFocusHandler>(focus)) handler->OnTextInput(e.text);
+                    if (auto* handler = FindHandler<IFocusHandler>(focus))
+                        handler->OnTextInput(e.text);
                 }
                 break;
             case InputEvent::Type::KeyDown:
                 if (auto* focus = Focused(); focus != nullptr && focus->ActiveInHierarchy()) {
-                    if (auto* handler = FindHandler<IFocusHandler>(focus)) handler->OnKeyDown(e.key);
+                    if (auto* handler = FindHandler<IFocusHandler>(focus))
+                        handler->OnKeyDown(e.key);
                 }
                 break;
-            case InputEvent::Type::KeyUp: break;
+            case InputEvent::Type::KeyUp:
+                break;
         }
     }
     if (GameObject* focus = Focused(); focus != nullptr && !focus->ActiveInHierarchy()) {
@@ -175,7 +187,8 @@ void EventSystem::PointerMove(const InputEvent& e) {
         if (drag->UseDragThreshold() && moved < dragThreshold_) return;
         data.dragging = true;
         data.eligibleForClick = false;
-        if (auto* begin = FindHandler<IBeginDragHandler>(state.drag->Owner())) begin->OnBeginDrag(data);
+        if (auto* begin = FindHandler<IBeginDragHandler>(state.drag->Owner()))
+            begin->OnBeginDrag(data);
     }
     if (auto* again = As<IDragHandler>(state.drag)) again->OnDrag(data);
 }

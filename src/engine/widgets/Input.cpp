@@ -1,8 +1,8 @@
 // Raw input state, advanced one frame at a time.
 #include "engine/widgets/Input.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
 #include "engine/World.h"
 
@@ -29,11 +29,17 @@ State& S() {
     static State state;
     return state;
 }
-size_t KeyIndex(KeyCode key) { return static_cast<size_t>(key); }
-bool ValidButton(int button) { return button >= 0 && button < 3; }
+size_t KeyIndex(KeyCode key) {
+    return static_cast<size_t>(key);
+}
+bool ValidButton(int button) {
+    return button >= 0 && button < 3;
+}
 }  // namespace
 
-void Input::Queue(InputEvent event) { S().queue.push_back(std::move(event)); }
+void Input::Queue(InputEvent event) {
+    S().queue.push_back(std::move(event));
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -90,7 +96,9 @@ void Input::BeginFrame() {
                     touch->phase = TouchPhase::Ended;
                 }
                 break;
-            case T::Scroll: s.scroll += e.scroll; break;
+            case T::Scroll:
+                s.scroll += e.scroll;
+                break;
             case T::KeyDown:
                 if (e.key != KeyCode::None && e.key != KeyCode::Count) {
                     s.keys[KeyIndex(e.key)] = s.keysDown[KeyIndex(e.key)] = true;
@@ -102,31 +110,57 @@ void Input::BeginFrame() {
                     s.keysUp[KeyIndex(e.key)] = true;
                 }
                 break;
-            case T::Text: s.typed += e.text; break;
+            case T::Text:
+                s.typed += e.text;
+                break;
         }
     }
 }
 
-const std::vector<InputEvent>& Input::FrameEvents() { return S().frame; }
+const std::vector<InputEvent>& Input::FrameEvents() {
+    return S().frame;
+}
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
-Vector2 Input::MousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
-Vector2 Input::MouseScrollDelta() { return S().scroll; }
+Vector2 Input::MousePosition() {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().held[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().down[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().up[b];
+}
+Vector2 Input::MouseScrollDelta() {
+    return S().scroll;
+}
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     const auto& touches = S().touches;
     return index >= 0 && index < static_cast<int>(touches.size()) ? touches[index] : Touch{};
 }
 
-bool Input::GetKey(KeyCode key) { return key < KeyCode::Count && S().keys[KeyIndex(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return key < KeyCode::Count && S().keysDown[KeyIndex(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return key < KeyCode::Count && S().keysUp[KeyIndex(key)]; }
-const std::string& Input::InputString() { return S().typed; }
+bool Input::GetKey(KeyCode key) {
+    return key < KeyCode::Count && S().keys[KeyIndex(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return key < KeyCode::Count && S().keysDown[KeyIndex(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return key < KeyCode::Count && S().keysUp[KeyIndex(key)];
+}
+const std::string& Input::InputString() {
+    return S().typed;
+}
 bool Input::AnyKey() {
     const State& s = S();
     return std::any_of(s.keys.begin(), s.keys.end(), [](bool k) { return k; }) ||

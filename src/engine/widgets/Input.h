@@ -13,8 +13,23 @@
 namespace vantorra::engine {
 
 enum class KeyCode {
-    None, Backspace, Delete, Enter, Escape, Tab, Space, Left, Right, Up, Down, Home, End,
-    PageUp, PageDown, F1, Count
+    None,
+    Backspace,
+    Delete,
+    Enter,
+    Escape,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1,
+    Count
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

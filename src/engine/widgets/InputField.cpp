@@ -14,7 +14,9 @@ std::u32string ToU32(const std::string& s) {
     const auto cps = utf8::Decode(s);
     return {cps.begin(), cps.end()};
 }
-std::string ToUtf8(const std::u32string& s) { return utf8::Encode(std::vector<char32_t>(s.begin(), s.end())); }
+std::string ToUtf8(const std::u32string& s) {
+    return utf8::Encode(std::vector<char32_t>(s.begin(), s.end()));
+}
 }  // namespace
 
 std::u32string InputField::Filter(const std::u32string& input) const {
@@ -50,7 +52,8 @@ void InputField::Edit(size_t from, size_t to, const std::string& insert) {
     if (characterLimit_ > 0) {
         // A full field takes nothing more: what was there stays, and what does not fit is dropped.
         const size_t kept = before.size() + after.size();
-        const size_t room = kept < static_cast<size_t>(characterLimit_) ? characterLimit_ - kept : 0;
+        const size_t room =
+            kept < static_cast<size_t>(characterLimit_) ? characterLimit_ - kept : 0;
         if (typed.size() > room) typed.resize(room);
     }
     // The rules run over the whole new text, so what was typed is checked where it lands (a
@@ -68,7 +71,9 @@ void InputField::Edit(size_t from, size_t to, const std::string& insert) {
     caret_ = caret;
 }
 
-void InputField::SetCaretPosition(size_t position) { caret_ = std::min(position, utf8::Length(text_)); }
+void InputField::SetCaretPosition(size_t position) {
+    caret_ = std::min(position, utf8::Length(text_));
+}
 
 size_t InputField::DisplayCaretOffset() const {
     if (inputType_ == InputType::Password) return caret_;  // one '*' byte per character
@@ -129,7 +134,8 @@ void InputField::SetContentType(ContentType type) {
             inputType_ = InputType::Password;
             validation_ = CharacterValidation::Integer;
             break;
-        case ContentType::Custom: break;
+        case ContentType::Custom:
+            break;
     }
     SetText(text_);
 }
@@ -173,7 +179,9 @@ void InputField::OnPointerClick(PointerEventData&) {
     }
 }
 
-void InputField::OnFocus() { focused_ = IsInteractable(); }
+void InputField::OnFocus() {
+    focused_ = IsInteractable();
+}
 
 void InputField::OnBlur() {
     if (!focused_) return;
@@ -192,11 +200,21 @@ void InputField::OnKeyDown(KeyCode key) {
         case KeyCode::Backspace:
             if (caret_ > 0) Edit(caret_ - 1, caret_, "");
             break;
-        case KeyCode::Delete: Edit(caret_, caret_ + 1, ""); break;
-        case KeyCode::Left: SetCaretPosition(caret_ > 0 ? caret_ - 1 : 0); break;
-        case KeyCode::Right: SetCaretPosition(caret_ + 1); break;
-        case KeyCode::Home: caret_ = 0; break;
-        case KeyCode::End: SetCaretPosition(utf8::Length(text_)); break;
+        case KeyCode::Delete:
+            Edit(caret_, caret_ + 1, "");
+            break;
+        case KeyCode::Left:
+            SetCaretPosition(caret_ > 0 ? caret_ - 1 : 0);
+            break;
+        case KeyCode::Right:
+            SetCaretPosition(caret_ + 1);
+            break;
+        case KeyCode::Home:
+            caret_ = 0;
+            break;
+        case KeyCode::End:
+            SetCaretPosition(utf8::Length(text_));
+            break;
         case KeyCode::Enter:
             if (lineType_ == LineType::MultiLineNewline) {
                 Edit(caret_, caret_, "\n");
@@ -207,7 +225,8 @@ void InputField::OnKeyDown(KeyCode key) {
         case KeyCode::Escape:
             if (EventSystem* events = EventSystem::Current()) events->SetFocused(nullptr);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -10,12 +10,20 @@
 namespace vantorra::engine {
 
 namespace {
-float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+float Axis(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-RectTransform* LayoutGroup::OwnRect() const { return Owner()->GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::OwnRect() const {
+    return Owner()->GetComponent<RectTransform>();
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> list;
@@ -23,7 +31,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!child->ActiveSelf()) continue;
         auto* rect = child->GetComponent<RectTransform>();
         if (rect == nullptr) continue;
-        if (auto* element = child->GetComponent<LayoutElement>(); element && element->IgnoreLayout()) {
+        if (auto* element = child->GetComponent<LayoutElement>();
+            element && element->IgnoreLayout()) {
             continue;
         }
         list.push_back(rect);
@@ -120,9 +129,10 @@ void HorizontalLayoutGroup::Arrange() {
     for (auto* c : children) widths += PreferredSize(*c, 0);
     const float gaps = children.size() > 1 ? spacing_ * static_cast<float>(children.size() - 1) : 0;
     // Stretching children across shares the spare width equally.
-    const float extra = controlWidth_ && !children.empty()
-                            ? std::max(0.0f, innerW - widths - gaps) / static_cast<float>(children.size())
-                            : 0;
+    const float extra =
+        controlWidth_ && !children.empty()
+            ? std::max(0.0f, innerW - widths - gaps) / static_cast<float>(children.size())
+            : 0;
     float x = padding_.left + (controlWidth_ ? 0 : AlignOffset(0, innerW, widths + gaps));
     for (auto* child : children) {
         const float w = PreferredSize(*child, 0) + extra;
@@ -145,8 +155,8 @@ int GridLayoutGroup::Columns() const {
 
 std::vector<float> GridLayoutGroup::RowHeights(const std::vector<RectTransform*>& children,
                                                int columns) const {
-    std::vector<float> rows((children.size() + static_cast<size_t>(columns) - 1) /
-                            static_cast<size_t>(columns), 0.0f);
+    std::vector<float> rows(
+        (children.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns), 0.0f);
     for (size_t i = 0; i < children.size(); ++i) {
         float& row = rows[i / static_cast<size_t>(columns)];
         row = cellSize_.y > 0 ? cellSize_.y : std::max(row, PreferredSize(*children[i], 1));
@@ -177,9 +187,12 @@ void GridLayoutGroup::Arrange() {
     const int columns = Columns();
     const float innerW = own->Size().x - padding_.left - padding_.right;
     float cellW = cellSize_.x;
-    if (controlWidth_) cellW = (innerW - spacing_.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    if (controlWidth_)
+        cellW =
+            (innerW - spacing_.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
     const int used = std::min<int>(columns, static_cast<int>(children.size()));
-    const float blockW = static_cast<float>(used) * cellW + static_cast<float>(std::max(0, used - 1)) * spacing_.x;
+    const float blockW =
+        static_cast<float>(used) * cellW + static_cast<float>(std::max(0, used - 1)) * spacing_.x;
     const float left = padding_.left + AlignOffset(0, innerW, blockW);
     const auto rows = RowHeights(children, columns);
     float y = padding_.top;
@@ -187,8 +200,10 @@ void GridLayoutGroup::Arrange() {
         for (int c = 0; c < columns; ++c) {
             const size_t i = r * static_cast<size_t>(columns) + static_cast<size_t>(c);
             if (i >= children.size()) break;
-            const float h = cellSize_.y > 0 || controlHeight_ ? rows[r] : PreferredSize(*children[i], 1);
-            children[i]->PlaceInParent(left + static_cast<float>(c) * (cellW + spacing_.x), y, cellW, h);
+            const float h =
+                cellSize_.y > 0 || controlHeight_ ? rows[r] : PreferredSize(*children[i], 1);
+            children[i]->PlaceInParent(left + static_cast<float>(c) * (cellW + spacing_.x), y,
+                                       cellW, h);
         }
         y += rows[r] + spacing_.y;
     }

@@ -8,7 +8,9 @@
 namespace vantorra::engine {
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 RectTransform* RectOf(GameObject* object) {
@@ -32,7 +34,8 @@ float RectTransform::CanvasScale() const {
 
 Rect RectTransform::ParentRect() const {
     GameObject* parent = Owner()->Parent();
-    const RectTransform* parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* parentRect =
+        parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
     if (parentRect != nullptr) return parentRect->GetRect();
     const float scale = CanvasScale();
     return {0, 0, static_cast<float>(Screen::Width()) / scale,

@@ -44,11 +44,11 @@ public:
     void PlaceInParent(float left, float top, float width, float height);
 
     // --- computed ---
-    Rect GetRect() const;          // canvas units
-    Rect ParentRect() const;       // canvas units
-    Vector2 Size() const;          // canvas units
+    Rect GetRect() const;     // canvas units
+    Rect ParentRect() const;  // canvas units
+    Vector2 Size() const;     // canvas units
     float CanvasScale() const;
-    Rect ScreenRect() const;       // pixels
+    Rect ScreenRect() const;  // pixels
     // Screen position of the pivot, as a window is moved by.
     Vector2 Position() const;
     void SetPosition(Vector2 screenPoint);

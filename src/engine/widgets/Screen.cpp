@@ -10,8 +10,12 @@ int gWidth = 1280;
 int gHeight = 720;
 }  // namespace
 
-int Screen::Width() { return gWidth; }
-int Screen::Height() { return gHeight; }
+int Screen::Width() {
+    return gWidth;
+}
+int Screen::Height() {
+    return gHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     gWidth = std::max(1, width);

@@ -85,12 +85,16 @@ void ScrollRect::ScrollIntoView(const RectTransform& target) {
     const Rect v = view->GetRect();
     Vector2 p = content->AnchoredPosition();
     if (vertical_) {
-        if (t.y + t.height > v.y + v.height) p.y -= (t.y + t.height) - (v.y + v.height);
-        else if (t.y < v.y) p.y += v.y - t.y;
+        if (t.y + t.height > v.y + v.height)
+            p.y -= (t.y + t.height) - (v.y + v.height);
+        else if (t.y < v.y)
+            p.y += v.y - t.y;
     }
     if (horizontal_) {
-        if (t.x < v.x) p.x += v.x - t.x;
-        else if (t.x + t.width > v.x + v.width) p.x -= (t.x + t.width) - (v.x + v.width);
+        if (t.x < v.x)
+            p.x += v.x - t.x;
+        else if (t.x + t.width > v.x + v.width)
+            p.x -= (t.x + t.width) - (v.x + v.width);
     }
     content->SetAnchoredPosition(p);
     Clamp();
@@ -109,15 +113,19 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     Clamp();
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { Clamp(); }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    Clamp();
+}
 
 void ScrollRect::OnScroll(PointerEventData& data) {
     RectTransform* content = Content();
     if (content == nullptr) return;
     Vector2 p = content->AnchoredPosition();
     // Wheel up shows what is above: the content moves down.
-    if (vertical_) p.y -= data.scrollDelta.y * sensitivity_;
-    else if (horizontal_) p.x += data.scrollDelta.y * sensitivity_;
+    if (vertical_)
+        p.y -= data.scrollDelta.y * sensitivity_;
+    else if (horizontal_)
+        p.x += data.scrollDelta.y * sensitivity_;
     if (horizontal_) p.x += data.scrollDelta.x * sensitivity_;
     content->SetAnchoredPosition(p);
     Clamp();

@@ -3,15 +3,18 @@
 // the viewport's top-left corner (a layout group with FitContent sizes it).
 #pragma once
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/widgets/EventHandlers.h"
-#include "engine/Component.h"
 #include "engine/widgets/RectTransform.h"
 
 namespace vantorra::engine {
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler,
-                   public IEndDragHandler, public IScrollHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     RectTransform* Content() const { return content_.Get(); }
     void SetContent(RectTransform* content) { content_ = content; }

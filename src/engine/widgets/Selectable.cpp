@@ -26,10 +26,18 @@ void Selectable::LateUpdate() {
     Graphic* graphic = TargetGraphic();
     if (graphic == nullptr) return;
     switch (CurrentState()) {
-        case State::Normal: graphic->SetTint(colors_.normal); break;
-        case State::Highlighted: graphic->SetTint(colors_.highlighted); break;
-        case State::Pressed: graphic->SetTint(colors_.pressed); break;
-        case State::Disabled: graphic->SetTint(colors_.disabled); break;
+        case State::Normal:
+            graphic->SetTint(colors_.normal);
+            break;
+        case State::Highlighted:
+            graphic->SetTint(colors_.highlighted);
+            break;
+        case State::Pressed:
+            graphic->SetTint(colors_.pressed);
+            break;
+        case State::Disabled:
+            graphic->SetTint(colors_.disabled);
+            break;
     }
 }
 

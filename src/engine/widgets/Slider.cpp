@@ -42,7 +42,9 @@ void Slider::Set(float value, bool notify) {
     if (notify) onValueChanged_.Invoke(value_);
 }
 
-float Slider::NormalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0; }
+float Slider::NormalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0;
+}
 
 void Slider::SetNormalizedValue(float normalized) {
     SetValue(min_ + (max_ - min_) * std::clamp(normalized, 0.0f, 1.0f));
@@ -96,7 +98,10 @@ void Slider::OnPointerDown(PointerEventData& data) {
         const Rect h = handle->ScreenRect();
         if (h.Contains(data.position)) {
             grabOffset_ = data.position - Vector2{h.x + h.width / 2, h.y + h.height / 2};
-            if (Horizontal()) grabOffset_.y = 0; else grabOffset_.x = 0;
+            if (Horizontal())
+                grabOffset_.y = 0;
+            else
+                grabOffset_.x = 0;
             return;
         }
     }

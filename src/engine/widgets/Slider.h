@@ -6,8 +6,8 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/widgets/EventHandlers.h"
-#include "engine/widgets/Selectable.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
 
 namespace vantorra::engine {
 

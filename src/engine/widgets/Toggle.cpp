@@ -5,7 +5,9 @@
 
 namespace vantorra::engine {
 
-void Toggle::Awake() { ShowCheckmark(); }
+void Toggle::Awake() {
+    ShowCheckmark();
+}
 
 void Toggle::OnDestroy() {
     if (ToggleGroup* group = Group()) group->UnregisterToggle(this);

@@ -16,7 +16,8 @@ std::vector<Toggle*> ToggleGroup::Toggles() const {
 }
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
-    if (std::none_of(toggles_.begin(), toggles_.end(), [&](const auto& r) { return r == toggle; })) {
+    if (std::none_of(toggles_.begin(), toggles_.end(),
+                     [&](const auto& r) { return r == toggle; })) {
         toggles_.emplace_back(toggle);
     }
 }

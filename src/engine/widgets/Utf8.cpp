@@ -73,6 +73,8 @@ std::string Encode(const std::vector<char32_t>& codePoints) {
     return out;
 }
 
-size_t Length(std::string_view text) { return Decode(text).size(); }
+size_t Length(std::string_view text) {
+    return Decode(text).size();
+}
 
 }  // namespace vantorra::engine::utf8

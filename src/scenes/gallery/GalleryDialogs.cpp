@@ -31,10 +31,12 @@ GameObject* Overlay(GameObject* parent, const char* name, float cardHeight, Game
 
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
-    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize + 4, t.accent, TextAnchor::MiddleCenter);
+    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize + 4, t.accent,
+                                       TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     WidgetFactory::Prefer(title->Owner(), -1, 36);
-    Text* content = WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
+    Text* content =
+        WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
     WidgetFactory::Prefer(content->Owner(), -1, 58);
     dialog->textTitle = title;
     dialog->titleContent = content;

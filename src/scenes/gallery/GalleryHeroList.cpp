@@ -50,7 +50,8 @@ Prefab GalleryHeroRow() {
                 Text* role = WidgetFactory::Label(&root, "Role", "", t.smallSize, t.mutedText,
                                                   TextAnchor::MiddleRight);
                 RectOf(role->Owner())->Stretch(200, 0, 16, 0);
-                Image* ring = WidgetFactory::Panel(&root, "Selected", Color::Clear(), t.smallRadius);
+                Image* ring =
+                    WidgetFactory::Panel(&root, "Selected", Color::Clear(), t.smallRadius);
                 ring->SetOutline(t.highlight, 3);
                 ring->SetRaycastTarget(false);
                 RectOf(ring->Owner())->Stretch();

@@ -66,8 +66,10 @@ void Buttons(Gallery& g, GameObject* grid) {
     GameObject* card = Card(grid, "Buttons", "Buttons");
     GameObject* row = Row(card, "Row", 50);
     const std::vector<std::pair<const char*, ButtonStyle>> buttons = {
-        {"Play", ButtonStyle::Primary}, {"Options", ButtonStyle::Secondary},
-        {"Delete", ButtonStyle::Danger}, {"Locked", ButtonStyle::Secondary}};
+        {"Play", ButtonStyle::Primary},
+        {"Options", ButtonStyle::Secondary},
+        {"Delete", ButtonStyle::Danger},
+        {"Locked", ButtonStyle::Secondary}};
     for (const auto& [name, style] : buttons) {
         engine::Button* button = WidgetFactory::Button(row, name, name, style);
         WidgetFactory::Prefer(button->Owner(), 118, 46);
@@ -86,9 +88,8 @@ void Toggles(Gallery& g, GameObject* grid) {
         WidgetFactory::Prefer(toggle->Owner(), 150, 40);
         toggle->SetIsOnWithoutNotify(std::string(name) == "Sound");
         const std::string label = name;
-        toggle->OnValueChanged().Add(&g, name, [&g, label](bool on) {
-            g.Say(label + (on ? " on" : " off"));
-        });
+        toggle->OnValueChanged().Add(
+            &g, name, [&g, label](bool on) { g.Say(label + (on ? " on" : " off")); });
     }
     GameObject* levels = Row(card, "Difficulty", 40);
     auto* group = levels->AddComponent<ToggleGroup>();
@@ -113,9 +114,8 @@ void Sliders(Gallery& g, GameObject* grid) {
     engine::Slider* volume = WidgetFactory::Slider(row, "Volume", 0, 10, 7);
     volume->SetWholeNumbers(true);
     WidgetFactory::Prefer(volume->Owner(), 360, 36);
-    volume->OnValueChanged().Add(&g, "volume", [caption](float v) {
-        caption->SetText(fmt::format("Volume {:.0f}", v));
-    });
+    volume->OnValueChanged().Add(
+        &g, "volume", [caption](float v) { caption->SetText(fmt::format("Volume {:.0f}", v)); });
     // The same slider doubles as an on/off switch from the middle up.
     auto* sw = volume->Owner()->AddComponent<ui::ToggleSlider>();
     Text* state = Note(card, "SwitchState", "Switch: on");
@@ -126,7 +126,8 @@ void Sliders(Gallery& g, GameObject* grid) {
 void Inputs(Gallery& g, GameObject* grid) {
     const Theme& t = Theme::Current();
     GameObject* card = Card(grid, "Inputs", "Text input");
-    engine::InputField* name = WidgetFactory::InputField(card, "Name", "Hero name (letters, 12 max)");
+    engine::InputField* name =
+        WidgetFactory::InputField(card, "Name", "Hero name (letters, 12 max)");
     WidgetFactory::Prefer(name->Owner(), -1, 46);
     name->SetContentType(ContentType::Name);
     name->SetCharacterLimit(12);
@@ -150,7 +151,7 @@ void Images(Gallery&, GameObject* grid) {
     GameObject* card = Card(grid, "Images", "Icons and gauges");
     GameObject* icons = Row(card, "Icons", 56);
     const std::vector<std::pair<const char*, Color>> list = {
-        {"★", t.accent}, {"⚔", t.danger}, {"♥", Color{0.86f, 0.33f, 0.52f, 1}},
+        {"★", t.accent},    {"⚔", t.danger},    {"♥", Color{0.86f, 0.33f, 0.52f, 1}},
         {"⚡", t.highlight}, {"⚙", t.secondary}, {"☗", t.success}};
     int i = 0;
     for (const auto& [glyph, colour] : list) {
@@ -164,11 +165,11 @@ void Images(Gallery&, GameObject* grid) {
     sweep->SetType(Image::Type::Filled);
     sweep->SetFillMethod(Image::FillMethod::Radial360);
     sweep->SetFillAmount(0.35f);
-    for (const auto& [name, fill, colour] :
-         std::vector<std::tuple<const char*, float, Color>>{{"Hp", 0.72f, t.success}, {"Exp", 0.4f, t.accent}}) {
+    for (const auto& [name, fill, colour] : std::vector<std::tuple<const char*, float, Color>>{
+             {"Hp", 0.72f, t.success}, {"Exp", 0.4f, t.accent}}) {
         GameObject* row = Row(card, name, 22);
-        Text* label = WidgetFactory::Label(row, "Label", fmt::format("{} {:.0f}%", name, fill * 100),
-                                           t.smallSize, t.mutedText);
+        Text* label = WidgetFactory::Label(
+            row, "Label", fmt::format("{} {:.0f}%", name, fill * 100), t.smallSize, t.mutedText);
         WidgetFactory::Prefer(label->Owner(), 80, 22);
         Image* bar = WidgetFactory::Bar(row, "Bar", fill, colour);
         WidgetFactory::Prefer(bar->Owner()->Parent(), 420, 14);
@@ -200,10 +201,13 @@ void HeroList(Gallery& g, GameObject* grid) {
     list->eventSelect.Add(&g, "refresh", refresh);
     list->eventDeselect.Add(&g, "refresh", refresh);
     const std::vector<GalleryHero> heroes = {
-        {"aria", "Aria", "Knight", "⚔", t.danger},      {"bram", "Bram", "Guardian", "☗", t.success},
-        {"cyra", "Cyra", "Mage", "⚡", t.highlight},     {"dax", "Dax", "Ranger", "➶", t.accent},
+        {"aria", "Aria", "Knight", "⚔", t.danger},
+        {"bram", "Bram", "Guardian", "☗", t.success},
+        {"cyra", "Cyra", "Mage", "⚡", t.highlight},
+        {"dax", "Dax", "Ranger", "➶", t.accent},
         {"elin", "Elin", "Healer", "♥", Color{0.86f, 0.33f, 0.52f, 1}},
-        {"fenn", "Fenn", "Rogue", "☾", t.secondary},    {"gale", "Gale", "Monk", "☯", t.border}};
+        {"fenn", "Fenn", "Rogue", "☾", t.secondary},
+        {"gale", "Gale", "Monk", "☯", t.border}};
     for (const GalleryHero& hero : heroes) {
         if (GalleryHeroView* view = list->SetListItem(hero.id)) {
             view->SetData(std::make_shared<const GalleryHero>(hero));
@@ -226,7 +230,8 @@ void Dialogs(Gallery& g, GameObject* grid, ui::UIMessageDialog* message, ui::UII
         message->actionCancel = nullptr;  // cancel only closes the dialog
         message->Show();
     });
-    engine::Button* name = WidgetFactory::Button(row, "AskName", "Ask name", ButtonStyle::Secondary);
+    engine::Button* name =
+        WidgetFactory::Button(row, "AskName", "Ask name", ButtonStyle::Secondary);
     WidgetFactory::Prefer(name->Owner(), 150, 46);
     name->OnClick().Add(&g, "input", [&g, input] {
         if (input->IsVisible()) return;
@@ -237,7 +242,8 @@ void Dialogs(Gallery& g, GameObject* grid, ui::UIMessageDialog* message, ui::UII
         input->actionCancel = nullptr;
         input->Show();
     });
-    engine::Button* open = WidgetFactory::Button(row, "OpenWindow", "Window", ButtonStyle::Secondary);
+    engine::Button* open =
+        WidgetFactory::Button(row, "OpenWindow", "Window", ButtonStyle::Secondary);
     WidgetFactory::Prefer(open->Owner(), 150, 46);
     open->OnClick().Add(&g, "window", [window] { window->SetActive(!window->ActiveSelf()); });
     Note(card, "Hint", "The window can be dragged by its title bar.");
@@ -259,12 +265,13 @@ GameObject* DragWindow(Gallery& g) {
     RectOf(bar->Owner())->SetAnchors({0, 1}, {1, 1});
     RectOf(bar->Owner())->SetSizeDelta({0, 44});
     bar->SetRaycastTarget(false);  // the window under it takes the drag
-    Text* title = WidgetFactory::Label(bar->Owner(), "Title", "Notes  ·  drag me", t.bodySize, t.text);
+    Text* title =
+        WidgetFactory::Label(bar->Owner(), "Title", "Notes  ·  drag me", t.bodySize, t.text);
     title->SetFontStyle(Text::Style::Bold);
     RectOf(title->Owner())->Stretch(16, 0, 16, 0);
-    Text* body = WidgetFactory::Label(window, "Body",
-                                      "Windows come to the front when clicked and stay on screen when let go.",
-                                      t.bodySize, t.mutedText, TextAnchor::UpperLeft);
+    Text* body = WidgetFactory::Label(
+        window, "Body", "Windows come to the front when clicked and stay on screen when let go.",
+        t.bodySize, t.mutedText, TextAnchor::UpperLeft);
     RectOf(body->Owner())->Stretch(16, 56, 16, 56);
     engine::Button* close = WidgetFactory::Button(window, "Close", "Close", ButtonStyle::Secondary);
     RectOf(close->Owner())->SetFixed({1, 0}, {-14, 12}, {110, 40});
@@ -290,7 +297,8 @@ void BuildGallery(World& world) {
     Text* title = WidgetFactory::Label(header->Owner(), "Title", "Vantorra", t.titleSize, t.accent);
     title->SetFontStyle(Text::Style::Bold);
     RectOf(title->Owner())->Stretch(24, 30, 24, 8);
-    Text* subtitle = WidgetFactory::Label(header->Owner(), "Subtitle", "Widget gallery", t.smallSize, t.mutedText);
+    Text* subtitle = WidgetFactory::Label(header->Owner(), "Subtitle", "Widget gallery",
+                                          t.smallSize, t.mutedText);
     RectOf(subtitle->Owner())->Stretch(26, 6, 24, 46);
     g.status = WidgetFactory::Label(header->Owner(), "Status", "Ready", t.bodySize, t.highlight,
                                     TextAnchor::MiddleRight);

@@ -34,9 +34,7 @@ protected:
         return o;
     }
     void Frame() { world.Tick(1.0f / 60); }
-    void Press(Vector2 p) {
-        Input::Queue({InputEvent::Type::PointerDown, p});
-    }
+    void Press(Vector2 p) { Input::Queue({InputEvent::Type::PointerDown, p}); }
     void Move(Vector2 p) { Input::Queue({InputEvent::Type::PointerMove, p}); }
     void Release(Vector2 p) { Input::Queue({InputEvent::Type::PointerUp, p}); }
     void Click(Vector2 p) {
