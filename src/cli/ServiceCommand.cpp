@@ -1,4 +1,5 @@
-// `vantorra service [--db PATH] [--content DIR]`: the JSON-lines console over the game service.
+// `vantorra service [--backend sqlite|docstore] [--db PATH] [--content DIR]`: the JSON-lines
+// console over the game service.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,12 +8,12 @@
 #include "cli/ContentPaths.h"
 #include "cli/ServiceConsole.h"
 #include "engine/Device.h"
-#include "service/sqlstore/SQLiteGameService.h"
 
 namespace vantorra::cli {
 
 namespace {
 struct ServiceCommandOptions {
+    std::string backend = "sqlite";
     std::string db;
     std::string content;
     std::string executable;
@@ -25,7 +26,12 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
     options->executable = executable;
     Command command;
     command.app = app.add_subcommand("service", "A JSON-lines console over the game service (stdin to stdout)");
-    command.app->add_option("--db", options->db, "The SQLite file (default: QelmarDb.sqlite3 in the data directory)")
+    command.app->add_option("--backend", options->backend, "Where progress is stored")
+        ->check(CLI::IsMember({"sqlite", "docstore"}))
+        ->default_val("sqlite");
+    command.app->add_option("--db", options->db,
+                            "The database file (default: QelmarDb.sqlite3, or QelmarDb.db for docstore, in the "
+                            "data directory)")
         ->type_name("PATH");
     command.app->add_option("--content", options->content, "The content pack (default: the shipped one)")
         ->type_name("DIR");
@@ -33,8 +39,10 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
                           "Hash passwords with the least cost (scripted tests only)");
     command.run = [options] {
         ServiceConsoleOptions console;
+        const bool docStore = options->backend == "docstore";
+        console.backend = docStore ? ServiceBackend::DocStore : ServiceBackend::Sqlite;
         console.dbPath = options->db.empty()
-                             ? engine::Device::DataDirectory() / "QelmarDb.sqlite3"
+                             ? engine::Device::DataDirectory() / (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3")
                              : std::filesystem::path(options->db);
         console.contentDir = ContentDirectoryOrDefault(options->content, options->executable);
         console.fastPasswordHash = options->fastHash;

@@ -24,6 +24,7 @@
 #include "player/PlayerStamina.h"
 #include "player/PlayerTables.h"
 #include "player/PlayerUnlockItem.h"
+#include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
 namespace vantorra::cli {
@@ -333,7 +334,7 @@ private:
 struct ServiceConsole::State {
     std::unique_ptr<data::GameDatabase> database;
     engine::World world;
-    service::SQLiteGameService* service = nullptr;
+    service::RulesGameService* service = nullptr;
     std::ostringstream answer;
     std::unique_ptr<Console> console;
 
@@ -357,9 +358,13 @@ ServiceConsole::ServiceConsole(const ServiceConsoleOptions& options) {
     state->database = std::move(content.database);
     data::GameDatabase::SetCurrent(state->database.get());
     try {
-        state->service = state->world.CreateObject("GameService")
-                             ->AddComponent<service::SQLiteGameService>(options.dbPath.string(),
-                                                                        service::SqliteOptionsFromSettings());
+        engine::GameObject* object = state->world.CreateObject("GameService");
+        if (options.backend == ServiceBackend::DocStore) {
+            state->service = object->AddComponent<service::DocumentStoreGameService>(options.dbPath.string());
+        } else {
+            state->service = object->AddComponent<service::SQLiteGameService>(options.dbPath.string(),
+                                                                              service::SqliteOptionsFromSettings());
+        }
     } catch (const std::exception& error) {
         error_ = error.what();
         return;  // the state's end clears what it set

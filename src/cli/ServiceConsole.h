@@ -10,8 +10,11 @@
 
 namespace vantorra::cli {
 
+enum class ServiceBackend { Sqlite, DocStore };
+
 struct ServiceConsoleOptions {
-    std::filesystem::path dbPath;      // the SQLite file
+    ServiceBackend backend = ServiceBackend::Sqlite;
+    std::filesystem::path dbPath;      // the database file of that backend
     std::filesystem::path contentDir;  // the content pack
     // The cheapest password hash (tests and scripted runs only).
     bool fastPasswordHash = false;

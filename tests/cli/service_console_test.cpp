@@ -87,6 +87,21 @@ TEST_F(ServiceConsoleTest, AGuestPlaysAndWinsTheFirstStage) {
     EXPECT_EQ(Send(console, {{"op", "GetItemList"}})["error"], "ERROR_INVALID_LOGIN_TOKEN");
 }
 
+TEST_F(ServiceConsoleTest, TheDocumentStoreBackendAnswersTheSameWay) {
+    options_.backend = ServiceBackend::DocStore;
+    options_.dbPath = directory_ / "QelmarDb.db";
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    ASSERT_TRUE(Send(console, {{"op", "GuestLogin"}, {"args", {{"deviceId", "doc-device"}}}})["ok"]);
+    const Json start = Send(console, {{"op", "StartStage"}, {"args", {{"stageDataId", "STAGE_1_1"}}}});
+    ASSERT_TRUE(start["ok"]) << start.dump();
+    const Json win = Send(console, {{"op", "FinishStage"},
+                                    {"args", {{"session", start["result"]["session"]}, {"battleResult", 2},
+                                              {"deadCharacters", 1}}}});
+    EXPECT_EQ(win["result"]["rating"], 2);
+    EXPECT_TRUE(std::filesystem::exists(options_.dbPath));
+}
+
 TEST_F(ServiceConsoleTest, BadLinesAreAnsweredAndTheConsoleGoesOn) {
     ServiceConsole console(options_);
     ASSERT_TRUE(console.Ok()) << console.Error();
