@@ -1,7 +1,7 @@
 // UI benchmark: a list of 1,000 record-bound views. Measures one frame's polling step when no
 // record changed (goal: under 1 ms of a 16.7 ms frame) and when every record changed, the same
-// frame with the event system's layout and hit test on top, and the offscreen render of one
-// 1280x720 gallery frame. Time per iteration is the cost of one frame.
+// frame with an event system idle and with a mouse move (layout and hit test of every row), and
+// the offscreen render of one 1280x720 gallery frame. Time per iteration is the cost of a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "engine/World.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "engine/widgets/Text.h"
 #include "frontend/OffscreenTarget.h"
@@ -97,9 +98,21 @@ BENCHMARK(BM_PollAllChanged)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithEventSystemUnchanged(benchmark::State& state) {
     ListScene scene(true);
     for (auto _ : state) scene.world.Tick(1.0f / 60);
-    state.SetLabel("polling plus layout and hover hit test of 1000 rows");
+    state.SetLabel("polling with an event system, no pointer activity");
 }
 BENCHMARK(BM_FrameWithEventSystemUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithPointerMove(benchmark::State& state) {
+    ListScene scene(true);
+    float x = 100;
+    for (auto _ : state) {
+        x = x > 600 ? 100 : x + 1;
+        engine::Input::Queue({engine::InputEvent::Type::PointerMove, {x, 300}});
+        scene.world.Tick(1.0f / 60);
+    }
+    state.SetLabel("a mouse move: layout of 1000 rows and a hover hit test");
+}
+BENCHMARK(BM_FrameWithPointerMove)->Unit(benchmark::kMicrosecond);
 
 void BM_OffscreenGalleryFrame(benchmark::State& state) {
     engine::World world;
