@@ -1,6 +1,8 @@
 // Player records over document collections.
 #include "service/docstore/DocPlayerStore.h"
 
+#include <algorithm>
+
 namespace vantorra::service {
 
 using namespace player;
@@ -35,15 +37,45 @@ void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
     }
     store_.Write([&](WriteTxn& txn) {
         txn_ = &txn;
+        itemCache_.reset();  // also when a full map makes the work run again
         try {
             work();
             CountStep();  // the commit
         } catch (...) {
             txn_ = nullptr;
+            itemCache_.reset();
             throw;
         }
         txn_ = nullptr;
+        itemCache_.reset();
     });
+}
+
+std::vector<DbPlayerItem>& DocPlayerStore::CachedItems(const Txn& txn, const std::string& playerId) {
+    if (!itemCache_ || itemCache_->playerId != playerId) {
+        itemCache_ = ItemCache{playerId, colPlayerItem_.FindAllByPlayerId(txn, playerId)};
+    }
+    return itemCache_->items;
+}
+
+void DocPlayerStore::CacheWrite(const DbPlayerItem& item) {
+    if (!itemCache_) return;
+    auto& items = itemCache_->items;
+    const auto at = std::lower_bound(items.begin(), items.end(), item.id,
+                                     [](const DbPlayerItem& i, const std::string& id) { return i.id < id; });
+    const bool present = at != items.end() && at->id == item.id;
+    if (item.playerId != itemCache_->playerId) {
+        if (present) items.erase(at);
+    } else if (present) {
+        *at = item;
+    } else {
+        items.insert(at, item);
+    }
+}
+
+void DocPlayerStore::CacheDelete(const std::string& id) {
+    if (!itemCache_) return;
+    std::erase_if(itemCache_->items, [&](const DbPlayerItem& i) { return i.id == id; });
 }
 
 void DocPlayerStore::CountStep() {
@@ -135,10 +167,16 @@ Records<PlayerItem> DocPlayerStore::ListItems(const std::string& playerId) {
     return Reading([&](const Txn& txn) { return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId)); });
 }
 
-Records<PlayerItem> DocPlayerStore::ListItemsOfData(const std::string& playerId, const std::string& dataId) {
+Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
+                                                       int stackLimit) {
+    auto hasRoom = [&](const DbPlayerItem& i) { return i.dataId == dataId && i.amount < stackLimit; };
     return Reading([&](const Txn& txn) {
-        return DbPlayerItem::CloneList(
-            colPlayerItem_.FindAllByPlayerId(txn, playerId, [&](const DbPlayerItem& i) { return i.dataId == dataId; }));
+        if (txn_ == nullptr) return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId, hasRoom));
+        Records<PlayerItem> records;
+        for (const DbPlayerItem& item : CachedItems(txn, playerId)) {
+            if (hasRoom(item)) records.push_back(item.ToRecord());
+        }
+        return records;
     });
 }
 
@@ -153,12 +191,15 @@ std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string
 }
 
 void DocPlayerStore::InsertItem(const PlayerItem& item) {
-    Writing([&](WriteTxn& txn) { colPlayerItem_.Insert(txn, DbPlayerItem::From(item)); });
+    const DbPlayerItem document = DbPlayerItem::From(item);
+    Writing([&](WriteTxn& txn) { colPlayerItem_.Insert(txn, document); });
+    CacheWrite(document);
 }
 
 void DocPlayerStore::UpdateItem(const PlayerItem& item) {
+    const DbPlayerItem document = DbPlayerItem::From(item);
     Writing([&](WriteTxn& txn) {
-        if (colPlayerItem_.FindByKey(txn, item.Id())) colPlayerItem_.Update(txn, DbPlayerItem::From(item));
+        if (colPlayerItem_.Update(txn, document)) CacheWrite(document);
     });
 }
 
@@ -169,11 +210,13 @@ void DocPlayerStore::UpdateItemEquipment(const PlayerItem& item) {
         stored->equipItemId = item.EquipItemId();
         stored->equipPosition = item.EquipPosition();
         colPlayerItem_.Update(txn, *stored);
+        CacheWrite(*stored);
     });
 }
 
 void DocPlayerStore::DeleteItem(const std::string& id) {
     Writing([&](WriteTxn& txn) { colPlayerItem_.Delete(txn, id); });
+    CacheDelete(id);
 }
 
 // --- currencies ---
@@ -335,6 +378,7 @@ void DocPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
 }
 
 void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
+    itemCache_.reset();
     Writing([&](WriteTxn& txn) {
         colPlayerClearStage_.DeleteByPlayerId(txn, playerId);
         colPlayerFormation_.DeleteByPlayerId(txn, playerId);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/docstore/Collection.h"
 #include "engine/docstore/DocStore.h"
@@ -35,7 +37,8 @@ public:
 
     std::shared_ptr<player::PlayerItem> FindItem(const std::string& id) override;
     Records<player::PlayerItem> ListItems(const std::string& playerId) override;
-    Records<player::PlayerItem> ListItemsOfData(const std::string& playerId, const std::string& dataId) override;
+    Records<player::PlayerItem> ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
+                                                   int stackLimit) override;
     std::shared_ptr<player::PlayerItem> FindItemByEquipper(const std::string& playerId,
                                                            const std::string& equipItemId,
                                                            const std::string& equipPosition) override;
@@ -87,6 +90,11 @@ public:
 
 private:
     void CountStep();
+    // One player's items as the store would list them now (key order), read once per operation:
+    // granting ten loot box picks would otherwise read the whole bag ten times.
+    std::vector<DbPlayerItem>& CachedItems(const engine::Txn& txn, const std::string& playerId);
+    void CacheWrite(const DbPlayerItem& item);
+    void CacheDelete(const std::string& id);
     template <class Fn>
     auto Reading(Fn&& fn);
     template <class Fn>
@@ -105,6 +113,11 @@ private:
     engine::Collection<DbPlayerBattle> colPlayerBattle_;
     engine::WriteTxn* txn_ = nullptr;
     int faultCountdown_ = 0;
+    struct ItemCache {
+        std::string playerId;
+        std::vector<DbPlayerItem> items;
+    };
+    std::optional<ItemCache> itemCache_;  // only inside an operation's transaction
 };
 
 }  // namespace vantorra::service

@@ -47,8 +47,9 @@ public:
 
     virtual std::shared_ptr<player::PlayerItem> FindItem(const std::string& id) = 0;
     virtual Records<player::PlayerItem> ListItems(const std::string& playerId) = 0;
-    virtual Records<player::PlayerItem> ListItemsOfData(const std::string& playerId,
-                                                        const std::string& dataId) = 0;
+    // The player's stacks of that definition that hold fewer than `stackLimit`, in store order.
+    virtual Records<player::PlayerItem> ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
+                                                           int stackLimit) = 0;
     virtual std::shared_ptr<player::PlayerItem> FindItemByEquipper(
         const std::string& playerId, const std::string& equipItemId,
         const std::string& equipPosition) = 0;

@@ -130,8 +130,9 @@ bool RulesGameService::AddItems(const std::string& playerId, const std::string& 
     const int64_t limit = std::max(item->MaxStack(), 1);
     int64_t remaining = amount;
     if (remaining <= 0) return true;
-    for (const auto& stack : Store().ListItemsOfData(playerId, dataId)) {
-        if (neverGranted || stack->Amount() >= limit) continue;
+    // Only stacks with room can take more; full ones are passed over.
+    for (const auto& stack : Store().ListStacksWithRoom(playerId, dataId, static_cast<int>(limit))) {
+        if (neverGranted) continue;
         const int64_t sum = int64_t{stack->Amount()} + remaining;
         stack->SetAmount(static_cast<int>(std::min(limit, sum)));
         updateItems.push_back(stack);

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace vantorra::service {
 
 namespace {
@@ -20,12 +22,17 @@ std::string Shorten(std::string_view sql) {
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, SqliteOptions options)
-    : path_(path) {
+    : path_(path), options_(options) {
     // Create the file owner-only before SQLite does: it holds every player's login data.
     if (!std::filesystem::exists(path_)) {
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
+    Open();
+    statementsRun_ = 0;
+}
+
+void SqliteConnection::Open() {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (opened != SQLITE_OK) {
@@ -35,29 +42,31 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& path, SqliteOpti
         throw SqliteError(opened, "Cannot open the database " + path_.string() + ": " + reason);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    const bool reopening = std::exchange(options_.reopenPerStatement, false);
     try {
         // Reading the journal mode touches the file header, so a file that is not a database is
         // refused here rather than at the first game operation.
         ExecuteScalar("PRAGMA journal_mode=WAL");
-        ExecuteNonQuery(options.synchronous == SqliteSync::Full ? "PRAGMA synchronous=FULL"
-                                                                : "PRAGMA synchronous=NORMAL");
+        ExecuteNonQuery(options_.synchronous == SqliteSync::Full ? "PRAGMA synchronous=FULL"
+                                                                 : "PRAGMA synchronous=NORMAL");
         ExecuteNonQuery("PRAGMA foreign_keys=ON");
     } catch (const SqliteError& error) {
-        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-        statements_.clear();
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw SqliteError(error.Code(), "Cannot use the database " + path_.string() + ": " +
-                                            error.what());
+        options_.reopenPerStatement = reopening;
+        Close();
+        throw SqliteError(error.Code(), "Cannot use the database " + path_.string() + ": " + error.what());
     }
-    statementsRun_ = 0;
+    options_.reopenPerStatement = reopening;
 }
 
-SqliteConnection::~SqliteConnection() {
+void SqliteConnection::Close() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    statements_.clear();
     if (db_ != nullptr) sqlite3_close(db_);
+    db_ = nullptr;
 }
+
+SqliteConnection::~SqliteConnection() { Close(); }
 
 void SqliteConnection::Fail(int code, std::string_view what, std::string_view sql) const {
     throw SqliteError(code, std::string(what) + ": " + sqlite3_errmsg(db_) + " [" + Shorten(sql) +
@@ -106,6 +115,10 @@ void SqliteConnection::Bind(sqlite3_stmt* statement, std::string_view sql,
 }
 
 void SqliteConnection::CountStatement(std::string_view sql) {
+    if (options_.reopenPerStatement) {
+        Close();
+        Open();
+    }
     ++statementsRun_;
     if (faultCountdown_ > 0 && --faultCountdown_ == 0) {
         throw SqliteError(SQLITE_IOERR, "Injected I/O error [" + Shorten(sql) + "]");
@@ -209,7 +222,7 @@ void SqliteConnection::ExecuteScript(std::string_view sql) {
 }
 
 void SqliteConnection::Transaction(const std::function<void()>& work) {
-    if (transactionDepth_ > 0) {
+    if (transactionDepth_ > 0 || options_.reopenPerStatement) {
         work();
         return;
     }

@@ -52,6 +52,9 @@ struct SqliteOptions {
     // the file under WAL, but the last commits may be lost on a power cut.
     SqliteSync synchronous = SqliteSync::Full;
     int busyTimeoutMs = 5000;
+    // How an earlier store worked: a fresh connection for every statement and no transactions
+    // (each statement commits by itself). Kept only so the benchmark can show what that costs.
+    bool reopenPerStatement = false;
 };
 
 class SqliteConnection {
@@ -93,10 +96,13 @@ private:
     sqlite3_stmt* Prepare(std::string_view sql);
     void Bind(sqlite3_stmt* statement, std::string_view sql, const SqlParams& params);
     void CountStatement(std::string_view sql);
+    void Open();
+    void Close();
     [[noreturn]] void Fail(int code, std::string_view what, std::string_view sql) const;
     int Step(sqlite3_stmt* statement, std::string_view sql);
 
     std::filesystem::path path_;
+    SqliteOptions options_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     int transactionDepth_ = 0;

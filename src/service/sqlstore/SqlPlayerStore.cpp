@@ -113,6 +113,7 @@ std::shared_ptr<PlayerBattle> MapBattle(const DbRowsReader& r) {
 SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions options)
     : connection_(path, options) {
     for (const char* statement : kSqlSchema) connection_.ExecuteNonQuery(statement);
+    for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
 }
 
 void SqlPlayerStore::RunTransaction(const std::function<void()>& work) { connection_.Transaction(work); }
@@ -188,10 +189,12 @@ Records<PlayerItem> SqlPlayerStore::ListItems(const std::string& playerId) {
         MapItem);
 }
 
-Records<PlayerItem> SqlPlayerStore::ListItemsOfData(const std::string& playerId, const std::string& dataId) {
+Records<PlayerItem> SqlPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
+                                                       int stackLimit) {
     return ReadAll<PlayerItem>(
-        connection_.ExecuteReader("SELECT * FROM playerItem WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", dataId}}),
+        connection_.ExecuteReader(
+            "SELECT * FROM playerItem WHERE playerId=@playerId AND dataId=@dataId AND amount<@limit",
+            {{"@playerId", playerId}, {"@dataId", dataId}, {"@limit", stackLimit}}),
         MapItem);
 }
 

@@ -34,8 +34,8 @@ public:
 
     std::shared_ptr<player::PlayerItem> FindItem(const std::string& id) override;
     Records<player::PlayerItem> ListItems(const std::string& playerId) override;
-    Records<player::PlayerItem> ListItemsOfData(const std::string& playerId,
-                                                const std::string& dataId) override;
+    Records<player::PlayerItem> ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
+                                                   int stackLimit) override;
     std::shared_ptr<player::PlayerItem> FindItemByEquipper(const std::string& playerId,
                                                            const std::string& equipItemId,
                                                            const std::string& equipPosition) override;

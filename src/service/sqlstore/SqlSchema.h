@@ -26,4 +26,17 @@ inline constexpr const char* kSqlSchema[] = {
     "dataId TEXT NOT NULL, session TEXT NOT NULL, battleResult INTEGER NOT NULL, rating INTEGER NOT NULL)",
 };
 
+// Look-ups by player (and by player and definition) are indexed. The indexes leave every table's
+// columns as they are, so a file made by an earlier store opens and keeps working both ways.
+inline constexpr const char* kSqlIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS playerItem_playerId_dataId ON playerItem (playerId, dataId)",
+    "CREATE INDEX IF NOT EXISTS playerAuth_type_username ON playerAuth (type, username)",
+    "CREATE INDEX IF NOT EXISTS playerCurrency_playerId ON playerCurrency (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerStamina_playerId ON playerStamina (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerFormation_playerId_dataId ON playerFormation (playerId, dataId)",
+    "CREATE INDEX IF NOT EXISTS playerUnlockItem_playerId ON playerUnlockItem (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerClearStage_playerId ON playerClearStage (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerBattle_playerId ON playerBattle (playerId)",
+};
+
 }  // namespace vantorra::service
