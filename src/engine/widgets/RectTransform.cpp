@@ -19,9 +19,36 @@ RectTransform* RectOf(GameObject* object) {
     return object->AddComponent<RectTransform>();
 }
 
+RectTransform* RectTransform::ParentRectTransform() const {
+    const GameObject* parent = Owner()->Parent();
+    const size_t count = parent != nullptr ? parent->Components().size() : 0;
+    if (parent != parentSeen_ || count != parentComponentsSeen_) {
+        parentSeen_ = parent;
+        parentComponentsSeen_ = count;
+        parentRect_ = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    return parentRect_.Get();
+}
+
+Canvas* RectTransform::OwnCanvas() const {
+    const size_t count = Owner()->Components().size();
+    if (count != ownComponentsSeen_) {
+        ownComponentsSeen_ = count;
+        canvas_ = Owner()->GetComponent<Canvas>();
+    }
+    return canvas_.Get();
+}
+
 Canvas* RectTransform::RootCanvas() const {
     Canvas* found = nullptr;
-    for (GameObject* o = Owner(); o != nullptr; o = o->Parent()) {
+    const RectTransform* rect = this;
+    const GameObject* top = Owner();
+    for (; rect != nullptr; rect = rect->ParentRectTransform()) {
+        if (Canvas* canvas = rect->OwnCanvas()) found = canvas;
+        top = rect->Owner();
+    }
+    // Above the last RectTransform there may still be plain objects holding a canvas.
+    for (const GameObject* o = top->Parent(); o != nullptr; o = o->Parent()) {
         if (auto* canvas = o->GetComponent<Canvas>()) found = canvas;
     }
     return found;
@@ -33,17 +60,14 @@ float RectTransform::CanvasScale() const {
 }
 
 Rect RectTransform::ParentRect() const {
-    GameObject* parent = Owner()->Parent();
-    const RectTransform* parentRect =
-        parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
-    if (parentRect != nullptr) return parentRect->GetRect();
+    if (const RectTransform* parentRect = ParentRectTransform()) return parentRect->GetRect();
     const float scale = CanvasScale();
     return {0, 0, static_cast<float>(Screen::Width()) / scale,
             static_cast<float>(Screen::Height()) / scale};
 }
 
 Rect RectTransform::GetRect() const {
-    const Canvas* canvas = Owner()->GetComponent<Canvas>();
+    const Canvas* canvas = OwnCanvas();
     if (canvas != nullptr && canvas->IsRoot()) {
         const float scale = canvas->ScaleFactor();
         return {0, 0, static_cast<float>(Screen::Width()) / scale,

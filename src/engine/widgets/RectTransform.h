@@ -9,10 +9,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace vantorra::engine {
 
 class Canvas;
+class GameObject;
 
 class RectTransform : public Component {
 public:
@@ -55,7 +57,19 @@ public:
     void GetScreenCorners(Vector2& lowerLeft, Vector2& upperRight) const;
     Canvas* RootCanvas() const;
 
+    // The parent's RectTransform (nullptr when it has none) and this object's own Canvas, looked up
+    // again only when the parent or a component list changed: geometry is asked for many times
+    // per frame, and component lookups are type casts.
+    RectTransform* ParentRectTransform() const;
+    Canvas* OwnCanvas() const;
+
 private:
+    mutable const GameObject* parentSeen_ = nullptr;
+    mutable size_t parentComponentsSeen_ = static_cast<size_t>(-1);
+    mutable Ref<RectTransform> parentRect_;
+    mutable size_t ownComponentsSeen_ = static_cast<size_t>(-1);
+    mutable Ref<Canvas> canvas_;
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
