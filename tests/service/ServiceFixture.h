@@ -145,7 +145,7 @@ public:
     }
 
     void TearDown() override {
-        world_.DestroyImmediate(world_.FindByPath("Service"));
+        CloseService();
         player::ClearAllPlayerData();
         data::GameDatabase::SetCurrent(nullptr);
         engine::Settings::Close();
@@ -153,8 +153,15 @@ public:
         std::filesystem::remove_all(directory_);
     }
 
-    void OpenService() {
+    // Closes the store for good: a destroyed object is only freed at the end of a frame.
+    void CloseService() {
         if (GameObject* old = world_.FindByPath("Service")) world_.DestroyImmediate(old);
+        world_.Tick(0);
+        service_ = nullptr;
+    }
+
+    void OpenService() {
+        CloseService();
         GameObject* object = world_.CreateObject("Service");
         if (GetParam() == Backend::Sql) {
             service_ = object->AddComponent<SQLiteGameService>((directory_ / "QelmarDb.sqlite3").string());

@@ -1,6 +1,10 @@
 // Stage runs, item growth, formations and the shop on both backends, and what a store fault leaves.
 #include "ServiceFixture.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "player/PlayerClearStage.h"
@@ -395,6 +399,63 @@ TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {
     EXPECT_TRUE(static_cast<Probe*>(service_)->AddItems(me_->Id(), RulesGameService::kNeverGrantedItemId, 1,
                                                         created, updated));
     EXPECT_EQ(created.size(), IsSql() ? 0u : 1u);
+}
+
+// A process killed in the middle of opening loot boxes leaves every opening whole or absent: the
+// gold spent always matches the helms granted, ten to a pack.
+TEST_P(RulesTest, AKilledProcessLeavesEachOpeningWholeOrAbsent) {
+    auto* box = content_.db.Create<data::LootBox>("CRASH_BOX");
+    box->requirementType = data::LootBoxRequirementType::RequireSoftCurrency;
+    box->lootboxPacks = {data::LootBoxPack{10, 7}};
+    box->lootboxRewards = {data::LootBoxReward{{content_.helm, 1}, 1}};
+    content_.db.lootBoxes.push_back(box);
+    content_.db.Setup();
+    constexpr int kStartGold = 1'000'000;
+    SetCurrency("GOLD", kStartGold);
+    const std::string playerId = me_->Id();
+    auto helmsAndGold = [&] {
+        int helms = 0;
+        for (const auto& item : Store().ListItems(playerId)) helms += item->DataId() == "HELM";
+        return std::pair{helms, Store().FindCurrency(playerId, "GOLD")->Amount()};
+    };
+
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // Neither SQLite nor LMDB may be used across a fork: the parent closes its service first.
+        CloseService();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            OpenService();
+            bool told = false;
+            for (;;) {
+                service_->OpenLootBox("CRASH_BOX", 0, [&](auto) {
+                    if (!told && ::write(ready[1], "x", 1) == 1) told = true;
+                }, {});
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child opened a box";
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(2000 + attempt * 3700));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        OpenService();
+        const auto [helms, gold] = helmsAndGold();
+        EXPECT_GT(helms, 0);
+        EXPECT_EQ(helms % 10, 0) << "a pack is granted whole or not at all";
+        EXPECT_EQ(kStartGold - gold, helms / 10 * 7) << "and charged exactly when granted";
+        if (IsSql()) {
+            auto& sql = static_cast<SQLiteGameService*>(service_)->SqlStore().Connection();
+            EXPECT_EQ(std::get<std::string>(*sql.ExecuteScalar("PRAGMA integrity_check")), "ok");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RulesTest, ::testing::Values(Backend::Sql, Backend::DocumentStore), BackendName);
