@@ -289,17 +289,13 @@ TEST_P(RulesTest, AmountsFillStacksBeforeMakingNewOnes) {
     // The player starts with a stack of 3 ore (limit 10); add a full stack and grant 25.
     Give("ORE", 10);
     Records<player::PlayerItem> created, updated;
-    struct Probe : RulesGameService {
-        using RulesGameService::AddItems;
-    };
-    auto* probe = static_cast<Probe*>(service_);
-    ASSERT_TRUE(probe->AddItems(me_->Id(), "ORE", 25, created, updated));
+    ASSERT_TRUE(service_->AddItems(me_->Id(), "ORE", 25, created, updated));
     ASSERT_EQ(updated.size(), 1u);
     EXPECT_EQ(updated[0]->Amount(), 10);
     std::vector<int> sizes;
     for (const auto& item : created) sizes.push_back(item->Amount());
     EXPECT_EQ(sizes, (std::vector<int>{10, 8}));
-    EXPECT_FALSE(probe->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
+    EXPECT_FALSE(service_->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
 }
 
 TEST_P(RulesTest, PackagesRevivesVideosAndHelpers) {
@@ -393,11 +389,7 @@ TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {
     content_.db.items.push_back(unreleased);
     content_.db.Setup();
     Records<player::PlayerItem> created, updated;
-    struct Probe : RulesGameService {
-        using RulesGameService::AddItems;
-    };
-    EXPECT_TRUE(static_cast<Probe*>(service_)->AddItems(me_->Id(), RulesGameService::kNeverGrantedItemId, 1,
-                                                        created, updated));
+    EXPECT_TRUE(service_->AddItems(me_->Id(), RulesGameService::kNeverGrantedItemId, 1, created, updated));
     EXPECT_EQ(created.size(), IsSql() ? 0u : 1u);
 }
 

@@ -50,6 +50,12 @@ public:
     // The records behind the rules (tools, diagnostics and tests read them directly).
     virtual PlayerStore& Store() = 0;
 
+    // How an amount of a definition would go into the player's stacks: stacks with room are
+    // topped up first, then new stacks made. Plans only; nothing is written. False when no
+    // definition has that id.
+    bool AddItems(const std::string& playerId, const std::string& dataId, int amount,
+                  Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
+
 protected:
     explicit RulesGameService(RuleVariant variant) : variant_(variant) {}
 
@@ -166,8 +172,6 @@ protected:
     void UpdatePlayerStamina(const player::Player& player, const data::Stamina& staminaTable);
     bool DecreasePlayerStamina(const player::Player& player, const data::Stamina& staminaTable,
                                int decreaseAmount);
-    bool AddItems(const std::string& playerId, const std::string& dataId, int amount,
-                  Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
     // AddItems, then stores what it planned: created items get fresh ids and an unlock record.
     void GrantItems(const std::string& playerId, const std::string& dataId, int amount,
                     Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
