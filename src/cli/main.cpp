@@ -7,6 +7,11 @@
 #include "cli/Commands.h"
 #include "engine/Device.h"
 
+namespace vantorra::cli {
+// `vantorra battle`: BattleCommand.cpp.
+Command AddBattleCommand(CLI::App& app, const std::string& executable);
+}  // namespace vantorra::cli
+
 int main(int argc, char** argv) {
     using namespace vantorra;
     CLI::App app{"Vantorra: a turn-based hero-collection RPG", "vantorra"};
@@ -23,6 +28,7 @@ int main(int argc, char** argv) {
         cli::AddPlayCommand(app),
         cli::AddContentCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddServiceCommand(app, argc > 0 ? argv[0] : ""),
+        cli::AddBattleCommand(app, argc > 0 ? argv[0] : ""),
     };
 
     try {

@@ -1,0 +1,108 @@
+// BaseGamePlayManager: what a stage battle needs apart from its turn rule: the current run
+// (session, stage, helper, seed), combat texts, the stored battle options, and the win, lose,
+// revive, give-up and restart flows through the game service. The turn rule is GamePlayManager.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "battle/BattleScreens.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Routine.h"
+
+namespace vantorra::data {
+class BaseStage;
+class Stage;
+}  // namespace vantorra::data
+namespace vantorra::player {
+class Player;
+}
+
+namespace vantorra::battle {
+
+class BaseCharacterEntity;
+
+class BaseGamePlayManager : public engine::Component {
+public:
+    using ErrorAction = std::function<void()>;
+
+    // --- the run, kept across scene loads ---
+    static const std::string& BattleSession();
+    static const data::BaseStage* PlayingStage();
+    static const std::shared_ptr<player::Player>& Helper();
+    // Starts a run: a battle session from the service (stamina is spent), then the battle scene.
+    static void StartStage(const data::BaseStage* data, std::shared_ptr<player::Player> helper);
+    // The seed the next battles draw from: each battle seeds the gameplay generator with it when
+    // it starts. Without one, StartStage picks a fresh seed per run (and RunSeed() tells it).
+    static void SetRunSeed(std::optional<uint32_t> seed);
+    static std::optional<uint32_t> RunSeed();
+    // Headless runs play on auto without touching the player's stored option.
+    static void SetForcedAutoPlay(std::optional<bool> autoPlay);
+    // Clears the run data (tests, tools).
+    static void ResetRun();
+
+    // --- authored ---
+    engine::Ref<engine::GameObject> combatTextContainer;
+    engine::Prefab combatDamageTemplate, combatCriticalTemplate, combatBlockTemplate,
+        combatHealTemplate, combatPoisonTemplate, combatMissTemplate;
+    ScreenRef<IWinScreen> uiWin;
+    ScreenRef<IBattlePanel> uiLose;
+    ScreenRef<IBattlePanel> uiPauseGame;
+    ScreenRef<IFriendRequestView> uiFriendRequest;
+    float winGameDelay = 2;
+    float loseGameDelay = 2;
+
+    // --- stored options ---
+    bool IsAutoPlay();
+    void SetIsAutoPlay(bool value);
+    bool IsSpeedMultiply();
+    void SetIsSpeedMultiply(bool value);
+    bool IsEnding() const { return isEnding_; }
+
+    const data::Stage* CastedStage() const;
+    int MaxWave() const;
+
+    // --- combat texts ---
+    void SpawnDamageText(int amount, const BaseCharacterEntity& character);
+    void SpawnCriticalText(int amount, const BaseCharacterEntity& character);
+    void SpawnBlockText(int amount, const BaseCharacterEntity& character);
+    void SpawnHealText(int amount, const BaseCharacterEntity& character);
+    void SpawnPoisonText(int amount, const BaseCharacterEntity& character);
+    void SpawnMissText(const BaseCharacterEntity& character);
+    engine::GameObject* SpawnCombatText(const engine::Prefab& combatText, int amount,
+                                        const BaseCharacterEntity& character);
+
+    // --- flows ---
+    void Restart();
+    engine::Routine WinGameRoutine();
+    engine::Routine LoseGameRoutine();
+    virtual void WinGame();
+    virtual void Revive(ErrorAction onError = {});
+    virtual void RewardVideo(ErrorAction onError = {});
+    void Giveup(ErrorAction onError = {});
+    virtual void OnRevive();
+    virtual void OnRewardVideo();
+    virtual int CountDeadCharacters() const = 0;
+
+    // A missing authored part is reported once per manager, then skipped quietly.
+    void LogMissingOnce(const std::string& part);
+
+protected:
+    void ShowWinScreen();
+
+    bool isEnding_ = false;
+    bool isAutoPlayDirty_ = false;
+
+private:
+    std::optional<bool> isAutoPlay_;
+    std::optional<bool> isSpeedMultiply_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace vantorra::battle

@@ -1,0 +1,276 @@
+// The turn-based character: damage given and taken, moving to a point or a character, animation
+// parameters every frame. Its actions are in CharacterActions.cpp.
+#include "battle/CharacterEntity.h"
+
+#include <cmath>
+#include <limits>
+
+#include "battle/BattleEvents.h"
+#include "battle/CharacterBuff.h"
+#include "battle/CharacterSkill.h"
+#include "battle/Damage.h"
+#include "battle/GamePlayFormation.h"
+#include "battle/GamePlayManager.h"
+#include "battle/TargetingRigidbody.h"
+#include "data/GameDatabase.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vantorra::battle {
+
+void CharacterEntity::Awake() {
+    scaleValue = scaleModelValue == 0 ? 1.0f : scaleModelValue;
+    BaseCharacterEntity::Awake();
+    body_ = Owner()->GetComponent<engine::Rigidbody>();
+    capsule_ = Owner()->GetComponent<engine::CapsuleCollider>();
+    if (capsule_) capsule_->SetIsTrigger(true);
+    mover_ = Owner()->GetComponent<TargetingRigidbody>();
+}
+
+void CharacterEntity::OnDestroy() {
+    if (engine::GameObject* view = uiCharacterStats.Get()) GetWorld().Destroy(view);
+    BaseCharacterEntity::OnDestroy();
+}
+
+GamePlayFormation* CharacterEntity::CastedFormation() const {
+    return dynamic_cast<GamePlayFormation*>(Formation());
+}
+
+GamePlayManager* CharacterEntity::Manager() const {
+    return GamePlayManager::Singleton();
+}
+
+bool CharacterEntity::IsActiveCharacter() const {
+    const GamePlayManager* manager = Manager();
+    return manager != nullptr && manager->ActiveCharacter() == this;
+}
+
+bool CharacterEntity::IsPlayerCharacter() const {
+    const GamePlayFormation* formation = CastedFormation();
+    return formation != nullptr && formation->isPlayerFormation;
+}
+
+CharacterSkill* CharacterEntity::SelectedSkill() const {
+    if (action_ < 0 || action_ >= static_cast<int>(Skills().size())) return nullptr;
+    return dynamic_cast<CharacterSkill*>(Skills()[static_cast<size_t>(action_)].get());
+}
+
+// --- damage ---
+
+void CharacterEntity::Attack(CharacterEntity* target, float pAtkRate, float mAtkRate, int hitCount,
+                             int fixDamage) {
+    if (target == nullptr) return;
+    const data::CalculationAttributes a = GetTotalAttributes();
+    target->ReceiveDamage(static_cast<int>(std::ceil(a.pAtk * pAtkRate)),
+                          static_cast<int>(std::ceil(a.mAtk * mAtkRate)), static_cast<int>(a.acc),
+                          a.critChance, a.critDamageRate, hitCount, fixDamage, this);
+}
+
+void CharacterEntity::Attack(CharacterEntity* target, const engine::Prefab* damageTemplate,
+                             float pAtkRate, float mAtkRate, int hitCount, int fixDamage) {
+    if (damageTemplate == nullptr) {
+        Attack(target, pAtkRate, mAtkRate, hitCount, fixDamage);
+        return;
+    }
+    engine::GameObject* point = DamageContainer();
+    engine::GameObject* copy =
+        damageTemplate->Instantiate(nullptr, point->Position(), point->Rotation());
+    if (auto* damage = copy->GetComponent<Damage>()) {
+        damage->Setup(this, target, pAtkRate, mAtkRate, hitCount, fixDamage);
+    } else {
+        // A template without a Damage would never land; strike at once instead.
+        GetWorld().Destroy(copy);
+        Attack(target, pAtkRate, mAtkRate, hitCount, fixDamage);
+    }
+}
+
+void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChance,
+                                    float critDamageRate, int hitCount, int fixDamage,
+                                    CharacterEntity* attacker) {
+    (void)hitCount;  // carried from the skill through the projectile; the numbers ignore it
+    engine::RandomGenerator& random = engine::Random::Gameplay();
+    const data::CalculationAttributes t = GetTotalAttributes();
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    const float minVary = database != nullptr ? database->minAtkVaryRate : 0.0f;
+    const float maxVary = database != nullptr ? database->maxAtkVaryRate : 0.0f;
+
+    const float physical = std::max(static_cast<float>(pAtk) - t.pDef, 0.0f);
+    const float magical = std::max(static_cast<float>(mAtk) - t.mDef, 0.0f);
+    float damage = physical + magical;
+    const float vary = random.Range(minVary, maxVary);
+    damage = damage + static_cast<float>(static_cast<int>(std::ceil(damage * vary)) + fixDamage);
+
+    bool isCritical = false;
+    if (random.Value() <= critChance) {
+        damage = std::ceil(damage * critDamageRate);
+        isCritical = true;
+    }
+    bool isBlocked = false;
+    if (random.Value() <= t.blockChance) {
+        // A rate of 0 or below would divide by zero or turn the hit into a heal; count it as 1.
+        const float rate = t.blockDamageRate > 0 ? t.blockDamageRate : 1.0f;
+        damage = std::ceil(damage / rate);
+        isBlocked = true;
+    }
+    float chance = 0;
+    if (acc >= 1)
+        chance =
+            t.eva != 0 ? static_cast<float>(acc) / t.eva : std::numeric_limits<float>::infinity();
+    const bool isHit = chance >= 0 && random.Value() <= chance;
+
+    GamePlayManager* manager = Manager();
+    if (!isHit) {
+        BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(attacker, *this); });
+        if (manager != nullptr) manager->SpawnMissText(*this);
+    } else {
+        const int amount = static_cast<int>(damage);
+        BattleEvents::Emit(
+            [&](BattleObserver& o) { o.OnHit(attacker, *this, amount, isCritical, isBlocked); });
+        if (manager != nullptr) {
+            if (isBlocked)
+                manager->SpawnBlockText(amount, *this);
+            else if (isCritical)
+                manager->SpawnCriticalText(amount, *this);
+            else
+                manager->SpawnDamageText(amount, *this);
+        }
+        SetHp(Hp() - static_cast<float>(amount));
+    }
+    if (engine::Animator* animator = GetAnimator()) {
+        animator->ResetTrigger(ANIM_KEY_HURT);
+        animator->SetTrigger(ANIM_KEY_HURT);
+    }
+}
+
+// --- moving ---
+
+engine::RoutineHandle CharacterEntity::MoveTo(engine::Vector3 position, float speed) {
+    targetCharacter_.Reset();
+    movingToCharacter_ = false;
+    return BeginMove(position, speed);
+}
+
+engine::RoutineHandle CharacterEntity::BeginMove(engine::Vector3 position, float speed) {
+    if (moveRoutine_.Running()) StopRoutine(moveRoutine_);
+    isReachedTargetCharacter_ = false;
+    isMovingToTarget_ = true;
+    targetPosition_ = position;
+    moveRoutine_ = StartRoutine(MoveRoutine(speed));
+    // A hidden character cannot run routines; it must not count as walking for ever.
+    if (!moveRoutine_.Running() && !IsActiveAndEnabled()) isMovingToTarget_ = false;
+    return moveRoutine_;
+}
+
+engine::RoutineHandle CharacterEntity::MoveTo(CharacterEntity* character, float speed) {
+    if (character == nullptr) return MoveTo(Owner()->Position(), speed);
+    targetCharacter_ = character;
+    movingToCharacter_ = true;
+    return BeginMove(character->Owner()->Position(), speed);
+}
+
+engine::Routine CharacterEntity::MoveRoutine(float speed) {
+    if (TargetingRigidbody* mover = mover_.Get()) mover->StartMove(targetPosition_, speed);
+    for (;;) {
+        TargetingRigidbody* mover = mover_.Get();
+        if (mover == nullptr || !mover->IsMoving() || isReachedTargetCharacter_) {
+            isMovingToTarget_ = false;
+            if (mover != nullptr) mover->StopMove();
+            if (!movingToCharacter_) {
+                TurnToEnemyFormation();
+                Owner()->SetPosition(targetPosition_);
+            }
+            targetCharacter_.Reset();
+            movingToCharacter_ = false;
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void CharacterEntity::OnTriggerStay(engine::Collider& other) {
+    CharacterEntity* target = targetCharacter_.Get();
+    if (target == nullptr) return;
+    if (other.Owner()->GetComponentInParent<CharacterEntity>() == target)
+        isReachedTargetCharacter_ = true;
+}
+
+void CharacterEntity::TurnToEnemyFormation() {
+    engine::Quaternion rotation;
+    const GamePlayFormation* formation = CastedFormation();
+    if (formation != nullptr && formation->TryGetHeadingToFoeRotation(rotation))
+        Owner()->SetRotation(rotation);
+}
+
+void CharacterEntity::ClearActionState() {
+    if (engine::Animator* animator = GetAnimator()) {
+        animator->SetInteger(ANIM_KEY_ACTION_STATE, 0);
+        animator->SetBool(ANIM_KEY_DO_ACTION, false);
+    }
+}
+
+engine::Vector3 CharacterEntity::ContainerPosition() const {
+    const engine::GameObject* container = Container();
+    return container != nullptr ? container->Position() : Owner()->Position();
+}
+
+// --- overrides ---
+
+void CharacterEntity::Dead() {
+    BaseCharacterEntity::Dead();
+    ClearActionState();
+}
+
+void CharacterEntity::SetFormation(BaseGamePlayFormation* formation, int position,
+                                   engine::GameObject* container) {
+    if (container == nullptr) return;
+    BaseCharacterEntity::SetFormation(formation, position, container);
+    TurnToEnemyFormation();
+    if (const GamePlayManager* manager = Manager()) {
+        Owner()->SetPosition(Owner()->Position() - Owner()->Forward() * manager->spawnOffset);
+    }
+}
+
+std::unique_ptr<BaseCharacterSkill> CharacterEntity::NewSkill(int level,
+                                                              const data::BaseSkill* skill) {
+    return std::make_unique<CharacterSkill>(level, skill);
+}
+
+std::unique_ptr<BaseCharacterBuff> CharacterEntity::NewBuff(int level, const data::BaseSkill* skill,
+                                                            int buffIndex,
+                                                            BaseCharacterEntity* giver,
+                                                            BaseCharacterEntity* receiver) {
+    return std::make_unique<CharacterBuff>(level, skill, buffIndex, giver, receiver);
+}
+
+// --- every frame ---
+
+void CharacterEntity::Update() {
+    engine::Animator* animator = GetAnimator();
+    if (Item() == nullptr) {
+        if (animator != nullptr) {
+            animator->SetBool(ANIM_KEY_IS_DEAD, false);
+            animator->SetFloat(ANIM_KEY_SPEED, 0);
+        }
+        return;
+    }
+    const bool alive = Hp() > 0;
+    if (animator != nullptr) {
+        animator->SetBool(ANIM_KEY_IS_DEAD, !alive);
+        if (alive) {
+            const engine::Rigidbody* body = body_.Get();
+            animator->SetFloat(
+                ANIM_KEY_SPEED,
+                forcePlayMoving ? 1.0f : (body != nullptr ? body->Velocity().Magnitude() : 0.0f));
+        }
+    }
+    const bool showStats = alive && !forceHideCharacterStats;
+    if (engine::GameObject* view = uiCharacterStats.Get();
+        view != nullptr && view->ActiveSelf() != showStats) {
+        view->SetActive(showStats);
+    }
+}
+
+}  // namespace vantorra::battle

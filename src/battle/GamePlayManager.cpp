@@ -1,0 +1,342 @@
+// The turn-based battle: scene set-up, entrance, waves, the turn order, taps and auto play.
+#include "battle/GamePlayManager.h"
+
+#include <climits>
+
+#include "battle/BattleEvents.h"
+#include "battle/CharacterEntity.h"
+#include "battle/CharacterSkill.h"
+#include "battle/EnvironmentManager.h"
+#include "battle/GamePlayFormation.h"
+#include "data/CharacterItem.h"
+#include "data/Skill.h"
+#include "data/Stage.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/Input.h"
+#include "player/PlayerItem.h"
+
+namespace vantorra::battle {
+
+namespace {
+GamePlayManager*& SingletonSlot() {
+    static GamePlayManager* singleton = nullptr;
+    return singleton;
+}
+}  // namespace
+
+GamePlayManager* GamePlayManager::Singleton() {
+    return SingletonSlot();
+}
+
+GamePlayManager::~GamePlayManager() {
+    if (SingletonSlot() == this) SingletonSlot() = nullptr;
+}
+
+void GamePlayManager::OnDestroy() {
+    if (SingletonSlot() == this) SingletonSlot() = nullptr;
+}
+
+CharacterEntity* GamePlayManager::ActiveCharacter() const {
+    return activeCharacter_.Get();
+}
+
+engine::Vector3 GamePlayManager::MapCenterPosition() const {
+    const engine::GameObject* center = mapCenter.Get();
+    return center != nullptr ? center->Position() : engine::Vector3::Zero();
+}
+
+void GamePlayManager::Awake() {
+    SingletonSlot() = this;
+    if (!inputCamera) inputCamera = engine::Camera::Main();
+    if (IBattlePanel* menu = uiCharacterActionManager.Get()) menu->Hide();
+    GamePlayFormation* party = playerFormation.Get();
+    GamePlayFormation* foes = foeFormation.Get();
+    if (party != nullptr) {
+        party->isPlayerFormation = true;
+        party->foeFormation = foes;
+    }
+    if (foes != nullptr) {
+        foes->ClearCharacters();
+        foes->isPlayerFormation = false;
+        foes->foeFormation = party;
+    }
+    SetupEnvironment();
+}
+
+void GamePlayManager::SetupEnvironment() {
+    EnvironmentManager* environment = environmentManager.Get();
+    if (environment == nullptr) {
+        LogMissingOnce("environmentManager");
+        return;
+    }
+    const data::Stage* stage = CastedStage();
+    environment->spawningObjects.clear();
+    if (stage != nullptr && stage->environment != nullptr) {
+        environment->spawningObjects = stage->environment->environmentObjects;
+    }
+    environment->SpawnObjects();
+    environment->isPause = true;
+}
+
+void GamePlayManager::Start() {
+    currentWave_ = 0;
+    turnCount_ = 0;
+    // Every draw of the battle comes from here on, so the same seed plays the same battle.
+    if (const std::optional<uint32_t> seed = RunSeed()) engine::Random::Seed(*seed);
+    if (GamePlayFormation* party = playerFormation.Get()) party->EnsureFilled();
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnBattleStart(*this); });
+    StartRoutine(StartGame());
+}
+
+engine::Routine GamePlayManager::StartGame() {
+    GamePlayFormation* party = playerFormation.Get();
+    EnvironmentManager* environment = environmentManager.Get();
+    if (party != nullptr) co_await party->MoveCharactersToFormation(true);
+    if (environment != nullptr) environment->isPause = false;
+    if (party != nullptr) co_await party->ForceCharactersPlayMoving(moveToNextWaveDelay);
+    if (environment != nullptr) environment->isPause = true;
+    NextWave();
+    if (GamePlayFormation* foes = foeFormation.Get())
+        co_await foes->MoveCharactersToFormation(false);
+    NewTurn();
+}
+
+void GamePlayManager::NextWave() {
+    const data::Stage* stage = CastedStage();
+    GamePlayFormation* foes = foeFormation.Get();
+    if (stage == nullptr || currentWave_ < 0 ||
+        currentWave_ >= static_cast<int>(stage->waves.size())) {
+        engine::Log::Error("Missing Foes Data");
+        ++currentWave_;
+        return;
+    }
+    const data::StageWave& wave = stage->waves[static_cast<size_t>(currentWave_)];
+    const std::vector<data::StageFoe>* entries = &wave.foes;
+    if (wave.useRandomFoes || wave.foes.empty()) {
+        const data::StageRandomFoe* group = stage->RandomFoes();
+        static const std::vector<data::StageFoe> none;
+        entries = group != nullptr ? &group->foes : &none;
+    }
+    std::vector<std::shared_ptr<player::PlayerItem>> items(entries->size());
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const data::StageFoe& foe = (*entries)[i];
+        if (foe.character != nullptr)
+            items[i] = player::PlayerItem::CreateActorItemWithLevel(*foe.character, foe.level);
+    }
+    if (items.empty()) engine::Log::Error("Missing Foes Data");
+    if (foes != nullptr) {
+        foes->SetCharacters(items);
+        foes->Revive();
+    }
+    ++currentWave_;
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnWaveStart(*this, currentWave_); });
+}
+
+// The turn order. Every living character adds its total speed (whole part, at least 1) to its
+// time count; the highest count acts, the first in order on a tie (the party's slots, then its
+// helper, then the foes'); the one that acted restarts from 0 before the next pick. Worked
+// example, party A (spd 30) and B (spd 12), foe F (spd 30), all at 0:
+//   pick 1: A 30, B 12, F 30 -> A (tie with F, A comes first); A back to 0
+//   pick 2: A 30, B 24, F 60 -> F; F back to 0
+//   pick 3: A 60, B 36, F 30 -> A; pick 4: A 30, B 48, F 60 -> F; pick 5: A 60, B 60, F 30 -> A
+// The acting character still gains its speed in the same pick, so one twice as fast as everyone
+// else can act twice in a row; a dead character's count stays at 0.
+void GamePlayManager::NewTurn() {
+    if (CharacterEntity* previous = activeCharacter_.Get()) previous->currentTimeCount = 0;
+    CharacterEntity* best = nullptr;
+    int bestCount = INT_MIN;
+    for (GamePlayFormation* formation : {playerFormation.Get(), foeFormation.Get()}) {
+        if (formation == nullptr) continue;
+        for (CharacterEntity* candidate : formation->TurnCharacters()) {
+            if (candidate->Hp() <= 0) {
+                candidate->currentTimeCount = 0;
+                continue;
+            }
+            int increment = static_cast<int>(candidate->GetTotalAttributes().spd);
+            if (increment <= 1) increment = 1;
+            candidate->currentTimeCount += increment;
+            if (candidate->currentTimeCount > bestCount) {
+                best = candidate;
+                bestCount = candidate->currentTimeCount;
+            }
+        }
+    }
+    activeCharacter_ = best;
+    if (best == nullptr) {
+        EndOfBattleOrNextTurn();
+        return;
+    }
+    ++turnCount_;
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnTurn(*this, *best, turnCount_); });
+    best->DecreaseBuffsTurn();
+    best->DecreaseSkillsTurn();
+    best->ResetStates();
+    if (best->Hp() > 0) {
+        if (!best->IsPlayerCharacter() || IsAutoPlay()) {
+            best->RandomAction();
+        } else if (IBattlePanel* menu = uiCharacterActionManager.Get()) {
+            menu->Show();
+        } else {
+            LogMissingOnce("uiCharacterActionManager");
+        }
+    } else {
+        NotifyEndAction(*best);
+    }
+}
+
+void GamePlayManager::NotifyEndAction(CharacterEntity& character) {
+    if (&character != activeCharacter_.Get()) return;
+    EndOfBattleOrNextTurn();
+}
+
+void GamePlayManager::EndOfBattleOrNextTurn() {
+    GamePlayFormation* party = playerFormation.Get();
+    GamePlayFormation* foes = foeFormation.Get();
+    if (party != nullptr && party->IsAnyCharacterAlive()) {
+        if (foes != nullptr && foes->IsAnyCharacterAlive()) {
+            NewTurn();
+            return;
+        }
+        activeCharacter_.Reset();
+        if (currentWave_ < MaxWave())
+            StartRoutine(MoveToNextWave());
+        else
+            StartRoutine(WinGameRoutine());
+        return;
+    }
+    activeCharacter_.Reset();
+    StartRoutine(LoseGameRoutine());
+}
+
+engine::Routine GamePlayManager::MoveToNextWave() {
+    co_await engine::WaitSeconds(beforeMoveToNextWaveDelay);
+    GamePlayFormation* party = playerFormation.Get();
+    GamePlayFormation* foes = foeFormation.Get();
+    EnvironmentManager* environment = environmentManager.Get();
+    if (foes != nullptr) foes->ClearCharacters();
+    if (party != nullptr) party->SetActiveDeadCharacters(false);
+    if (environment != nullptr) environment->isPause = false;
+    if (party != nullptr) co_await party->ForceCharactersPlayMoving(moveToNextWaveDelay);
+    if (environment != nullptr) environment->isPause = true;
+    if (party != nullptr) party->SetActiveDeadCharacters(true);
+    NextWave();
+    if (foes != nullptr) co_await foes->MoveCharactersToFormation(false);
+    NewTurn();
+}
+
+std::vector<CharacterEntity*> GamePlayManager::GetAllies(const CharacterEntity* character) {
+    std::vector<CharacterEntity*> list;
+    const GamePlayFormation* formation =
+        character != nullptr ? character->CastedFormation() : nullptr;
+    if (formation == nullptr) return list;
+    for (CharacterEntity* ally : formation->TurnCharacters()) {
+        if (ally->Hp() > 0) list.push_back(ally);
+    }
+    return list;
+}
+
+std::vector<CharacterEntity*> GamePlayManager::GetFoes(const CharacterEntity* character) {
+    std::vector<CharacterEntity*> list;
+    const GamePlayFormation* formation =
+        character != nullptr ? character->CastedFormation() : nullptr;
+    const GamePlayFormation* other = formation != nullptr ? formation->foeFormation.Get() : nullptr;
+    if (other == nullptr) return list;
+    for (CharacterEntity* foe : other->TurnCharacters()) {
+        if (foe->Hp() > 0) list.push_back(foe);
+    }
+    return list;
+}
+
+void GamePlayManager::ShowTargetScopesOrDoAction(CharacterEntity& character) {
+    GamePlayFormation* party = playerFormation.Get();
+    GamePlayFormation* foes = foeFormation.Get();
+    if (party != nullptr) party->SetCharactersSelectable(false);
+    if (foes != nullptr) foes->SetCharactersSelectable(false);
+    GamePlayFormation* own = character.CastedFormation();
+    GamePlayFormation* other = own != nullptr ? own->foeFormation.Get() : nullptr;
+    if (character.Action() == CharacterEntity::ACTION_ATTACK) {
+        if (other != nullptr) other->SetCharactersSelectable(true);
+        return;
+    }
+    const CharacterSkill* skill = character.SelectedSkill();
+    if (skill == nullptr || skill->CastedSkill() == nullptr) return;
+    switch (skill->CastedSkill()->usageScope) {
+        case data::SkillUsageScope::Self:
+            character.selectable = true;
+            break;
+        case data::SkillUsageScope::Ally:
+            if (own != nullptr) own->SetCharactersSelectable(true);
+            break;
+        case data::SkillUsageScope::Enemy:
+            if (other != nullptr) other->SetCharactersSelectable(true);
+            break;
+        case data::SkillUsageScope::All:
+            if (own != nullptr) own->SetCharactersSelectable(true);
+            if (other != nullptr) other->SetCharactersSelectable(true);
+            break;
+    }
+}
+
+int GamePlayManager::CountDeadCharacters() const {
+    const GamePlayFormation* party = playerFormation.Get();
+    return party != nullptr ? party->CountDeadCharacters() : 0;
+}
+
+void GamePlayManager::OnRevive() {
+    BaseGamePlayManager::OnRevive();
+    if (GamePlayFormation* party = playerFormation.Get()) party->Revive();
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnRevive(*this); });
+    NewTurn();
+}
+
+void GamePlayManager::OnRewardVideo() {
+    BaseGamePlayManager::OnRewardVideo();
+    engine::Log::Info("Reward Video, click to edit code");
+}
+
+void GamePlayManager::Update() {
+    if (const IBattlePanel* pause = uiPauseGame.Get(); pause != nullptr && pause->IsVisible()) {
+        GetWorld().SetTimeScale(0);
+        return;
+    }
+    const bool autoPlay = IsAutoPlay();
+    if (autoPlay != isAutoPlayDirty_) {
+        if (autoPlay) {
+            if (IBattlePanel* menu = uiCharacterActionManager.Get()) menu->Hide();
+            CharacterEntity* active = activeCharacter_.Get();
+            if (active != nullptr && !active->IsDoingAction()) active->RandomAction();
+        }
+        isAutoPlayDirty_ = autoPlay;
+    }
+    GetWorld().SetTimeScale(isEnding_ ? 1.0f : (IsSpeedMultiply() ? 2.0f : 1.0f));
+    HandleTap();
+}
+
+void GamePlayManager::HandleTap() {
+    bool tapped = engine::Input::GetMouseButtonDown(0);
+    for (int i = 0; !tapped && i < engine::Input::TouchCount(); ++i) {
+        tapped = engine::Input::GetTouch(i).phase == engine::TouchPhase::Began;
+    }
+    if (!tapped) return;
+    CharacterEntity* active = activeCharacter_.Get();
+    if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) return;
+    const engine::Camera* camera = inputCamera.Get();
+    if (camera == nullptr) {
+        LogMissingOnce("inputCamera");
+        return;
+    }
+    const auto hit = engine::Physics::Raycast(
+        GetWorld(), camera->ScreenPointToRay(engine::Input::PointerPosition()));
+    if (!hit || !hit->collider) return;
+    auto* target = hit->collider->Owner()->GetComponentInParent<CharacterEntity>();
+    if (target == nullptr || !active->DoAction(target)) return;
+    if (GamePlayFormation* party = playerFormation.Get()) party->SetCharactersSelectable(false);
+    if (GamePlayFormation* foes = foeFormation.Get()) foes->SetCharactersSelectable(false);
+}
+
+}  // namespace vantorra::battle

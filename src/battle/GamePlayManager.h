@@ -1,0 +1,78 @@
+// GamePlayManager: the turn-based battle of one stage in the battle scene: formations and waves,
+// whose turn it is by time count, the party's taps or auto play, and the end of the battle.
+#pragma once
+
+#include <vector>
+
+#include "battle/BaseGamePlayManager.h"
+#include "engine/Math.h"
+
+namespace vantorra::engine {
+class Camera;
+}
+
+namespace vantorra::battle {
+
+class CharacterEntity;
+class EnvironmentManager;
+class GamePlayFormation;
+
+class GamePlayManager final : public BaseGamePlayManager {
+public:
+    static GamePlayManager* Singleton();
+
+    // --- authored ---
+    engine::Ref<engine::Camera> inputCamera;
+    engine::Ref<GamePlayFormation> playerFormation;
+    engine::Ref<GamePlayFormation> foeFormation;
+    engine::Ref<EnvironmentManager> environmentManager;
+    engine::Ref<engine::GameObject> mapCenter;
+    float spawnOffset = 5;
+    float formationMoveSpeed = 5;
+    float doActionMoveSpeed = 8;
+    float actionDoneMoveSpeed = 10;
+    float beforeMoveToNextWaveDelay = 2;
+    float moveToNextWaveDelay = 1;
+    engine::Ref<engine::GameObject> uiCharacterStatsContainer;
+    engine::Prefab uiCharacterStatsTemplate;
+    ScreenRef<IBattlePanel> uiCharacterActionManager;
+
+    // --- state ---
+    CharacterEntity* ActiveCharacter() const;
+    int CurrentWave() const { return currentWave_; }
+    // Turns started in this battle (for the event log and the balancing tool).
+    int TurnCount() const { return turnCount_; }
+    engine::Vector3 MapCenterPosition() const;
+
+    void NewTurn();
+    void NotifyEndAction(CharacterEntity& character);
+    void ShowTargetScopesOrDoAction(CharacterEntity& character);
+    // The living characters of the character's own formation / of the other one, in slot order.
+    static std::vector<CharacterEntity*> GetAllies(const CharacterEntity* character);
+    static std::vector<CharacterEntity*> GetFoes(const CharacterEntity* character);
+    void NextWave();
+    engine::Routine MoveToNextWave();
+    engine::Routine StartGame();
+    void SetupEnvironment();
+    int CountDeadCharacters() const override;
+    void OnRevive() override;
+    void OnRewardVideo() override;
+
+    ~GamePlayManager() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void EndOfBattleOrNextTurn();
+    void HandleTap();
+
+    engine::Ref<CharacterEntity> activeCharacter_;
+    int currentWave_ = 0;
+    int turnCount_ = 0;
+};
+
+}  // namespace vantorra::battle

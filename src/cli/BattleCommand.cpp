@@ -1,0 +1,196 @@
+// `vantorra battle --stage ID [--seed N] [--runs N] [--events FILE] [--db PATH] [--content DIR]`:
+// plays a stage headless on auto play for the device's player (a guest made on the spot when the
+// database has none), through the real service calls, and prints how it went.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/ServiceResultRouting.h"
+#include "battle/BaseGamePlayManager.h"
+#include "battle/BattleEvents.h"
+#include "cli/Commands.h"
+#include "cli/ContentPaths.h"
+#include "data/BaseStage.h"
+#include "data/GameDatabase.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "player/Player.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerStamina.h"
+#include "player/PlayerTables.h"
+#include "scenes/battle/BattleScene.h"
+#include "scenes/battle/HeadlessBattle.h"
+#include "service/sqlstore/SQLiteGameService.h"
+
+namespace vantorra::cli {
+
+namespace {
+
+struct BattleOptions {
+    std::string stage;
+    uint32_t seed = 1;
+    int runs = 1;
+    std::string events;
+    std::string db;
+    std::string content;
+    std::string executable;
+};
+
+using Routing = app::ServiceResultRouting;
+
+// The stored login when it is still good, else the device's guest (made on its first login).
+bool LogIn(service::BaseGameService& service, std::string& error) {
+    std::shared_ptr<player::Player> current;
+    service.ValidateLoginToken(
+        false, [&](auto result) { current = result->player; }, [](const std::string&) {});
+    if (current == nullptr) {
+        service.GuestLogin(
+            engine::Device::UniqueIdentifier(), [&](auto result) { current = result->player; },
+            [&](const std::string& e) { error = e; });
+    }
+    if (current == nullptr) return false;
+    player::Player::SetCurrentPlayer(current);
+    service.SetPrefsLogin(current->Id(), current->LoginToken());
+    service.GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
+    service.GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
+    service.GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+    service.GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+    return true;
+}
+
+int Run(const BattleOptions& options) {
+    const auto loaded = data::loader::LoadContentPack(
+        ContentDirectoryOrDefault(options.content, options.executable));
+    if (!loaded.Ok()) {
+        for (const auto& message : loaded.errors)
+            std::fprintf(stderr, "error: %s\n", message.ToString().c_str());
+        std::fprintf(stderr, "the content pack does not load\n");
+        return 1;
+    }
+    const data::GameDatabase& database = *loaded.database;
+    const data::BaseStage* const* found = database.Stages().Find(options.stage);
+    if (found == nullptr || *found == nullptr) {
+        std::string known;
+        for (const auto& [id, stage] : database.Stages()) known += (known.empty() ? "" : ", ") + id;
+        std::fprintf(stderr, "no stage \"%s\" in the content pack; stages: %s\n",
+                     options.stage.c_str(), known.c_str());
+        return 2;
+    }
+    if (options.runs < 1) {
+        std::fprintf(stderr, "--runs must be at least 1\n");
+        return 2;
+    }
+    std::unique_ptr<std::ofstream> eventsFile;
+    std::unique_ptr<battle::BattleEventLog> eventLog;
+    if (!options.events.empty()) {
+        eventsFile = std::make_unique<std::ofstream>(options.events, std::ios::trunc);
+        if (!*eventsFile) {
+            std::fprintf(stderr, "cannot write the event log %s\n", options.events.c_str());
+            return 1;
+        }
+        eventLog = std::make_unique<battle::BattleEventLog>(*eventsFile);
+    }
+
+    // The battle's own chatter (missing screens, service lines) goes to stderr as warnings only.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    data::GameDatabase::SetCurrent(&database);
+    player::ClearAllPlayerData();
+    int code = 0;
+    {
+        engine::World world;
+        const std::string dbPath =
+            options.db.empty() ? (engine::Device::DataDirectory() / "QelmarDb.sqlite3").string()
+                               : options.db;
+        auto* service =
+            world.CreateObject("GameService")->AddComponent<service::SQLiteGameService>(dbPath);
+        world.DontDestroyOnLoad(service->Owner());
+        service::BaseGameService::SetCurrent(service);
+        std::string loginError;
+        if (!LogIn(*service, loginError)) {
+            std::fprintf(stderr, "no player to play with: %s\n", loginError.c_str());
+            code = 1;
+        } else {
+            scenes::RegisterBattleScene(world);
+            if (eventLog) battle::BattleEvents::Add(eventLog.get());
+            int wins = 0, turns = 0, rating = 0, played = 0;
+            for (int i = 0; i < options.runs; ++i) {
+                scenes::HeadlessBattleOptions run;
+                run.seed = options.seed + static_cast<uint32_t>(i);
+                scenes::HeadlessBattleResult result =
+                    scenes::RunHeadlessBattle(world, **found, run);
+                if (!result.started) {
+                    // Out of stamina: the run's clock moves on until enough has recovered.
+                    const data::Stamina& stamina = database.stageStamina;
+                    const int64_t unit = stamina.recoverUnit == data::StaminaUnit::Minutes ? 60 : 1;
+                    engine::Device::AdvanceClock(static_cast<int64_t>((*found)->requireStamina) *
+                                                 std::max(stamina.recoverDuration, 1) * unit *
+                                                 engine::kTicksPerSecond);
+                    result = scenes::RunHeadlessBattle(world, **found, run);
+                }
+                if (!result.finished) {
+                    std::fprintf(stderr, "battle %d (seed %u): %s\n", i + 1, run.seed,
+                                 result.error.c_str());
+                    code = 1;
+                    break;
+                }
+                ++played;
+                wins += result.won ? 1 : 0;
+                turns += result.turns;
+                rating += result.rating;
+                if (options.runs == 1) {
+                    std::printf("%s: %s in %d turns, rating %d, %d dead, %.1f game seconds\n",
+                                options.stage.c_str(), result.won ? "won" : "lost", result.turns,
+                                result.rating, result.deadCharacters, result.gameSeconds);
+                }
+            }
+            if (options.runs > 1 && played > 0) {
+                std::printf(
+                    "%s: %d battles (seeds %u..%u): win rate %.1f%%, average %.1f turns, average "
+                    "rating %.2f\n",
+                    options.stage.c_str(), played, options.seed,
+                    options.seed + static_cast<uint32_t>(played - 1), 100.0 * wins / played,
+                    static_cast<double>(turns) / played, static_cast<double>(rating) / played);
+            }
+            if (eventLog) battle::BattleEvents::Remove(eventLog.get());
+        }
+        service::BaseGameService::SetCurrent(nullptr);
+    }
+    battle::BaseGamePlayManager::ResetRun();
+    player::ClearAllPlayerData();
+    data::GameDatabase::SetCurrent(nullptr);
+    engine::Settings::Save();
+    return code;
+}
+
+}  // namespace
+
+Command AddBattleCommand(CLI::App& app, const std::string& executable) {
+    auto options = std::make_shared<BattleOptions>();
+    options->executable = executable;
+    Command command;
+    command.app =
+        app.add_subcommand("battle", "Play a stage headless on auto play and print how it went");
+    command.app->add_option("--stage", options->stage, "The stage id")->required();
+    command.app->add_option("--seed", options->seed, "The first battle's seed (default 1)");
+    command.app->add_option("--runs", options->runs,
+                            "Battles to play, with consecutive seeds (default 1)");
+    command.app
+        ->add_option("--events", options->events, "Write one JSON line per battle event here")
+        ->type_name("FILE");
+    command.app
+        ->add_option("--db", options->db,
+                     "The SQLite file (default: QelmarDb.sqlite3 in the data directory)")
+        ->type_name("PATH");
+    command.app
+        ->add_option("--content", options->content, "The content pack (default: the shipped one)")
+        ->type_name("DIR");
+    command.run = [options] { return Run(*options); };
+    return command;
+}
+
+}  // namespace vantorra::cli

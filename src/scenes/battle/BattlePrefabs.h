@@ -1,0 +1,26 @@
+// The battle's templates as this scene lays them out: a character model (body, capsule trigger,
+// mover, effect points, animator with the five parameters and the "_Action" slot), projectiles,
+// effects, scenery pieces and the plain combat texts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Prefab.h"
+
+namespace vantorra::engine {
+class AnimatorController;
+}
+
+namespace vantorra::scenes {
+
+// One controller shared by every model: Idle, Move, Attack (by "ActionState"), Action (the
+// "_Action" clip, by "DoAction"), Hurt and Dead.
+std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController();
+engine::Prefab CharacterModelPrefab(const std::string& modelId);
+engine::Prefab ProjectilePrefab(const std::string& damageId);
+engine::Prefab EffectPrefab(const std::string& effectId);
+engine::Prefab SceneryPrefab(const std::string& pieceId);
+engine::Prefab CombatTextPrefab(const std::string& kind);
+
+}  // namespace vantorra::scenes

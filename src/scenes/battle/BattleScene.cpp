@@ -1,0 +1,146 @@
+// Laying out the battle scene and registering its templates.
+#include "scenes/battle/BattleScene.h"
+
+#include <set>
+
+#include "battle/BattleAssets.h"
+#include "battle/BattleHost.h"
+#include "battle/EnvironmentManager.h"
+#include "battle/GamePlayFormation.h"
+#include "battle/GamePlayManager.h"
+#include "data/AnimationData.h"
+#include "data/CharacterItem.h"
+#include "data/GameDatabase.h"
+#include "data/Skill.h"
+#include "data/Stage.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/widgets/Camera.h"
+#include "scenes/battle/BattlePrefabs.h"
+
+namespace vantorra::scenes {
+
+namespace {
+
+constexpr int kSlots = 5;
+
+battle::GamePlayFormation* MakeFormation(engine::World& world, engine::GameObject* root,
+                                         const char* name, float x, bool withHelper) {
+    engine::GameObject* object = world.CreateObject(name, root);
+    object->SetLocalPosition({x, 0, 0});
+    auto* formation = object->AddComponent<battle::GamePlayFormation>();
+    // Slots in a shallow arc, the middle one nearest the foes.
+    const float side = x < 0 ? -1.0f : 1.0f;
+    for (int i = 0; i < kSlots; ++i) {
+        engine::GameObject* slot = world.CreateObject("Slot" + std::to_string(i), object);
+        const float z = (static_cast<float>(i) - 2.0f) * 2.5f;
+        slot->SetLocalPosition({side * std::abs(z) * 0.3f, 0, z});
+        formation->containers.emplace_back(slot);
+    }
+    if (withHelper) {
+        engine::GameObject* helper = world.CreateObject("Helper", object);
+        helper->SetLocalPosition({side * 2.5f, 0, 0});
+        formation->helperContainer = helper;
+    }
+    return formation;
+}
+
+void Collect(const data::CharacterEffectData& effects, std::set<std::string>& into) {
+    if (!effects.bodyEffect.Empty()) into.insert(effects.bodyEffect.id);
+    if (!effects.floorEffect.Empty()) into.insert(effects.floorEffect.id);
+}
+
+void CollectAttack(const data::BaseAttackAnimationData* animation, std::set<std::string>& damages) {
+    const data::AssetRef damage = data::DamageOf(animation);
+    if (!damage.Empty()) damages.insert(damage.id);
+}
+
+}  // namespace
+
+void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database) {
+    battle::BattleAssets& assets = battle::BattleAssets::Of(world);
+    std::set<std::string> models, damages, effects, scenery;
+    for (const auto& [id, item] : database.Items()) {
+        const auto* character = dynamic_cast<const data::CharacterItem*>(item);
+        if (character == nullptr) continue;
+        if (!character->model.Empty()) models.insert(character->model.id);
+        for (const auto* animation : character->attackAnimations) CollectAttack(animation, damages);
+        for (const data::BaseSkill* skill : character->skills) {
+            if (skill == nullptr) continue;
+            Collect(data::CastEffectsOf(skill->castAnimation), effects);
+            for (const data::BaseSkillBuff* buff : skill->GetBuffs()) {
+                if (buff != nullptr) Collect(buff->buffEffects, effects);
+            }
+            if (const auto* turnSkill = dynamic_cast<const data::Skill*>(skill)) {
+                for (const data::SkillAttack& attack : turnSkill->attacks)
+                    CollectAttack(attack.attackAnimation, damages);
+            }
+        }
+    }
+    for (const auto& [id, stage] : database.Stages()) {
+        const auto* turnStage = dynamic_cast<const data::Stage*>(stage);
+        if (turnStage == nullptr || turnStage->environment == nullptr) continue;
+        for (const data::AssetRef& piece : turnStage->environment->environmentObjects)
+            scenery.insert(piece.id);
+    }
+    for (const auto& id : models)
+        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id));
+    for (const auto& id : damages)
+        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id));
+    for (const auto& id : effects) assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id));
+    for (const auto& id : scenery)
+        assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
+}
+
+void BuildBattleScene(engine::World& world) {
+    if (const data::GameDatabase* database = data::GameDatabase::Current()) {
+        RegisterBattleTemplates(world, *database);
+    } else {
+        engine::Log::Warning("`Game Database` has not been set; the battle has no templates");
+    }
+    // Built inactive and switched on at the end, so every Awake finds its references set.
+    engine::GameObject* root = world.CreateObject("Battle");
+    root->SetActive(false);
+
+    engine::GameObject* cameraObject = world.CreateObject("Camera", root);
+    cameraObject->SetLocalPosition({0, 9, -16});
+    cameraObject->LookAt({0, 1, 0});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetIsMain(true);
+
+    engine::GameObject* mapCenter = world.CreateObject("MapCenter", root);
+    battle::GamePlayFormation* party = MakeFormation(world, root, "PlayerFormation", -6, true);
+    battle::GamePlayFormation* foes = MakeFormation(world, root, "FoeFormation", 6, false);
+
+    engine::GameObject* environmentObject = world.CreateObject("Environment", root);
+    auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
+    environment->recycleBounds = engine::Bounds({0, 2, 14}, {40, 4, 2});
+
+    engine::GameObject* combatTexts = world.CreateObject("CombatTexts", root);
+    engine::GameObject* stats = world.CreateObject("CharacterStats", root);
+
+    engine::GameObject* managerObject = world.CreateObject("GamePlayManager", root);
+    auto* manager = managerObject->AddComponent<battle::GamePlayManager>();
+    manager->inputCamera = camera;
+    manager->playerFormation = party;
+    manager->foeFormation = foes;
+    manager->environmentManager = environment;
+    manager->mapCenter = mapCenter;
+    manager->combatTextContainer = combatTexts;
+    manager->uiCharacterStatsContainer = stats;
+    manager->combatDamageTemplate = CombatTextPrefab("Damage");
+    manager->combatCriticalTemplate = CombatTextPrefab("Critical");
+    manager->combatBlockTemplate = CombatTextPrefab("Block");
+    manager->combatHealTemplate = CombatTextPrefab("Heal");
+    manager->combatPoisonTemplate = CombatTextPrefab("Poison");
+    manager->combatMissTemplate = CombatTextPrefab("Miss");
+
+    root->SetActive(true);
+}
+
+void RegisterBattleScene(engine::World& world) {
+    world.RegisterScene(battle::BattleHost::kBattleSceneName,
+                        [](engine::World& w) { BuildBattleScene(w); });
+}
+
+}  // namespace vantorra::scenes

@@ -1,0 +1,428 @@
+// Damage, hp and death, buffs and their ticks, cooldowns, scopes, random choices, the turn order,
+// formations and scenery, on bare formations built by the fixture.
+#include <set>
+
+#include "BattleFixture.h"
+#include "battle/BattleEvents.h"
+#include "battle/CharacterBuff.h"
+#include "battle/CharacterSkill.h"
+#include "battle/EnvironmentManager.h"
+#include "battle/GamePlayManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "player/Player.h"
+#include "player/PlayerFormation.h"
+
+namespace vantorra::battle::testing {
+namespace {
+
+// Records hits and misses so the damage cases read the outcome, not the combat texts.
+struct Recorder : BattleObserver {
+    Recorder() { BattleEvents::Add(this); }
+    ~Recorder() override { BattleEvents::Remove(this); }
+    void OnHit(const CharacterEntity*, const BaseCharacterEntity&, int damage, bool critical,
+               bool blocked) override {
+        hits.push_back({damage, critical, blocked});
+    }
+    void OnMiss(const CharacterEntity*, const BaseCharacterEntity&) override { ++misses; }
+    struct Hit {
+        int damage;
+        bool critical, blocked;
+    };
+    std::vector<Hit> hits;
+    int misses = 0;
+};
+
+TEST_F(BattleTest, DamageCases) {
+    struct Case {
+        const char* name;
+        int pAtk, fix, acc;
+        float crit, block, blockRate, eva;
+        int damage;  // -1: a miss
+        bool critical, blocked;
+    };
+    // The target's pDef is 20, its hp 500; the vary range is 0 unless a case sets it.
+    const Case cases[] = {
+        {"defence above attack leaves the fixed damage", 15, 5, 100, 0, 0, 2, 10, 5, false, false},
+        {"critical doubles", 70, 0, 100, 1, 0, 2, 10, 100, true, false},
+        {"critical and blocked halves the double", 70, 0, 100, 1, 1, 2, 10, 50, true, true},
+        {"a block rate of 0 counts as 1", 70, 0, 100, 0, 1, 0, 10, 50, false, true},
+        {"accuracy below 1 misses", 70, 0, 0, 0, 0, 2, 10, -1, false, false},
+        {"evasion 0 is always hit", 70, 0, 5, 0, 0, 2, 0, 50, false, false},
+        {"accuracy twice the evasion is always hit", 70, 0, 200, 0, 0, 2, 100, 50, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.knight->attributes.eva =
+            data::Int32Attribute{{static_cast<int>(c.eva), static_cast<int>(c.eva), 1}};
+        content.db.characterBaseAttributes.blockChance = c.block;
+        content.db.characterBaseAttributes.blockDamageRate = c.blockRate;
+        CharacterEntity* target = Place(party, 0, content.knight);
+        Recorder recorder;
+        target->ReceiveDamage(c.pAtk, 0, c.acc, c.crit, 2, 1, c.fix);
+        if (c.damage < 0) {
+            EXPECT_EQ(recorder.misses, 1);
+            EXPECT_EQ(target->Hp(), 500);
+        } else {
+            ASSERT_EQ(recorder.hits.size(), 1u);
+            EXPECT_EQ(recorder.hits[0].damage, c.damage);
+            EXPECT_EQ(recorder.hits[0].critical, c.critical);
+            EXPECT_EQ(recorder.hits[0].blocked, c.blocked);
+            EXPECT_EQ(target->Hp(), 500 - c.damage);
+        }
+    }
+}
+
+TEST_F(BattleTest, VariationStaysInItsRangeAndAMissStillConsumesEveryDraw) {
+    content.db.minAtkVaryRate = -0.1f;
+    content.db.maxAtkVaryRate = 0.1f;
+    CharacterEntity* target = Place(party, 0, content.knight);
+    Recorder recorder;
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        target->Revive();
+        target->ReceiveDamage(70, 0, 100, 0, 2, 1, 0);  // base 50
+    }
+    for (const auto& hit : recorder.hits) seen.insert(hit.damage);
+    // ceil(50 * vary) + 50: 45 needs a draw of exactly -0.1, so the low end shows as 46.
+    EXPECT_GE(*seen.begin(), 45);
+    EXPECT_LE(*seen.begin(), 46);
+    EXPECT_EQ(*seen.rbegin(), 55);
+
+    // A miss (accuracy 0) still draws vary, critical, block and hit, four values in all.
+    engine::Random::Seed(3);
+    target->ReceiveDamage(70, 0, 0, 0, 2, 1, 0);
+    const float afterMiss = engine::Random::Value();
+    engine::Random::Seed(3);
+    for (int i = 0; i < 4; ++i) engine::Random::Value();
+    EXPECT_EQ(engine::Random::Value(), afterMiss);
+    EXPECT_EQ(recorder.misses, 1);
+}
+
+TEST_F(BattleTest, HpClampsAtTheMaximumAndMayGoNegative) {
+    CharacterEntity* hero = Place(party, 0, content.knight);
+    ASSERT_EQ(hero->MaxHp(), 500);
+    hero->SetHp(900);
+    EXPECT_EQ(hero->Hp(), 500);
+    hero->ApplyBuff(hero, 1, content.heal, 0);
+    ASSERT_EQ(hero->Buffs().size(), 1u);
+    hero->SetHp(-20);
+    EXPECT_EQ(hero->Hp(), -20);
+    EXPECT_TRUE(hero->Buffs().empty()) << "death ends every buff";
+    hero->Revive();
+    EXPECT_EQ(hero->Hp(), 500);
+}
+
+TEST_F(BattleTest, HealBuffTicksOnApplicationAndOnceMoreThenEnds) {
+    CharacterEntity* giver = Place(party, 0, content.knight);  // item pAtk 95: heals ceil(9.5) = 10
+    CharacterEntity* receiver = Place(party, 1, content.archer);
+    receiver->SetHp(100);
+    receiver->ApplyBuff(giver, 1, content.heal, 0);
+    EXPECT_EQ(receiver->Hp(), 110);
+    ASSERT_NE(receiver->FindBuff("heal_0"), nullptr);
+    receiver->DecreaseBuffsTurn();
+    EXPECT_EQ(receiver->Hp(), 120);
+    EXPECT_EQ(receiver->FindBuff("heal_0"), nullptr);
+    receiver->DecreaseBuffsTurn();
+    EXPECT_EQ(receiver->Hp(), 120);
+}
+
+TEST_F(BattleTest, ReapplyingRestartsTheDurationAndZeroTurnsIsNotKept) {
+    CharacterEntity* giver = Place(party, 0, content.knight);
+    CharacterEntity* foe =
+        Place(foes, 0, content.goblin);  // poison: -ceil(47.5) = -47 per tick, pDef -5
+    foe->ApplyBuff(giver, 1, content.venom, 0);
+    EXPECT_EQ(foe->Hp(), 200 - 47);
+    EXPECT_EQ(foe->GetTotalAttributes().pDef, 5);
+    foe->DecreaseBuffsTurn();
+    auto* buff = dynamic_cast<CharacterBuff*>(foe->FindBuff("venom_0"));
+    ASSERT_NE(buff, nullptr);
+    EXPECT_EQ(buff->TurnsCount(), 1);
+    foe->ApplyBuff(giver, 1, content.venom, 0);
+    buff = dynamic_cast<CharacterBuff*>(foe->FindBuff("venom_0"));
+    ASSERT_NE(buff, nullptr);
+    EXPECT_EQ(buff->TurnsCount(), 0);
+    EXPECT_EQ(foe->Buffs().size(), 1u);
+
+    content.venom->buffs[0].applyTurns = 0;
+    CharacterEntity* other = Place(foes, 1, content.goblin);
+    other->ApplyBuff(giver, 1, content.venom, 0);
+    EXPECT_EQ(other->Hp(), 200 - 47) << "one tick on application";
+    EXPECT_TRUE(other->Buffs().empty());
+}
+
+TEST_F(BattleTest, CooldownCountsOwnTurnsAndGrowsWithLevel) {
+    CharacterSkill venom(1, content.venom);
+    EXPECT_EQ(venom.CoolDownTurns(), 3);
+    EXPECT_EQ(CharacterSkill(2, content.venom).CoolDownTurns(), 4);
+    EXPECT_TRUE(venom.IsReady());
+    venom.OnUseSkill();
+    for (int turn = 1; turn <= 3; ++turn) {
+        EXPECT_FALSE(venom.IsReady()) << turn;
+        venom.IncreaseTurnsCount();
+    }
+    EXPECT_TRUE(venom.IsReady());
+    venom.IncreaseTurnsCount();
+    EXPECT_EQ(venom.TurnsCount(), 3) << "the count stops at the cooldown";
+    content.venom->coolDownTurns = 0;
+    content.venom->coolDownIncreaseEachLevel = 0;
+    EXPECT_EQ(CharacterSkill(1, content.venom).GetCoolDownDurationRate(), 1.0f)
+        << "no division by 0";
+}
+
+TEST_F(BattleTest, RandomActionTakesTheAttackAndEveryReadySkillAlike) {
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    for (int i = 0; i < 3; ++i) Place(foes, i, content.goblin);
+    std::map<int, int> actions;
+    std::set<int> targets;
+    for (int i = 0; i < 600; ++i) {
+        knight->StopAllRoutines();
+        knight->ResetStates();
+        for (auto& skill : knight->Skills()) {
+            auto* s = dynamic_cast<CharacterSkill*>(skill.get());
+            while (!s->IsReady()) s->IncreaseTurnsCount();
+        }
+        knight->RandomAction();
+        ++actions[knight->Action()];
+        if (knight->Action() == CharacterEntity::ACTION_ATTACK)
+            targets.insert(knight->ActionTarget()->Position());
+    }
+    ASSERT_EQ(actions.size(), 3u);
+    for (const auto& [action, count] : actions) EXPECT_NEAR(count, 200, 50) << action;
+    EXPECT_EQ(targets, (std::set<int>{0, 1, 2})) << "the last foe can be picked too";
+}
+
+TEST_F(BattleTest, BuffScopesReachTheirReceivers) {
+    struct Case {
+        data::BuffScope scope;
+        bool tapAlly;
+        int allies, foes;  // receivers on each side
+    };
+    const Case cases[] = {
+        {data::BuffScope::Self, true, 1, 0},
+        {data::BuffScope::SelectedTarget, false, 0, 1},
+        {data::BuffScope::SelectedAndTwoRandomTargets, false, 0, 3},
+        {data::BuffScope::SelectedAndOneRandomTargets, true, 2, 0},
+        {data::BuffScope::TwoRandomAllies, false, 2, 0},
+        {data::BuffScope::AllAllies, true, 2, 0},            // every ally but the tapped one
+        {data::BuffScope::ThreeRandomEnemies, false, 0, 2},  // the tapped foe is taken out first
+        {data::BuffScope::All, false, 3, 2},  // the tapped foe is taken out of the foe list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scope));
+        party->ClearCharacters();
+        foes->ClearCharacters();
+        CharacterEntity* caster = Place(party, 0, content.knight);
+        Place(party, 1, content.archer);
+        CharacterEntity* ally = Place(party, 2, content.archer);
+        CharacterEntity* foe = Place(foes, 0, content.goblin);
+        Place(foes, 1, content.goblin);
+        Place(foes, 2, content.goblin);
+        content.heal->usageScope = data::SkillUsageScope::All;
+        content.heal->buffs[0].buffScope = c.scope;
+        content.heal->buffs[0].pAtkHealRate = 0;
+        ASSERT_TRUE(caster->SetAction(0));
+        ASSERT_TRUE(caster->DoAction(c.tapAlly ? ally : foe));
+        Frames(90);
+        int allies = 0, foeCount = 0;
+        for (auto* c2 : party->TurnCharacters()) allies += c2->FindBuff("heal_0") != nullptr;
+        for (auto* c2 : foes->TurnCharacters()) foeCount += c2->FindBuff("heal_0") != nullptr;
+        EXPECT_EQ(allies, c.allies);
+        EXPECT_EQ(foeCount, c.foes);
+    }
+}
+
+TEST_F(BattleTest, SkillAttackOnASingleFoeWithOneRandomStrikesItTwice) {
+    CharacterEntity* caster = Place(party, 0, content.knight);
+    CharacterEntity* foe = Place(foes, 0, content.goblin);
+    content.venom->attacks[0].attackScope = data::AttackScope::SelectedAndOneRandomTargets;
+    content.venom->buffs.clear();
+    Recorder recorder;
+    ASSERT_TRUE(caster->SetAction(1));
+    ASSERT_FALSE(caster->DoAction(caster)) << "an enemy skill refuses the caster itself";
+    ASSERT_TRUE(caster->DoAction(foe));
+    Frames(150);
+    EXPECT_EQ(recorder.hits.size() + static_cast<size_t>(recorder.misses), 2u);
+    EXPECT_FALSE(caster->IsDoingAction());
+}
+
+TEST_F(BattleTest, MovingToACharacterEndsOnContactAndToAPointSnapsOntoIt) {
+    CharacterEntity* mover = Place(party, 0, content.knight);
+    CharacterEntity* target = Place(foes, 0, content.goblin);
+    const float targetX = target->Owner()->Position().x;
+    engine::RoutineHandle move = mover->MoveTo(target, 8);
+    for (int i = 0; i < 200 && move.Running(); ++i) Frames(1);
+    EXPECT_FALSE(mover->IsMovingToTarget());
+    const float gap = targetX - mover->Owner()->Position().x;
+    EXPECT_LE(gap, 1.3f) << "the capsules touch";
+    EXPECT_GT(gap, 0.5f) << "stopped where it stood, not on the target";
+
+    const engine::Vector3 point(-20, 0, 3);
+    move = mover->MoveTo(point, 10);
+    for (int i = 0; i < 200 && move.Running(); ++i) Frames(1);
+    EXPECT_TRUE(engine::NearlyEqual(mover->Owner()->Position(), point));
+}
+
+TEST_F(BattleTest, ProjectileLandsAndTheAttackerWaitsForIt) {
+    CharacterEntity* archer = Place(party, 0, content.archer);
+    CharacterEntity* foe = Place(foes, 0, content.goblin);
+    Recorder recorder;
+    ASSERT_TRUE(archer->DoAction(foe));
+    Frames(10);
+    EXPECT_TRUE(archer->IsDoingAction());
+    Frames(120);
+    EXPECT_EQ(recorder.hits.size() + static_cast<size_t>(recorder.misses), 1u);
+    EXPECT_TRUE(archer->Damages().empty());
+    EXPECT_FALSE(archer->IsDoingAction());
+}
+
+TEST_F(BattleTest, FormationFillsFromTheSelectedFormationThenTheHelper) {
+    auto me = std::make_shared<player::Player>();
+    me->SetId("me");
+    me->SetSelectedFormation("F1");
+    player::Player::SetCurrentPlayer(me);
+    player::PlayerItem::SetData(Item(content.knight, "k"));
+    player::PlayerItem::SetData(Item(content.archer, "a"));
+    for (auto [slot, id] :
+         {std::pair{2, "a"}, std::pair{0, "k"}, std::pair{1, ""}, std::pair{3, "sold"}}) {
+        auto record = std::make_shared<player::PlayerFormation>();
+        record->SetPlayerId("me");
+        record->SetDataId("F1");
+        record->SetPosition(slot);
+        record->SetItemId(id);
+        player::PlayerFormation::SetData(record);
+    }
+    auto helper = std::make_shared<player::Player>();
+    helper->SetMainCharacter("ARCHER");
+    helper->SetMainCharacterExp(300);
+    GamePlayManager::ResetRun();
+    // The helper is part of the run; only StartStage sets it, so a formation reads it from there.
+    BaseGamePlayManager::StartStage(content.stage, helper);  // no service: logs, keeps the helper
+    party->SetFormationCharacters();
+    std::vector<int> order;
+    for (const auto& [slot, character] : party->Characters()) order.push_back(slot);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(party->Characters().back().second->Item()->Id(), "_Helper");
+    EXPECT_EQ(party->Characters().back().second->Item()->Level(), 3);
+
+    EXPECT_EQ(party->SetCharacter(4, Item(content.noModel)), nullptr);
+    EXPECT_TRUE(log.Sink().Contains("Character's model is empty, this MUST be set"));
+    GamePlayManager::ResetRun();
+}
+
+TEST_F(BattleTest, EnvironmentCoversTheStripAndRecyclesTheFirstPiece) {
+    engine::Prefab piece;
+    piece.build = [](engine::GameObject& root) {
+        auto* box = root.AddComponent<engine::BoxCollider>();
+        box->SetSize({10, 2, 2});
+        box->SetEnabled(false);
+        root.AddComponent<EnvironmentObject>();
+    };
+    BattleAssets::Of(world).Register(AssetKind::Scenery, "piece", piece);
+    engine::GameObject* object = world.CreateObject("Environment");
+    auto* environment = object->AddComponent<EnvironmentManager>();
+    environment->recycleBounds = engine::Bounds::FromMinMax({-15, -1, -1}, {15, 1, 1});
+    environment->spawningObjects = {data::AssetRef{"piece"}};
+    environment->SpawnObjects();
+    std::vector<float> xs;
+    for (auto* p : environment->Objects()) xs.push_back(p->Owner()->Position().x);
+    EXPECT_EQ(xs, (std::vector<float>{-15, -5, 5, 15, 25}));
+
+    environment->moveSpeed = 10;
+    EnvironmentObject* first = environment->Objects().front();
+    Frames(1, 0.5f);  // 5 units left: the first piece spans -25..-15 and still touches the strip
+    EXPECT_EQ(environment->Objects().front(), first);
+    Frames(1, 0.5f);  // now -30..-20: it goes to the back, one piece width behind the last
+    xs.clear();
+    for (auto* p : environment->Objects()) xs.push_back(p->Owner()->Position().x);
+    EXPECT_EQ(xs, (std::vector<float>{-15, -5, 5, 15, 25}));
+    EXPECT_EQ(environment->Objects().back(), first);
+    world.DestroyImmediate(object);
+}
+
+// A manager over the fixture's formations that is never ticked, so its entrance never starts and
+// the tests drive the turns themselves; the party waits for input (auto play off, no menu).
+class TurnTest : public BattleTest {
+public:
+    void SetUp() override {
+        BattleTest::SetUp();
+        BaseGamePlayManager::SetForcedAutoPlay(false);
+        engine::GameObject* object = world.CreateObject("Manager");
+        object->SetActive(false);
+        manager = object->AddComponent<GamePlayManager>();
+        manager->playerFormation = party;
+        manager->foeFormation = foes;
+        object->SetActive(true);
+        BattleEvents::Add(&turns);
+    }
+    void TearDown() override {
+        BattleEvents::Remove(&turns);
+        world.DestroyImmediate(manager->Owner());
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+        BattleTest::TearDown();
+    }
+    struct Turns : BattleObserver {
+        void OnTurn(const GamePlayManager&, const CharacterEntity& actor, int) override {
+            actors.push_back(CharacterLabel(&actor));
+        }
+        std::vector<std::string> actors;
+    } turns;
+    void SetSpeed(data::CharacterItem* hero, int spd) {
+        hero->attributes.spd = data::Int32Attribute{{spd, spd, 1}};
+    }
+    GamePlayManager* manager = nullptr;
+};
+
+TEST_F(TurnTest, HighestTimeCountActsTiesGoFirstInOrderAndTheFastActTwice) {
+    SetSpeed(content.knight, 30);
+    SetSpeed(content.archer, 12);
+    SetSpeed(content.goblin, 0);
+    Place(party, 0, content.knight);
+    Place(party, 1, content.archer);
+    CharacterEntity* slow = Place(party, 2, content.goblin);
+    for (int i = 0; i < 5; ++i) manager->NewTurn();
+    // A 30 / B 12 / slow 1 per pick: A, A (60 vs 24), then B reaches 36 > 30 ...
+    EXPECT_EQ(turns.actors, (std::vector<std::string>{"P0", "P0", "P1", "P0", "P0"}));
+    EXPECT_EQ(slow->currentTimeCount, 5) << "a speed below 2 gains 1 per pick";
+
+    turns.actors.clear();
+    SetSpeed(content.goblin, 30);
+    party->ClearCharacters();
+    Place(party, 3, content.goblin);
+    Place(party, 1, content.knight);
+    manager->NewTurn();
+    EXPECT_EQ(turns.actors, (std::vector<std::string>{"P3"}))
+        << "placed first, so first on the tie";
+}
+
+TEST_F(TurnTest, PoisonDeathAtTurnStartEndsTheTurnAtOnce) {
+    SetSpeed(content.knight, 50);
+    CharacterEntity* poisoned = Place(party, 0, content.knight);
+    Place(party, 1, content.archer);
+    SetSpeed(content.goblin, 1);
+    CharacterEntity* giver = Place(foes, 0, content.goblin);
+    poisoned->ApplyBuff(giver, 1, content.venom, 0);  // -20 per tick
+    poisoned->SetHp(10);
+    manager->NewTurn();
+    EXPECT_LE(poisoned->Hp(), 0);
+    EXPECT_EQ(turns.actors, (std::vector<std::string>{"P0", "P1"}));
+    EXPECT_EQ(manager->ActiveCharacter(), party->TurnCharacters()[1]);
+}
+
+TEST_F(TurnTest, ReviveRestoresTheWholePartyAndLeavesTheFoesAsTheyWere) {
+    CharacterEntity* dead = Place(party, 0, content.knight);
+    CharacterEntity* hurt = Place(party, 1, content.archer);
+    CharacterEntity* foe = Place(foes, 0, content.goblin);
+    dead->SetHp(-5);
+    hurt->SetHp(7);
+    foe->SetHp(33);
+    manager->OnRevive();
+    EXPECT_EQ(dead->Hp(), 500);
+    EXPECT_EQ(hurt->Hp(), 300);
+    EXPECT_EQ(foe->Hp(), 33);
+    EXPECT_FALSE(manager->IsEnding());
+    EXPECT_EQ(turns.actors.size(), 1u) << "a new turn starts";
+    EXPECT_EQ(manager->CountDeadCharacters(), 0);
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing

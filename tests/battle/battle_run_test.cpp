@@ -1,0 +1,115 @@
+// Whole battles through the battle scene and the SQL service, headless: the same seed gives the
+// same event log, the waves come in order and the win reports the dead party members.
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "BattleFixture.h"
+#include "app/ServiceResultRouting.h"
+#include "battle/BattleEvents.h"
+#include "battle/GamePlayManager.h"
+#include "engine/Device.h"
+#include "engine/Settings.h"
+#include "player/Player.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "scenes/battle/BattleScene.h"
+#include "scenes/battle/HeadlessBattle.h"
+#include "service/sqlstore/SQLiteGameService.h"
+
+namespace vantorra::battle::testing {
+namespace {
+
+using Routing = app::ServiceResultRouting;
+
+class BattleRunTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-battle-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::Settings::Open(directory_ / "settings.json");
+        engine::Device::SetFixedNow(engine::TicksFromDateTime(2026, 3, 1, 9, 0, 0));
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(&content_.db);
+        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
+            (directory_ / "QelmarDb.sqlite3").string());
+        world_.DontDestroyOnLoad(service_->Owner());
+        service_->SetPasswordCost(service::PasswordCost::Minimum());
+        service::BaseGameService::SetCurrent(service_);
+        service_->GuestLogin("device", [&](auto result) {
+            player::Player::SetCurrentPlayer(result->player);
+            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
+        });
+        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
+        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
+        scenes::RegisterBattleScene(world_);
+    }
+    void TearDown() override {
+        service::BaseGameService::SetCurrent(nullptr);
+        BaseGamePlayManager::ResetRun();
+        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(nullptr);
+        engine::Settings::Close();
+        engine::Device::ResetClock();
+        std::filesystem::remove_all(directory_);
+    }
+
+    std::string Play(uint32_t seed, scenes::HeadlessBattleResult* outcome = nullptr,
+                     float dt = 1.0f / 30.0f) {
+        std::ostringstream out;
+        BattleEventLog log(out);
+        BattleEvents::Add(&log);
+        scenes::HeadlessBattleOptions options;
+        options.seed = seed;
+        options.frameSeconds = dt;
+        const scenes::HeadlessBattleResult result =
+            scenes::RunHeadlessBattle(world_, *content_.stage, options);
+        BattleEvents::Remove(&log);
+        EXPECT_TRUE(result.finished) << result.error;
+        if (outcome != nullptr) *outcome = result;
+        return out.str();
+    }
+
+    engine::ScopedLogCapture quiet_;
+    std::filesystem::path directory_;
+    BattleContent content_;
+    engine::World world_;
+    service::SQLiteGameService* service_ = nullptr;
+};
+
+TEST_F(BattleRunTest, SameSeedSameEventsAtAnyFrameRate) {
+    const std::string first = Play(5);
+    const std::string second = Play(5);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Play(5, nullptr, 1.0f / 60.0f), first) << "a window's frame rate changes no event";
+    EXPECT_NE(Play(6), first);
+}
+
+TEST_F(BattleRunTest, WavesComeInOrderAndTheWinReportsTheDeadAndTheRewards) {
+    scenes::HeadlessBattleResult result;
+    std::istringstream lines(Play(2, &result));
+    std::vector<int> waves;
+    int partyDeaths = 0;
+    nlohmann::json end;
+    for (std::string line; std::getline(lines, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"] == "wave_start") waves.push_back(event["wave"]);
+        if (event["event"] == "death" && event["character"].get<std::string>()[0] == 'P')
+            ++partyDeaths;
+        if (event["event"] == "win" || event["event"] == "give_up") end = event;
+    }
+    ASSERT_TRUE(result.won) << "the fixture party beats two waves of goblins";
+    EXPECT_EQ(waves, (std::vector<int>{1, 2}));
+    EXPECT_EQ(end["event"], "win");
+    EXPECT_EQ(end["deadCharacters"], partyDeaths);
+    EXPECT_EQ(end["rating"], result.rating);
+    EXPECT_GT(result.rating, 0);
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing
