@@ -32,6 +32,7 @@ void BaseCharacterEntity::Awake() {
 void BaseCharacterEntity::OnDestroy() {
     // Buff effects hang on this character's points and go with it; only the records are dropped.
     buffs_.clear();
+    retiredBuffs_.clear();
 }
 
 void BaseCharacterEntity::SetItem(std::shared_ptr<player::PlayerItem> item) {
@@ -108,6 +109,7 @@ void BaseCharacterEntity::RemoveAllBuffs() {
             buff->BuffRemove();
             BattleEvents::Emit(
                 [&](BattleObserver& o) { o.OnBuffRemoved(*buff, BuffRemoveReason::Death); });
+            retiredBuffs_.push_back(std::move(buff));
         }
     }
 }
@@ -163,6 +165,7 @@ void BaseCharacterEntity::ApplyBuff(BaseCharacterEntity* caster, int level,
 }
 
 void BaseCharacterEntity::DecreaseBuffsTurn() {
+    ReleaseRetiredBuffs();
     std::vector<std::string> ids;
     ids.reserve(buffs_.size());
     for (const auto& entry : buffs_) ids.push_back(entry.first);

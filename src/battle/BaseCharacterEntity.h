@@ -101,6 +101,7 @@ protected:
 
     std::unique_ptr<BaseCharacterBuff> TakeBuff(const std::string& id);
     void RemoveAllBuffs();
+    void ReleaseRetiredBuffs() { retiredBuffs_.clear(); }
 
 private:
     engine::GameObject* PointOr(const engine::Ref<engine::GameObject>& point) const {
@@ -112,6 +113,9 @@ private:
     std::shared_ptr<player::PlayerItem> item_;
     std::vector<std::unique_ptr<BaseCharacterSkill>> skills_;
     std::vector<BuffEntry> buffs_;
+    // Buffs removed by a death stay alive until the next safe point: the death may come from
+    // the very buff whose tick is still running.
+    std::vector<std::unique_ptr<BaseCharacterBuff>> retiredBuffs_;
     engine::Ref<BaseGamePlayFormation> formation_;
     int position_ = 0;
     engine::Ref<engine::GameObject> container_;

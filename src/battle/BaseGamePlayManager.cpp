@@ -2,6 +2,7 @@
 #include "battle/BaseGamePlayManager.h"
 
 #include <random>
+#include <set>
 
 #include "app/LanguageManager.h"
 #include "app/ServiceResultRouting.h"
@@ -28,6 +29,7 @@ struct RunData {
     std::optional<uint32_t> fixedSeed;
     uint32_t seed = 0;
     std::optional<bool> forcedAutoPlay;
+    std::optional<bool> forcedSpeedMultiply;
 };
 
 RunData& Run() {
@@ -69,6 +71,10 @@ std::optional<uint32_t> BaseGamePlayManager::RunSeed() {
 
 void BaseGamePlayManager::SetForcedAutoPlay(std::optional<bool> autoPlay) {
     Run().forcedAutoPlay = autoPlay;
+}
+
+void BaseGamePlayManager::SetForcedSpeedMultiply(std::optional<bool> speedMultiply) {
+    Run().forcedSpeedMultiply = speedMultiply;
 }
 
 void BaseGamePlayManager::ResetRun() {
@@ -124,6 +130,7 @@ void BaseGamePlayManager::SetIsAutoPlay(bool value) {
 }
 
 bool BaseGamePlayManager::IsSpeedMultiply() {
+    if (Run().forcedSpeedMultiply) return *Run().forcedSpeedMultiply;
     if (!isSpeedMultiply_)
         isSpeedMultiply_ = engine::Settings::GetInt(service::Consts::KeyIsSpeedMultiply, 0) > 0;
     return *isSpeedMultiply_;
@@ -131,6 +138,10 @@ bool BaseGamePlayManager::IsSpeedMultiply() {
 
 void BaseGamePlayManager::SetIsSpeedMultiply(bool value) {
     isSpeedMultiply_ = value;
+    if (Run().forcedSpeedMultiply) {
+        Run().forcedSpeedMultiply = value;
+        return;
+    }
     engine::Settings::SetInt(service::Consts::KeyIsSpeedMultiply, value ? 1 : 0);
     engine::Settings::Save();
 }
@@ -145,7 +156,10 @@ int BaseGamePlayManager::MaxWave() const {
 }
 
 void BaseGamePlayManager::LogMissingOnce(const std::string& part) {
-    if (!reported_.insert(part).second) return;
+    // Once per run of the program: a balancing run of a hundred battles says it once, not a
+    // hundred times.
+    static std::set<std::string> reported;
+    if (!reported.insert(part).second) return;
     engine::Log::Warning("`" + part + "` has not been set");
 }
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "battle/BattleScreens.h"
@@ -44,6 +43,8 @@ public:
     static std::optional<uint32_t> RunSeed();
     // Headless runs play on auto without touching the player's stored option.
     static void SetForcedAutoPlay(std::optional<bool> autoPlay);
+    // The same for double speed (the balancing tool and the bench run at either speed).
+    static void SetForcedSpeedMultiply(std::optional<bool> speedMultiply);
     // Clears the run data (tests, tools).
     static void ResetRun();
 
@@ -90,7 +91,7 @@ public:
     virtual void OnRewardVideo();
     virtual int CountDeadCharacters() const = 0;
 
-    // A missing authored part is reported once per manager, then skipped quietly.
+    // A missing authored part is reported once, then skipped quietly.
     void LogMissingOnce(const std::string& part);
 
 protected:
@@ -102,7 +103,6 @@ protected:
 private:
     std::optional<bool> isAutoPlay_;
     std::optional<bool> isSpeedMultiply_;
-    std::set<std::string> reported_;
 };
 
 }  // namespace vantorra::battle

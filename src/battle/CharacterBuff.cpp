@@ -86,6 +86,8 @@ void CharacterBuff::ApplyHeal() {
     if (receiver == nullptr) return;
     // Told before the hp changes, so that a poison tick reads before the death it causes.
     BattleEvents::Emit([&](BattleObserver& o) { o.OnBuffTick(*this, healAmount_); });
+    // A deadly poison removes this buff from its receiver, which keeps it alive until the tick
+    // is over (BaseCharacterEntity's retired buffs).
     receiver->SetHp(receiver->Hp() + static_cast<float>(healAmount_));
     if (GamePlayManager* manager = GamePlayManager::Singleton()) {
         if (healAmount_ >= 1)

@@ -248,6 +248,7 @@ std::unique_ptr<BaseCharacterBuff> CharacterEntity::NewBuff(int level, const dat
 // --- every frame ---
 
 void CharacterEntity::Update() {
+    ReleaseRetiredBuffs();
     engine::Animator* animator = GetAnimator();
     if (Item() == nullptr) {
         if (animator != nullptr) {

@@ -8,6 +8,7 @@
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
+#include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
@@ -422,6 +423,73 @@ TEST_F(TurnTest, ReviveRestoresTheWholePartyAndLeavesTheFoesAsTheyWere) {
     EXPECT_FALSE(manager->IsEnding());
     EXPECT_EQ(turns.actors.size(), 1u) << "a new turn starts";
     EXPECT_EQ(manager->CountDeadCharacters(), 0);
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing
+
+namespace vantorra::battle::testing {
+namespace {
+
+// A stand-in for the pause screen.
+struct PausePanel final : engine::Component, IBattlePanel {
+    void Show() override { visible = true; }
+    void Hide() override { visible = false; }
+    bool IsVisible() const override { return visible; }
+    bool visible = false;
+};
+
+class OptionsTest : public TurnTest {
+public:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-battle-options-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory_);
+        engine::Settings::Open(directory_ / "settings.json");
+        TurnTest::SetUp();
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+    }
+    void TearDown() override {
+        TurnTest::TearDown();
+        engine::Settings::Close();
+        std::filesystem::remove_all(directory_);
+    }
+    std::filesystem::path directory_;
+};
+
+TEST_F(OptionsTest, StoredOptionsReadAboveZeroAsOnAndWriteOneOrZero) {
+    engine::Settings::SetInt("G_IS_AUTO_PLAY", 2);
+    EXPECT_TRUE(manager->IsAutoPlay());
+    EXPECT_FALSE(manager->IsSpeedMultiply());
+    manager->SetIsSpeedMultiply(true);
+    EXPECT_EQ(engine::Settings::GetInt("G_IS_SPEED_MULTIPLY"), 1);
+    manager->SetIsAutoPlay(false);
+    EXPECT_EQ(engine::Settings::GetInt("G_IS_AUTO_PLAY"), 0);
+    engine::Settings::SetInt("G_IS_AUTO_PLAY", 1);
+    EXPECT_FALSE(manager->IsAutoPlay()) << "the cached value answers until it is set again";
+}
+
+TEST_F(OptionsTest, SwitchingAutoPlayOnMakesTheWaitingPartyMemberActAndPauseStopsTime) {
+    CharacterEntity* hero = Place(party, 0, content.knight);
+    Place(foes, 0, content.goblin);
+    SetSpeed(content.goblin, 1);
+    manager->NewTurn();
+    ASSERT_EQ(manager->ActiveCharacter(), hero);
+    Frames(1);
+    EXPECT_FALSE(hero->IsDoingAction()) << "waits for the player";
+    manager->SetIsAutoPlay(true);
+    Frames(1);
+    EXPECT_TRUE(hero->IsDoingAction());
+
+    auto* pause = world.CreateObject("Pause")->AddComponent<PausePanel>();
+    manager->uiPauseGame.Set(pause);
+    pause->Show();
+    Frames(1);
+    EXPECT_EQ(world.Time().timeScale, 0);
+    pause->Hide();
+    manager->SetIsSpeedMultiply(true);
+    Frames(1);
+    EXPECT_EQ(world.Time().timeScale, 2);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     battle::BattleEvents::Add(&watcher);
     Manager::SetRunSeed(options.seed);
     Manager::SetForcedAutoPlay(true);
+    Manager::SetForcedSpeedMultiply(options.doubleSpeed);
 
     std::string startError;
     const std::string sessionBefore = Manager::BattleSession();
@@ -51,6 +52,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
         result.error = "the stage did not start (see the log for the service's answer)";
         battle::BattleEvents::Remove(&watcher);
         Manager::SetForcedAutoPlay(std::nullopt);
+        Manager::SetForcedSpeedMultiply(std::nullopt);
         return result;
     }
     result.started = true;
@@ -60,10 +62,6 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
         world.Tick(options.frameSeconds);
         ++result.frames;
         battle::GamePlayManager* manager = battle::GamePlayManager::Singleton();
-        if (manager != nullptr && options.doubleSpeed && !manager->IsSpeedMultiply()) {
-            // Double speed is a stored option; the run sets the time scale it would set.
-            if (!manager->IsEnding()) world.SetTimeScale(2);
-        }
         if (watcher.lost && !gaveUp && manager != nullptr && manager->IsEnding() &&
             world.Time().time - start > 0) {
             gaveUp = true;
@@ -88,6 +86,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
         result.turns = manager->TurnCount();
     battle::BattleEvents::Remove(&watcher);
     Manager::SetForcedAutoPlay(std::nullopt);
+    Manager::SetForcedSpeedMultiply(std::nullopt);
     return result;
 }
 
