@@ -72,6 +72,12 @@ void PackBuilder::ReadTier(const Node& node, ItemTier& tier) {
         reader.Int("maxLevel", tier.maxLevel, 1, INT_MAX, "an item tier allows at least level 1");
     }
     reader.Curve("expTable", tier.expTable, true);
+    // Levels come from experience: a level that needs none is passed at once, so an empty table
+    // puts every item of the tier (stage foes included) at the tier's maximum level.
+    if (tier.maxLevel > 1 && tier.expTable.minValue <= 0 && tier.expTable.maxValue <= 0) {
+        node.Warning("the experience table needs no experience for any level, so every item of this tier "
+                     "is at level " + std::to_string(tier.maxLevel));
+    }
     reader.Curve("sellPriceTable", tier.sellPriceTable, true);
     reader.Curve("levelUpPriceTable", tier.levelUpPriceTable, true);
     reader.Curve("rewardExpTable", tier.rewardExpTable, true);

@@ -304,6 +304,16 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     }
 }
 
+TEST(ContentLoader, ATierThatNeedsNoExperienceIsWarnedAbout) {
+    // Without an experience table every level is passed at once: foes of this tier would all
+    // stand at level 10 whatever their stage says.
+    const auto result = Load(With(BasePack(), "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10}]})"));
+    ASSERT_TRUE(result.Ok());
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre("tiers.json: /tiers/0: the experience table needs no experience for "
+                                       "any level, so every item of this tier is at level 10"));
+}
+
 TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
     Files files = BasePack();
     files["lootboxes.json"] = R"({"lootBoxes": [{"id": "BOX", "lootboxPacks": [{"price": 10}],
