@@ -24,9 +24,9 @@ namespace {
 
 constexpr int kSlots = 5;
 
-battle::GamePlayFormation* MakeFormation(engine::World& world, engine::GameObject* root,
-                                         const char* name, float x, bool withHelper) {
-    engine::GameObject* object = world.CreateObject(name, root);
+battle::GamePlayFormation* MakeFormation(engine::World& world, const char* name, float x,
+                                         bool withHelper) {
+    engine::GameObject* object = world.CreateObject(name);
     object->SetLocalPosition({x, 0, 0});
     auto* formation = object->AddComponent<battle::GamePlayFormation>();
     // Slots in a shallow arc, the middle one nearest the foes.
@@ -98,28 +98,28 @@ void BuildBattleScene(engine::World& world) {
     } else {
         engine::Log::Warning("`Game Database` has not been set; the battle has no templates");
     }
-    // Built inactive and switched on at the end, so every Awake finds its references set.
-    engine::GameObject* root = world.CreateObject("Battle");
-    root->SetActive(false);
-
-    engine::GameObject* cameraObject = world.CreateObject("Camera", root);
+    // Scene objects are roots, so the physics reads each character's pose through three parents
+    // rather than four. The manager is built inactive and switched on last, so that its Awake
+    // finds every reference set.
+    engine::GameObject* cameraObject = world.CreateObject("Camera");
     cameraObject->SetLocalPosition({0, 9, -16});
     cameraObject->LookAt({0, 1, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetIsMain(true);
 
-    engine::GameObject* mapCenter = world.CreateObject("MapCenter", root);
-    battle::GamePlayFormation* party = MakeFormation(world, root, "PlayerFormation", -6, true);
-    battle::GamePlayFormation* foes = MakeFormation(world, root, "FoeFormation", 6, false);
+    engine::GameObject* mapCenter = world.CreateObject("MapCenter");
+    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -6, true);
+    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 6, false);
 
-    engine::GameObject* environmentObject = world.CreateObject("Environment", root);
+    engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
     environment->recycleBounds = engine::Bounds({0, 2, 14}, {40, 4, 2});
 
-    engine::GameObject* combatTexts = world.CreateObject("CombatTexts", root);
-    engine::GameObject* stats = world.CreateObject("CharacterStats", root);
+    engine::GameObject* combatTexts = world.CreateObject("CombatTexts");
+    engine::GameObject* stats = world.CreateObject("CharacterStats");
 
-    engine::GameObject* managerObject = world.CreateObject("GamePlayManager", root);
+    engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
+    managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<battle::GamePlayManager>();
     manager->inputCamera = camera;
     manager->playerFormation = party;
@@ -135,7 +135,7 @@ void BuildBattleScene(engine::World& world) {
     manager->combatPoisonTemplate = CombatTextPrefab("Poison");
     manager->combatMissTemplate = CombatTextPrefab("Miss");
 
-    root->SetActive(true);
+    managerObject->SetActive(true);
 }
 
 void RegisterBattleScene(engine::World& world) {
