@@ -1,0 +1,37 @@
+// Language-following labels.
+#include "app/UILanguageText.h"
+
+#include "app/LanguageManager.h"
+#include "engine/GameObject.h"
+
+namespace vantorra::app {
+
+void UILanguageText::Awake() {
+    text_ = Owner()->GetComponent<engine::Text>();
+}
+
+// Without any authored language the current key stays empty, which equals a fresh label's key;
+// the first fill does not wait for a key change, or such a label would never be filled.
+void UILanguageText::Update() {
+    if (filled_ && languageKey == LanguageManager::CurrentLanguageKey()) return;
+    Refresh();
+}
+
+void UILanguageText::Refresh() {
+    if (!text_) text_ = Owner()->GetComponent<engine::Text>();
+    const TextTable& texts = LanguageManager::Texts();
+    const auto found = texts.find(dataKey);
+    if (text_) text_->SetText(found != texts.end() ? found->second : defaultText);
+    languageKey = LanguageManager::CurrentLanguageKey();
+    filled_ = true;
+}
+
+UILanguageText* Localise(engine::Text* label, std::string dataKey, std::string defaultText) {
+    auto* language = label->Owner()->AddComponent<UILanguageText>();
+    language->dataKey = std::move(dataKey);
+    language->defaultText = std::move(defaultText);
+    language->Refresh();
+    return language;
+}
+
+}  // namespace vantorra::app

@@ -1,0 +1,14 @@
+// Registering the game's scenes.
+#include "scenes/app/GameScenes.h"
+
+#include "engine/World.h"
+
+namespace vantorra::scenes {
+
+void RegisterGameScenes(engine::World& world, GameOptions options) {
+    world.RegisterScene(kFirstScene, [options](engine::World& w) { BuildFirstScene(w, options); });
+    world.RegisterScene(kLoginScene, [](engine::World& w) { BuildLoginScene(w); });
+    world.RegisterScene(kManageScene, [](engine::World& w) { BuildManageScene(w); });
+}
+
+}  // namespace vantorra::scenes

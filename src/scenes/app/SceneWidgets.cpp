@@ -1,0 +1,157 @@
+// Shared layouts: labels, buttons, dialogs and the loading overlay in the default theme.
+#include "scenes/app/SceneWidgets.h"
+
+#include "app/UILanguageText.h"
+#include "engine/widgets/RectTransform.h"
+#include "scenes/app/GameSounds.h"
+#include "scenes/app/SceneTexts.h"
+#include "ui/Theme.h"
+
+namespace vantorra::scenes {
+
+using namespace engine;
+using ui::ButtonStyle;
+using ui::WidgetFactory;
+
+Text* TextLabel(GameObject* parent, const std::string& name, const char* key,
+                const char* defaultText, float size, Color color, TextAnchor alignment) {
+    Text* label = WidgetFactory::Label(parent, name, defaultText, size, color, alignment);
+    app::Localise(label, key, defaultText);
+    return label;
+}
+
+engine::Button* TextButton(GameObject* parent, const std::string& name, const char* key,
+                           const char* defaultText, ButtonStyle style) {
+    engine::Button* button = WidgetFactory::Button(parent, name, defaultText, style);
+    if (auto* label = button->Owner()->Find("Label")) {
+        app::Localise(label->GetComponent<Text>(), key, defaultText);
+    }
+    button->OnClick().Add(button, "PlayTap", [] { PlayTap(); });
+    return button;
+}
+
+GameObject* ModalLayer(GameObject* parent, const std::string& name, float width, float height,
+                       GameObject*& card) {
+    const ui::Theme& t = ui::Theme::Current();
+    Image* dim = WidgetFactory::Panel(parent, name, t.overlay, 0);
+    GameObject* layer = dim->Owner();
+    layer->SetActive(false);
+    RectOf(layer)->Stretch();
+    Image* back = WidgetFactory::Panel(layer, "Card", t.panel, t.radius);
+    back->SetOutline(t.border, 2);
+    back->SetShadowSize(12);
+    card = back->Owner();
+    RectOf(card)->SetFixed({0.5f, 0.5f}, {0, 0}, {width, height});
+    auto* column = WidgetFactory::Column(card, 14, 26);
+    column->SetChildAlignment(TextAnchor::UpperCenter);
+    return layer;
+}
+
+namespace {
+void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
+    const ui::Theme& t = ui::Theme::Current();
+    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize + 4, t.accent,
+                                       TextAnchor::MiddleCenter);
+    title->SetFontStyle(Text::Style::Bold);
+    WidgetFactory::Prefer(title->Owner(), -1, 36);
+    Text* content =
+        WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
+    content->SetWrap(true);
+    WidgetFactory::Prefer(content->Owner(), -1, 58);
+    dialog->textTitle = title;
+    dialog->titleContent = content;
+}
+
+GameObject* ButtonRow(GameObject* card) {
+    GameObject* row = WidgetFactory::Object(card, "Buttons");
+    WidgetFactory::Prefer(row, -1, 50);
+    WidgetFactory::Row(row, 12, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
+    return row;
+}
+
+template <class Dialog>
+void Answer(GameObject* row, const char* name, const char* key, const char* defaultText,
+            ButtonStyle style, Dialog* dialog, void (ui::UIMessageDialog::*answer)()) {
+    engine::Button* button = TextButton(row, name, key, defaultText, style);
+    WidgetFactory::Prefer(button->Owner(), 150, 48);
+    button->OnClick().Add(dialog, name, [dialog, answer] { (dialog->*answer)(); });
+}
+}  // namespace
+
+ui::UIMessageDialog* BuildGameMessageDialog(GameObject* parent) {
+    GameObject* card = nullptr;
+    GameObject* layer = ModalLayer(parent, "MessageDialog", 560, 240, card);
+    auto* dialog = layer->AddComponent<ui::UIMessageDialog>();
+    dialog->hideOnCreate = true;
+    Heading(card, dialog);
+    GameObject* row = ButtonRow(card);
+    Answer(row, "Yes", SceneTexts::OK, "OK", ButtonStyle::Primary, dialog,
+           &ui::UIMessageDialog::OnClickYes);
+    Answer(row, "No", SceneTexts::NO, "No", ButtonStyle::Secondary, dialog,
+           &ui::UIMessageDialog::OnClickNo);
+    Answer(row, "Cancel", SceneTexts::CANCEL, "Cancel", ButtonStyle::Secondary, dialog,
+           &ui::UIMessageDialog::OnClickCancel);
+    // The game's messages only ever have a confirm answer.
+    row->Find("No")->SetActive(false);
+    row->Find("Cancel")->SetActive(false);
+    layer->SetActive(true);
+    return dialog;
+}
+
+ui::UIInputDialog* BuildGameInputDialog(GameObject* parent) {
+    GameObject* card = nullptr;
+    GameObject* layer = ModalLayer(parent, "InputDialog", 560, 290, card);
+    auto* dialog = layer->AddComponent<ui::UIInputDialog>();
+    dialog->hideOnCreate = true;
+    dialog->defaultCharacterLimit = 24;
+    Heading(card, dialog);
+    engine::InputField* field = WidgetFactory::InputField(card, "Input", "");
+    WidgetFactory::Prefer(field->Owner(), -1, 48);
+    dialog->inputContent = field;
+    dialog->inputPlaceHolderText = field->Placeholder()->GetComponent<Text>();
+    GameObject* row = ButtonRow(card);
+    Answer(row, "Ok", SceneTexts::OK, "OK", ButtonStyle::Primary, dialog,
+           &ui::UIMessageDialog::OnClickYes);
+    layer->SetActive(true);
+    return dialog;
+}
+
+app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
+    const ui::Theme& t = ui::Theme::Current();
+    GameObject* card = nullptr;
+    GameObject* layer = ModalLayer(parent, "RewardItemsDialog", 560, 320, card);
+    auto* dialog = layer->AddComponent<app::UIRewardItemsDialog>();
+    dialog->hideOnCreate = true;
+    Text* title = TextLabel(card, "Title", SceneTexts::TITLE_REWARD_ITEMS, "Received items",
+                            t.headingSize + 4, t.accent, TextAnchor::MiddleCenter);
+    title->SetFontStyle(Text::Style::Bold);
+    WidgetFactory::Prefer(title->Owner(), -1, 36);
+    Text* items =
+        WidgetFactory::Label(card, "Items", "", t.bodySize, t.text, TextAnchor::UpperCenter);
+    items->SetWrap(true);
+    WidgetFactory::Prefer(items->Owner(), -1, 150);
+    dialog->textItems = items;
+    GameObject* row = ButtonRow(card);
+    engine::Button* ok = TextButton(row, "Ok", SceneTexts::OK, "OK");
+    WidgetFactory::Prefer(ok->Owner(), 150, 48);
+    ok->OnClick().Add(dialog, "Hide", [dialog] { dialog->Hide(); });
+    layer->SetActive(true);
+    return dialog;
+}
+
+GameObject* BuildLoadingOverlay(GameObject* parent) {
+    const ui::Theme& t = ui::Theme::Current();
+    Image* dim = WidgetFactory::Panel(parent, "Loading", t.overlay, 0);
+    GameObject* layer = dim->Owner();
+    RectOf(layer)->Stretch();
+    Image* pill = WidgetFactory::Panel(layer, "Spinner", t.panelRaised, 26);
+    pill->SetOutline(t.highlight, 2);
+    RectOf(pill->Owner())->SetFixed({0.5f, 0.5f}, {0, 0}, {240, 56});
+    Text* label = TextLabel(pill->Owner(), "Label", SceneTexts::LOADING, "Loading...", t.bodySize,
+                            t.text, TextAnchor::MiddleCenter);
+    RectOf(label->Owner())->Stretch();
+    layer->SetActive(false);
+    return layer;
+}
+
+}  // namespace vantorra::scenes

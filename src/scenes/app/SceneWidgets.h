@@ -1,0 +1,36 @@
+// The pieces every scene of the game is laid out from: localised labels and buttons (which play
+// the tap sound), the dialogs the game instance drives and the loading overlay.
+// Dialog paths under their canvas: MessageDialog/Card/{Title,Content,Buttons/{Yes,No,Cancel}},
+// InputDialog/Card/{Title,Content,Input,Buttons/{Ok,Cancel}}, RewardItemsDialog/Card/{Title,
+// Items,Buttons/Ok}, Loading/Spinner/Label.
+#pragma once
+
+#include <string>
+
+#include "app/UIRewardItemsDialog.h"
+#include "engine/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
+#include "ui/UIInputDialog.h"
+#include "ui/WidgetFactory.h"
+
+namespace vantorra::scenes {
+
+// A label whose text follows the language table (key, then the text shown without one).
+engine::Text* TextLabel(engine::GameObject* parent, const std::string& name, const char* key,
+                        const char* defaultText, float size, engine::Color color,
+                        engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft);
+engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const char* key,
+                           const char* defaultText,
+                           ui::ButtonStyle style = ui::ButtonStyle::Primary);
+// A dimmed full-screen layer (inactive, so the panel added to it sees its fields on creation)
+// with a centred card laid out as a column.
+engine::GameObject* ModalLayer(engine::GameObject* parent, const std::string& name, float width,
+                               float height, engine::GameObject*& card);
+
+ui::UIMessageDialog* BuildGameMessageDialog(engine::GameObject* parent);
+ui::UIInputDialog* BuildGameInputDialog(engine::GameObject* parent);
+app::UIRewardItemsDialog* BuildRewardItemsDialog(engine::GameObject* parent);
+engine::GameObject* BuildLoadingOverlay(engine::GameObject* parent);
+
+}  // namespace vantorra::scenes
