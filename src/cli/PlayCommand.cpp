@@ -1,19 +1,27 @@
-// `vantorra play`: starts the game. Until the game's own scenes exist, it runs a named scene
-// (--scene) in a window, or headless for tests and screenshots:
+// `vantorra play`: starts the game in a window, or headless for tests and screenshots; --scene
+// runs the widget gallery instead:
+//   vantorra play                                   the game (in a window; needs a display)
+//   vantorra play --headless --script run.txt --screenshot out.png --backend docstore
 //   vantorra play --headless --scene gallery --frames 2 --screenshot out.png --size 720x1280
-//   vantorra play --headless --scene gallery --script checks.txt
+// The settings and the database files live in the data directory (--data-dir, else the device's).
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/ContentPaths.h"
+#include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/ScriptDriver.h"
+#include "frontend/SdlAudioOutput.h"
 #include "frontend/WindowApp.h"
+#include "scenes/app/GameScenes.h"
+#include "scenes/battle/BattleScene.h"
 #include "scenes/gallery/GalleryScene.h"
 
 namespace vantorra::cli {
@@ -26,6 +34,9 @@ struct PlayOptions {
     std::string screenshot;
     std::string size = "1280x720";
     std::string scene;
+    std::string backend;
+    std::string content;
+    std::string dataDir;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -44,18 +55,28 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
-void RegisterScenes(engine::World& world) {
-    scenes::RegisterGalleryScene(world);
+// The game needs its content and its backend before the first scene; both are checked here so
+// that a bad pack or flag ends with a message instead of a half-started game.
+bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
+    if (!options.dataDir.empty()) engine::Device::SetDataDirectory(options.dataDir);
+    std::string error;
+    game.backend = scenes::ChooseBackend(options.backend, error);
+    if (game.backend.empty()) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    const auto directory = ContentDirectoryOrDefault(options.content, "");
+    data::loader::ContentLoadResult content = data::loader::LoadContentPack(directory);
+    if (!content.Ok()) {
+        std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
+        for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
+        return false;
+    }
+    game.database = std::move(content.database);
+    return true;
 }
 
 int Play(const PlayOptions& options) {
-    if (!options.headless && options.scene.empty()) {
-        std::puts(
-            "Vantorra: the game is not built yet. Run scripts/test to see what is, or look at "
-            "the widget gallery: vantorra play --scene gallery (add --headless without a "
-            "display).");
-        return 0;
-    }
     int width = 0, height = 0;
     if (!ParseSize(options.size, width, height)) {
         std::cerr
@@ -67,27 +88,45 @@ int Play(const PlayOptions& options) {
         std::cerr << "--frames must be 0 or more\n";
         return 2;
     }
-    const std::string sceneName = options.scene.empty() ? scenes::kGalleryScene : options.scene;
-
-    engine::World world;
-    RegisterScenes(world);
-    if (!world.HasScene(sceneName)) {
-        std::cerr << "There is no scene \"" << sceneName
-                  << "\"; the scenes are: " << scenes::kGalleryScene << "\n";
+    const bool gallery = !options.scene.empty();
+    if (gallery && options.scene != scenes::kGalleryScene) {
+        std::cerr << "There is no scene \"" << options.scene
+                  << "\"; --scene runs: " << scenes::kGalleryScene << "\n";
         return 2;
     }
-    engine::Screen::SetSize(width, height);
-
     if (!options.headless) {
         std::string why;
         if (!frontend::WindowApp::DisplayAvailable(why)) {
             std::cerr << "Cannot open a window: " << why
                       << ".\nRun without a window with --headless, for example:\n  vantorra play "
-                         "--headless --scene "
-                      << sceneName << " --screenshot out.png\n";
+                         "--headless "
+                      << (gallery ? "--scene gallery " : "") << "--screenshot out.png\n";
             return 1;
         }
+    }
+
+    engine::World world;
+    std::string sceneName = scenes::kGalleryScene;
+    if (gallery) {
+        scenes::RegisterGalleryScene(world);
+    } else {
+        scenes::GameOptions game;
+        if (!PrepareGame(options, game)) return 1;
+        scenes::RegisterGameScenes(world, std::move(game));
+        scenes::RegisterBattleScene(world);
+        sceneName = scenes::kFirstScene;
+    }
+    engine::Screen::SetSize(width, height);
+
+    if (!options.headless) {
         engine::Device::SetHasGraphicsDevice(true);
+        // Sound in the window; a machine without an audio device plays silently.
+        std::string audioError;
+        if (auto output = frontend::SdlAudioOutput::Open(audioError)) {
+            world.System<engine::AudioSystem>().SetOutput(std::move(output));
+        } else {
+            std::cerr << "No sound: " << audioError << "\n";
+        }
         engine::EventSystem::Ensure(world);
         world.LoadScene(sceneName);
         frontend::WindowOptions window;
@@ -98,6 +137,7 @@ int Play(const PlayOptions& options) {
     }
 
     frontend::HeadlessRunner runner(world, width, height);
+    engine::EventSystem::Ensure(world);
     world.LoadScene(sceneName);
     runner.Driver().Frames(options.frames);
     if (!options.script.empty()) {
@@ -132,7 +172,18 @@ Command AddPlayCommand(CLI::App& app) {
         ->type_name("FILE.png");
     command.app->add_option("--size", options->size, "Screen size, such as 1280x720 or 720x1280")
         ->type_name("WxH");
-    command.app->add_option("--scene", options->scene, "Scene to run (gallery)")->type_name("NAME");
+    command.app->add_option("--scene", options->scene, "Run a scene instead of the game (gallery)")
+        ->type_name("NAME");
+    command.app
+        ->add_option("--backend", options->backend,
+                     "Service backend, sqlite or docstore (remembered for the next start)")
+        ->type_name("NAME");
+    command.app->add_option("--content", options->content, "Content pack directory")
+        ->type_name("DIR");
+    command.app
+        ->add_option("--data-dir", options->dataDir,
+                     "Where settings and the database live (default: the device's data directory)")
+        ->type_name("DIR");
     command.run = [options] { return Play(*options); };
     return command;
 }

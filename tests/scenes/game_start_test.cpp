@@ -1,0 +1,180 @@
+// The game from its first scene, driven by UI scripts as a player would: a first start through
+// tap-to-start, the login dialog, a guest login and the profile-name prompt into the manage
+// scene; a second start of the program that logs in with the stored token; an account made in
+// the register dialog; and a database file that cannot be opened.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/GameInstance.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "frontend/HeadlessRunner.h"
+#include "frontend/ScriptDriver.h"
+#include "player/PlayerTables.h"
+#include "scenes/app/GameScenes.h"
+#include "service/rules/RulesGameService.h"
+
+namespace vantorra::scenes {
+namespace {
+
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-game-start-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::Device::SetDataDirectory(directory_);
+    }
+    void TearDown() override {
+        EndProcess();
+        std::filesystem::remove_all(directory_);
+    }
+
+    // What ending the program forgets: every process-wide table and the settings in memory.
+    static void EndProcess() {
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+    }
+
+    // One start of the program running `script`; answers the driver's exit code and its messages.
+    int Start(const std::string& script, std::string& errors,
+              std::string backend = kSqliteBackend) {
+        EndProcess();
+        engine::Settings::Open(directory_ / "settings.json");
+        auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
+        EXPECT_TRUE(content.Ok());
+        GameOptions options;
+        options.database = std::move(content.database);
+        options.backend = std::move(backend);
+        options.configureService = [](service::BaseGameService& service) {
+            if (auto* rules = dynamic_cast<service::RulesGameService*>(&service)) {
+                rules->SetPasswordCost(service::PasswordCost::Minimum());
+            }
+        };
+        engine::World world;
+        RegisterGameScenes(world, options);
+        frontend::HeadlessRunner runner(world, 1280, 720);
+        world.LoadScene(kFirstScene);
+        frontend::ScriptDriver driver(runner.Driver(), [](const std::string&) {
+            return std::string("no screenshots in this test");
+        });
+        std::istringstream in(script);
+        std::ostringstream out;
+        const int code = driver.Run(in, "script", out);
+        errors = out.str();
+        return code;
+    }
+
+    engine::ScopedLogCapture quiet_;
+    std::filesystem::path directory_;
+};
+
+constexpr const char* kFirstStart = R"(
+wait 2
+expect-active Canvas/ClickStart true
+expect-active Canvas/LoginDialog false
+expect-text Canvas/ClickStart/Label "Tap to start"
+click Canvas/ClickStart
+wait 1
+# No stored login yet: the login form, and no error message.
+expect-active Canvas/ClickStart false
+expect-active Canvas/LoginDialog true
+expect-active Overlay/MessageDialog false
+click Canvas/LoginDialog/Guest
+wait 1
+expect-active Overlay/InputDialog true
+expect-text Overlay/InputDialog/Card/Content "Enter your King name"
+click Overlay/InputDialog/Card/Buttons/Ok
+wait 1
+expect-text Overlay/MessageDialog/Card/Content "Name is empty"
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
+expect-active Overlay/InputDialog true
+type Overlay/InputDialog/Card/Input Aria
+click Overlay/InputDialog/Card/Buttons/Ok
+wait 2
+expect-active Overlay/Loading false
+expect-text Canvas/Header/ProfileName Aria
+expect-text Canvas/Header/Chips/Gold/Title Gold(s)
+expect-text Canvas/Header/Chips/Stamina/Title Stamina
+)";
+
+constexpr const char* kSecondStart = R"(
+wait 2
+click Canvas/ClickStart
+wait 2
+expect-active Overlay/InputDialog false
+expect-text Canvas/Header/ProfileName Aria
+)";
+
+TEST_F(GameStartTest, AGuestNamesTheKingAndTheNextStartGoesStraightToTheManageScene) {
+    for (const char* backend : {kSqliteBackend, kDocstoreBackend}) {
+        SCOPED_TRACE(backend);
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        std::string errors;
+        ASSERT_EQ(Start(kFirstStart, errors, backend), 0) << errors;
+        ASSERT_EQ(Start(kSecondStart, errors, backend), 0) << errors;
+    }
+}
+
+TEST_F(GameStartTest, ANewAccountReturnsToTheLoginFormAndAWrongPasswordIsRefused) {
+    std::string errors;
+    ASSERT_EQ(Start(R"(
+wait 2
+click Canvas/ClickStart
+wait 1
+click Canvas/LoginDialog/CreateAccount
+wait 1
+expect-active Canvas/RegisterDialog true
+type Canvas/RegisterDialog/Username ann
+type Canvas/RegisterDialog/Password secret
+click Canvas/RegisterDialog/Buttons/Register
+wait 1
+# Registering does not log in: back to the login form, the user name carried over.
+expect-active Canvas/RegisterDialog false
+expect-active Canvas/LoginDialog true
+expect-text Canvas/LoginDialog/Username ann
+type Canvas/LoginDialog/Password wrong
+click Canvas/LoginDialog/Buttons/Login
+wait 1
+expect-text Overlay/MessageDialog/Card/Content "Username or password is invalid"
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
+expect-active Canvas/LoginDialog true
+)",
+                    errors),
+              0)
+        << errors;
+}
+
+TEST_F(GameStartTest, ADatabaseThatCannotBeOpenedIsShownNotFatal) {
+    {
+        std::ofstream damaged(directory_ / "QelmarDb.sqlite3", std::ios::binary);
+        damaged << "this is not a database, just some bytes that are long enough to read";
+    }
+    std::string errors;
+    ASSERT_EQ(Start(R"(
+wait 2
+expect-active Overlay/MessageDialog true
+expect-text Overlay/MessageDialog/Card/Title Error
+)",
+                    errors),
+              0)
+        << errors;
+    EXPECT_TRUE(quiet_.Sink().Contains("`Game Service` component has not been attacted"));
+}
+
+}  // namespace
+}  // namespace vantorra::scenes
