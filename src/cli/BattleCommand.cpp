@@ -1,4 +1,5 @@
-// `vantorra battle --stage ID [--seed N] [--runs N] [--events FILE] [--db PATH] [--content DIR]`:
+// `vantorra battle --stage ID [--seed N] [--runs N] [--events FILE] [--backend sqlite|docstore]
+// [--db PATH] [--content DIR]`:
 // plays a stage headless on auto play for the device's player (a guest made on the spot when the
 // database has none), through the real service calls, and prints how it went.
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "player/PlayerTables.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/HeadlessBattle.h"
+#include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
 namespace vantorra::cli {
@@ -37,6 +39,7 @@ struct BattleOptions {
     int runs = 1;
     std::string events;
     std::string db;
+    std::string backend = "sqlite";
     std::string content;
     std::string executable;
 };
@@ -103,12 +106,26 @@ int Run(const BattleOptions& options) {
     int code = 0;
     {
         engine::World world;
-        const std::string dbPath =
-            options.db.empty() ? (engine::Device::DataDirectory() / "QelmarDb.sqlite3").string()
-                               : options.db;
-        auto* service =
-            world.CreateObject("GameService")->AddComponent<service::SQLiteGameService>(dbPath);
-        world.DontDestroyOnLoad(service->Owner());
+        const bool docStore = options.backend == "docstore";
+        const std::string dbPath = options.db.empty()
+                                       ? (engine::Device::DataDirectory() /
+                                          (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3"))
+                                             .string()
+                                       : options.db;
+        service::BaseGameService* service = nullptr;
+        engine::GameObject* serviceObject = world.CreateObject("GameService");
+        try {
+            if (docStore) {
+                service = serviceObject->AddComponent<service::DocumentStoreGameService>(dbPath);
+            } else {
+                service = serviceObject->AddComponent<service::SQLiteGameService>(dbPath);
+            }
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "cannot open the database %s: %s\n", dbPath.c_str(), error.what());
+            data::GameDatabase::SetCurrent(nullptr);
+            return 1;
+        }
+        world.DontDestroyOnLoad(serviceObject);
         service::BaseGameService::SetCurrent(service);
         std::string loginError;
         if (!LogIn(*service, loginError)) {
@@ -182,9 +199,14 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     command.app
         ->add_option("--events", options->events, "Write one JSON line per battle event here")
         ->type_name("FILE");
+    command.app->add_option("--backend", options->backend, "Where progress is stored")
+        ->check(CLI::IsMember({"sqlite", "docstore"}))
+        ->default_val("sqlite");
     command.app
         ->add_option("--db", options->db,
-                     "The SQLite file (default: QelmarDb.sqlite3 in the data directory)")
+                     "The database file (default: QelmarDb.sqlite3, or QelmarDb.db for docstore, "
+                     "in the data "
+                     "directory)")
         ->type_name("PATH");
     command.app
         ->add_option("--content", options->content, "The content pack (default: the shipped one)")
