@@ -1,0 +1,151 @@
+// Game start benchmark, headless: from the start of the program (content pack read, service
+// opened, first scene built) to the login scene's first frame; and for a returning player, from
+// the tap on the start prompt (stored token login, the nine lists) to the manage scene's first
+// frame. Goal: under 300 ms each. The first is measured in-process and as a whole `vantorra play`
+// process. The real login cost applies: a token login hashes no password.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameInstance.h"
+#include "data/loader/ContentDirectory.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "frontend/HeadlessRunner.h"
+#include "player/PlayerTables.h"
+#include "scenes/app/GameScenes.h"
+
+namespace {
+
+using namespace vantorra;
+
+std::filesystem::path ContentDirectory() {
+    std::error_code code;
+    return data::loader::DefaultContentDirectory(
+        std::filesystem::read_symlink("/proc/self/exe", code));
+}
+
+// One start of the program in `directory`, up to the login scene's first frame.
+struct GameRun {
+    engine::World world;
+    frontend::HeadlessRunner runner{world, 1280, 720};
+
+    explicit GameRun(const std::filesystem::path& directory) {
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+        engine::Settings::Open(directory / "settings.json");
+        scenes::GameOptions options;
+        options.database = data::loader::LoadContentPack(ContentDirectory()).database;
+        scenes::RegisterGameScenes(world, options);
+        world.LoadScene(scenes::kFirstScene);
+        runner.Driver().Frames(1);
+    }
+    bool At(const char* scene) const { return world.ActiveSceneName() == scene; }
+    void FramesUntil(const char* scene) {
+        for (int i = 0; i < 10 && !At(scene); ++i) runner.Driver().Frames(1);
+    }
+};
+
+std::filesystem::path FreshDirectory(const char* name) {
+    auto directory = std::filesystem::temp_directory_path() /
+                     (std::string("vantorra-app-bench-") + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    engine::Device::SetDataDirectory(directory);
+    return directory;
+}
+
+void BM_StartToLoginSceneFirstFrame(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const auto directory = FreshDirectory("start");
+    for (auto _ : state) {
+        GameRun run(directory);
+        if (!run.At(scenes::kLoginScene)) state.SkipWithError("the login scene did not start");
+    }
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_StartToLoginSceneFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TapToStartToManageSceneForAReturningPlayer(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const auto directory = FreshDirectory("returning");
+    {
+        // The player's first start: a guest with a name, so later starts go straight through.
+        GameRun first(directory);
+        first.runner.Driver().Click("Canvas/ClickStart");
+        first.runner.Driver().Click("Canvas/LoginDialog/Guest");
+        first.runner.Driver().Type("Overlay/InputDialog/Card/Input", "Bench");
+        first.runner.Driver().Click("Overlay/InputDialog/Card/Buttons/Ok");
+        first.FramesUntil(scenes::kManageScene);
+        if (!first.At(scenes::kManageScene)) state.SkipWithError("the first start did not finish");
+    }
+    std::optional<GameRun> run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.reset();
+        run.emplace(directory);
+        state.ResumeTiming();
+        run->runner.Driver().Click("Canvas/ClickStart");
+        run->FramesUntil(scenes::kManageScene);
+        if (!run->At(scenes::kManageScene)) state.SkipWithError("the token login did not finish");
+    }
+    run.reset();
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_TapToStartToManageSceneForAReturningPlayer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same start as a player runs it, as a whole process: exec, dynamic linking, the content
+// pack, the service and the login scene's first frame (`vantorra play --headless --frames 1`).
+void BM_ProcessStartToLoginSceneFirstFrame(benchmark::State& state) {
+    std::error_code code;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", code);
+    const std::string program = (self.parent_path().parent_path() / "src/cli/vantorra").string();
+    if (!std::filesystem::exists(program)) {
+        state.SkipWithError("vantorra is not built beside the benchmarks");
+        return;
+    }
+    const auto directory = FreshDirectory("process");
+    const std::string dataDir = directory.string();
+    std::vector<std::string> words = {program, "play",       "--headless", "--frames",
+                                      "1",     "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start vantorra");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("vantorra play failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_ProcessStartToLoginSceneFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
