@@ -246,6 +246,57 @@ TEST_F(BattleTest, SkillAttackOnASingleFoeWithOneRandomStrikesItTwice) {
     EXPECT_FALSE(caster->IsDoingAction());
 }
 
+TEST_F(BattleTest, AttackScopesStrikeTheirTargets) {
+    struct Case {
+        data::AttackScope scope;
+        int strikes;          // in all, three foes alive
+        bool selectedStruck;  // the tapped foe is struck by the selected strike
+    };
+    const Case cases[] = {
+        {data::AttackScope::SelectedTarget, 1, true},
+        {data::AttackScope::SelectedAndTwoRandomTargets, 3, true},
+        {data::AttackScope::SelectedAndThreeRandomTargets, 4, true},  // the three random: all foes
+        {data::AttackScope::OneRandomEnemy, 1, false},
+        {data::AttackScope::FourRandomEnemies, 3, false},  // only three to pick from
+        {data::AttackScope::AllEnemies, 3, false},
+    };
+    struct PerTarget : BattleObserver {
+        void OnHit(const CharacterEntity*, const BaseCharacterEntity& t, int, bool, bool) override {
+            ++count[&t];
+        }
+        void OnMiss(const CharacterEntity*, const BaseCharacterEntity& t) override { ++count[&t]; }
+        std::map<const BaseCharacterEntity*, int> count;
+    };
+    content.venom->buffs.clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scope));
+        party->ClearCharacters();
+        foes->ClearCharacters();
+        CharacterEntity* caster = Place(party, 0, content.knight);
+        CharacterEntity* tapped = Place(foes, 0, content.goblin);
+        Place(foes, 1, content.goblin);
+        Place(foes, 2, content.goblin);
+        // 85 a strike against 200 hp: nobody falls, even when struck twice.
+        content.venom->attacks[0].attackScope = c.scope;
+        PerTarget seen;
+        BattleEvents::Add(&seen);
+        ASSERT_TRUE(caster->SetAction(1));
+        ASSERT_TRUE(caster->DoAction(tapped));
+        Frames(150);
+        BattleEvents::Remove(&seen);
+        int total = 0;
+        for (const auto& [target, count] : seen.count) total += count;
+        EXPECT_EQ(total, c.strikes);
+        if (c.selectedStruck) {
+            EXPECT_GE(seen.count[tapped], 1);
+        }
+        for (const auto& [target, count] : seen.count) {
+            EXPECT_LE(count, c.selectedStruck && target == tapped ? 2 : 1)
+                << "each random pick once";
+        }
+    }
+}
+
 TEST_F(BattleTest, MovingToACharacterEndsOnContactAndToAPointSnapsOntoIt) {
     CharacterEntity* mover = Place(party, 0, content.knight);
     CharacterEntity* target = Place(foes, 0, content.goblin);
