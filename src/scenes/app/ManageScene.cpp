@@ -28,9 +28,11 @@ namespace {
 class PlayerSummary : public Component {
 public:
     Ref<Text> profileName, level, gold, gems, stamina, welcomeName;
+    Ref<GameObject> header, chips;
 
 protected:
     void Update() override {
+        FitHeader();
         using app::LanguageManager;
         const auto player = player::Player::CurrentPlayer();
         const std::string name = player != nullptr ? player->ProfileName() : std::string();
@@ -60,6 +62,56 @@ protected:
             }
         }
     }
+
+private:
+    // On a narrow (portrait) screen the three chips go under the name instead of beside it.
+    void FitHeader() {
+        GameObject* bar = header.Get();
+        GameObject* row = chips.Get();
+        if (bar == nullptr || row == nullptr) return;
+        const bool narrow = RectOf(Owner())->Size().x < 1100;
+        if (narrow == narrow_ && fitted_) return;
+        fitted_ = true;
+        narrow_ = narrow;
+        RectOf(bar)->SetSizeDelta({0, narrow ? 176.0f : 96.0f});
+        RectTransform* rect = RectOf(row);
+        if (narrow) {
+            rect->SetAnchors({0, 0}, {1, 0});
+            rect->SetPivot({0.5f, 0});
+            rect->SetSizeDelta({-24, 76});
+            rect->SetAnchoredPosition({0, 4});
+        } else {
+            rect->SetAnchors({1, 0}, {1, 1});
+            rect->SetPivot({1, 0.5f});
+            rect->SetSizeDelta({640, 0});
+            rect->SetAnchoredPosition({-16, 0});
+        }
+        for (GameObject* text :
+             {profileName ? profileName->Owner() : nullptr, level ? level->Owner() : nullptr}) {
+            if (text == nullptr) continue;
+            RectTransform* textRect = RectOf(text);
+            textRect->SetAnchors({0, 1}, {1, 1});
+            textRect->SetPivot({0, 1});
+        }
+        if (profileName) {
+            RectOf(profileName->Owner())->SetSizeDelta({narrow ? -130.0f : -770.0f, 44});
+            RectOf(profileName->Owner())->SetAnchoredPosition({106, -12});
+        }
+        if (level) {
+            RectOf(level->Owner())->SetSizeDelta({narrow ? -130.0f : -770.0f, 26});
+            RectOf(level->Owner())->SetAnchoredPosition({108, -58});
+        }
+        if (auto* avatar = bar->Find("Avatar")) {
+            RectTransform* avatarRect = RectOf(avatar);
+            avatarRect->SetAnchors({0, 1}, {0, 1});
+            avatarRect->SetPivot({0, 1});
+            avatarRect->SetSizeDelta({64, 64});
+            avatarRect->SetAnchoredPosition({24, -16});
+        }
+    }
+
+    bool fitted_ = false;
+    bool narrow_ = false;
 };
 
 Text* Chip(GameObject* row, const char* name, const char* glyph, Color glyphColor,
@@ -114,7 +166,7 @@ void BuildManageScene(World& world) {
         Chip(chips, "Stamina", "⚡", t.success, app::GameText::TITLE_STAGE_STAMINA, "Stamina");
 
     GameObject* body = WidgetFactory::Object(canvas, "Body");
-    RectOf(body)->Stretch(24, 24, 24, 120);
+    RectOf(body)->Stretch(24, 24, 24, 180);
     Image* cardBack = WidgetFactory::Panel(body, "Card", t.panel, t.radius);
     cardBack->SetOutline(t.border, 2);
     cardBack->SetShadowSize(10);
@@ -150,6 +202,8 @@ void BuildManageScene(World& world) {
     summary->gems = gems;
     summary->stamina = stamina;
     summary->welcomeName = welcomeName;
+    summary->header = header->Owner();
+    summary->chips = chips;
     canvas->SetActive(true);
 }
 
