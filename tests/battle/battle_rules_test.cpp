@@ -10,6 +10,9 @@
 #include "battle/GamePlayManager.h"
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/Input.h"
+#include "engine/widgets/Screen.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 
@@ -541,6 +544,69 @@ TEST_F(OptionsTest, SwitchingAutoPlayOnMakesTheWaitingPartyMemberActAndPauseStop
     manager->SetIsSpeedMultiply(true);
     Frames(1);
     EXPECT_EQ(world.Time().timeScale, 2);
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing
+
+namespace vantorra::battle::testing {
+namespace {
+
+// Taps go through the manager's camera and the characters' trigger capsules.
+class TapTest : public TurnTest {
+public:
+    void SetUp() override {
+        TurnTest::SetUp();
+        engine::Input::Reset();
+        engine::Screen::SetSize(800, 600);
+        engine::GameObject* eye = world.CreateObject("Camera");
+        eye->SetPosition({0, 1, -20});
+        camera = eye->AddComponent<engine::Camera>();
+        manager->inputCamera = camera;
+        inputHook = world.AddHook(engine::World::Hook::Input, [] { engine::Input::BeginFrame(); });
+    }
+    void TearDown() override {
+        world.RemoveHook(inputHook);
+        engine::Input::Reset();
+        TurnTest::TearDown();
+    }
+    // Taps where the character's body shows on screen and lets the frame run.
+    void Tap(const CharacterEntity* character) {
+        const engine::Vector3 screen =
+            camera->WorldToScreenPoint(character->BodyEffectContainer()->Position());
+        engine::InputEvent down;
+        down.type = engine::InputEvent::Type::PointerDown;
+        down.position = {screen.x, screen.y};
+        engine::Input::Queue(down);
+        engine::InputEvent up = down;
+        up.type = engine::InputEvent::Type::PointerUp;
+        Frames(1);
+        engine::Input::Queue(up);
+        Frames(1);
+    }
+    engine::Camera* camera = nullptr;
+    int inputHook = 0;
+};
+
+TEST_F(TapTest, ATapOnAFoeStartsTheAttackAndRefusedTapsKeepThePartyWaiting) {
+    SetSpeed(content.knight, 50);
+    CharacterEntity* hero = Place(party, 0, content.knight);
+    CharacterEntity* ally = Place(party, 2, content.archer);
+    CharacterEntity* dead = Place(foes, 0, content.goblin);
+    CharacterEntity* foe = Place(foes, 4, content.goblin);
+    dead->SetHp(0);
+    manager->NewTurn();
+    ASSERT_EQ(manager->ActiveCharacter(), hero);
+    // Snap everyone onto their slots (the entrance walk would) before aiming.
+    for (auto* c : {hero, ally, dead, foe}) c->Owner()->SetPosition(c->Container()->Position());
+
+    Tap(ally);
+    EXPECT_FALSE(hero->IsDoingAction()) << "an ally is no target for the attack";
+    Tap(dead);
+    EXPECT_FALSE(hero->IsDoingAction()) << "nor is a dead foe";
+    Tap(foe);
+    EXPECT_TRUE(hero->IsDoingAction());
+    EXPECT_EQ(hero->ActionTarget(), foe);
 }
 
 }  // namespace
