@@ -3,7 +3,7 @@
 //   vantorra play                                   the game (in a window; needs a display)
 //   vantorra play --headless --script run.txt --screenshot out.png --backend docstore
 //   vantorra play --headless --scene gallery --frames 2 --screenshot out.png --size 720x1280
-// The settings and the database files live in the data directory (--data-dir, else the device's).
+// The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -36,7 +36,6 @@ struct PlayOptions {
     std::string scene;
     std::string backend;
     std::string content;
-    std::string dataDir;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -58,7 +57,6 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 // The game needs its content and its backend before the first scene; both are checked here so
 // that a bad pack or flag ends with a message instead of a half-started game.
 bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
-    if (!options.dataDir.empty()) engine::Device::SetDataDirectory(options.dataDir);
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
     if (game.backend.empty()) {
@@ -179,10 +177,6 @@ Command AddPlayCommand(CLI::App& app) {
                      "Service backend, sqlite or docstore (remembered for the next start)")
         ->type_name("NAME");
     command.app->add_option("--content", options->content, "Content pack directory")
-        ->type_name("DIR");
-    command.app
-        ->add_option("--data-dir", options->dataDir,
-                     "Where settings and the database live (default: the device's data directory)")
         ->type_name("DIR");
     command.run = [options] { return Play(*options); };
     return command;
