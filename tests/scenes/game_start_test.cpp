@@ -1,7 +1,8 @@
 // The game from its first scene, driven by UI scripts as a player would: a first start through
 // tap-to-start, the login dialog, a guest login and the profile-name prompt into the manage
-// scene; a second start of the program that logs in with the stored token; an account made in
-// the register dialog; and a database file that cannot be opened.
+// scene; a second start of the program that logs in with the stored token, then logs out; an
+// account made in the register dialog; a database file that cannot be opened; and a second
+// login scene manager.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "frontend/ScriptDriver.h"
 #include "player/PlayerTables.h"
 #include "scenes/app/GameScenes.h"
+#include "scenes/app/LoginSceneManager.h"
 #include "service/rules/RulesGameService.h"
 
 namespace vantorra::scenes {
@@ -116,6 +118,13 @@ click Canvas/ClickStart
 wait 2
 expect-active Overlay/InputDialog false
 expect-text Canvas/Header/ProfileName Aria
+# Logging out forgets the stored login: the next tap asks again.
+click Canvas/Body/Card/Logout
+wait 2
+expect-active Canvas/ClickStart true
+click Canvas/ClickStart
+wait 1
+expect-active Canvas/LoginDialog true
 )";
 
 TEST_F(GameStartTest, AGuestNamesTheKingAndTheNextStartGoesStraightToTheManageScene) {
@@ -174,6 +183,19 @@ expect-text Overlay/MessageDialog/Card/Title Error
               0)
         << errors;
     EXPECT_TRUE(quiet_.Sink().Contains("`Game Service` component has not been attacted"));
+}
+
+TEST_F(GameStartTest, ASecondLoginSceneManagerDestroysItself) {
+    engine::World world;
+    BuildLoginScene(world);
+    LoginSceneManager* first = LoginSceneManager::Singleton();
+    ASSERT_NE(first, nullptr);
+    engine::GameObject* other = world.CreateObject("OtherManager");
+    other->AddComponent<LoginSceneManager>();
+    world.Tick(0.016f);
+    EXPECT_EQ(LoginSceneManager::Singleton(), first);
+    EXPECT_EQ(world.FindByPath("OtherManager"), nullptr);
+    EXPECT_NE(world.FindByPath("LoginSceneManager"), nullptr);
 }
 
 }  // namespace
