@@ -210,6 +210,8 @@ void GameInstance::ShowMessageDialog(const std::string& title, const std::string
     dialog->actionYes = std::move(actionYes);
     dialog->actionNo = std::move(actionNo);
     dialog->actionCancel = std::move(actionCancel);
+    dialog->eventHide.Remove(this, "OnMessageDialogHidden");
+    dialog->eventHide.Add(this, "OnMessageDialogHidden", [this] { OnMessageDialogHidden(); });
     dialog->Show();
 }
 
@@ -277,17 +279,14 @@ void GameInstance::OnGameServiceError(const std::string& error, Action errorActi
 // inside that action: it would be hidden at once. The confirm action only notes what is to
 // follow, and the dialog's hide event shows the next message and then runs the retry.
 // Example: errors A (retry R) and B arrive while A is on screen. Confirming A hides it, shows B,
-// then runs R; confirming B hides it and nothing follows.
+// then runs R; confirming B hides it and nothing follows. An information message shown through
+// ShowMessageDialog holds errors back the same way until it is answered.
 void GameInstance::ShowError() {
     auto* dialog = messageDialog.Get();
     if (messageDialogData.empty()) return;
     if (dialog != nullptr && dialog->IsVisible()) return;
     ui::UIMessageDialog::Data message = std::move(messageDialogData.front());
     messageDialogData.pop_front();
-    if (dialog != nullptr) {
-        dialog->eventHide.Remove(this, "OnMessageDialogHidden");
-        dialog->eventHide.Add(this, "OnMessageDialogHidden", [this] { OnMessageDialogHidden(); });
-    }
     Action errorAction = std::move(message.actionYes);
     ShowMessageDialog(message.title, message.content, [this, errorAction] {
         afterErrorHidden_ = [this, errorAction] {
@@ -297,8 +296,12 @@ void GameInstance::ShowError() {
     });
 }
 
+// Errors that came in while any message was up (an information message too) follow it.
 void GameInstance::OnMessageDialogHidden() {
-    if (!afterErrorHidden_) return;
+    if (!afterErrorHidden_) {
+        ShowError();
+        return;
+    }
     Action next = std::move(afterErrorHidden_);
     afterErrorHidden_ = {};
     next();

@@ -173,6 +173,15 @@ TEST_F(GameInstanceTest, ASecondErrorWaitsAndTheFirstRetryRunsAfterItIsShown) {
     EXPECT_EQ(retries, 1);
 }
 
+TEST_F(GameInstanceTest, AnErrorThatArrivesDuringAnInformationMessageFollowsIt) {
+    instance_->ShowMessageDialog("Info", "Stage cleared");
+    instance_->OnGameServiceError("ERROR_NOT_ENOUGH_ITEMS");
+    EXPECT_EQ(Message().Content(), "Stage cleared");
+    Message().OnClickYes();
+    ASSERT_TRUE(Message().IsVisible());
+    EXPECT_EQ(Message().Content(), "Not enough items");
+}
+
 TEST_F(GameInstanceTest, AnErrorCodeWithoutATextShowsAnEmptyLineUnderTheTitle) {
     instance_->OnGameServiceError("ERROR_NOBODY_WROTE_A_TEXT_FOR");
     EXPECT_EQ(Message().Title(), "Error");
