@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/ScriptDriver.h"
 #include "player/PlayerTables.h"
@@ -49,9 +51,11 @@ protected:
         engine::Settings::Close();
     }
 
+    using WorldCheck = std::function<void(engine::World&)>;
     // One start of the program running `script`; answers the driver's exit code and its messages.
-    int Start(const std::string& script, std::string& errors,
-              std::string backend = kSqliteBackend) {
+    // `before` runs once the first scene is up, `after` once the script has run.
+    int Start(const std::string& script, std::string& errors, std::string backend = kSqliteBackend,
+              const WorldCheck& before = {}, const WorldCheck& after = {}) {
         EndProcess();
         engine::Settings::Open(directory_ / "settings.json");
         auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
@@ -71,9 +75,11 @@ protected:
         frontend::ScriptDriver driver(runner.Driver(), [](const std::string&) {
             return std::string("no screenshots in this test");
         });
+        if (before) before(world);
         std::istringstream in(script);
         std::ostringstream out;
         const int code = driver.Run(in, "script", out);
+        if (after) after(world);
         errors = out.str();
         return code;
     }
@@ -183,6 +189,27 @@ expect-text Overlay/MessageDialog/Card/Title Error
               0)
         << errors;
     EXPECT_TRUE(quiet_.Sink().Contains("`Game Service` component has not been attacted"));
+}
+
+TEST_F(GameStartTest, TheMusicLoopsAndATapPlaysTheTapSound) {
+    std::string errors;
+    engine::AudioSource* tap = nullptr;
+    engine::AudioSource* music = nullptr;
+    bool tapPlayedOnStart = false;
+    ASSERT_EQ(
+        Start(
+            "wait 2\nclick Canvas/ClickStart\n", errors, kSqliteBackend,
+            [&](engine::World& world) {
+                tap = world.FindByPath("GameInstance/Tap")->GetComponent<engine::AudioSource>();
+                music = world.FindByPath("GameInstance/Music")->GetComponent<engine::AudioSource>();
+                EXPECT_FALSE(tap->IsPlaying());
+                EXPECT_TRUE(music->IsPlaying());
+                EXPECT_TRUE(music->Loop());
+            },
+            [&](engine::World&) { tapPlayedOnStart = tap != nullptr && tap->IsPlaying(); }),
+        0)
+        << errors;
+    EXPECT_TRUE(tapPlayedOnStart);
 }
 
 TEST_F(GameStartTest, ASecondLoginSceneManagerDestroysItself) {

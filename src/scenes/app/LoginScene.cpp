@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
 #include "scenes/app/GameScenes.h"
+#include "scenes/app/GameSounds.h"
 #include "scenes/app/LoginSceneManager.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
@@ -143,7 +144,10 @@ void BuildLoginScene(World& world) {
     manager->clickStartObject = startObject;
     managerObject->SetActive(true);
 
-    start->OnClick().Add(manager, "OnClickStart", [manager] { manager->OnClickStart(); });
+    start->OnClick().Add(manager, "OnClickStart", [manager] {
+        PlayTap();
+        manager->OnClickStart();
+    });
     loginButton->OnClick().Add(loginForm, "OnClickLogin",
                                [loginForm] { loginForm->OnClickLogin(); });
     registerOrLogin->OnClick().Add(loginForm, "OnClickRegisterOrLogin",
