@@ -1,0 +1,32 @@
+// Small drawing helpers the management screens share: an icon from its colour and glyph, whole
+// numbers in the "N0" form, and setting optional widgets that may be missing from a layout.
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+
+namespace vantorra::data {
+struct IconRef;
+}
+
+namespace vantorra::screens {
+
+// The icon's glyph on its colour; no icon clears the image to a plain, see-through square.
+void DrawIcon(engine::Image* image, const data::IconRef* icon);
+std::string N0(double value);
+inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+    if (text) text->SetText(std::move(value));
+}
+inline void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object && object->ActiveSelf() != active) object->SetActive(active);
+}
+inline void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
+    if (button) button->SetInteractable(interactable);
+}
+
+}  // namespace vantorra::screens

@@ -1,0 +1,125 @@
+// Equipment screen.
+#include "screens/UIEquipmentManager.h"
+
+#include "app/ServiceResultRouting.h"
+#include "player/Player.h"
+#include "player/PlayerItemSort.h"
+#include "screens/ScreenServices.h"
+#include "screens/UIFormationManager.h"
+#include "screens/UIItemSelection.h"
+
+namespace vantorra::screens {
+
+using player::PlayerItem;
+
+void UIEquipmentManager::SetCharacter(ItemPtr value) {
+    character = std::move(value);
+    if (UIItem* info = uiCharacterInfo.Get()) {
+        info->SetData(character && character->CharacterData() ? character : nullptr);
+    }
+}
+
+void UIEquipmentManager::Show() {
+    UIBase::Show();
+    Setup();
+}
+
+void UIEquipmentManager::Setup() {
+    if (UIItem* info = uiCharacterInfo.Get()) info->SetData(character);
+    if (UIEquipmentSlots.Empty() && uiEquipmentSlotTemplate) {
+        engine::Ref<UIEquipmentManager> self(this);
+        for (const UIEquipmentSlotContainer& entry : uiEquipmentSlotContainers) {
+            engine::GameObject* container = entry.uiContainer.Get();
+            if (entry.equipPosition.empty() || UIEquipmentSlots.Contains(entry.equipPosition) ||
+                container == nullptr)
+                continue;
+            engine::GameObject* copy = uiEquipmentSlotTemplate.Instantiate(container);
+            LayOutInContainer(copy, container);
+            UIItem* slot = copy->GetComponent<UIItem>();
+            if (slot == nullptr) {
+                engine::Log::Error("The equipment slot template has no UIItem on its root");
+                continue;
+            }
+            slot->SetData(nullptr);
+            slot->clickMode = ui::UIDataItemClickMode::Default;
+            slot->notShowEquippedStatus = true;
+            slot->eventClick.Remove(this, "OnClickUIEquipmentSlot");
+            slot->eventClick.Add(this, "OnClickUIEquipmentSlot", [self](ui::UIDataItem<>* ui) {
+                if (UIEquipmentManager* screen = self.Get()) screen->OnClickUIEquipmentSlot(ui);
+            });
+            UIEquipmentSlots.Set(entry.equipPosition, slot);
+        }
+    }
+    // Read from the item table, so a record given before an equip still shows what is worn now.
+    const PlayerItem::EquipmentMap equipped =
+        character ? character->EquippedItems() : PlayerItem::EquipmentMap{};
+    for (const auto& [position, ref] : UIEquipmentSlots) {
+        UIItem* slot = ref.Get();
+        if (slot == nullptr) continue;
+        const std::shared_ptr<PlayerItem>* worn = equipped.Find(position);
+        slot->SetData(worn != nullptr ? ItemPtr(*worn) : nullptr);
+        slot->SetGraphicsAlpha(worn != nullptr && *worn ? 1.0f : 0.0f);
+    }
+    if (UIItemList* list = uiEquipmentList.Get()) {
+        std::vector<std::shared_ptr<PlayerItem>> equipment;
+        for (const auto& [id, item] : PlayerItem::DataMap()) {
+            if (item && item->PlayerId() == player::Player::CurrentPlayerId() &&
+                item->EquipmentData())
+                equipment.push_back(item);
+        }
+        list->selectable = true;
+        list->multipleSelection = false;
+        BindSelection(*list, this);
+        list->SetListItems(SortedItems(std::move(equipment), &player::PlayerItemSort::SortLevel));
+    }
+}
+
+void UIEquipmentManager::SelectItem(ui::UIDataItem<>* ui) {
+    SelectedItem = dynamic_cast<UIItem*>(ui);
+}
+void UIEquipmentManager::DeselectItem(ui::UIDataItem<>*) {
+    SelectedItem = nullptr;
+}
+
+void UIEquipmentManager::ClearSelectedItem() {
+    if (UIItem* picked = SelectedItem.Get()) picked->Deselect(true);
+    SelectedItem = nullptr;
+}
+
+void UIEquipmentManager::OnClickUIEquipmentSlot(ui::UIDataItem<>* ui) {
+    std::string position;
+    bool isSlot = false;
+    for (const auto& [key, ref] : UIEquipmentSlots) {
+        if (ref.Get() == ui) {
+            position = key;
+            isSlot = true;
+        }
+    }
+    if (!isSlot) return;
+    auto onSuccess = [self = engine::Ref<UIEquipmentManager>(this)](
+                         std::shared_ptr<service::ItemResult> result) {
+        app::ServiceResultRouting::OnGameServiceItemResult(*result);
+        if (UIEquipmentManager* screen = self.Get()) screen->Setup();
+    };
+    auto onError = [](const std::string& error) { ScreenServices::OnGameServiceError(error); };
+    if (UIItem* picked = SelectedItem.Get()) {
+        const std::string equipmentId = picked->data ? picked->data->Id() : std::string();
+        if (service::BaseGameService* gameService = ScreenServices::GameService())
+            gameService->EquipItem(character ? character->Id() : std::string(), equipmentId,
+                                   position, onSuccess, onError);
+        ClearSelectedItem();
+        return;
+    }
+    auto* slot = dynamic_cast<UIItem*>(ui);
+    if (slot == nullptr || slot->IsEmpty()) return;
+    if (service::BaseGameService* gameService = ScreenServices::GameService())
+        gameService->UnEquipItem(slot->data->Id(), onSuccess, onError);
+}
+
+void UIEquipmentManager::Hide() {
+    UIBase::Hide();
+    if (UIItem* info = uiCharacterInfo.Get()) info->SetData(nullptr);
+    if (UIItemList* list = uiEquipmentList.Get()) list->ClearListItems();
+}
+
+}  // namespace vantorra::screens

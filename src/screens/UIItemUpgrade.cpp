@@ -1,0 +1,341 @@
+// Level-up, evolve and sell screens.
+#include "screens/UIItemUpgrade.h"
+
+#include "app/ServiceResultRouting.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerItemSort.h"
+#include "screens/ScreenServices.h"
+
+namespace vantorra::screens {
+
+using app::ServiceResultRouting;
+using player::PlayerItem;
+using PlayerItems = std::vector<std::shared_ptr<PlayerItem>>;
+
+namespace {
+UIItem* AsItemView(ui::UIDataItem<>* ui) {
+    return dynamic_cast<UIItem*>(ui);
+}
+}  // namespace
+
+void UIItemWithMaterials::SetItem(ItemPtr value) {
+    item = std::move(value);
+    if (uiBeforeInfo) uiBeforeInfo->SetData(item);
+    if (uiAfterInfo) uiAfterInfo->SetData(item);
+}
+
+void UIItemWithMaterials::Show() {
+    UIItemSelection::Show();
+    if (uiBeforeInfo) uiBeforeInfo->SetData(item);
+    if (uiAfterInfo) uiAfterInfo->SetData(item);
+    ShowPrice(0);
+}
+
+void UIItemWithMaterials::Hide() {
+    UIItemSelection::Hide();
+    if (uiBeforeInfo) uiBeforeInfo->SetData(nullptr);
+    if (uiAfterInfo) uiAfterInfo->SetData(nullptr);
+    ShowPrice(0);
+}
+
+void UIItemWithMaterials::ShowPrice(int amount) {
+    if (uiCurrency) uiCurrency->ShowSoftPrice(amount);
+}
+
+void UIItemWithMaterials::ApplyUpdatedItems(const service::ItemResult& result) {
+    for (const auto& updated : result.updateItems) {
+        if (!updated) continue;
+        if (item && updated->Id() == item->Id()) SetItem(updated);
+        if (uiAvailableItemList) {
+            if (UIItem* view = uiAvailableItemList->UIEntries.Find(updated->Id()))
+                view->SetData(updated);
+        }
+    }
+    // A redrawn view drops its pick without telling the list; the list must gather it again.
+    if (uiAvailableItemList) uiAvailableItemList->isDirtySelection = true;
+}
+
+void UIItemWithMaterials::RemoveDeletedItems(const service::ItemResult& result) {
+    if (!uiAvailableItemList) return;
+    for (const std::string& id : result.deleteItemIds) uiAvailableItemList->RemoveListItem(id);
+}
+
+void UIItemWithMaterials::ApplyCurrencies(const service::ItemResult& result) {
+    for (const auto& currency : result.updateCurrencies) player::PlayerCurrency::SetData(currency);
+}
+
+// --- level-up ---
+
+ItemList UIItemLevelUp::GetAvailableItemList() {
+    if (!item || item->IsReachMaxLevel()) return {};
+    const bool character = item->CharacterData() != nullptr;
+    const bool equipment = item->EquipmentData() != nullptr;
+    if (!character && !equipment) return {};
+    PlayerItems materials;
+    for (const auto& [id, candidate] : PlayerItem::DataMap()) {
+        if (!candidate || candidate->Id() == item->Id() || !candidate->CanBeMaterial()) continue;
+        const bool sameKind = character ? candidate->CharacterData() != nullptr
+                                        : candidate->EquipmentData() != nullptr;
+        if (sameKind) materials.push_back(candidate);
+    }
+    return SortedItems(std::move(materials), &player::PlayerItemSort::SortRewardExp);
+}
+
+void UIItemLevelUp::OnSetListItem(UIItem* ui) {
+    ui->displayStats = UIItem::DisplayStats::RewardExp;
+}
+
+void UIItemLevelUp::Show() {
+    UIItemWithMaterials::Show();
+    Setup();
+}
+
+void UIItemLevelUp::SelectItem(ui::UIDataItem<>* ui) {
+    UIItemWithMaterials::SelectItem(ui);
+    Setup();
+}
+
+void UIItemLevelUp::DeselectItem(ui::UIDataItem<>* ui) {
+    UIItemWithMaterials::DeselectItem(ui);
+    Setup();
+}
+
+void UIItemLevelUp::Setup() {
+    if (levelUpButton) levelUpButton->SetInteractable(item && item->CanLevelUp());
+    totalLevelUpPrice = 0;
+    const int pricePerItem = item ? item->LevelUpPrice() : 0;
+    // Priced by what is picked (and sent), which is the whole stack unless a screen picks less.
+    for (UIItem* material : GetSelectedUIs())
+        totalLevelUpPrice += material->selectedAmount * pricePerItem;
+    ShowPrice(totalLevelUpPrice);
+}
+
+void UIItemLevelUp::OnClickLevelUp() {
+    if (!item) return;
+    if (!player::PlayerCurrency::HaveEnoughSoftCurrency(totalLevelUpPrice)) {
+        ScreenServices::WarnNotEnoughSoftCurrency();
+        return;
+    }
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    engine::Ref<UIItemLevelUp> self(this);
+    gameService->LevelUpItem(
+        item->Id(), GetSelectedItemIdAmountPair(),
+        [self](std::shared_ptr<service::ItemResult> result) {
+            ServiceResultRouting::OnGameServiceItemResult(*result);
+            UIItemLevelUp* screen = self.Get();
+            if (screen == nullptr) return;
+            screen->eventLevelUpSuccess.Invoke();
+            if (screen->uiSelectedItemList) screen->uiSelectedItemList->ClearListItems();
+            screen->ApplyUpdatedItems(*result);
+            ApplyCurrencies(*result);
+            // The eaten materials leave before the price is worked out again, so it does not
+            // keep showing what was just paid.
+            screen->RemoveDeletedItems(*result);
+            screen->Setup();
+        },
+        [self](const std::string& error) {
+            ScreenServices::OnGameServiceError(error);
+            if (UIItemLevelUp* screen = self.Get()) screen->eventLevelUpFail.Invoke();
+        });
+}
+
+// --- evolve ---
+
+ItemList UIItemEvolve::GetAvailableItemList() {
+    if (!item || !item->CanEvolve()) return {};
+    const auto& recipe = item->EvolveMaterials();
+    PlayerItems materials;
+    for (const auto& [id, candidate] : PlayerItem::DataMap()) {
+        if (candidate && candidate->Id() != item->Id() && recipe.Contains(candidate->DataId()))
+            materials.push_back(candidate);
+    }
+    return SortedItems(std::move(materials), &player::PlayerItemSort::SortLevel);
+}
+
+void UIItemEvolve::Show() {
+    UIItemWithMaterials::Show();
+    if (uiAvailableItemList) uiAvailableItemList->limitSelection = 0;
+    Setup();
+}
+
+void UIItemEvolve::Setup() {
+    if (evolveButton) evolveButton->SetInteractable(item && item->CanEvolve());
+    if (!item || item->EvolveItem() == nullptr) return;
+    if (uiAfterInfo) uiAfterInfo->SetData(item->CreateEvolveItem());
+    evolveMaterials = item->EvolveMaterials();
+    if (UIItemList* slots = uiSelectedItemList.Get()) {
+        for (const auto& [materialId, required] : evolveMaterials) {
+            // A slot per material, keyed by the material's id so a later setup reuses it.
+            auto slotItem = std::make_shared<PlayerItem>();
+            slotItem->SetId(materialId);
+            slotItem->SetDataId(materialId);
+            slotItem->SetAmount(1);
+            if (UIItem* slot = slots->SetListItem(ItemPtr(slotItem))) {
+                slot->selectedAmount = 0;
+                slot->requiredAmount = required;
+                slot->SetupSelectedAmount();
+            }
+        }
+    }
+    if (autoSelectMaterials && uiAvailableItemList) {
+        for (const auto& [materialId, required] : evolveMaterials) {
+            int sum = 0;
+            for (UIItem* view : GetAvailableItems()) {
+                if (sum >= required) break;
+                if (!view->data || view->data->DataId() != materialId) continue;
+                view->Select(true);
+                sum += view->data->Amount();
+            }
+        }
+    }
+    ShowPrice(item->EvolvePrice());
+}
+
+void UIItemEvolve::SelectItem(ui::UIDataItem<>* ui) {
+    UIItem* view = AsItemView(ui);
+    if (view == nullptr || !view->data || !uiSelectedItemList) return;
+    if (uiSelectedItemList->UIEntries.Contains(view->data->DataId()))
+        UpdateMaterialAmount(view->data->DataId());
+}
+
+void UIItemEvolve::DeselectItem(ui::UIDataItem<>* ui) {
+    UIItem* view = AsItemView(ui);
+    if (view != nullptr && view->data) UpdateMaterialAmount(view->data->DataId());
+}
+
+void UIItemEvolve::UpdateMaterialAmount(const std::string& dataId) {
+    if (!uiSelectedItemList) return;
+    UIItem* slot = uiSelectedItemList->UIEntries.Find(dataId);
+    if (slot == nullptr) return;
+    int sum = 0;
+    for (UIItem* view : GetSelectedUIs(dataId)) sum += view->selectedAmount;
+    // The slot shows the whole sum (3/2 for a stack of three): its own amount of 1 is no limit.
+    slot->selectedAmount = sum;
+    const int* required = evolveMaterials.Find(dataId);
+    slot->requiredAmount = required != nullptr ? *required : 0;
+    slot->SetupSelectedAmount();
+}
+
+void UIItemEvolve::OnClickEvolve() {
+    if (!item) return;
+    if (!player::PlayerCurrency::HaveEnoughSoftCurrency(item->EvolvePrice())) {
+        ScreenServices::WarnNotEnoughSoftCurrency();
+        return;
+    }
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    engine::Ref<UIItemEvolve> self(this);
+    gameService->EvolveItem(
+        item->Id(), GetSelectedItemIdAmountPair(),
+        [self](std::shared_ptr<service::ItemResult> result) {
+            ServiceResultRouting::OnGameServiceItemResult(*result);
+            UIItemEvolve* screen = self.Get();
+            if (screen == nullptr) return;
+            screen->eventEvolveSuccess.Invoke();
+            screen->ApplyUpdatedItems(*result);
+            screen->RemoveDeletedItems(*result);
+            ApplyCurrencies(*result);
+            screen->Setup();
+        },
+        [self](const std::string& error) {
+            ScreenServices::OnGameServiceError(error);
+            if (UIItemEvolve* screen = self.Get()) screen->eventEvolveFail.Invoke();
+        });
+}
+
+// --- sell ---
+
+ItemList UIItemSell::GetAvailableItemList() {
+    PlayerItems items;
+    for (const auto& [id, candidate] : PlayerItem::DataMap()) {
+        if (candidate && UIItemListFilter::Filter(*candidate, filterSetting) &&
+            candidate->CanSell())
+            items.push_back(candidate);
+    }
+    return SortedItems(std::move(items), &player::PlayerItemSort::SortSellPrice);
+}
+
+void UIItemSell::OnSetListItem(UIItem* ui) {
+    ui->displayStats = UIItem::DisplayStats::SellPrice;
+}
+
+void UIItemSell::SetSelectingItemIds(std::vector<std::string> ids) {
+    selectingItemIds = std::move(ids);
+    if (selectingItemIds.empty() || !uiAvailableItemList || uiAvailableItemList->UIEntries.Empty())
+        return;
+    for (const std::string& id : selectingItemIds) {
+        if (UIItem* view = uiAvailableItemList->UIEntries.Find(id)) view->Select(true);
+    }
+}
+
+void UIItemSell::Show() {
+    UIItemSelection::Show();
+    ShowPrice(0);
+    SetSelectingItemIds(selectingItemIds);
+}
+
+void UIItemSell::Hide() {
+    UIItemSelection::Hide();
+    ShowPrice(0);
+    selectingItemIds.clear();
+}
+
+void UIItemSell::SelectItem(ui::UIDataItem<>* ui) {
+    UIItem* view = AsItemView(ui);
+    if (view != nullptr && view->data && view->data->CanSell())
+        UIItemSelection::SelectItem(ui);
+    else if (ui != nullptr)
+        ui->SetSelected(false);
+    Calculate();
+}
+
+void UIItemSell::DeselectItem(ui::UIDataItem<>* ui) {
+    UIItemSelection::DeselectItem(ui);
+    Calculate();
+}
+
+void UIItemSell::Calculate() {
+    totalSellPrice = 0;
+    for (UIItem* view : GetSelectedUIs()) {
+        if (view->data) totalSellPrice += view->selectedAmount * view->data->SellPrice();
+    }
+    ShowPrice(totalSellPrice);
+}
+
+void UIItemSell::ShowPrice(int amount) {
+    if (uiCurrency) uiCurrency->ShowSoftPrice(amount);
+}
+
+void UIItemSell::OnClickSell() {
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    engine::Ref<UIItemSell> self(this);
+    gameService->SellItems(
+        GetSelectedItemIdAmountPair(),
+        [self](std::shared_ptr<service::ItemResult> result) {
+            ServiceResultRouting::OnGameServiceItemResult(*result);
+            UIItemSell* screen = self.Get();
+            if (screen == nullptr) return;
+            screen->eventSellSuccess.Invoke();
+            if (screen->uiSelectedItemList) screen->uiSelectedItemList->ClearListItems();
+            if (UIItemList* available = screen->uiAvailableItemList.Get()) {
+                for (const auto& updated : result->updateItems) {
+                    if (!updated) continue;
+                    if (UIItem* view = available->UIEntries.Find(updated->Id()))
+                        view->SetData(updated);
+                }
+                available->isDirtySelection = true;
+                for (const std::string& id : result->deleteItemIds) available->RemoveListItem(id);
+            }
+            for (const auto& currency : result->updateCurrencies)
+                player::PlayerCurrency::SetData(currency);
+            screen->Calculate();
+        },
+        [self](const std::string& error) {
+            ScreenServices::OnGameServiceError(error);
+            if (UIItemSell* screen = self.Get()) screen->eventSellFail.Invoke();
+        });
+}
+
+}  // namespace vantorra::screens

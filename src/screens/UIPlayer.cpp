@@ -1,0 +1,161 @@
+// Player view, player lists and the header.
+#include "screens/UIPlayer.h"
+
+#include "data/GameDatabase.h"
+#include "screens/ScreenDrawing.h"
+#include "screens/ScreenServices.h"
+
+namespace vantorra::screens {
+
+using player::Player;
+
+void UIPlayer::BindButton(const engine::Ref<engine::Button>& button, const char* name,
+                          void (UIPlayer::*handler)()) {
+    if (!button) return;
+    engine::Ref<UIPlayer> self(this);
+    button->OnClick().Remove(this, name);
+    button->OnClick().Add(this, name, [self, handler] {
+        if (UIPlayer* view = self.Get()) (view->*handler)();
+    });
+    const bool show = !IsEmpty();
+    if (button->Owner()->ActiveSelf() != show) button->Owner()->SetActive(show);
+}
+
+void UIPlayer::UpdateData() {
+    if (data)
+        SetupInfo(*data);
+    else
+        SetupInfo(Player{});
+    BindButton(buttonFriendRequest, "OnClickFriendRequest", &UIPlayer::OnClickFriendRequest);
+    BindButton(buttonFriendAccept, "OnClickFriendAccept", &UIPlayer::OnClickFriendAccept);
+    BindButton(buttonFriendDecline, "OnClickFriendDecline", &UIPlayer::OnClickFriendDecline);
+    BindButton(buttonFriendDelete, "OnClickFriendDelete", &UIPlayer::OnClickFriendDelete);
+}
+
+void UIPlayer::SetupInfo(const Player& shown) {
+    SetText(textProfileName, shown.ProfileName());
+    if (UILevel* level = uiLevel.Get()) level->SetLevel(shown);
+    if (UIItem* main = uiMainCharacter.Get()) {
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        if (!shown.MainCharacter().empty() && db != nullptr &&
+            db->Items().Contains(shown.MainCharacter())) {
+            auto character = std::make_shared<player::PlayerItem>();
+            character->SetDataId(shown.MainCharacter());
+            character->SetExp(shown.MainCharacterExp());
+            // Assigned, not SetData: the view redraws on its next frame.
+            main->data = character;
+        } else {
+            main->data = nullptr;
+        }
+    }
+}
+
+void UIPlayer::Clear() {
+    SetupInfo(Player{});
+}
+
+void UIPlayer::RemoveFromList() {
+    if (UIPlayerList* list = uiPlayerList.Get(); list != nullptr && data)
+        list->RemoveListItem(data->Id());
+}
+
+namespace {
+using FriendCall = void (service::BaseGameService::*)(
+    const std::string&, service::ResultCallback<service::GameServiceResult>,
+    service::ErrorCallback);
+
+void CallFriend(UIPlayer* view, FriendCall call, engine::Event<> UIPlayer::*success,
+                engine::Event<> UIPlayer::*fail, bool removeOnSuccess, void (*remove)(UIPlayer*)) {
+    if (!view->data) return;
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    engine::Ref<UIPlayer> self(view);
+    (gameService->*call)(
+        view->data->Id(),
+        [self, success, removeOnSuccess, remove](std::shared_ptr<service::GameServiceResult>) {
+            UIPlayer* v = self.Get();
+            if (v == nullptr) return;
+            // The entry goes first; the view itself is destroyed only at the frame's end.
+            if (removeOnSuccess) remove(v);
+            (v->*success).Invoke();
+        },
+        [self, fail](const std::string& error) {
+            ScreenServices::OnGameServiceError(error);
+            if (UIPlayer* v = self.Get()) (v->*fail).Invoke();
+        });
+}
+}  // namespace
+
+void UIPlayer::OnClickFriendRequest() {
+    CallFriend(this, &service::BaseGameService::FriendRequest, &UIPlayer::eventFriendRequestSuccess,
+               &UIPlayer::eventFriendRequestFail, false, nullptr);
+}
+void UIPlayer::OnClickFriendAccept() {
+    CallFriend(this, &service::BaseGameService::FriendAccept, &UIPlayer::eventFriendAcceptSuccess,
+               &UIPlayer::eventFriendAcceptFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+}
+void UIPlayer::OnClickFriendDecline() {
+    CallFriend(this, &service::BaseGameService::FriendDecline, &UIPlayer::eventFriendDeclineSuccess,
+               &UIPlayer::eventFriendDeclineFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+}
+void UIPlayer::OnClickFriendDelete() {
+    CallFriend(this, &service::BaseGameService::FriendDelete, &UIPlayer::eventFriendDeleteSuccess,
+               &UIPlayer::eventFriendDeleteFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+}
+
+UIPlayer* UIPlayerList::SetListItem(const PlayerPtr& shown) {
+    if (!shown || shown->Id().empty()) return nullptr;
+    UIPlayer* view = SetListItem(shown->Id());
+    if (view == nullptr) return nullptr;
+    view->uiPlayerList = this;
+    view->SetData(shown);
+    return view;
+}
+
+void UIPlayerList::SetListItems(const std::vector<std::shared_ptr<Player>>& list,
+                                const std::function<void(UIPlayer*)>& onSetListItem) {
+    ClearListItems();
+    for (const auto& shown : list) {
+        UIPlayer* view = SetListItem(PlayerPtr(shown));
+        if (view != nullptr && onSetListItem) onSetListItem(view);
+    }
+}
+
+namespace {
+using ListCall = void (service::BaseGameService::*)(
+    service::ResultCallback<service::FriendListResult>, service::ErrorCallback);
+void Reload(UIPlayerList* list, ListCall call) {
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    engine::Ref<UIPlayerList> self(list);
+    (gameService->*call)(
+        [self](std::shared_ptr<service::FriendListResult> result) {
+            if (UIPlayerList* l = self.Get()) l->SetListItems(result->list);
+        },
+        [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
+}
+}  // namespace
+
+void UIFriendList::OnEnable() {
+    Reload(this, &service::BaseGameService::GetFriendList);
+}
+void UIFriendRequestList::OnEnable() {
+    Reload(this, &service::BaseGameService::GetFriendRequestList);
+}
+void UIHelperList::OnEnable() {
+    Reload(this, &service::BaseGameService::GetHelperList);
+}
+
+void UIAllPlayerInfo::Update() {
+    if (UIPlayer* view = uiPlayer.Get()) view->SetData(Player::CurrentPlayer());
+    if (UICurrency* view = uiSoftCurrency.Get())
+        view->SetData(player::PlayerCurrency::SoftCurrency());
+    if (UICurrency* view = uiHardCurrency.Get())
+        view->SetData(player::PlayerCurrency::HardCurrency());
+    if (UIStamina* view = uiStageStamina.Get()) {
+        view->isCurrentPlayerStamina = true;
+        view->SetData(player::PlayerStamina::StageStamina());
+    }
+}
+
+}  // namespace vantorra::screens

@@ -1,0 +1,87 @@
+// UIPlayer: another player (or the logged-in one) with level, main character and the four
+// friend actions; the player lists (friends, requests, helpers) that reload from the service
+// each time they appear; UIAllPlayerInfo, the header with the current player, currencies and
+// stage stamina.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/Button.h"
+#include "player/Player.h"
+#include "screens/ResourceViews.h"
+#include "screens/UIItem.h"
+#include "ui/UIDataItemList.h"
+
+namespace vantorra::screens {
+
+class UIPlayerList;
+using PlayerPtr = std::shared_ptr<const player::Player>;
+
+class UIPlayer : public ui::UIDataItem<PlayerPtr> {
+public:
+    engine::Ref<engine::Text> textProfileName;
+    engine::Ref<UILevel> uiLevel;
+    engine::Ref<UIItem> uiMainCharacter;
+    engine::Ref<UIPlayerList> uiPlayerList;
+    engine::Ref<engine::Button> buttonFriendRequest;
+    engine::Ref<engine::Button> buttonFriendAccept;
+    engine::Ref<engine::Button> buttonFriendDecline;
+    engine::Ref<engine::Button> buttonFriendDelete;
+    engine::Event<> eventFriendRequestSuccess, eventFriendRequestFail;
+    engine::Event<> eventFriendAcceptSuccess, eventFriendAcceptFail;
+    engine::Event<> eventFriendDeclineSuccess, eventFriendDeclineFail;
+    engine::Event<> eventFriendDeleteSuccess, eventFriendDeleteFail;
+
+    void OnClickFriendRequest();
+    void OnClickFriendAccept();
+    void OnClickFriendDecline();
+    void OnClickFriendDelete();
+
+    void UpdateData() override;
+    void Clear() override;
+    bool IsEmpty() const override { return !data || data->Id().empty(); }
+
+private:
+    void SetupInfo(const player::Player& shown);
+    void BindButton(const engine::Ref<engine::Button>& button, const char* name,
+                    void (UIPlayer::*handler)());
+    // After a successful accept, decline or delete the entry leaves its list at once.
+    void RemoveFromList();
+};
+
+class UIPlayerList : public ui::UIDataItemList<UIPlayer, PlayerPtr> {
+public:
+    using ui::UIDataItemList<UIPlayer, PlayerPtr>::SetListItem;
+    UIPlayer* SetListItem(const PlayerPtr& player);
+    void SetListItems(const std::vector<std::shared_ptr<player::Player>>& list,
+                      const std::function<void(UIPlayer*)>& onSetListItem = {});
+};
+
+// Each reloads from the service whenever it becomes active.
+class UIFriendList : public UIPlayerList {
+protected:
+    void OnEnable() override;
+};
+class UIFriendRequestList : public UIPlayerList {
+protected:
+    void OnEnable() override;
+};
+class UIHelperList : public UIPlayerList {
+protected:
+    void OnEnable() override;
+};
+
+class UIAllPlayerInfo : public engine::Component {
+public:
+    engine::Ref<UIPlayer> uiPlayer;
+    engine::Ref<UICurrency> uiSoftCurrency;
+    engine::Ref<UICurrency> uiHardCurrency;
+    engine::Ref<UIStamina> uiStageStamina;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace vantorra::screens

@@ -1,0 +1,195 @@
+// Loot box and package shop views.
+#include "screens/UIShop.h"
+
+#include <algorithm>
+
+#include "app/ServiceResultRouting.h"
+#include "app/TextFormat.h"
+#include "data/GameDatabase.h"
+#include "player/PlayerCurrency.h"
+#include "screens/ScreenDrawing.h"
+#include "screens/ScreenServices.h"
+
+namespace vantorra::screens {
+
+using data::LootBox;
+using data::LootBoxRequirementType;
+
+std::vector<LootBoxRewardChance> UILootBox::RewardChances(const LootBox& box) {
+    int64_t sum = 0;
+    for (const auto& reward : box.lootboxRewards) sum += std::max(reward.randomWeight, 0);
+    std::vector<LootBoxRewardChance> chances;
+    chances.reserve(box.lootboxRewards.size());
+    for (const auto& reward : box.lootboxRewards) {
+        const float percent = sum > 0 ? static_cast<float>(std::max(reward.randomWeight, 0) *
+                                                           100.0 / static_cast<double>(sum))
+                                      : 0.0f;
+        chances.push_back({&reward, percent});
+    }
+    return chances;
+}
+
+std::string UILootBox::RewardChancesText(const LootBox& box) {
+    std::string text;
+    for (const LootBoxRewardChance& chance : RewardChances(box)) {
+        const data::BaseItem* item = chance.reward->rewardItem.item;
+        if (item == nullptr) continue;
+        if (!text.empty()) text += "\n";
+        text += item->title;
+        if (chance.reward->Amount() > 1) text += " x" + N0(chance.reward->Amount());
+        text += "  " + app::FormatN2(chance.percent) + "%";
+    }
+    return text;
+}
+
+int UILootBox::PackIndex(const LootBox& box, int packIndex) {
+    if (packIndex < 0 || packIndex >= static_cast<int>(box.lootboxPacks.size())) return 0;
+    return packIndex;
+}
+
+void UILootBox::UpdateData() {
+    SetText(textTitle, data ? data->title : "");
+    SetText(textDescription, data ? data->description : "");
+    DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
+    SetText(textRewardChances, data ? RewardChancesText(*data) : "");
+    for (size_t i = 0; i < uiCurrencies.size(); ++i) {
+        UICurrency* view = uiCurrencies[i].Get();
+        if (view == nullptr) continue;
+        view->SetData(nullptr);
+        if (data == nullptr || data->lootboxPacks.empty()) continue;
+        const auto& pack =
+            data->lootboxPacks[static_cast<size_t>(PackIndex(*data, static_cast<int>(i)))];
+        if (data->requirementType == LootBoxRequirementType::RequireHardCurrency)
+            view->SetData(UICurrency::HardPrice(pack.price));
+        else if (data->requirementType == LootBoxRequirementType::RequireSoftCurrency)
+            view->SetData(UICurrency::SoftPrice(pack.price));
+    }
+}
+
+void UILootBox::Clear() {
+    SetText(textTitle, "");
+    SetText(textDescription, "");
+    SetText(textRewardChances, "");
+    DrawIcon(imageIcon.Get(), nullptr);
+}
+
+void UILootBox::OnClickOpen(int packIndex) {
+    // A box without packs cannot be bought: there is no price to check.
+    if (data == nullptr || data->lootboxPacks.empty()) return;
+    packIndex = PackIndex(*data, packIndex);
+    const int price = data->lootboxPacks[static_cast<size_t>(packIndex)].price;
+    if (data->requirementType == LootBoxRequirementType::RequireHardCurrency) {
+        if (!player::PlayerCurrency::HaveEnoughHardCurrency(price)) {
+            ScreenServices::WarnNotEnoughHardCurrency();
+            return;
+        }
+    } else if (!player::PlayerCurrency::HaveEnoughSoftCurrency(price)) {
+        ScreenServices::WarnNotEnoughSoftCurrency();
+        return;
+    }
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    gameService->OpenLootBox(
+        data->Id(), packIndex,
+        [](std::shared_ptr<service::ItemResult> result) {
+            app::ServiceResultRouting::OnGameServiceItemResult(*result);
+            for (const auto& currency : result->updateCurrencies)
+                player::PlayerCurrency::SetData(currency);
+            ScreenServices::Items rewards;
+            for (const auto& item : result->createItems) rewards.push_back(item);
+            for (const auto& item : result->updateItems) rewards.push_back(item);
+            if (!rewards.empty()) ScreenServices::ShowRewardItemsDialog(rewards);
+        },
+        [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
+}
+
+UILootBox* UILootBoxList::SetListItem(const LootBox* lootBox) {
+    if (lootBox == nullptr || lootBox->Id().empty()) return nullptr;
+    UILootBox* view = SetListItem(lootBox->Id());
+    if (view != nullptr) view->SetData(lootBox);
+    return view;
+}
+
+void UILootBoxList::SetListItems(const std::vector<const LootBox*>& list,
+                                 const std::function<void(UILootBox*)>& onSetListItem) {
+    ClearListItems();
+    for (const LootBox* box : list) {
+        UILootBox* view = SetListItem(box);
+        if (view != nullptr && onSetListItem) onSetListItem(view);
+    }
+}
+
+namespace {
+bool IsListed(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+}  // namespace
+
+void UILootBoxManager::Show() {
+    UIBase::Show();
+    UILootBoxList* list = uiLootBoxList.Get();
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    if (list == nullptr || db == nullptr) return;
+    std::vector<const LootBox*> boxes;
+    for (const auto& [id, box] : db->LootBoxes()) {
+        if (IsListed(app::ServiceResultRouting::AvailableLootBoxes(), id)) boxes.push_back(box);
+    }
+    list->SetListItems(boxes);
+}
+
+void UIIapPackage::UpdateData() {
+    SetText(textTitle, data ? data->title : "");
+    SetText(textDescription, data ? data->description : "");
+    DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
+    SetText(textPrice, data ? data->GetSellPrice() : "N/A");
+}
+
+void UIIapPackage::Clear() {
+    SetText(textTitle, "");
+    SetText(textDescription, "");
+    DrawIcon(imageIcon.Get(), nullptr);
+    SetText(textPrice, "N/A");
+}
+
+void UIIapPackage::OnClickOpen() {
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    if (data == nullptr || db == nullptr || !db->IapPackages().Contains(data->Id())) return;
+    engine::Ref<UIIapPackage> self(this);
+    ScreenServices::Current().purchaseCallback = [self](bool success, const std::string& error) {
+        if (UIIapPackage* view = self.Get()) view->ResponsePurchased(success, error);
+    };
+    ScreenServices::Purchase(data->Id());
+}
+
+void UIIapPackage::ResponsePurchased(bool, const std::string&) {}
+
+UIIapPackage* UIIapPackageList::SetListItem(const data::IapPackage* package) {
+    if (package == nullptr || package->Id().empty()) return nullptr;
+    UIIapPackage* view = SetListItem(package->Id());
+    if (view != nullptr) view->SetData(package);
+    return view;
+}
+
+void UIIapPackageList::SetListItems(const std::vector<const data::IapPackage*>& list,
+                                    const std::function<void(UIIapPackage*)>& onSetListItem) {
+    ClearListItems();
+    for (const data::IapPackage* package : list) {
+        UIIapPackage* view = SetListItem(package);
+        if (view != nullptr && onSetListItem) onSetListItem(view);
+    }
+}
+
+void UIIapPackageManager::Show() {
+    UIBase::Show();
+    UIIapPackageList* list = uiIapPackageList.Get();
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    if (list == nullptr || db == nullptr) return;
+    std::vector<const data::IapPackage*> packages;
+    for (const auto& [id, package] : db->IapPackages()) {
+        if (IsListed(app::ServiceResultRouting::AvailableIapPackages(), id))
+            packages.push_back(package);
+    }
+    list->SetListItems(packages);
+}
+
+}  // namespace vantorra::screens

@@ -1,0 +1,92 @@
+// The shop: loot boxes with one price per pack and the chance of each reward, and the purchase
+// packages. Buying a pack is a service call whose new items then show in the reward dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/IapPackage.h"
+#include "data/LootBox.h"
+#include "screens/ResourceViews.h"
+#include "screens/UIItem.h"
+#include "ui/UIBase.h"
+#include "ui/UIDataItemList.h"
+
+namespace vantorra::screens {
+
+// One reward of a loot box and its chance in percent: its weight over the sum of the box's weights.
+struct LootBoxRewardChance {
+    const data::LootBoxReward* reward = nullptr;
+    float percent = 0;
+};
+
+class UILootBox : public ui::UIDataItem<const data::LootBox*> {
+public:
+    engine::Ref<engine::Text> textTitle;
+    engine::Ref<engine::Text> textDescription;
+    engine::Ref<engine::Image> imageIcon;
+    // One per pack, in pack order.
+    std::vector<engine::Ref<UICurrency>> uiCurrencies;
+    // One line per reward: its item's title and its chance.
+    engine::Ref<engine::Text> textRewardChances;
+
+    // Bound to one button per pack, each with its index.
+    void OnClickOpen(int packIndex);
+
+    void UpdateData() override;
+    void Clear() override;
+    bool IsEmpty() const override { return data == nullptr || data->Id().empty(); }
+
+    // Rewards in the box's order. Weights below 0 count as 0; when nothing has weight every
+    // chance is 0 (nothing can be drawn) rather than a division by zero.
+    static std::vector<LootBoxRewardChance> RewardChances(const data::LootBox& box);
+    static std::string RewardChancesText(const data::LootBox& box);
+    // A pack index past the last pack opens pack 0.
+    static int PackIndex(const data::LootBox& box, int packIndex);
+};
+
+class UILootBoxList : public ui::UIDataItemList<UILootBox, const data::LootBox*> {
+public:
+    using ui::UIDataItemList<UILootBox, const data::LootBox*>::SetListItem;
+    UILootBox* SetListItem(const data::LootBox* lootBox);
+    void SetListItems(const std::vector<const data::LootBox*>& list,
+                      const std::function<void(UILootBox*)>& onSetListItem = {});
+};
+
+class UILootBoxManager : public ui::UIBase {
+public:
+    engine::Ref<UILootBoxList> uiLootBoxList;
+    void Show() override;
+};
+
+class UIIapPackage : public ui::UIDataItem<const data::IapPackage*> {
+public:
+    engine::Ref<engine::Text> textTitle;
+    engine::Ref<engine::Text> textDescription;
+    engine::Ref<engine::Image> imageIcon;
+    engine::Ref<engine::Text> textPrice;
+
+    void OnClickOpen();
+    // The store's answer; granting a bought package is the game instance's and the service's.
+    void ResponsePurchased(bool success, const std::string& error);
+
+    void UpdateData() override;
+    void Clear() override;
+    bool IsEmpty() const override { return data == nullptr || data->Id().empty(); }
+};
+
+class UIIapPackageList : public ui::UIDataItemList<UIIapPackage, const data::IapPackage*> {
+public:
+    using ui::UIDataItemList<UIIapPackage, const data::IapPackage*>::SetListItem;
+    UIIapPackage* SetListItem(const data::IapPackage* package);
+    void SetListItems(const std::vector<const data::IapPackage*>& list,
+                      const std::function<void(UIIapPackage*)>& onSetListItem = {});
+};
+
+class UIIapPackageManager : public ui::UIBase {
+public:
+    engine::Ref<UIIapPackageList> uiIapPackageList;
+    void Show() override;
+};
+
+}  // namespace vantorra::screens

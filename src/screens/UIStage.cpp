@@ -1,0 +1,88 @@
+// Drawing a stage, its unlock state and the preparation panel's formation and helper.
+#include "screens/UIStage.h"
+
+#include "player/Player.h"
+#include "player/PlayerClearStage.h"
+#include "player/PlayerItemSort.h"
+#include "screens/ScreenDrawing.h"
+
+namespace vantorra::screens {
+
+using player::PlayerItem;
+
+void StageDrawing::DrawStage(const data::BaseStage* stage, engine::Text* title,
+                             engine::Text* description, engine::Text* number, engine::Image* icon,
+                             UIStamina* requireStamina, engine::Text* rewardPlayerExp,
+                             engine::Text* rewardCharacterExp, UIItemList* rewards,
+                             UIItemList* foes) {
+    if (title) title->SetText(stage ? stage->title : "");
+    if (description) description->SetText(stage ? stage->description : "");
+    if (number) number->SetText(stage ? stage->stageNumber : "");
+    DrawIcon(icon, stage ? &stage->icon : nullptr);
+    if (requireStamina) {
+        std::shared_ptr<player::PlayerStamina> cost;
+        if (auto own = player::PlayerStamina::StageStamina()) {
+            cost = own->Clone();
+            cost->SetAmount(stage ? stage->requireStamina : 0);
+        }
+        requireStamina->SetData(cost);
+    }
+    if (rewardPlayerExp) rewardPlayerExp->SetText(N0(stage ? stage->rewardPlayerExp : 0));
+    if (rewardCharacterExp) rewardCharacterExp->SetText(N0(stage ? stage->rewardCharacterExp : 0));
+    if (rewards) {
+        ItemList items;
+        // Previews carry no record id, so each gets one from its place in the list.
+        int index = 0;
+        if (stage) {
+            for (const auto& preview : stage->GetRewardItems()) {
+                auto item = PlayerItem::CreateFromPreview(preview);
+                if (item && item->Id().empty()) item->SetId("reward_" + std::to_string(index));
+                ++index;
+                items.push_back(item);
+            }
+        }
+        rewards->SetListItems(items,
+                              [](UIItem* ui) { ui->displayStats = UIItem::DisplayStats::Hidden; });
+    }
+    if (foes) {
+        std::vector<std::shared_ptr<PlayerItem>> characters;
+        int index = 0;
+        if (stage) {
+            for (const auto& preview : stage->GetCharacters()) {
+                auto item = PlayerItem::CreateFromPreview(preview);
+                if (item && item->Id().empty()) item->SetId("foe_" + std::to_string(index));
+                ++index;
+                if (item) characters.push_back(item);
+            }
+        }
+        foes->SetListItems(SortedItems(std::move(characters), &player::PlayerItemSort::SortLevel),
+                           [](UIItem* ui) { ui->displayStats = UIItem::DisplayStats::Level; });
+    }
+}
+
+void StageDrawing::DrawUnlockState(const data::BaseStage* stage,
+                                   const std::vector<engine::Ref<engine::Button>>& buttons,
+                                   const std::vector<engine::Ref<engine::GameObject>>& whenUnlocked,
+                                   const std::vector<engine::Ref<engine::GameObject>>& whenLocked) {
+    const bool unlocked = stage != nullptr && player::PlayerClearStage::IsUnlock(*stage);
+    for (const auto& button : buttons) SetInteractable(button, unlocked);
+    for (const auto& object : whenUnlocked) SetActive(object, unlocked);
+    for (const auto& object : whenLocked) SetActive(object, !unlocked);
+}
+
+void StageDrawing::ShowCurrentFormation(UIFormation* formation,
+                                        const engine::Prefab& slotTemplate) {
+    if (formation == nullptr) return;
+    const auto current = player::Player::CurrentPlayer();
+    formation->formationName = current ? current->SelectedFormation() : std::string();
+    formation->SetFormationData(slotTemplate);
+}
+
+std::shared_ptr<player::Player> StageDrawing::SelectedHelper(UIHelperList* helpers) {
+    if (helpers == nullptr) return nullptr;
+    const auto& selected = helpers->GetSelectedDataList();
+    if (selected.empty() || !selected.front()) return nullptr;
+    return selected.front()->Clone();
+}
+
+}  // namespace vantorra::screens

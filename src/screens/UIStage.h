@@ -1,0 +1,104 @@
+// Stage views: a stage's details (texts, stamina cost, rewards, foes, locked or not) and the
+// preparation panel with the current formation and an optional helper, which starts the battle.
+#pragma once
+
+#include <vector>
+
+#include "data/Stage.h"
+#include "engine/widgets/Button.h"
+#include "screens/ScreenServices.h"
+#include "screens/UIFormationManager.h"
+#include "screens/UIItem.h"
+#include "screens/UIPlayer.h"
+#include "ui/UIDataItem.h"
+
+namespace vantorra::screens {
+
+// The parts that do not depend on the stage kind.
+struct StageDrawing {
+    static void DrawStage(const data::BaseStage* stage, engine::Text* title,
+                          engine::Text* description, engine::Text* number, engine::Image* icon,
+                          UIStamina* requireStamina, engine::Text* rewardPlayerExp,
+                          engine::Text* rewardCharacterExp, UIItemList* rewards, UIItemList* foes);
+    static void DrawUnlockState(const data::BaseStage* stage,
+                                const std::vector<engine::Ref<engine::Button>>& buttons,
+                                const std::vector<engine::Ref<engine::GameObject>>& whenUnlocked,
+                                const std::vector<engine::Ref<engine::GameObject>>& whenLocked);
+    static void ShowCurrentFormation(UIFormation* formation, const engine::Prefab& slotTemplate);
+    // The first selected helper, or nullptr.
+    static std::shared_ptr<player::Player> SelectedHelper(UIHelperList* helpers);
+};
+
+template <class TPreparation, class TStage>
+class BaseUIStage : public ui::UIDataItem<const TStage*> {
+public:
+    engine::Ref<engine::Text> textTitle;
+    engine::Ref<engine::Text> textDescription;
+    engine::Ref<engine::Text> textStageNumber;
+    engine::Ref<engine::Image> imageIcon;
+    engine::Ref<UIStamina> uiRequireStamina;
+    engine::Ref<engine::Text> textRewardPlayerExp;
+    engine::Ref<engine::Text> textRewardCharacterExp;
+    engine::Ref<UIItemList> uiRewardsItemList;
+    engine::Ref<UIItemList> uiEnemyItemList;
+    std::vector<engine::Ref<engine::Button>> interactableButtonsWhenUnlocked;
+    std::vector<engine::Ref<engine::GameObject>> activeObjectsWhenUnlocked;
+    std::vector<engine::Ref<engine::GameObject>> inactiveObjectsWhenUnlocked;
+    engine::Event<> eventSetStagePreparation;
+
+    virtual TPreparation* StagePreparation() const = 0;
+
+    // Bound to the stage's button: hands the stage to the preparation panel, which redraws on
+    // its next frame.
+    void SetStagePreparationData() {
+        if (TPreparation* preparation = StagePreparation()) {
+            preparation->data = this->data;
+            eventSetStagePreparation.Invoke();
+        }
+    }
+
+    void UpdateData() override {
+        StageDrawing::DrawStage(this->data, textTitle.Get(), textDescription.Get(),
+                                textStageNumber.Get(), imageIcon.Get(), uiRequireStamina.Get(),
+                                textRewardPlayerExp.Get(), textRewardCharacterExp.Get(),
+                                uiRewardsItemList.Get(), uiEnemyItemList.Get());
+        StageDrawing::DrawUnlockState(this->data, interactableButtonsWhenUnlocked,
+                                      activeObjectsWhenUnlocked, inactiveObjectsWhenUnlocked);
+    }
+    void Clear() override {}
+    bool IsEmpty() const override { return this->data == nullptr || this->data->Id().empty(); }
+};
+
+template <class TUI, class TStage>
+class BaseUIStagePreparation : public ui::UIDataItem<const TStage*> {
+public:
+    engine::Ref<UIFormation> uiCurrentFormation;
+    engine::Prefab uiFormationSlotTemplate;
+    engine::Ref<TUI> uiStage;
+    engine::Ref<UIHelperList> uiHelperList;
+
+    void Show() override {
+        ui::UIDataItem<const TStage*>::Show();
+        StageDrawing::ShowCurrentFormation(uiCurrentFormation.Get(), uiFormationSlotTemplate);
+    }
+    void OnClickStartStage() {
+        ScreenServices::StartStage(this->data, StageDrawing::SelectedHelper(uiHelperList.Get()));
+    }
+    void UpdateData() override {
+        if (TUI* view = uiStage.Get()) view->SetData(this->data);
+    }
+    void Clear() override {}
+    bool IsEmpty() const override { return this->data == nullptr || this->data->Id().empty(); }
+};
+
+class UIStagePreparation;
+
+class UIStage : public BaseUIStage<UIStagePreparation, data::Stage> {
+public:
+    engine::Ref<UIStagePreparation> uiStagePreparation;
+    UIStagePreparation* StagePreparation() const override { return uiStagePreparation.Get(); }
+};
+
+class UIStagePreparation : public BaseUIStagePreparation<UIStage, data::Stage> {};
+
+}  // namespace vantorra::screens

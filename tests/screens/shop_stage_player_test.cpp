@@ -1,0 +1,270 @@
+// Shop (loot box prices, pack index, odds, reward dialog; packages), stage views and the
+// preparation panel, and the player views and lists.
+#include "ScreenFixture.h"
+#include "screens/UIPlayer.h"
+#include "screens/UIShop.h"
+#include "screens/UIStage.h"
+
+namespace vantorra::screens::testing {
+namespace {
+
+using engine::GameObject;
+
+class ShopTest : public ScreenTest {
+public:
+    UICurrency* PriceView(GameObject* parent, const std::string& name) {
+        GameObject* object = ui::WidgetFactory::Object(parent, name);
+        auto* view = object->AddComponent<UICurrency>();
+        view->textAmount = ui::WidgetFactory::Label(object, "Amount", "", 12, {});
+        return view;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Sql, ShopTest, ::testing::Values(Backend::Sql));
+
+TEST_P(ShopTest, EachCurrencyViewShowsItsPackAndViewsPastTheLastShowPackZero) {
+    GameObject* object = ui::WidgetFactory::Object(canvas, "Box");
+    auto* box = object->AddComponent<UILootBox>();
+    for (int i = 0; i < 3; ++i)
+        box->uiCurrencies.emplace_back(PriceView(object, "Price" + std::to_string(i)));
+    box->SetData(content_.chest);
+    EXPECT_EQ(box->uiCurrencies[0]->textAmount->GetText(), "100");
+    EXPECT_EQ(box->uiCurrencies[1]->textAmount->GetText(), "400");
+    EXPECT_EQ(box->uiCurrencies[2]->textAmount->GetText(), "100");
+    EXPECT_EQ(box->uiCurrencies[0]->data->DataId(), "GOLD");
+    box->SetData(content_.gemChest);
+    EXPECT_EQ(box->uiCurrencies[1]->data->DataId(), "GEM")
+        << "hard-currency boxes show the hard currency";
+    EXPECT_EQ(box->uiCurrencies[1]->textAmount->GetText(), "60");
+}
+
+TEST_P(ShopTest, OpeningAPackPastTheLastOpensPackZeroAndShowsTheRewards) {
+    GameObject* object = LootBoxCard().Instantiate(canvas);
+    auto* box = object->GetComponent<UILootBox>();
+    SetCurrency(me->Id(), "GOLD", 100);
+    LoadCurrencies();
+    box->SetData(content_.chest);
+    box->OnClickOpen(5);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Gold(), 0) << "pack 0 costs 100";
+    ASSERT_EQ(rewardDialogs.size(), 1u);
+    EXPECT_EQ(rewardDialogs[0].size(), 1u) << "pack 0 draws one reward";
+}
+
+TEST_P(ShopTest, APackThePlayerCannotPayForWarnsWithoutCallingTheService) {
+    GameObject* object = LootBoxCard().Instantiate(canvas);
+    object->SetName("Chest");
+    engine::RectOf(object)->SetFixed({0.5f, 0.5f}, {0, 0}, {300, 380});
+    auto* box = object->GetComponent<UILootBox>();
+    SetCurrency(me->Id(), "GOLD", 100);
+    SetCurrency(me->Id(), "GEM", 0);
+    LoadCurrencies();
+    box->SetData(content_.chest);
+    Frame();
+    frontend::UiDriver ui(world_);
+    serviceCalls = 0;
+    ASSERT_EQ(ui.Click("Canvas/Chest/Pack1"), "");
+    EXPECT_EQ(serviceCalls, 0);
+    EXPECT_EQ(errors, std::vector<std::string>{"ERROR_NOT_ENOUGH_SOFT_CURRENCY"});
+    EXPECT_TRUE(rewardDialogs.empty());
+    box->SetData(content_.gemChest);
+    box->OnClickOpen(0);
+    EXPECT_EQ(errors.back(), "ERROR_NOT_ENOUGH_HARD_CURRENCY");
+}
+
+TEST_P(ShopTest, OddsAreEachWeightOverTheSumAsAPercentage) {
+    const auto chances = UILootBox::RewardChances(*content_.chest);
+    ASSERT_EQ(chances.size(), 2u);
+    EXPECT_FLOAT_EQ(chances[0].percent, 25.0f);
+    EXPECT_FLOAT_EQ(chances[1].percent, 75.0f);
+    GameObject* object = LootBoxCard().Instantiate(canvas);
+    auto* box = object->GetComponent<UILootBox>();
+    box->SetData(content_.chest);
+    EXPECT_EQ(box->textRewardChances->GetText(),
+              content_.archer->title + "  25.00%\n" + content_.ore->title + " x2  75.00%");
+
+    data::LootBox weightless("WEIGHTLESS");
+    weightless.lootboxRewards = {data::LootBoxReward{{content_.archer, 1}, 0},
+                                 data::LootBoxReward{{content_.ore, 1}, -3}};
+    for (const auto& chance : UILootBox::RewardChances(weightless)) EXPECT_EQ(chance.percent, 0.0f);
+    data::LootBox mixed("MIXED");
+    mixed.lootboxRewards = {data::LootBoxReward{{content_.archer, 1}, 1},
+                            data::LootBoxReward{{content_.ore, 1}, -3},
+                            data::LootBoxReward{{content_.helm, 1}, 2}};
+    const auto mixedChances = UILootBox::RewardChances(mixed);
+    EXPECT_NEAR(mixedChances[0].percent, 100.0f / 3, 1e-4);
+    EXPECT_EQ(mixedChances[1].percent, 0.0f) << "a negative weight is never drawn";
+}
+
+TEST_P(ShopTest, ManagersListOnlyWhatThePlayerIsOffered) {
+    GameObject* object = ui::WidgetFactory::Object(canvas, "Shop");
+    auto* manager = object->AddComponent<UILootBoxManager>();
+    auto* list = MakeList<UILootBoxList>("Boxes", LootBoxCard());
+    manager->uiLootBoxList = list;
+    app::ServiceResultRouting::AvailableLootBoxes() = {"GEM_CHEST", "NOT_IN_CONTENT"};
+    manager->Show();
+    ASSERT_EQ(list->UIEntries.Count(), 1u);
+    EXPECT_TRUE(list->UIEntries.Contains("GEM_CHEST"));
+}
+
+TEST_P(ShopTest, PackageViewWithoutAPackageShowsNotAvailableAndBuyingGoesToTheStore) {
+    GameObject* object = PackageCard().Instantiate(canvas);
+    auto* view = object->GetComponent<UIIapPackage>();
+    view->SetData(nullptr);
+    EXPECT_EQ(view->textPrice->GetText(), "N/A");
+    std::vector<std::string> purchases;
+    ScreenServices::Current().purchase = [&](const std::string& id) { purchases.push_back(id); };
+    view->OnClickOpen();
+    EXPECT_TRUE(purchases.empty());
+    view->SetData(content_.starter);
+    view->OnClickOpen();
+    EXPECT_EQ(purchases, std::vector<std::string>{"PACK"});
+    EXPECT_TRUE(ScreenServices::Current().purchaseCallback)
+        << "the view waits for the store's answer";
+}
+
+class StageTest : public ScreenTest {
+public:
+    UIStage* MakeStage(const std::string& name) {
+        GameObject* object = ui::WidgetFactory::Object(canvas, name);
+        auto* stage = object->AddComponent<UIStage>();
+        stage->textTitle = ui::WidgetFactory::Label(object, "Title", "", 12, {});
+        stage->textRewardPlayerExp = ui::WidgetFactory::Label(object, "PlayerExp", "", 12, {});
+        GameObject* cost = ui::WidgetFactory::Object(object, "Cost");
+        stage->uiRequireStamina = cost->AddComponent<UIStamina>();
+        stage->uiRequireStamina->textAmount = ui::WidgetFactory::Label(cost, "Amount", "", 12, {});
+        stage->interactableButtonsWhenUnlocked = {ui::WidgetFactory::Button(object, "Play", "")};
+        stage->activeObjectsWhenUnlocked = {ui::WidgetFactory::Object(object, "Open")};
+        stage->inactiveObjectsWhenUnlocked = {ui::WidgetFactory::Object(object, "Lock")};
+        UIItemList* rewards = MakeList("Rewards", ItemCard());
+        rewards->Owner()->SetParent(object, false);
+        stage->uiRewardsItemList = rewards;
+        return stage;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Sql, StageTest, ::testing::Values(Backend::Sql));
+
+TEST_P(StageTest, ALockedStageDisablesItsButtonsAndShowsTheLockedObjects) {
+    struct Case {
+        const data::Stage* stage;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{content_.meadow, true}, Case{content_.cave, false}}) {
+        UIStage* view = MakeStage(c.stage->Id());
+        view->SetData(c.stage);
+        EXPECT_EQ(view->interactableButtonsWhenUnlocked[0]->Interactable(), c.unlocked)
+            << c.stage->Id();
+        EXPECT_EQ(view->activeObjectsWhenUnlocked[0]->ActiveSelf(), c.unlocked);
+        EXPECT_EQ(view->inactiveObjectsWhenUnlocked[0]->ActiveSelf(), !c.unlocked);
+        EXPECT_EQ(view->uiRequireStamina->textAmount->GetText(), N0(c.stage->requireStamina));
+        EXPECT_EQ(view->uiRequireStamina->data->DataId(), "STAMINA");
+    }
+    UIStage* meadow = world_.FindByPath("Canvas/MEADOW")->GetComponent<UIStage>();
+    EXPECT_EQ(meadow->textRewardPlayerExp->GetText(), "50");
+    ASSERT_EQ(meadow->uiRewardsItemList->UIEntries.Count(), 2u);
+    for (const auto& [id, ref] : meadow->uiRewardsItemList->UIEntries.Entries())
+        EXPECT_EQ(ref->displayStats, UIItem::DisplayStats::Hidden);
+}
+
+TEST_P(StageTest, StartingPassesTheSelectedHelperOrNone) {
+    std::vector<std::pair<const data::BaseStage*, std::shared_ptr<player::Player>>> starts;
+    ScreenServices::Current().startStage = [&](const data::BaseStage* stage,
+                                               std::shared_ptr<player::Player> helper) {
+        starts.emplace_back(stage, std::move(helper));
+    };
+    UIStage* view = MakeStage("Stage");
+    GameObject* object = ui::WidgetFactory::Object(canvas, "Preparation");
+    auto* preparation = object->AddComponent<UIStagePreparation>();
+    view->uiStagePreparation = preparation;
+    int opened = 0;
+    view->eventSetStagePreparation.Add(this, "open", [&] { ++opened; });
+    auto* helpers = MakeList<UIHelperList>("Helpers", PlayerRow());
+    helpers->selectable = true;
+    preparation->uiHelperList = helpers;
+    helpers->Owner()->SetActive(false);
+    helpers->Owner()->SetActive(true);  // reloads from the service as it appears
+    ASSERT_GT(helpers->UIEntries.Count(), 0u);
+
+    view->SetData(content_.meadow);
+    view->SetStagePreparationData();
+    EXPECT_EQ(opened, 1);
+    Frame();
+    preparation->OnClickStartStage();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].first, content_.meadow);
+    EXPECT_EQ(starts[0].second, nullptr) << "nothing picked: no helper";
+
+    UIPlayer* helper = helpers->UIEntries.Entries().back().second.Get();
+    helper->Select(true);
+    preparation->OnClickStartStage();
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_NE(starts[1].second, nullptr);
+    EXPECT_EQ(starts[1].second->Id(), helper->data->Id());
+
+    preparation->uiHelperList = nullptr;
+    preparation->OnClickStartStage();
+    EXPECT_EQ(starts.back().second, nullptr);
+}
+
+class PlayerViewTest : public ScreenTest {};
+INSTANTIATE_TEST_SUITE_P(Sql, PlayerViewTest, ::testing::Values(Backend::Sql));
+
+TEST_P(PlayerViewTest, ButtonsShowOnlyWithAPlayerAndTheMainCharacterOnlyWhenKnown) {
+    GameObject* row = PlayerRow().Instantiate(canvas);
+    auto* view = row->GetComponent<UIPlayer>();
+    view->uiMainCharacter = ItemCard().Instantiate(row)->GetComponent<UIItem>();
+    view->SetData(nullptr);
+    for (const auto* button : {&view->buttonFriendRequest, &view->buttonFriendAccept,
+                               &view->buttonFriendDecline, &view->buttonFriendDelete})
+        EXPECT_FALSE((*button)->Owner()->ActiveSelf());
+    auto other = std::make_shared<player::Player>();
+    other->SetId("someone");
+    other->SetProfileName("Someone");
+    other->SetMainCharacter("NOT_AN_ITEM");
+    view->SetData(other);
+    EXPECT_TRUE(view->buttonFriendRequest->Owner()->ActiveSelf());
+    EXPECT_EQ(view->textProfileName->GetText(), "Someone");
+    EXPECT_EQ(view->uiMainCharacter->data, nullptr);
+    auto known = other->Clone();
+    known->SetMainCharacter("ARCHER");
+    known->SetMainCharacterExp(150);
+    view->SetData(known);
+    ASSERT_TRUE(view->uiMainCharacter->data);
+    EXPECT_EQ(view->uiMainCharacter->data->DataId(), "ARCHER");
+    EXPECT_EQ(view->uiMainCharacter->data->Level(), 2);
+}
+
+TEST_P(PlayerViewTest, AcceptingARequestRemovesThatEntryAtOnce) {
+    auto* list = MakeList<UIFriendRequestList>("Requests", PlayerRow());
+    std::vector<std::shared_ptr<player::Player>> requests;
+    for (const char* id : {"asker-1", "asker-2"}) {
+        auto asker = std::make_shared<player::Player>();
+        asker->SetId(id);
+        asker->SetProfileName(id);
+        requests.push_back(asker);
+    }
+    list->SetListItems(requests);
+    UIPlayer* entry = list->UIEntries.Find("asker-1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->uiPlayerList.Get(), list);
+    int accepted = 0;
+    entry->eventFriendAcceptSuccess.Add(this, "count", [&] { ++accepted; });
+    Frame();
+    frontend::UiDriver ui(world_);
+    ASSERT_EQ(ui.Click("Canvas/Requests/asker-1/Accept"), "");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_FALSE(list->UIEntries.Contains("asker-1"));
+    EXPECT_TRUE(list->UIEntries.Contains("asker-2"));
+}
+
+TEST_P(PlayerViewTest, ListsReloadFromTheServiceWhenTheyAppear) {
+    auto* helpers = MakeList<UIHelperList>("Helpers", PlayerRow());
+    helpers->ClearListItems();
+    helpers->Owner()->SetActive(false);
+    EXPECT_EQ(helpers->UIEntries.Count(), 0u);
+    helpers->Owner()->SetActive(true);
+    EXPECT_GT(helpers->UIEntries.Count(), 0u) << "the made-up helpers of the content";
+}
+
+}  // namespace
+}  // namespace vantorra::screens::testing
