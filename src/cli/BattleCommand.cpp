@@ -10,6 +10,7 @@
 #include "app/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleHost.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "data/BaseStage.h"
@@ -40,6 +41,7 @@ struct BattleOptions {
     std::string events;
     std::string db;
     std::string backend = "sqlite";
+    bool recoverStamina = false;
     std::string content;
     std::string executable;
 };
@@ -133,6 +135,11 @@ int Run(const BattleOptions& options) {
             code = 1;
         } else {
             scenes::RegisterBattleScene(world);
+            // No dialogs here: the last refusal goes into the message of a battle that fails.
+            std::string lastError;
+            battle::BattleHost::ShowErrorHandler() = [&lastError](const std::string& error, auto) {
+                lastError = error;
+            };
             if (eventLog) battle::BattleEvents::Add(eventLog.get());
             int wins = 0, turns = 0, rating = 0, played = 0;
             for (int i = 0; i < options.runs; ++i) {
@@ -140,18 +147,21 @@ int Run(const BattleOptions& options) {
                 run.seed = options.seed + static_cast<uint32_t>(i);
                 scenes::HeadlessBattleResult result =
                     scenes::RunHeadlessBattle(world, **found, run);
-                if (!result.started) {
+                if (!result.started && options.recoverStamina) {
                     // Out of stamina: the run's clock moves on until enough has recovered.
                     const data::Stamina& stamina = database.stageStamina;
                     const int64_t unit = stamina.recoverUnit == data::StaminaUnit::Minutes ? 60 : 1;
                     engine::Device::AdvanceClock(static_cast<int64_t>((*found)->requireStamina) *
                                                  std::max(stamina.recoverDuration, 1) * unit *
                                                  engine::kTicksPerSecond);
+                    // The service counts recovered stamina when the player logs in.
+                    service->ValidateLoginToken(false, {}, {});
                     result = scenes::RunHeadlessBattle(world, **found, run);
                 }
                 if (!result.finished) {
-                    std::fprintf(stderr, "battle %d (seed %u): %s\n", i + 1, run.seed,
-                                 result.error.c_str());
+                    std::fprintf(stderr, "battle %d (seed %u): %s%s%s\n", i + 1, run.seed,
+                                 result.error.c_str(), lastError.empty() ? "" : ": ",
+                                 lastError.c_str());
                     code = 1;
                     break;
                 }
@@ -174,6 +184,7 @@ int Run(const BattleOptions& options) {
                     static_cast<double>(turns) / played, static_cast<double>(rating) / played);
             }
             if (eventLog) battle::BattleEvents::Remove(eventLog.get());
+            battle::BattleHost::ShowErrorHandler() = {};
         }
         service::BaseGameService::SetCurrent(nullptr);
     }
@@ -199,6 +210,9 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     command.app
         ->add_option("--events", options->events, "Write one JSON line per battle event here")
         ->type_name("FILE");
+    command.app->add_flag("--recover-stamina", options->recoverStamina,
+                          "When stamina runs out, move the run's clock on until it has recovered "
+                          "(stores times ahead of the real clock: use a throwaway --db)");
     command.app->add_option("--backend", options->backend, "Where progress is stored")
         ->check(CLI::IsMember({"sqlite", "docstore"}))
         ->default_val("sqlite");

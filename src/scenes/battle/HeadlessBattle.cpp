@@ -49,7 +49,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     Manager::StartStage(&stage, nullptr);
     // The service answers inside the call; a new session means the scene load is on its way.
     if (Manager::BattleSession() == sessionBefore) {
-        result.error = "the stage did not start (see the log for the service's answer)";
+        result.error = "the stage did not start";
         battle::BattleEvents::Remove(&watcher);
         Manager::SetForcedAutoPlay(std::nullopt);
         Manager::SetForcedSpeedMultiply(std::nullopt);
