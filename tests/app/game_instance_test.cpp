@@ -17,6 +17,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "player/Player.h"
+#include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
 #include "scenes/app/SceneWidgets.h"
 #include "service/Consts.h"
@@ -321,6 +322,18 @@ TEST_F(GameInstanceTest, StartUpReportsMissingPartsAndSkipsWhatNeedsThem) {
     EXPECT_TRUE(log.Sink().Contains("`Message Dialog` has not been set"));
     EXPECT_TRUE(log.Sink().Contains("Reward Items Dialog` has not been set"));
     EXPECT_EQ(GameInstance::CountLoading(), 0);
+}
+
+TEST_F(GameInstanceTest, TheRewardDialogListsTheReceivedItems) {
+    auto item = std::make_shared<player::PlayerItem>();
+    item->SetDataId("unknown_sword");
+    item->SetAmount(3);
+    instance_->ShowRewardItemsDialog({item, nullptr});
+    UIRewardItemsDialog& dialog = *instance_->rewardItemsDialog.Get();
+    EXPECT_TRUE(dialog.IsVisible());
+    EXPECT_EQ(dialog.textItems->GetText(), "unknown_sword x3");
+    instance_->HideRewardItemsDialog();
+    EXPECT_FALSE(dialog.IsVisible());
 }
 
 TEST_F(GameInstanceTest, PurchasingIsAStandIn) {
