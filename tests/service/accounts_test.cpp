@@ -151,7 +151,8 @@ TEST_P(AccountsTest, ProfileNames) {
         const char* name;
         const char* error;
     };
-    for (const Case& c : {Case{"", Code::EMPTY_PROFILE_NAME}, Case{"Bob", Code::EXISTED_PROFILE_NAME},
+    for (const Case& c : {Case{"", Code::EMPTY_PROFILE_NAME}, Case{"   ", Code::EMPTY_PROFILE_NAME},
+                          Case{"Bob", Code::EXISTED_PROFILE_NAME},
                           Case{"bob", ""}, Case{"bob", Code::EXISTED_PROFILE_NAME}}) {
         const auto answer = Ask<PlayerResult>([&](auto ok, auto fail) { service_->SetProfileName(c.name, ok, fail); });
         EXPECT_EQ(answer.error, c.error) << "\"" << c.name << "\"";

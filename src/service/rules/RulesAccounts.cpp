@@ -164,7 +164,10 @@ void RulesGameService::DoSetProfileName(const std::string& playerId, const std::
         auto player = GetPlayerByLoginToken(playerId, loginToken);
         const int64_t sameName = Store().CountPlayersWithProfileName(profileName);
         if (!player) return Fail<PlayerResult>(Code::INVALID_LOGIN_TOKEN);
-        if (profileName.empty()) return Fail<PlayerResult>(Code::EMPTY_PROFILE_NAME);
+        // A name of nothing but spaces reads as no name: the game would ask for one at every login.
+        if (profileName.find_first_not_of(" \t\r\n") == std::string::npos) {
+            return Fail<PlayerResult>(Code::EMPTY_PROFILE_NAME);
+        }
         if (sameName > 0) return Fail<PlayerResult>(Code::EXISTED_PROFILE_NAME);
         player->SetProfileName(profileName);
         StorePlayer(*player);
