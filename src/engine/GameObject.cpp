@@ -130,9 +130,14 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     if (activeInHierarchy_) world_->ActivateComponent(*component);
 }
 
-Vector3 GameObject::Position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+GameObject::Pose GameObject::WorldPose() const {
+    if (parent_ == nullptr) return {localPosition_, localRotation_, localScale_};
+    const Pose parent = parent_->WorldPose();
+    return {parent.position + parent.rotation * Vector3::Scale(parent.scale, localPosition_),
+            parent.rotation * localRotation_, Vector3::Scale(parent.scale, localScale_)};
 }
+
+Vector3 GameObject::Position() const { return WorldPose().position; }
 
 void GameObject::SetPosition(Vector3 position) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
@@ -158,12 +163,14 @@ void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
 }
 
 Vector3 GameObject::TransformPoint(Vector3 localPoint) const {
-    return Position() + Rotation() * Vector3::Scale(LossyScale(), localPoint);
+    const Pose pose = WorldPose();
+    return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 worldPoint) const {
-    const Vector3 unrotated = Rotation().Inverse() * (worldPoint - Position());
-    const Vector3 scale = LossyScale();
+    const Pose pose = WorldPose();
+    const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
+    const Vector3 scale = pose.scale;
     auto divide = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y),
             divide(unrotated.z, scale.z)};

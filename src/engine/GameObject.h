@@ -68,6 +68,14 @@ public:
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
+    // Position, rotation and scale in the world, worked out in one walk up the parents.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::One();
+    };
+    Pose WorldPose() const;
+
     // Drawing order among siblings: later siblings draw on top.
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
