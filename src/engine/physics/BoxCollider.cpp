@@ -10,10 +10,11 @@ namespace vantorra::engine {
 
 namespace {
 void Fill(const GameObject& object, Vector3 center, Vector3 size, ColliderShape& out) {
-    const Quaternion rotation = object.Rotation();
-    const Vector3 s = Vector3::Scale(object.LossyScale(), size);
+    const GameObject::Pose pose = object.WorldPose();
+    const Quaternion rotation = pose.rotation;
+    const Vector3 s = Vector3::Scale(pose.scale, size);
     out.kind = ColliderShape::Kind::Box;
-    out.center = object.TransformPoint(center);
+    out.center = pose.position + rotation * Vector3::Scale(pose.scale, center);
     out.axes[0] = rotation * Vector3::Right();
     out.axes[1] = rotation * Vector3::Up();
     out.axes[2] = rotation * Vector3::Forward();

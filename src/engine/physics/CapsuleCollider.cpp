@@ -19,7 +19,8 @@ struct CapsuleGeometry {
 // the two scales across it, so the capsule always stays round.
 CapsuleGeometry Geometry(const GameObject& object, Vector3 center, float radius, float height,
                          CapsuleAxis axis) {
-    const Vector3 s = object.LossyScale();
+    const GameObject::Pose pose = object.WorldPose();
+    const Vector3 s = pose.scale;
     const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
     float along = sy, across = std::max(sx, sz);
     Vector3 local = Vector3::Up();
@@ -34,8 +35,8 @@ CapsuleGeometry Geometry(const GameObject& object, Vector3 center, float radius,
     }
     const float r = radius * across;
     const float halfSegment = std::max(height * along * 0.5f - r, 0.0f);
-    const Vector3 c = object.TransformPoint(center);
-    const Vector3 direction = object.Rotation() * local;
+    const Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
+    const Vector3 direction = pose.rotation * local;
     return {c - direction * halfSegment, c + direction * halfSegment, r};
 }
 
