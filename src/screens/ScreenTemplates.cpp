@@ -83,10 +83,13 @@ Prefab PlayerRow() {
                     return b;
                 };
                 view->textProfileName = name;
+                // Symbols rather than words, so the row needs no text of the table.
                 view->buttonFriendRequest = button("Request", "+", -230, ui::ButtonStyle::Primary);
-                view->buttonFriendAccept = button("Accept", "OK", -158, ui::ButtonStyle::Primary);
-                view->buttonFriendDecline = button("Decline", "X", -86, ui::ButtonStyle::Secondary);
-                view->buttonFriendDelete = button("Delete", "-", -14, ui::ButtonStyle::Danger);
+                view->buttonFriendAccept =
+                    button("Accept", "\u2713", -158, ui::ButtonStyle::Primary);
+                view->buttonFriendDecline =
+                    button("Decline", "\u2715", -86, ui::ButtonStyle::Secondary);
+                view->buttonFriendDelete = button("Delete", "\u2212", -14, ui::ButtonStyle::Danger);
             }};
 }
 

@@ -83,7 +83,8 @@ void UILootBox::OnClickOpen(int packIndex) {
             ScreenServices::WarnNotEnoughHardCurrency();
             return;
         }
-    } else if (!player::PlayerCurrency::HaveEnoughSoftCurrency(price)) {
+    } else if (data->requirementType == LootBoxRequirementType::RequireSoftCurrency &&
+               !player::PlayerCurrency::HaveEnoughSoftCurrency(price)) {
         ScreenServices::WarnNotEnoughSoftCurrency();
         return;
     }

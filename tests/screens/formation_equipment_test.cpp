@@ -156,6 +156,26 @@ TEST_P(FormationTest, CharactersShowWhetherTheyAreInTheShownFormationOrAnother) 
     EXPECT_TRUE(b->inTeamObject->ActiveSelf());
 }
 
+TEST_P(FormationTest, HidingClearsTheListAndRedrawsTheLineUp) {
+    UIFormationManager* screen = MakeScreen();
+    GameObject* displayObject = ui::WidgetFactory::Object(canvas, "LineUp");
+    auto* display = displayObject->AddComponent<UIFormationDisplay>();
+    for (int i = 0; i < 3; ++i)
+        display->containers.emplace_back(
+            ui::WidgetFactory::Object(displayObject, "At" + std::to_string(i)));
+    screen->characterFormation = display;
+    screen->Show();
+    EXPECT_EQ(screen->uiCharacterList->UIEntries.Count(), 2u);
+    EXPECT_EQ(screen->uiCharacterList->UIEntries.Entries().front().second->uiFormationManager.Get(),
+              screen);
+    screen->Hide();
+    EXPECT_EQ(screen->uiCharacterList->UIEntries.Count(), 0u);
+    EXPECT_NE(display->containers[0]->Find("Character"), nullptr);
+    screen->Show();
+    EXPECT_EQ(screen->UIFormationToggles.Size(), 3u) << "panels and toggles are built once";
+    EXPECT_EQ(screen->formationContainer->Children().size(), 3u);
+}
+
 class EquipmentTest : public ScreenTest {};
 INSTANTIATE_TEST_SUITE_P(Sql, EquipmentTest, ::testing::Values(Backend::Sql));
 
