@@ -139,6 +139,34 @@ TEST_P(UpgradeTest, EvolveAutoSelectsWholeStacksUntilTheRecipeIsMet) {
     EXPECT_EQ(screen->GetSelectedItemIdAmountPair().Get("sold-c"), 1);
 }
 
+TEST_P(UpgradeTest, EvolveCallsTheServiceAndRefreshesInPlace) {
+    // The stored knight at its maximum level and four ore in one stack.
+    auto storedKnight = Store().FindItem(ItemOf("KNIGHT")->Id());
+    storedKnight->SetExp(400);
+    Store().UpdateItem(*storedKnight);
+    auto storedOre = Store().FindItem(ItemOf("ORE")->Id());
+    storedOre->SetAmount(4);
+    Store().UpdateItem(*storedOre);
+    Reload();
+    auto* screen = MakeScreen<UIItemEvolve>("Evolve");
+    screen->autoSelectMaterials = true;
+    int successes = 0;
+    screen->eventEvolveSuccess.Add(this, "count", [&] { ++successes; });
+    screen->SetItem(ItemOf("KNIGHT"));
+    screen->Show();
+    EXPECT_EQ(screen->uiSelectedItemList->UIEntries.Find("ORE")->textSelectedAmount->GetText(),
+              "4/4");
+    const int goldBefore = Gold();
+    screen->OnClickEvolve();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(screen->Item()->DataId(), "PALADIN");
+    EXPECT_FALSE(screen->uiAvailableItemList->UIEntries.Contains(storedOre->Id()))
+        << "the ore was used up";
+    EXPECT_EQ(Gold(), goldBefore - 300);
+    EXPECT_TRUE(screen->IsVisible());
+}
+
 TEST_P(UpgradeTest, EvolveOfAnItemWithoutAnEvolvedFormLeavesPreviewSlotsAndPriceAlone) {
     auto archer = LocalItem("archer-max", "ARCHER", 1, 400);
     auto* screen = MakeScreen<UIItemEvolve>("Evolve");
