@@ -8,6 +8,7 @@
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayFormation.h"
 #include "battle/GamePlayManager.h"
+#include "battle/screens/BattleScreenLayout.h"
 #include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
@@ -115,9 +116,6 @@ void BuildBattleScene(engine::World& world) {
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
     environment->recycleBounds = engine::Bounds({0, 2, 14}, {40, 4, 2});
 
-    engine::GameObject* combatTexts = world.CreateObject("CombatTexts");
-    engine::GameObject* stats = world.CreateObject("CharacterStats");
-
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<battle::GamePlayManager>();
@@ -126,14 +124,8 @@ void BuildBattleScene(engine::World& world) {
     manager->foeFormation = foes;
     manager->environmentManager = environment;
     manager->mapCenter = mapCenter;
-    manager->combatTextContainer = combatTexts;
-    manager->uiCharacterStatsContainer = stats;
-    manager->combatDamageTemplate = CombatTextPrefab("Damage");
-    manager->combatCriticalTemplate = CombatTextPrefab("Critical");
-    manager->combatBlockTemplate = CombatTextPrefab("Block");
-    manager->combatHealTemplate = CombatTextPrefab("Heal");
-    manager->combatPoisonTemplate = CombatTextPrefab("Poison");
-    manager->combatMissTemplate = CombatTextPrefab("Miss");
+    // The top bar, action menu, stats views, combat texts and end screens.
+    battle::screens::BuildBattleScreens(world, *manager);
 
     managerObject->SetActive(true);
 }

@@ -1,0 +1,272 @@
+// Building the battle canvas and its templates.
+#include "battle/screens/BattleScreenLayout.h"
+
+#include <string>
+
+#include "battle/GamePlayManager.h"
+#include "battle/screens/UICharacterAction.h"
+#include "battle/screens/UICharacterStats.h"
+#include "battle/screens/UICombatText.h"
+#include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UIGamePlay.h"
+#include "battle/screens/UIWin.h"
+#include "engine/World.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/RectTransform.h"
+#include "screens/ResourceViews.h"
+#include "screens/UIItem.h"
+#include "screens/UIPlayer.h"
+#include "screens/UISkill.h"
+#include "ui/Theme.h"
+#include "ui/UIFollowWorldObject.h"
+#include "ui/WidgetFactory.h"
+
+namespace vantorra::battle::screens {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectOf;
+using engine::TextAnchor;
+using ui::WidgetFactory;
+
+namespace {
+
+GameObject* Box(GameObject* parent, const std::string& name, engine::Vector2 anchor,
+                engine::Vector2 position, engine::Vector2 size) {
+    GameObject* object = WidgetFactory::Object(parent, name);
+    RectOf(object)->SetFixed(anchor, position, size);
+    return object;
+}
+
+engine::Text* FixedLabel(GameObject* parent, const std::string& name, const std::string& text,
+                         float size, Color color, engine::Vector2 anchor, engine::Vector2 position,
+                         engine::Vector2 box, TextAnchor align = TextAnchor::MiddleCenter) {
+    engine::Text* label = WidgetFactory::Label(parent, name, text, size, color, align);
+    RectOf(label->Owner())->SetFixed(anchor, position, box);
+    return label;
+}
+
+engine::Button* FixedButton(GameObject* parent, const std::string& name, const std::string& label,
+                            engine::Vector2 anchor, engine::Vector2 position,
+                            ui::ButtonStyle style = ui::ButtonStyle::Primary) {
+    engine::Button* button = WidgetFactory::Button(parent, name, label, style);
+    RectOf(button->Owner())->SetFixed(anchor, position, {220, 56});
+    return button;
+}
+
+// A dimmed full-screen panel with a card in the middle, hidden until the manager shows it.
+GameObject* Dialog(GameObject* canvas, const std::string& name, const std::string& title) {
+    const ui::Theme& t = ui::Theme::Current();
+    engine::Image* dim = WidgetFactory::Panel(canvas, name, t.overlay, 0);
+    RectOf(dim->Owner())->Stretch();
+    engine::Image* card = WidgetFactory::Panel(dim->Owner(), "Card", t.panel, 16);
+    RectOf(card->Owner())->SetFixed({0.5f, 0.5f}, {0, 0}, {720, 480});
+    FixedLabel(card->Owner(), "Title", title, 40, t.text, {0.5f, 1}, {0, -50}, {600, 60});
+    return card->Owner();
+}
+
+void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* pause) {
+    const ui::Theme& t = ui::Theme::Current();
+    GameObject* bar = Box(canvas, "TopBar", {0.5f, 1}, {0, 0}, {1280, 64});
+    auto* view = bar->AddComponent<UIGamePlay>();
+    engine::Toggle* autoPlay = WidgetFactory::Toggle(bar, "AutoPlay", "Auto");
+    RectOf(autoPlay->Owner())->SetFixed({0, 0.5f}, {20, 0}, {140, 40});
+    engine::Toggle* speed = WidgetFactory::Toggle(bar, "SpeedMultiply", "x2");
+    RectOf(speed->Owner())->SetFixed({0, 0.5f}, {180, 0}, {120, 40});
+    view->toggleAutoPlay = autoPlay;
+    view->toggleSpeedMultiply = speed;
+    view->textWave = FixedLabel(bar, "Wave", "", 26, t.text, {0.5f, 0.5f}, {0, 0}, {300, 40});
+    engine::Button* pauseButton = WidgetFactory::Button(bar, "Pause", "II", ui::ButtonStyle::Secondary);
+    RectOf(pauseButton->Owner())->SetFixed({1, 0.5f}, {-20, 0}, {56, 48});
+    engine::Ref<UIPauseGame> pauseRef(pause);
+    pauseButton->OnClick().Add(view, "ShowPause", [pauseRef] {
+        if (UIPauseGame* p = pauseRef.Get()) p->Show();
+    });
+    (void)manager;
+}
+
+UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
+    const ui::Theme& t = ui::Theme::Current();
+    GameObject* menu = Box(canvas, "ActionMenu", {0.5f, 0}, {0, 70}, {1000, 110});
+    auto* manager = menu->AddComponent<UICharacterActionManager>();
+    manager->toggleGroup = menu->AddComponent<engine::ToggleGroup>();
+    auto addAction = [&](UICharacterAction* action, engine::Toggle* toggle) {
+        action->toggle = toggle;
+        manager->uiActions.emplace_back(action);
+    };
+    engine::Toggle* attack = WidgetFactory::Toggle(menu, "Attack", "Attack");
+    RectOf(attack->Owner())->SetFixed({0, 0.5f}, {0, 0}, {180, 96});
+    addAction(attack->Owner()->AddComponent<UICharacterActionAttack>(), attack);
+    for (int i = 0; i < kSkillButtons; ++i) {
+        engine::Toggle* toggle = WidgetFactory::Toggle(menu, "Skill" + std::to_string(i), "");
+        GameObject* object = toggle->Owner();
+        RectOf(object)->SetFixed({0, 0.5f}, {200.0f + 200.0f * static_cast<float>(i), 0}, {180, 96});
+        auto* action = object->AddComponent<UICharacterActionSkill>();
+        auto* skill = object->AddComponent<vantorra::screens::UISkill>();
+        skill->textTitle = object->Find("Label")->GetComponent<engine::Text>();
+        action->uiSkill = skill;
+        action->imageRemainsTurnsGage = WidgetFactory::Bar(object, "Gage", 1, t.accent);
+        RectOf(action->imageRemainsTurnsGage.Get()->Owner()->Parent())
+            ->SetFixed({0.5f, 0}, {0, 6}, {160, 10});
+        action->textRemainsTurns =
+            FixedLabel(object, "RemainsTurns", "", 28, t.highlight, {1, 1}, {-8, -6}, {40, 32});
+        addAction(action, toggle);
+    }
+    manager->Setup();
+    return manager;
+}
+
+UILose* BuildLose(GameObject* canvas) {
+    GameObject* card = Dialog(canvas, "Lose", "Defeated");
+    auto* lose = card->Parent()->AddComponent<UILose>();
+    lose->hideOnCreate = true;
+    lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, {0, 40});
+    lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, {0, -30},
+                                      ui::ButtonStyle::Secondary);
+    lose->buttonGiveUp = FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, {0, -100},
+                                     ui::ButtonStyle::Danger);
+    lose->Hide();
+    return lose;
+}
+
+UIPauseGame* BuildPause(GameObject* canvas) {
+    GameObject* card = Dialog(canvas, "Pause", "Paused");
+    auto* pause = card->Parent()->AddComponent<UIPauseGame>();
+    pause->hideOnCreate = true;
+    pause->buttonContinue = FixedButton(card, "Continue", "Continue", {0.5f, 0.5f}, {0, 40});
+    pause->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, {0, -30},
+                                       ui::ButtonStyle::Secondary);
+    pause->buttonGiveUp = FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, {0, -100},
+                                      ui::ButtonStyle::Danger);
+    pause->Hide();
+    return pause;
+}
+
+UIWin* BuildWin(GameObject* canvas) {
+    const ui::Theme& t = ui::Theme::Current();
+    GameObject* card = Dialog(canvas, "Win", "Victory");
+    auto* win = card->Parent()->AddComponent<UIWin>();
+    win->hideOnCreate = true;
+    GameObject* playerBox = Box(card, "Player", {0.5f, 1}, {0, -110}, {600, 40});
+    auto* player = playerBox->AddComponent<vantorra::screens::UIPlayer>();
+    player->textProfileName =
+        FixedLabel(playerBox, "Name", "", 24, t.text, {0.5f, 0.5f}, {0, 0}, {600, 40});
+    win->uiPlayer = player;
+    FixedLabel(card, "PlayerExpTitle", "Player exp", 22, t.mutedText, {0, 1}, {60, -160}, {200, 32},
+               TextAnchor::MiddleLeft);
+    win->textRewardPlayerExp =
+        FixedLabel(card, "PlayerExp", "0", 22, t.text, {0, 1}, {260, -160}, {140, 32}, TextAnchor::MiddleLeft);
+    FixedLabel(card, "CharacterExpTitle", "Hero exp", 22, t.mutedText, {0, 1}, {60, -195}, {200, 32},
+               TextAnchor::MiddleLeft);
+    win->textRewardCharacterExp = FixedLabel(card, "CharacterExp", "0", 22, t.text, {0, 1},
+                                             {260, -195}, {140, 32}, TextAnchor::MiddleLeft);
+    GameObject* currencyBox = Box(card, "Currency", {0, 1}, {420, -175}, {240, 40});
+    auto* currency = currencyBox->AddComponent<vantorra::screens::UICurrency>();
+    currency->textAmount =
+        FixedLabel(currencyBox, "Amount", "0", 24, t.text, {0.5f, 0.5f}, {0, 0}, {240, 40});
+    win->uiRewardCurrency = currency;
+    GameObject* items = Box(card, "Items", {0.5f, 0.5f}, {0, -20}, {640, 80});
+    WidgetFactory::Row(items, 8, 0);
+    win->uiRewardItems = items->AddComponent<vantorra::screens::UIItemList>();
+    win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0}, {-230, 40},
+                                     ui::ButtonStyle::Secondary);
+    win->buttonGoToManageScene =
+        FixedButton(card, "GoToManageScene", "Home", {0.5f, 0}, {0, 40}, ui::ButtonStyle::Secondary);
+    win->buttonGoToNextStage = FixedButton(card, "GoToNextStage", "Next stage", {0.5f, 0}, {230, 40});
+    win->Hide();
+    return win;
+}
+
+Color CombatColor(const std::string& kind) {
+    if (kind == "Critical") return Color(1, 0.55f, 0.1f);
+    if (kind == "Block") return Color(0.6f, 0.7f, 0.9f);
+    if (kind == "Heal") return Color(0.3f, 0.95f, 0.4f);
+    if (kind == "Poison") return Color(0.7f, 0.3f, 0.9f);
+    if (kind == "Miss") return Color(0.8f, 0.8f, 0.8f);
+    return Color(1, 1, 1);
+}
+
+}  // namespace
+
+engine::Prefab CharacterStatsPrefab() {
+    engine::Prefab prefab;
+    prefab.name = "CharacterStats";
+    prefab.build = [](GameObject& root) {
+        const ui::Theme& t = ui::Theme::Current();
+        RectOf(&root)->SetSizeDelta({160, 64});
+        root.AddComponent<ui::UIFollowWorldObject>();
+        auto* stats = root.AddComponent<UICharacterStats>();
+        engine::Image* selectable = WidgetFactory::Panel(&root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), 8);
+        RectOf(selectable->Owner())->Stretch();
+        selectable->SetRaycastTarget(false);
+        stats->selectableObject = selectable->Owner();
+        engine::Text* active = FixedLabel(&root, "Active", "v", 24, t.highlight, {0.5f, 1}, {0, 26}, {40, 28});
+        stats->activatingObject = active->Owner();
+        stats->textTitle = FixedLabel(&root, "Title", "", 14, t.text, {0, 1}, {0, 0}, {110, 18}, TextAnchor::MiddleLeft);
+        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, {50, 18});
+        auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
+        level->textLevel = FixedLabel(levelBox, "Text", "", 14, t.mutedText, {0.5f, 0.5f}, {0, 0}, {50, 18});
+        stats->uiLevel = level;
+        stats->imageHpGage = WidgetFactory::Bar(&root, "Hp", 1, t.success);
+        RectOf(stats->imageHpGage.Get()->Owner()->Parent())->SetFixed({0.5f, 1}, {0, -22}, {160, 12});
+        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", 12, t.text, {0, 1}, {0, -36}, {100, 16}, TextAnchor::MiddleLeft);
+        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", 12, t.mutedText, {1, 1}, {0, -36}, {60, 16}, TextAnchor::MiddleRight);
+        for (int i = 0; i < kBuffViews; ++i) {
+            GameObject* box = Box(&root, "Buff" + std::to_string(i), {0, 0}, {static_cast<float>(i) * 40, -14}, {36, 24});
+            auto* buff = box->AddComponent<UICharacterBuff>();
+            buff->imageIcon = WidgetFactory::Icon(box, "Icon", "", t.secondary);
+            RectOf(buff->imageIcon.Get()->Owner())->Stretch();
+            buff->textRemainsTurns = FixedLabel(box, "RemainsTurns", "", 11, t.text, {0.5f, 0.5f}, {0, 0}, {36, 16});
+            buff->imageRemainsTurnsGage = WidgetFactory::Bar(box, "Gage", 0, t.accent);
+            RectOf(buff->imageRemainsTurnsGage.Get()->Owner()->Parent())->SetFixed({0.5f, 0}, {0, -4}, {36, 4});
+            stats->uiBuffs.emplace_back(buff);
+        }
+    };
+    return prefab;
+}
+
+engine::Prefab CombatTextPrefab(const char* kind) {
+    engine::Prefab prefab;
+    prefab.name = std::string("CombatText_") + kind;
+    prefab.build = [k = std::string(kind)](GameObject& root) {
+        RectOf(&root)->SetSizeDelta({160, 40});
+        root.AddComponent<ui::UIFollowWorldObject>();
+        auto* text = root.AddComponent<UICombatText>();
+        text->lifeTime = 1;
+        text->text = FixedLabel(&root, "Text", "", k == "Critical" ? 34 : 26, CombatColor(k),
+                                {0.5f, 0.5f}, {0, 0}, {160, 40});
+    };
+    return prefab;
+}
+
+void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
+    GameObject* canvas = WidgetFactory::Canvas(world, kBattleCanvasName);
+    // Floating views first, so the menus and screens draw over them.
+    GameObject* stats = WidgetFactory::Object(canvas, "CharacterStats");
+    RectOf(stats)->Stretch();
+    GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
+    RectOf(texts)->Stretch();
+    UIPauseGame* pause = BuildPause(canvas);
+    BuildTopBar(canvas, manager, pause);
+    UICharacterActionManager* menu = BuildActionMenu(canvas);
+    UIWin* win = BuildWin(canvas);
+    UILose* lose = BuildLose(canvas);
+    // The pause screen goes over the top bar that opens it.
+    canvas->Find("Pause")->SetSiblingIndex(static_cast<int>(canvas->ChildCount()) - 1);
+
+    manager.uiCharacterStatsContainer = stats;
+    manager.uiCharacterStatsTemplate = CharacterStatsPrefab();
+    manager.combatTextContainer = texts;
+    manager.combatDamageTemplate = CombatTextPrefab("Damage");
+    manager.combatCriticalTemplate = CombatTextPrefab("Critical");
+    manager.combatBlockTemplate = CombatTextPrefab("Block");
+    manager.combatHealTemplate = CombatTextPrefab("Heal");
+    manager.combatPoisonTemplate = CombatTextPrefab("Poison");
+    manager.combatMissTemplate = CombatTextPrefab("Miss");
+    manager.uiCharacterActionManager.Set(menu);
+    manager.uiWin.Set(win);
+    manager.uiLose.Set(lose);
+    manager.uiPauseGame.Set(pause);
+}
+
+}  // namespace vantorra::battle::screens

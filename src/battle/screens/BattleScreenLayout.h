@@ -1,0 +1,31 @@
+// The battle scene's screen layout: one canvas with the top bar, the action menu, the stats views
+// and combat texts over the characters, and the win, lose and pause screens, wired to the manager.
+// Tests and scripts reach the parts by path from "BattleCanvas".
+#pragma once
+
+#include "engine/Prefab.h"
+
+namespace vantorra::engine {
+class World;
+}
+
+namespace vantorra::battle {
+class GamePlayManager;
+}
+
+namespace vantorra::battle::screens {
+
+inline constexpr const char* kBattleCanvasName = "BattleCanvas";
+// Skill buttons of the action menu; a character with fewer skills leaves the rest hidden.
+inline constexpr int kSkillButtons = 4;
+// Buff marks on a stats view; further buffs are not shown.
+inline constexpr int kBuffViews = 3;
+
+// Builds the canvas and sets the manager's screen references, containers and templates.
+void BuildBattleScreens(engine::World& world, GamePlayManager& manager);
+
+engine::Prefab CharacterStatsPrefab();
+// kind: "Damage", "Critical", "Block", "Heal", "Poison" or "Miss".
+engine::Prefab CombatTextPrefab(const char* kind);
+
+}  // namespace vantorra::battle::screens

@@ -1,0 +1,83 @@
+// The lose and pause screens' buttons.
+#include "battle/screens/UIEndScreens.h"
+
+#include "battle/GamePlayManager.h"
+#include "engine/World.h"
+
+namespace vantorra::battle::screens {
+
+void BindOnce(const engine::Ref<engine::Button>& button, const void* subscriber,
+              const std::string& name, std::function<void()> handler) {
+    engine::Button* b = button.Get();
+    if (b == nullptr) return;
+    b->OnClick().Remove(subscriber, name);
+    b->OnClick().Add(subscriber, name, std::move(handler));
+}
+
+GamePlayManager* UILose::Manager() {
+    if (!manager_) manager_ = GetWorld().FindObjectOfType<GamePlayManager>();
+    return manager_.Get();
+}
+
+void UILose::Show() {
+    BattlePanel<ui::UIBase>::Show();
+    BindOnce(buttonRevive, this, "OnClickRevive", [this] { OnClickRevive(); });
+    BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
+    BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
+}
+
+void UILose::OnClickRevive() {
+    Hide();
+    engine::Ref<UILose> self(this);
+    if (GamePlayManager* manager = Manager()) {
+        manager->Revive([self] {
+            if (UILose* lose = self.Get()) lose->Show();
+        });
+    }
+}
+
+void UILose::OnClickRestart() {
+    Hide();
+    if (GamePlayManager* manager = Manager()) manager->Restart();
+}
+
+void UILose::OnClickGiveUp() {
+    Hide();
+    engine::Ref<UILose> self(this);
+    if (GamePlayManager* manager = Manager()) {
+        manager->Giveup([self] {
+            if (UILose* lose = self.Get()) lose->Show();
+        });
+    }
+}
+
+GamePlayManager* UIPauseGame::Manager() {
+    if (!manager_) manager_ = GetWorld().FindObjectOfType<GamePlayManager>();
+    return manager_.Get();
+}
+
+void UIPauseGame::Show() {
+    BattlePanel<ui::UIBase>::Show();
+    BindOnce(buttonContinue, this, "OnClickContinue", [this] { OnClickContinue(); });
+    BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
+    BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
+}
+
+void UIPauseGame::OnClickContinue() { Hide(); }
+
+void UIPauseGame::OnClickRestart() {
+    Hide();
+    if (GamePlayManager* manager = Manager()) manager->Restart();
+}
+
+void UIPauseGame::OnClickGiveUp() {
+    Hide();
+    engine::Ref<UIPauseGame> self(this);
+    if (GamePlayManager* manager = Manager()) {
+        manager->Giveup([self] {
+            if (UIPauseGame* pause = self.Get()) pause->Show();
+        });
+    }
+}
+
+}  // namespace vantorra::battle::screens

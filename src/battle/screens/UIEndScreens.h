@@ -1,0 +1,55 @@
+// The lose and pause screens: revive, restart and give up, and continuing a paused battle. Each
+// hides itself before it hands the choice to the battle manager.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "battle/screens/BattlePanel.h"
+#include "engine/Object.h"
+#include "engine/widgets/Button.h"
+#include "ui/UIBase.h"
+
+namespace vantorra::battle {
+class GamePlayManager;
+}
+
+namespace vantorra::battle::screens {
+
+class UILose final : public BattlePanel<ui::UIBase> {
+public:
+    engine::Ref<engine::Button> buttonRevive;
+    engine::Ref<engine::Button> buttonRestart;
+    engine::Ref<engine::Button> buttonGiveUp;
+
+    void Show() override;
+    void OnClickRevive();
+    void OnClickRestart();
+    void OnClickGiveUp();
+
+private:
+    GamePlayManager* Manager();
+    engine::Ref<GamePlayManager> manager_;
+};
+
+class UIPauseGame final : public BattlePanel<ui::UIBase> {
+public:
+    engine::Ref<engine::Button> buttonContinue;
+    engine::Ref<engine::Button> buttonRestart;
+    engine::Ref<engine::Button> buttonGiveUp;
+
+    void Show() override;
+    void OnClickContinue();
+    void OnClickRestart();
+    void OnClickGiveUp();
+
+private:
+    GamePlayManager* Manager();
+    engine::Ref<GamePlayManager> manager_;
+};
+
+// Binds `handler` to the button once, however often the screen is shown.
+void BindOnce(const engine::Ref<engine::Button>& button, const void* subscriber,
+              const std::string& name, std::function<void()> handler);
+
+}  // namespace vantorra::battle::screens
