@@ -1,0 +1,259 @@
+// The battle's views in the battle scene, with the SQL service behind the battle: the action
+// menu's skill buttons and cooldowns, the stats views' buffs and highlights, the top bar's stored
+// switches, pausing, and the win and lose screens' buttons.
+#include <unistd.h>
+
+#include "BattleFixture.h"
+#include "app/ServiceResultRouting.h"
+#include "battle/BattleHost.h"
+#include "battle/GamePlayManager.h"
+#include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICharacterAction.h"
+#include "battle/screens/UICharacterStats.h"
+#include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UIWin.h"
+#include "engine/Device.h"
+#include "engine/Settings.h"
+#include "engine/widgets/Screen.h"
+#include "frontend/UiDriver.h"
+#include "player/Player.h"
+#include "scenes/battle/BattleScene.h"
+#include "service/Consts.h"
+#include "service/GameServiceResult.h"
+#include "service/sqlstore/SQLiteGameService.h"
+
+namespace vantorra::battle::testing {
+namespace {
+
+using Routing = app::ServiceResultRouting;
+using namespace vantorra::battle::screens;
+
+class BattleScreensTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-bscreens-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::Settings::Open(directory_ / "settings.json");
+        engine::Screen::SetSize(1280, 720);
+        engine::Device::SetFixedNow(engine::TicksFromDateTime(2026, 3, 1, 9, 0, 0));
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(&content_.db);
+        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
+            (directory_ / "QelmarDb.sqlite3").string());
+        world_.DontDestroyOnLoad(service_->Owner());
+        service_->SetPasswordCost(service::PasswordCost::Minimum());
+        service::BaseGameService::SetCurrent(service_);
+        service_->GuestLogin("device", [&](auto result) {
+            player::Player::SetCurrentPlayer(result->player);
+            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
+        });
+        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
+        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
+        service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+        scenes::RegisterBattleScene(world_);
+        BattleHost::ShowErrorHandler() = [this](const std::string& error,
+                                                BattleHost::ErrorAction action) {
+            errors_.push_back(error);
+            followUp_ = std::move(action);
+        };
+        BaseGamePlayManager::SetRunSeed(3);
+    }
+    void TearDown() override {
+        BattleHost::ShowErrorHandler() = {};
+        service::BaseGameService::SetCurrent(nullptr);
+        BaseGamePlayManager::ResetRun();
+        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(nullptr);
+        engine::Settings::Close();
+        engine::Device::ResetClock();
+        std::filesystem::remove_all(directory_);
+    }
+
+    void Start() {
+        BaseGamePlayManager::StartStage(content_.stage, nullptr);
+        ui_.Frames(1);
+        ASSERT_NE(GamePlayManager::Singleton(), nullptr);
+    }
+    GamePlayManager* Manager() const { return GamePlayManager::Singleton(); }
+    engine::GameObject* Find(const std::string& path) const {
+        for (const auto& root : world_.Roots()) {
+            if (root->IsDestroyed() || root->Name() != kBattleCanvasName) continue;
+            return path.empty() ? root.get() : root->Find(path);
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* View(const std::string& path) const {
+        engine::GameObject* object = Find(path);
+        return object != nullptr ? object->GetComponent<T>() : nullptr;
+    }
+    // Plays on (the other party members act at random) until `hero` waits for the player.
+    CharacterEntity* WaitForTurnOf(const data::CharacterItem* hero, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            ui_.Frames(1);
+            CharacterEntity* active = Manager()->ActiveCharacter();
+            if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) continue;
+            if (active->Item()->CharacterData() == hero) return active;
+            active->RandomAction();
+        }
+        return nullptr;
+    }
+    std::string Text(const std::string& path) const {
+        std::string text;
+        engine::GameObject* object = Find(path);
+        if (object == nullptr || !frontend::UiDriver::ReadText(*object, text)) return "<missing>";
+        return text;
+    }
+    bool Active(const std::string& path) const {
+        engine::GameObject* object = Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    static const std::string Menu;
+
+    engine::ScopedLogCapture quiet_;
+    std::filesystem::path directory_;
+    BattleContent content_;
+    engine::World world_;
+    frontend::UiDriver ui_{world_};
+    service::SQLiteGameService* service_ = nullptr;
+    std::vector<std::string> errors_;
+    BattleHost::ErrorAction followUp_;
+};
+const std::string BattleScreensTest::Menu = "ActionMenu/";
+
+TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    ASSERT_TRUE(Active("ActionMenu"));
+    // Two skills, four buttons: the last two stay hidden.
+    EXPECT_TRUE(Active(Menu + "Skill0"));
+    EXPECT_TRUE(Active(Menu + "Skill1"));
+    EXPECT_FALSE(Active(Menu + "Skill2"));
+    EXPECT_FALSE(Active(Menu + "Skill3"));
+    // Ready skills: no number, full gauge. The attack is the action chosen on opening.
+    EXPECT_EQ(Text(Menu + "Skill1/RemainsTurns"), "");
+    EXPECT_FLOAT_EQ(View<engine::Image>(Menu + "Skill1/Gage/Fill")->FillAmount(), 1);
+    EXPECT_EQ(knight->Action(), CharacterEntity::ACTION_ATTACK);
+
+    // Choosing the enemy skill by its button lights up the foes only.
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/" + Menu + "Skill1"), "");
+    EXPECT_EQ(knight->Action(), 1);
+    ui_.Frames(1);
+    for (const auto* formation : {Manager()->playerFormation.Get(), Manager()->foeFormation.Get()}) {
+        for (BaseCharacterEntity* c : formation->CharacterList()) {
+            auto* character = dynamic_cast<CharacterEntity*>(c);
+            engine::GameObject* highlight = character->uiCharacterStats.Get()->Find("Selectable");
+            EXPECT_EQ(highlight->ActiveSelf(), !character->IsPlayerCharacter());
+            EXPECT_EQ(character->uiCharacterStats.Get()->Find("Active")->ActiveSelf(),
+                      character == knight);
+        }
+    }
+    ASSERT_TRUE(knight->DoAction(GamePlayManager::GetFoes(knight).front()));
+    ui_.Frames(1);
+    EXPECT_FALSE(Active("ActionMenu"));
+
+    // At the knight's next turn the skill has counted one of its turns.
+    ASSERT_EQ(WaitForTurnOf(content_.knight), knight);
+    ui_.Frames(1);
+    const auto* venom = dynamic_cast<CharacterSkill*>(knight->Skills()[1].get());
+    ASSERT_EQ(venom->RemainsTurns(), venom->CoolDownTurns() - 1);
+    EXPECT_EQ(Text(Menu + "Skill1/RemainsTurns"), std::to_string(venom->RemainsTurns()));
+    EXPECT_NEAR(View<engine::Image>(Menu + "Skill1/Gage/Fill")->FillAmount(),
+                1.0f / static_cast<float>(venom->CoolDownTurns()), 1e-5);
+}
+
+TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
+    data::Skill* many = content_.db.Create<data::Skill>("many");
+    data::SkillBuff lasting;
+    lasting.buffScope = data::BuffScope::SelectedTarget;
+    lasting.applyChance = 1;
+    lasting.applyTurns = 4;
+    many->buffs = {lasting, lasting, lasting, lasting, lasting};
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    for (int i = 0; i < 5; ++i) knight->ApplyBuff(knight, 1, many, i);
+    ui_.Frames(1);
+    engine::GameObject* stats = knight->uiCharacterStats.Get();
+    ASSERT_EQ(knight->Buffs().size(), 5u);
+    for (int i = 0; i < kBuffViews; ++i) {
+        auto* view = stats->Find("Buff" + std::to_string(i))->GetComponent<UICharacterBuff>();
+        ASSERT_TRUE(view->Owner()->ActiveSelf());
+        EXPECT_EQ(view->Buff()->Id(), knight->Buffs()[i].first);
+        EXPECT_EQ(stats->Find("Buff" + std::to_string(i) + "/RemainsTurns")->GetComponent<engine::Text>()->GetText(),
+                  "4.00");
+    }
+    EXPECT_EQ(stats->Find("Buff" + std::to_string(kBuffViews)), nullptr);
+}
+
+TEST_F(BattleScreensTest, StoredAutoPlayShowsOnFromTheFirstFrameAndTheSwitchStoresIt) {
+    engine::Settings::SetInt(service::Consts::KeyIsAutoPlay, 1);
+    Start();
+    EXPECT_TRUE(View<engine::Toggle>("TopBar/AutoPlay")->IsOn());
+    EXPECT_FALSE(View<engine::Toggle>("TopBar/SpeedMultiply")->IsOn());
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/SpeedMultiply"), "");
+    EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyIsSpeedMultiply, 0), 1);
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/AutoPlay"), "");
+    EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyIsAutoPlay, 1), 0);
+}
+
+TEST_F(BattleScreensTest, WaveCounterAndPauseHoldTheBattle) {
+    Start();
+    EXPECT_EQ(Text("TopBar/Wave"), "");
+    ASSERT_NE(WaitForTurnOf(content_.knight), nullptr);
+    ui_.Frames(1);
+    EXPECT_EQ(Text("TopBar/Wave"), "Wave 1/2");
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/Pause"), "");
+    ui_.Frames(2);
+    EXPECT_FLOAT_EQ(world_.Time().timeScale, 0);
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Pause/Card/Continue"), "");
+    ui_.Frames(2);
+    EXPECT_FALSE(Active("Pause"));
+    EXPECT_GT(world_.Time().timeScale, 0);
+}
+
+TEST_F(BattleScreensTest, FailedReviveShowsTheErrorThenTheLoseScreenAgain) {
+    Start();
+    auto* lose = View<UILose>("Lose");
+    lose->Show();
+    player::Player::CurrentPlayer()->SetLoginToken("not-the-token");
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Lose/Card/Revive"), "");
+    EXPECT_FALSE(lose->IsVisible());
+    ASSERT_EQ(errors_.size(), 1u);
+    ASSERT_TRUE(followUp_);
+    followUp_();
+    EXPECT_TRUE(lose->IsVisible());
+}
+
+TEST_F(BattleScreensTest, NextStageButtonOnlyWhenThePlayedStageUnlocksOne) {
+    data::Stage* second = content_.db.Create<data::Stage>("STAGE_2");
+    second->waves = content_.stage->waves;
+    struct Case {
+        std::vector<const data::BaseStage*> unlocks;
+        bool interactable;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{second}, true}}) {
+        content_.stage->unlockStages = c.unlocks;
+        Start();
+        auto* win = View<UIWin>("Win");
+        auto result = std::make_shared<service::FinishStageResult>();
+        result->player = player::Player::CurrentPlayer();
+        result->rewardPlayerExp = 1234;
+        result->rewardSoftCurrency = 50;
+        win->SetData(result);
+        win->Show();
+        ui_.Frames(1);
+        EXPECT_EQ(View<engine::Button>("Win/Card/GoToNextStage")->Interactable(), c.interactable);
+        EXPECT_EQ(Text("Win/Card/PlayerExp"), "1,234");
+        EXPECT_EQ(Text("Win/Card/Currency/Amount"), "50");
+    }
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing
