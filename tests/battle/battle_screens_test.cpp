@@ -17,6 +17,7 @@
 #include "engine/widgets/Screen.h"
 #include "frontend/UiDriver.h"
 #include "player/Player.h"
+#include "player/PlayerCurrency.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/Consts.h"
 #include "service/GameServiceResult.h"
@@ -46,6 +47,7 @@ public:
         world_.DontDestroyOnLoad(service_->Owner());
         service_->SetPasswordCost(service::PasswordCost::Minimum());
         service::BaseGameService::SetCurrent(service_);
+        content_.db.hardCurrency.startAmount = 20;
         service_->GuestLogin("device", [&](auto result) {
             player::Player::SetCurrentPlayer(result->player);
             service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
@@ -63,6 +65,7 @@ public:
     }
     void TearDown() override {
         BattleHost::ShowErrorHandler() = {};
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
         service::BaseGameService::SetCurrent(nullptr);
         BaseGamePlayManager::ResetRun();
         for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
@@ -252,6 +255,47 @@ TEST_F(BattleScreensTest, NextStageButtonOnlyWhenThePlayedStageUnlocksOne) {
         EXPECT_EQ(View<engine::Button>("Win/Card/GoToNextStage")->Interactable(), c.interactable);
         EXPECT_EQ(Text("Win/Card/PlayerExp"), "1,234");
         EXPECT_EQ(Text("Win/Card/Currency/Amount"), "50");
+    }
+}
+
+TEST_F(BattleScreensTest, WonBattleShowsTheWinScreenThenTheNextStageStarts) {
+    data::Stage* second = content_.db.Create<data::Stage>("STAGE_2");
+    second->requireStamina = 1;
+    second->waves = {data::StageWave{false, {{content_.goblin, 1}}}};
+    content_.stage->unlockStages = {second};
+    content_.stage->rewardPlayerExp = 25;
+    content_.db.stages.push_back(second);
+    content_.db.Setup();
+    content_.goblin->attributes = Flat(40, 10, 0, 5, 0, 100);
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    Start();
+    int frames = 0;
+    while (!Active("Win") && frames++ < 20000) ui_.Frames(1);
+    ASSERT_TRUE(Active("Win"));
+    EXPECT_EQ(Text("Win/Card/PlayerExp"), "25");
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Win/Card/GoToNextStage"), "");
+    ui_.Frames(2);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(BaseGamePlayManager::PlayingStage(), second);
+    EXPECT_FALSE(Active("Win"));
+    EXPECT_EQ(Manager()->CurrentWave(), 0);
+}
+
+TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
+    content_.goblin->attributes = Flat(5000, 900, 100, 100, 0, 1000);
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    Start();
+    int frames = 0;
+    while (!Active("Lose") && frames++ < 20000) ui_.Frames(1);
+    ASSERT_TRUE(Active("Lose"));
+    const int gems = player::PlayerCurrency::HardCurrency()->Amount();
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Lose/Card/Revive"), "");
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_FALSE(Active("Lose"));
+    EXPECT_EQ(player::PlayerCurrency::HardCurrency()->Amount(), gems - content_.db.revivePrice);
+    EXPECT_FALSE(Manager()->IsEnding());
+    for (BaseCharacterEntity* c : Manager()->playerFormation.Get()->CharacterList()) {
+        EXPECT_FLOAT_EQ(c->Hp(), static_cast<float>(c->MaxHp()));
     }
 }
 
