@@ -15,6 +15,7 @@
 #include "engine/Device.h"
 #include "engine/Settings.h"
 #include "engine/widgets/Screen.h"
+#include "frontend/OffscreenTarget.h"
 #include "frontend/UiDriver.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
@@ -297,6 +298,40 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     for (BaseCharacterEntity* c : Manager()->playerFormation.Get()->CharacterList()) {
         EXPECT_FLOAT_EQ(c->Hp(), static_cast<float>(c->MaxHp()));
     }
+}
+
+// Also how the pictures under docs/screens/ are made: the PNGs land in the test's directory.
+TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
+    frontend::OffscreenTarget target(1280, 720);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    for (BaseCharacterEntity* foe : GamePlayManager::GetFoes(knight)) foe->ApplyBuff(knight, 1, content_.venom, 0);
+    Manager()->SpawnDamageText(57, *GamePlayManager::GetFoes(knight).front());
+    ui_.Frames(2);
+    std::string error;
+    auto shoot = [&](const std::string& name) {
+        target.Render(world_);
+        EXPECT_TRUE(target.SavePng(name + "-1280x720.png", error)) << error;
+        return target.PixelAt(640, 300);
+    };
+    const unsigned int battle = shoot("battle");
+    auto* win = View<UIWin>("Win");
+    auto result = std::make_shared<service::FinishStageResult>();
+    result->player = player::Player::CurrentPlayer();
+    result->rating = 3;
+    result->rewardPlayerExp = 120;
+    result->rewardCharacterExp = 80;
+    result->rewardSoftCurrency = 250;
+    win->SetData(result);
+    win->Show();
+    ui_.Frames(1);
+    EXPECT_NE(shoot("battle-win"), battle);
+    win->Hide();
+    View<UILose>("Lose")->Show();
+    ui_.Frames(1);
+    EXPECT_NE(shoot("battle-lose"), battle);
 }
 
 }  // namespace
