@@ -14,6 +14,8 @@
 #include "battle/screens/UIWin.h"
 #include "engine/Device.h"
 #include "engine/Settings.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiDriver.h"
@@ -158,8 +160,19 @@ TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
                       character == knight);
         }
     }
-    ASSERT_TRUE(knight->DoAction(GamePlayManager::GetFoes(knight).front()));
+    // Tapping the foe where it shows on screen starts the skill on it.
+    const engine::Vector3 screen = Manager()->inputCamera.Get()->WorldToScreenPoint(
+        GamePlayManager::GetFoes(knight).front()->BodyEffectContainer()->Position());
+    engine::InputEvent down;
+    down.type = engine::InputEvent::Type::PointerDown;
+    down.position = {screen.x, screen.y};
+    engine::Input::Queue(down);
     ui_.Frames(1);
+    engine::InputEvent up = down;
+    up.type = engine::InputEvent::Type::PointerUp;
+    engine::Input::Queue(up);
+    ui_.Frames(1);
+    EXPECT_TRUE(knight->IsDoingAction());
     EXPECT_FALSE(Active("ActionMenu"));
 
     // At the knight's next turn the skill has counted one of its turns.
