@@ -8,7 +8,6 @@
 #include "battle/TargetingRigidbody.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/animation/AutoDestroy.h"
 #include "engine/animation/ParticleEffect.h"
 #include "engine/animation/SoundCue.h"
 #include "engine/physics/BoxCollider.h"
@@ -131,15 +130,6 @@ engine::Prefab SceneryPrefab(const std::string& pieceId) {
         // Only its bounds matter; kept out of the trigger pairs of the characters.
         box->SetEnabled(false);
         root.AddComponent<battle::EnvironmentObject>();
-    };
-    return prefab;
-}
-
-engine::Prefab CombatTextPrefab(const std::string& kind) {
-    engine::Prefab prefab;
-    prefab.name = "CombatText_" + kind;
-    prefab.build = [](engine::GameObject& root) {
-        root.AddComponent<engine::AutoDestroy>()->SetLifeTime(1.0f);
     };
     return prefab;
 }

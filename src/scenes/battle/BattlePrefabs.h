@@ -21,6 +21,5 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId);
 engine::Prefab ProjectilePrefab(const std::string& damageId);
 engine::Prefab EffectPrefab(const std::string& effectId);
 engine::Prefab SceneryPrefab(const std::string& pieceId);
-engine::Prefab CombatTextPrefab(const std::string& kind);
 
 }  // namespace vantorra::scenes
