@@ -2,13 +2,32 @@
 // record changed (goal: under 1 ms of a 16.7 ms frame) and when every record changed, the same
 // frame with an event system idle and with a mouse move (layout and hit test of every row), and
 // the offscreen render of one 1280x720 gallery frame. Time per iteration is the cost of a frame.
+// The inventory figures use the shipped content and the management screens' own item cards: a
+// player owning 1,000 heroes and equipment pieces, some in formations and some equipped; one frame
+// with nothing changing and one right after a service result updated 10 items (goal: under 2 ms a
+// frame, all views polling), and opening the inventory (goal: under 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/LanguageManager.h"
+#include "app/ServiceResultRouting.h"
+#include "data/CharacterItem.h"
+#include "data/EquipmentItem.h"
+#include "data/GameDatabase.h"
+#include "data/loader/ContentDirectory.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/widgets/LayoutGroup.h"
+#include "player/Player.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerTables.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/UIItemSelection.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
@@ -60,7 +79,7 @@ struct ListScene {
                                   view->label = ui::WidgetFactory::Label(&root, "Label", "", 18,
                                                                          engine::Color::White());
                               }};
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             RecordView* view = list->SetListItem("r" + std::to_string(i));
             view->SetData(std::make_shared<const Record>(Record{"r" + std::to_string(i), i}));
             views.push_back(view);
@@ -127,6 +146,157 @@ void BM_OffscreenGalleryFrame(benchmark::State& state) {
     state.SetLabel("gallery, 1280x720, software renderer");
 }
 BENCHMARK(BM_OffscreenGalleryFrame)->Unit(benchmark::kMillisecond);
+
+// The shipped content, loaded once for every inventory figure.
+const data::GameDatabase& Content() {
+    static const std::unique_ptr<data::GameDatabase> database = [] {
+        std::error_code code;
+        auto loaded = data::loader::LoadContentPack(data::loader::DefaultContentDirectory(
+            std::filesystem::read_symlink("/proc/self/exe", code)));
+        if (!loaded.Ok()) {
+            std::fprintf(stderr, "the content pack did not load\n");
+            std::exit(1);
+        }
+        return std::move(loaded.database);
+    }();
+    return *database;
+}
+
+// A player with 1,000 owned heroes and 500 equipment pieces: the first heroes fill a formation's
+// slots, every other equipment piece is worn by a hero.
+struct OwnedItems {
+    std::vector<std::shared_ptr<player::PlayerItem>> items;
+
+    OwnedItems() {
+        const data::GameDatabase& database = Content();
+        data::GameDatabase::SetCurrent(&database);
+        player::ClearAllPlayerData();
+        auto me = std::make_shared<player::Player>();
+        me->SetId("bench-player");
+        me->SetProfileName("Bench");
+        player::Player::SetCurrentPlayer(me);
+        std::vector<std::string> heroes, gear;
+        for (const auto& [id, item] : database.Items()) {
+            if (dynamic_cast<const data::CharacterItem*>(item) != nullptr) heroes.push_back(id);
+            if (dynamic_cast<const data::EquipmentItem*>(item) != nullptr) gear.push_back(id);
+        }
+        const std::string formation =
+            database.stageFormations.empty() ? std::string() : database.stageFormations.front().id;
+        std::string lastHero;
+        int slot = 0;
+        for (int i = 0; i < 1500; ++i) {
+            auto item = std::make_shared<player::PlayerItem>();
+            item->SetId("item-" + std::to_string(i));
+            item->SetPlayerId(me->Id());
+            const bool hero = i % 3 != 2;
+            const auto& ids = hero ? heroes : gear;
+            item->SetDataId(ids[static_cast<size_t>(i / 3) % ids.size()]);
+            item->SetAmount(1);
+            item->SetExp(i * 37);
+            if (hero) {
+                lastHero = item->Id();
+                if (slot < 5 && !formation.empty()) {
+                    auto place = std::make_shared<player::PlayerFormation>();
+                    place->SetPlayerId(me->Id());
+                    place->SetDataId(formation);
+                    place->SetPosition(slot++);
+                    place->SetItemId(item->Id());
+                    player::PlayerFormation::SetData(place);
+                }
+            } else if (i % 2 == 0 && !lastHero.empty()) {
+                item->SetEquipItemId(lastHero);
+            }
+            items.push_back(item);
+        }
+        player::PlayerItem::SetDataRange(items);
+    }
+};
+
+// The inventory as the management screens lay it out: a scrolled grid of item cards and the
+// selected item's card.
+struct InventoryScreen {
+    engine::World world;
+    screens::UIInventoryManager* inventory = nullptr;
+    screens::UIItemList* list = nullptr;
+
+    InventoryScreen() {
+        engine::Screen::SetSize(1280, 720);
+        engine::GameObject* canvas = ui::WidgetFactory::Canvas(world, "Canvas");
+        engine::GameObject* root = ui::WidgetFactory::Object(canvas, "Inventory");
+        engine::RectOf(root)->Stretch();
+        inventory = root->AddComponent<screens::UIInventoryManager>();
+        engine::ScrollRect* scroll = ui::WidgetFactory::ScrollView(root, "Grid");
+        engine::RectOf(scroll->Owner())->Stretch(20, 20, 420, 20);
+        engine::GameObject* content = scroll->Content()->Owner();
+        auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+        grid->SetCellSize({120, 150});
+        grid->SetSpacing({8, 8});
+        list = content->AddComponent<screens::UIItemList>();
+        list->container = content;
+        list->itemTemplate = screens::ItemCard();
+        auto* info = screens::ItemCard().Instantiate(root)->GetComponent<screens::UIItem>();
+        engine::RectOf(info->Owner())->SetFixed({1, 0.5f}, {-200, 0}, {240, 300});
+        inventory->uiItemList = list;
+        inventory->uiSelectedInfo = info;
+        engine::EventSystem::Ensure(world);
+        world.Tick(1.0f / 60);
+    }
+
+    void Open(bool heroes) {
+        inventory->filterSetting = {heroes, !heroes, ""};
+        inventory->Show();
+        world.Tick(1.0f / 60);
+    }
+};
+
+void BM_InventoryOpen(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    OwnedItems owned;
+    InventoryScreen screen;
+    bool heroes = true;
+    for (auto _ : state) {
+        screen.Open(heroes);
+        heroes = !heroes;
+    }
+    state.SetLabel("show + first frame, 1000 heroes or 500 equipment pieces in turn (goal < 50 ms)");
+}
+BENCHMARK(BM_InventoryOpen)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryFrameUnchanged(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    OwnedItems owned;
+    InventoryScreen screen;
+    screen.Open(true);
+    for (auto _ : state) screen.world.Tick(1.0f / 60);
+    state.SetLabel("1000 item cards polling, nothing changed (goal < 2 ms)");
+}
+BENCHMARK(BM_InventoryFrameUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_InventoryFrameAfterResult(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    OwnedItems owned;
+    InventoryScreen screen;
+    screen.Open(true);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A level-up's result: ten heroes gain experience, as the service sends them back.
+        service::ItemResult result;
+        for (int i = 0; i < 10; ++i) {
+            const auto& hero = owned.items[static_cast<size_t>(i * 3)];
+            auto item = std::make_shared<player::PlayerItem>(*hero);
+            item->SetExp(item->Exp() + 100 + round);
+            result.updateItems.push_back(item);
+        }
+        ++round;
+        state.ResumeTiming();
+        app::ServiceResultRouting::OnGameServiceItemResult(result);
+        for (const auto& item : result.updateItems) screen.list->SetListItem(item);
+        screen.world.Tick(1.0f / 60);
+    }
+    state.SetLabel("routing a result that updated 10 items, then the frame (goal < 2 ms)");
+}
+BENCHMARK(BM_InventoryFrameAfterResult)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
