@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -131,9 +132,12 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 class ServiceTest : public ::testing::TestWithParam<Backend> {
 public:
     void SetUp() override {
+        // A parameterised test's name holds a '/', which would nest the directory and leave its
+        // parent behind after the test.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-service-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     ("vantorra-service-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
         engine::Settings::Open(directory_ / "settings.json");
