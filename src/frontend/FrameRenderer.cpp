@@ -11,6 +11,7 @@
 #include "frontend/FontSet.h"
 #include "frontend/TextureCache.h"
 #include "frontend/WidgetPainter.h"
+#include "frontend/WorldPainter.h"
 #include "ui/Theme.h"
 
 namespace vantorra::frontend {
@@ -55,6 +56,8 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
     ImGui::NewFrame();
 
     engine::Canvas::UpdateLayouts(world);
+    // The world first, so every canvas draws over it.
+    WorldPainter(*ImGui::GetBackgroundDrawList(), static_cast<float>(height)).Paint(world);
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), *fonts_, *textures_,
                           static_cast<float>(height), world.Time().unscaledTime);
     painter.Paint(world);

@@ -1,6 +1,6 @@
 // FrameRenderer: the one drawing path. It owns an ImGui context with the UI fonts and draws a
-// world's canvases through ImGui's SDL_Renderer back end into whatever SDL renderer it was made
-// for: a window's, or a software renderer on an offscreen surface.
+// world's view and its canvases through ImGui's SDL_Renderer back end into whatever SDL renderer
+// it was made for: a window's, or a software renderer on an offscreen surface.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,8 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Clears to the theme's background and draws every canvas of the world; the caller presents
-    // (window) or reads the pixels (offscreen).
+    // Clears to the theme's background, draws the world's view through its main camera and then
+    // every canvas of the world; the caller presents (window) or reads the pixels (offscreen).
     void Render(const engine::World& world, int width, int height);
 
 private:

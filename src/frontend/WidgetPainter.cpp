@@ -20,6 +20,8 @@
 #include "engine/widgets/Text.h"
 #include "frontend/FontSet.h"
 #include "frontend/TextureCache.h"
+#include "frontend/WorldPainter.h"
+#include "engine/widgets/WorldDrawing.h"
 #include "ui/Theme.h"
 
 namespace vantorra::frontend {
@@ -56,6 +58,10 @@ void WidgetPainter::Paint(const World& world) {
 void WidgetPainter::Enter(const WidgetVisit& visit) {
     if (visit.alpha <= 0.002f) return;
     const GameObject& object = *visit.object;
+    if (IsModelUnderWidget(object)) {
+        DrawModel(visit);
+        return;
+    }
     bool pushed = false;
     for (const auto& component : object.Components()) {
         const auto* graphic = dynamic_cast<const Graphic*>(component.get());
@@ -70,6 +76,20 @@ void WidgetPainter::Enter(const WidgetVisit& visit) {
         if (const auto* text = dynamic_cast<const Text*>(graphic)) DrawText(*text, visit.alpha);
     }
     if (pushed) list_.PopClipRect();
+}
+
+void WidgetPainter::DrawModel(const WidgetVisit& visit) {
+    // A model shown on a widget (a hero on a panel) fills its parent's rect, in drawing order.
+    const auto* rect = visit.object->Parent()->GetComponent<RectTransform>();
+    ShapeList shapes;
+    DrawModelInRect(*visit.object, rect->ScreenRect(), shapes);
+    if (shapes.Empty()) return;
+    if (visit.clipped) {
+        const Rect c = visit.clip;
+        list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y}, true);
+    }
+    WorldPainter(list_, height_).PaintShapes(shapes, visit.alpha);
+    if (visit.clipped) list_.PopClipRect();
 }
 
 void WidgetPainter::Leave(const WidgetVisit& visit) {

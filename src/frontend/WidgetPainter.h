@@ -1,7 +1,7 @@
 // WidgetPainter: draws the world's canvases into an ImGui draw list, walking them as the event
 // system hit-tests them (engine/widgets/CanvasWalk.h): images (rounded, outlined, shadowed,
 // filled, with glyph or PNG sprites), texts (wrapped and aligned line by line), and the focus ring
-// and caret of the focused input field. Screen space is y-up; ImGui's is y-down, flipped here.
+// and caret of the focused input field, and models placed under widgets (fitted to the widget). Screen space is y-up; ImGui's is y-down, flipped here.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,7 @@ private:
     void DrawImage(const engine::Image& image, float alpha);
     void DrawText(const engine::Text& text, float alpha);
     void DrawFocus(const engine::WidgetVisit& visit);
+    void DrawModel(const engine::WidgetVisit& visit);
 
     ImDrawList& list_;
     const FontSet& fonts_;

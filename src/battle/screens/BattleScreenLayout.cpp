@@ -8,6 +8,7 @@
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
 #include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIGamePlay.h"
 #include "battle/screens/UIWin.h"
 #include "engine/World.h"
@@ -85,25 +86,60 @@ void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* paus
     (void)manager;
 }
 
+// An action button: a card that lights up in the accent colour while its action is chosen, with
+// an icon on the left and the title beside it.
+engine::Toggle* ActionCard(GameObject* menu, const std::string& name, float x,
+                           engine::Image*& icon) {
+    const ui::Theme& t = ui::Theme::Current();
+    engine::Toggle* toggle = WidgetFactory::Toggle(menu, name, "");
+    GameObject* object = toggle->Owner();
+    RectOf(object)->SetFixed({0, 0.5f}, {x, 0}, {180, 96});
+    GameObject* box = object->Find("Box");
+    RectOf(box)->SetPivot({0.5f, 0.5f});
+    RectOf(box)->Stretch();
+    GameObject* check = box->Find("Checkmark");
+    check->GetComponent<engine::Image>()->SetSprite(engine::Sprite{});
+    check->GetComponent<engine::Image>()->SetColor(t.accent);
+    RectOf(check)->Stretch(3, 3, 3, 3);
+    icon = WidgetFactory::Icon(object, "Icon", "", t.panelRaised);
+    icon->SetRaycastTarget(false);
+    RectOf(icon->Owner())->SetFixed({0, 0.5f}, {10, 4}, {52, 52});
+    RectOf(icon->Owner())->SetPivot({0, 0.5f});
+    GameObject* label = object->Find("Label");
+    // After the icon, so it draws over the card.
+    label->SetSiblingIndex(static_cast<int>(object->ChildCount()) - 1);
+    RectOf(label)->Stretch(68, 6, 18, 18);
+    engine::Text* text = label->GetComponent<engine::Text>();
+    text->SetFontSize(19);
+    text->SetWrap(true);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+    return toggle;
+}
+
 UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     const ui::Theme& t = ui::Theme::Current();
-    GameObject* menu = Box(canvas, "ActionMenu", {0.5f, 0}, {0, 70}, {1000, 110});
+    GameObject* menu = Box(canvas, "ActionMenu", {0.5f, 0}, {0, 70}, {980, 110});
     auto* manager = menu->AddComponent<UICharacterActionManager>();
     manager->toggleGroup = menu->AddComponent<engine::ToggleGroup>();
     auto addAction = [&](UICharacterAction* action, engine::Toggle* toggle) {
         action->toggle = toggle;
         manager->uiActions.emplace_back(action);
     };
-    engine::Toggle* attack = WidgetFactory::Toggle(menu, "Attack", "Attack");
-    RectOf(attack->Owner())->SetFixed({0, 0.5f}, {0, 0}, {180, 96});
+    engine::Image* attackIcon = nullptr;
+    engine::Toggle* attack = ActionCard(menu, "Attack", 0, attackIcon);
+    attack->Owner()->Find("Label")->GetComponent<engine::Text>()->SetText("Attack");
+    attackIcon->SetSprite(engine::Sprite::FromGlyph("⚔", t.text));
+    attackIcon->SetColor(Color(0.75f, 0.3f, 0.25f));
     addAction(attack->Owner()->AddComponent<UICharacterActionAttack>(), attack);
     for (int i = 0; i < kSkillButtons; ++i) {
-        engine::Toggle* toggle = WidgetFactory::Toggle(menu, "Skill" + std::to_string(i), "");
+        engine::Image* icon = nullptr;
+        engine::Toggle* toggle =
+            ActionCard(menu, "Skill" + std::to_string(i), 200.0f + 200.0f * static_cast<float>(i), icon);
         GameObject* object = toggle->Owner();
-        RectOf(object)->SetFixed({0, 0.5f}, {200.0f + 200.0f * static_cast<float>(i), 0}, {180, 96});
         auto* action = object->AddComponent<UICharacterActionSkill>();
         auto* skill = object->AddComponent<vantorra::screens::UISkill>();
         skill->textTitle = object->Find("Label")->GetComponent<engine::Text>();
+        skill->imageIcon = icon;
         action->uiSkill = skill;
         action->imageRemainsTurnsGage = WidgetFactory::Bar(object, "Gage", 1, t.accent);
         RectOf(action->imageRemainsTurnsGage.Get()->Owner()->Parent())
@@ -114,6 +150,28 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     }
     manager->Setup();
     return manager;
+}
+
+UIFriendRequest* BuildFriendRequest(GameObject* canvas) {
+    const ui::Theme& t = ui::Theme::Current();
+    GameObject* card = Dialog(canvas, "FriendRequest", "Add your helper as a friend?");
+    auto* view = card->Parent()->AddComponent<UIFriendRequest>();
+    view->hideOnCreate = true;
+    GameObject* playerBox = Box(card, "Player", {0.5f, 0.5f}, {0, 40}, {600, 120});
+    auto* player = playerBox->AddComponent<vantorra::screens::UIPlayer>();
+    player->textProfileName =
+        FixedLabel(playerBox, "Name", "", 30, t.text, {0.5f, 1}, {0, -10}, {600, 44});
+    GameObject* levelBox = Box(playerBox, "Level", {0.5f, 1}, {0, -58}, {300, 32});
+    auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
+    level->textLevel = FixedLabel(levelBox, "Text", "", 22, t.mutedText, {0.5f, 0.5f}, {0, 0}, {300, 32});
+    player->uiLevel = level;
+    player->buttonFriendRequest =
+        FixedButton(card, "FriendRequest", "Send request", {0.5f, 0}, {-130, 50});
+    view->buttonClose =
+        FixedButton(card, "Close", "Not now", {0.5f, 0}, {130, 50}, ui::ButtonStyle::Secondary);
+    view->uiPlayer = player;
+    view->Hide();
+    return view;
 }
 
 UILose* BuildLose(GameObject* canvas) {
@@ -194,6 +252,8 @@ engine::Prefab CharacterStatsPrefab() {
     prefab.build = [](GameObject& root) {
         const ui::Theme& t = ui::Theme::Current();
         RectOf(&root)->SetSizeDelta({160, 64});
+        // Standing on the point over the head, so it never covers the figure.
+        RectOf(&root)->SetPivot({0.5f, 0});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* stats = root.AddComponent<UICharacterStats>();
         engine::Image* selectable = WidgetFactory::Panel(&root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), 8);
@@ -249,6 +309,7 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     UIPauseGame* pause = BuildPause(canvas);
     BuildTopBar(canvas, manager, pause);
     UICharacterActionManager* menu = BuildActionMenu(canvas);
+    UIFriendRequest* friendRequest = BuildFriendRequest(canvas);
     UIWin* win = BuildWin(canvas);
     UILose* lose = BuildLose(canvas);
     // The pause screen goes over the top bar that opens it.
@@ -265,6 +326,7 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     manager.combatMissTemplate = CombatTextPrefab("Miss");
     manager.uiCharacterActionManager.Set(menu);
     manager.uiWin.Set(win);
+    manager.uiFriendRequest.Set(friendRequest);
     manager.uiLose.Set(lose);
     manager.uiPauseGame.Set(pause);
 }

@@ -1,5 +1,6 @@
 // The battle scene's screen layout: one canvas with the top bar, the action menu, the stats views
-// and combat texts over the characters, and the win, lose and pause screens, wired to the manager.
+// and combat texts over the characters, the friend request offered after a win, and the win, lose
+// and pause screens, wired to the manager.
 // Tests and scripts reach the parts by path from "BattleCanvas".
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "battle/EnvironmentManager.h"
 #include "battle/GameEffect.h"
 #include "battle/TargetingRigidbody.h"
+#include "scenes/battle/BattleLooks.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ParticleEffect.h"
@@ -56,13 +57,14 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
 engine::Prefab CharacterModelPrefab(const std::string& modelId) {
     engine::Prefab prefab;
     prefab.name = modelId;
-    prefab.build = [](engine::GameObject& root) {
+    prefab.build = [modelId](engine::GameObject& root) {
         engine::World& world = root.GetWorld();
         engine::GameObject* body = world.CreateObject("Body", &root);
         auto* animator = body->AddComponent<engine::Animator>();
         (void)animator;
         engine::GameObject* ui = world.CreateObject("UI", &root);
-        ui->SetLocalPosition({0, 2.4f, 0});
+        // Just over the head, so the stats view standing on it leaves the figure clear.
+        ui->SetLocalPosition({0, 2.25f, 0});
         engine::GameObject* bodyEffect = world.CreateObject("BodyEffect", &root);
         bodyEffect->SetLocalPosition({0, 1, 0});
         engine::GameObject* floorEffect = world.CreateObject("FloorEffect", &root);
@@ -81,6 +83,7 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId) {
         character->bodyEffectContainer = bodyEffect;
         character->floorEffectContainer = floorEffect;
         character->damageContainer = damagePoint;
+        root.AddComponent<CharacterFigure>()->modelId = modelId;
     };
     return prefab;
 }
@@ -88,7 +91,7 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId) {
 engine::Prefab ProjectilePrefab(const std::string& damageId) {
     engine::Prefab prefab;
     prefab.name = damageId;
-    prefab.build = [](engine::GameObject& root) {
+    prefab.build = [damageId](engine::GameObject& root) {
         root.AddComponent<engine::Rigidbody>();
         // The mover before the projectile, so a stop and the landing fall in the same step.
         root.AddComponent<battle::TargetingRigidbody>();
@@ -97,6 +100,7 @@ engine::Prefab ProjectilePrefab(const std::string& damageId) {
         damage->hitSpawnMode = battle::HitSpawnMode::HitAtBody;
         auto* trail = root.AddComponent<engine::ParticleEffect>();
         trail->SetLoop(true);
+        root.AddComponent<ProjectileLook>()->damageId = damageId;
     };
     return prefab;
 }
@@ -116,6 +120,7 @@ engine::Prefab EffectPrefab(const std::string& effectId) {
         auto* effect = root.AddComponent<battle::GameEffect>();
         effect->isLoop = true;
         effect->lifeTime = 0.5f;
+        root.AddComponent<EffectLook>()->effectId = effectId;
     };
     return prefab;
 }
@@ -123,13 +128,14 @@ engine::Prefab EffectPrefab(const std::string& effectId) {
 engine::Prefab SceneryPrefab(const std::string& pieceId) {
     engine::Prefab prefab;
     prefab.name = pieceId;
-    prefab.build = [](engine::GameObject& root) {
+    prefab.build = [pieceId](engine::GameObject& root) {
         auto* box = root.AddComponent<engine::BoxCollider>();
         box->SetCenter({5, 2, 0});
         box->SetSize({10, 4, 2});
         // Only its bounds matter; kept out of the trigger pairs of the characters.
         box->SetEnabled(false);
         root.AddComponent<battle::EnvironmentObject>();
+        root.AddComponent<SceneryLook>()->pieceId = pieceId;
     };
     return prefab;
 }

@@ -17,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
+#include "scenes/battle/BattleCameraFit.h"
+#include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattlePrefabs.h"
 
 namespace vantorra::scenes {
@@ -107,6 +109,7 @@ void BuildBattleScene(engine::World& world) {
     cameraObject->LookAt({0, 1, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetIsMain(true);
+    cameraObject->AddComponent<BattleCameraFit>()->Fit();
 
     engine::GameObject* mapCenter = world.CreateObject("MapCenter");
     battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -6, true);
@@ -115,6 +118,7 @@ void BuildBattleScene(engine::World& world) {
     engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
     environment->recycleBounds = engine::Bounds({0, 2, 14}, {40, 4, 2});
+    environmentObject->AddComponent<BattleBackdrop>();
 
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
     managerObject->SetActive(false);

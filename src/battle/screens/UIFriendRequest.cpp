@@ -1,0 +1,40 @@
+// The friend request offered after a win.
+#include "battle/screens/UIFriendRequest.h"
+
+#include "screens/UIPlayer.h"
+
+namespace vantorra::battle::screens {
+
+void UIFriendRequest::SetData(std::shared_ptr<player::Player> player) {
+    if (vantorra::screens::UIPlayer* view = uiPlayer.Get())
+        view->SetData(std::shared_ptr<const player::Player>(std::move(player)));
+}
+
+void UIFriendRequest::Bind() {
+    engine::Ref<UIFriendRequest> self(this);
+    if (vantorra::screens::UIPlayer* view = uiPlayer.Get()) {
+        view->eventFriendRequestSuccess.Remove(this, "FriendRequestSuccess");
+        view->eventFriendRequestSuccess.Add(this, "FriendRequestSuccess", [self] {
+            if (UIFriendRequest* panel = self.Get()) panel->friendRequestSuccess_.Invoke();
+        });
+    }
+    if (engine::Button* close = buttonClose.Get()) {
+        close->OnClick().Remove(this, "Close");
+        close->OnClick().Add(this, "Close", [self] {
+            if (UIFriendRequest* panel = self.Get()) panel->Hide();
+        });
+    }
+}
+
+void UIFriendRequest::Show() {
+    Bind();
+    UIBase::Show();
+}
+
+void UIFriendRequest::Hide() {
+    const bool wasVisible = UIBase::IsVisible();
+    UIBase::Hide();
+    if (wasVisible) hidePanel_.Invoke();
+}
+
+}  // namespace vantorra::battle::screens

@@ -1,0 +1,609 @@
+// Drawing the battle: figures, projectiles, effects, scenery and the backdrop.
+#include "scenes/battle/BattleLooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "battle/BaseCharacterEntity.h"
+#include "battle/CharacterEntity.h"
+#include "battle/EnvironmentManager.h"
+#include "data/CharacterItem.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ParticleEffect.h"
+#include "player/PlayerItem.h"
+
+namespace vantorra::scenes {
+
+using engine::Color;
+using engine::ShapeList;
+using engine::Vector2;
+using engine::Vector3;
+using engine::WorldProjection;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+bool Has(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+Color WithAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+Color Shade(Color c, float k) {
+    return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f),
+            std::clamp(c.b * k, 0.0f, 1.0f), c.a};
+}
+Color Hsv(float h, float s, float v) {
+    const float i = std::floor(h * 6), f = h * 6 - i;
+    const float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
+    switch (static_cast<int>(i) % 6) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+// A fixed pseudo-random number in 0..1 for particle `i` of a named thing.
+float Noise(std::size_t seed, int i) {
+    std::size_t h = seed ^ (static_cast<std::size_t>(i) * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<float>(h % 10007) / 10007.0f;
+}
+float Bell(float t) {  // 0 at the ends, 1 in the middle
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::sin(t * kPi);
+}
+
+// A 2D pen for one figure: figure units (x towards its facing, y up) around its feet.
+struct Pen {
+    Vector2 base;
+    float scale;   // pixels per figure unit
+    float facing;  // +1 or -1 on screen
+    float tilt = 0;
+    Vector2 shift;  // figure units, before the tilt
+    float flash = 0;
+    float alpha = 1;
+    ShapeList* shapes;
+
+    Vector2 At(float x, float y) const {
+        x += shift.x;
+        y += shift.y;
+        const float c = std::cos(tilt), s = std::sin(tilt);
+        // Tilting leans the top back, away from the facing.
+        const float rx = x * c - y * s, ry = x * s + y * c;
+        return {base.x + rx * facing * scale, base.y + ry * scale};
+    }
+    Color Paint(Color c) const { return WithAlpha(Mix(c, Color::White(), flash), alpha); }
+    void Poly(std::initializer_list<Vector2> local, Color c) const {
+        std::vector<Vector2> points;
+        for (const Vector2 p : local) points.push_back(At(p.x, p.y));
+        // Mirrored figures wind the other way; the painter wants one winding.
+        if (facing < 0) std::reverse(points.begin(), points.end());
+        shapes->Polygon(std::move(points), Paint(c));
+    }
+    void Limb(Vector2 a, Vector2 b, float width, Color c) const {
+        shapes->Line(At(a.x, a.y), At(b.x, b.y), std::max(1.0f, width * scale), Paint(c));
+        shapes->Circle(At(b.x, b.y), std::max(0.5f, width * scale * 0.5f), Paint(c));
+    }
+    void Dot(Vector2 at, float radius, Color c) const {
+        shapes->Circle(At(at.x, at.y), std::max(0.8f, radius * scale), Paint(c));
+    }
+    void Oval(Vector2 at, float rx, float ry, Color c) const {
+        const Vector2 centre = At(at.x, at.y);
+        shapes->Ellipse(centre, rx * scale, ry * scale, Paint(c), 16);
+    }
+};
+
+void DrawWeapon(const Pen& pen, FigureWeapon weapon, Vector2 hand, float angle, Color trim,
+                Color glow, float glowAmount) {
+    const Vector2 along{std::cos(angle), std::sin(angle)};
+    const Color steel{0.85f, 0.88f, 0.92f, 1};
+    const Color wood{0.45f, 0.3f, 0.16f, 1};
+    switch (weapon) {
+        case FigureWeapon::Sword:
+        case FigureWeapon::SwordAndShield:
+            pen.Limb(hand, hand + along * 0.75f, 0.07f, steel);
+            pen.Limb(hand - Vector2{-along.y, along.x} * 0.12f,
+                     hand + Vector2{-along.y, along.x} * 0.12f, 0.05f, trim);
+            break;
+        case FigureWeapon::Bow: {
+            const Vector2 up{0, 0.5f};
+            pen.Limb(hand + up + Vector2{-0.1f, 0}, hand + Vector2{0.15f, 0}, 0.05f, wood);
+            pen.Limb(hand + Vector2{0.15f, 0}, hand - up + Vector2{-0.1f, 0}, 0.05f, wood);
+            pen.Limb(hand + up + Vector2{-0.1f, 0}, hand - up + Vector2{-0.1f, 0}, 0.015f,
+                     Color(0.9f, 0.9f, 0.8f, 1));
+            break;
+        }
+        case FigureWeapon::Staff:
+            pen.Limb(hand - Vector2{0.05f, 0.7f}, hand + Vector2{0.05f, 0.75f}, 0.06f, wood);
+            if (glowAmount > 0) pen.Dot(hand + Vector2{0.05f, 0.85f}, 0.22f, WithAlpha(glow, 0.35f * glowAmount));
+            pen.Dot(hand + Vector2{0.05f, 0.85f}, 0.11f, Mix(glow, Color::White(), 0.3f));
+            break;
+        case FigureWeapon::Lute:
+            pen.Oval(hand + Vector2{-0.05f, -0.05f}, 0.18f, 0.13f, wood);
+            pen.Limb(hand, hand + Vector2{0.35f, 0.25f}, 0.04f, Shade(wood, 0.7f));
+            break;
+        case FigureWeapon::Daggers:
+            pen.Limb(hand, hand + along * 0.35f, 0.05f, steel);
+            break;
+        case FigureWeapon::Club:
+            pen.Limb(hand, hand + along * 0.6f, 0.12f, wood);
+            break;
+        case FigureWeapon::Fists:
+            pen.Dot(hand, 0.1f, trim);
+            break;
+    }
+}
+
+}  // namespace
+
+// --- the look table -------------------------------------------------------------------------
+
+FigureLook ComputeFigureLook(const FigureParams& p) {
+    FigureLook look;
+    const float t = p.normalizedTime;
+    if (p.isDead || p.state == "Dead") {
+        look.pose = FigurePose::Dead;
+        look.tilt = std::min(1.0f, t * 3) * (kPi / 2);
+        look.alpha = 1 - 0.45f * std::min(1.0f, t);
+        look.lunge = -0.3f * std::min(1.0f, t * 3);
+        return look;
+    }
+    if (p.state == "Hurt") {
+        look.pose = FigurePose::Hurt;
+        look.flash = std::clamp(1 - t, 0.0f, 1.0f);
+        look.lunge = -0.3f * Bell(t * 0.5f + 0.5f) - 0.1f;
+        look.tilt = 0.2f * look.flash;
+        look.armAngle = 0.6f;
+        return look;
+    }
+    const bool casting = p.state == "Action" || (p.state == "Attack" && p.actionState >= kFirstCastActionState);
+    if (casting) {
+        look.pose = FigurePose::Cast;
+        look.armAngle = 0.4f + 0.9f * Bell(t);
+        look.glow = 0.4f + 0.6f * Bell(t);
+        look.bob = 0.12f * Bell(t);
+        return look;
+    }
+    if (p.state == "Attack") {
+        look.pose = FigurePose::Attack;
+        // Wind up, strike down through the middle of the clip, recover.
+        look.armAngle = t < 0.4f ? 0.2f + 2.2f * (t / 0.4f) : 2.4f - 3.2f * std::min(1.0f, (t - 0.4f) / 0.3f);
+        look.lunge = 0.45f * Bell(t);
+        return look;
+    }
+    if (p.state == "Move" || p.speed > 0.1f) {
+        look.pose = FigurePose::Walk;
+        const float phase = p.time * 9;
+        look.stride = std::sin(phase);
+        look.bob = 0.06f * std::abs(std::cos(phase));
+        look.armAngle = -1.2f + 0.35f * std::sin(phase);
+        return look;
+    }
+    look.pose = FigurePose::Idle;
+    look.bob = 0.035f * (1 + std::sin(p.time * 2.6f));
+    look.armAngle = -1.0f + 0.05f * std::sin(p.time * 2.6f);
+    return look;
+}
+
+FigureParams ReadFigureParams(const engine::Animator& animator, float time) {
+    FigureParams p;
+    p.state = animator.CurrentStateName();
+    p.normalizedTime = animator.CurrentNormalizedTime();
+    p.isDead = animator.GetBool(battle::CharacterEntity::ANIM_KEY_IS_DEAD);
+    p.speed = animator.GetFloat(battle::CharacterEntity::ANIM_KEY_SPEED);
+    p.actionState = animator.GetInteger(battle::CharacterEntity::ANIM_KEY_ACTION_STATE);
+    p.doAction = animator.GetBool(battle::CharacterEntity::ANIM_KEY_DO_ACTION);
+    p.time = time;
+    return p;
+}
+
+FigureBody BodyOf(std::string_view id) {
+    if (Has(id, "slime")) return FigureBody::Slime;
+    if (Has(id, "bat")) return FigureBody::Flyer;
+    if (Has(id, "wyrm") || Has(id, "dragon")) return FigureBody::Wyrm;
+    if (Has(id, "golem")) return FigureBody::Large;
+    if (Has(id, "goblin")) return FigureBody::Small;
+    return FigureBody::Humanoid;
+}
+
+FigureWeapon WeaponOf(std::string_view id) {
+    if (Has(id, "knight")) return FigureWeapon::SwordAndShield;
+    if (Has(id, "archer")) return FigureWeapon::Bow;
+    if (Has(id, "mage") || Has(id, "priest") || Has(id, "shaman") || Has(id, "queen"))
+        return FigureWeapon::Staff;
+    if (Has(id, "rogue") || Has(id, "bandit")) return FigureWeapon::Daggers;
+    if (Has(id, "bard")) return FigureWeapon::Lute;
+    if (Has(id, "brawler") || Has(id, "golem")) return FigureWeapon::Fists;
+    if (Has(id, "goblin")) return FigureWeapon::Club;
+    return FigureWeapon::Sword;
+}
+
+Color ColorForName(std::string_view n) {
+    if (Has(n, "gold") || Has(n, "sun") || Has(n, "holy")) return {1, 0.82f, 0.3f, 1};
+    if (Has(n, "green") || Has(n, "heal") || Has(n, "regen")) return {0.35f, 0.95f, 0.45f, 1};
+    if (Has(n, "poison") || Has(n, "venom")) return {0.7f, 0.35f, 0.95f, 1};
+    if (Has(n, "fire") || Has(n, "flame") || Has(n, "burn") || Has(n, "lava") || Has(n, "red"))
+        return {1, 0.45f, 0.15f, 1};
+    if (Has(n, "frost") || Has(n, "ice") || Has(n, "rain") || Has(n, "water") || Has(n, "storm"))
+        return {0.45f, 0.75f, 1, 1};
+    if (Has(n, "bolt")) return {0.6f, 0.7f, 1, 1};
+    if (Has(n, "dark") || Has(n, "shadow")) return {0.55f, 0.3f, 0.8f, 1};
+    const std::size_t h = std::hash<std::string_view>{}(n);
+    return Hsv(static_cast<float>(h % 360) / 360.0f, 0.55f, 0.9f);
+}
+
+// --- characters -----------------------------------------------------------------------------
+
+engine::Animator* CharacterFigure::FindAnimator() const {
+    return Owner()->GetComponentInChildren<engine::Animator>();
+}
+
+FigureLook CharacterFigure::CurrentLook() const {
+    const engine::Animator* animator = FindAnimator();
+    const float time = static_cast<float>(GetWorld().Time().time);
+    if (animator == nullptr) return ComputeFigureLook({"Idle", 0, false, 0, 0, false, time});
+    return ComputeFigureLook(ReadFigureParams(*animator, time));
+}
+
+Color CharacterFigure::MainColor() const {
+    if (const auto* entity = Owner()->GetComponent<battle::BaseCharacterEntity>()) {
+        if (entity->Item() != nullptr) {
+            if (const data::CharacterItem* hero = entity->Item()->CharacterData()) {
+                Color c;
+                if (Color::FromHex(hero->icon.color.c_str(), c)) return c;
+            }
+        }
+    }
+    return bodyColor;
+}
+
+void CharacterFigure::LocalBounds(Vector3& min, Vector3& max) const {
+    min = {-0.9f, 0, -0.5f};
+    max = {0.9f, 2.3f, 0.5f};
+}
+
+void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const {
+    const engine::GameObject* root = Owner();
+    const Vector3 feet = root->Position();
+    if (!view.InFront(feet)) return;
+    const FigureLook look = CurrentLook();
+    const float scale = view.Scale(feet) * std::max(0.2f, root->LossyScale().y);
+    if (scale < 1) return;
+    const Vector2 base = view.ToScreen(feet);
+    const float dx = view.ToScreen(feet + root->Forward()).x - base.x;
+    const FigureBody body = BodyOf(modelId);
+    const FigureWeapon weapon = WeaponOf(modelId);
+    const Color main = MainColor();
+    const Color dark = Shade(main, 0.5f);
+    const Color trim = Mix(main, Color::White(), 0.45f);
+    const Color ink{0.12f, 0.1f, 0.14f, 1};
+    const auto* entity = root->GetComponent<battle::CharacterEntity>();
+
+    // Marks on the ground: the shadow, and the rings of a character that may be tapped or whose
+    // turn it is.
+    const float time = static_cast<float>(GetWorld().Time().unscaledTime);
+    const float size = body == FigureBody::Large || body == FigureBody::Wyrm ? 1.4f
+                       : body == FigureBody::Small                          ? 0.8f
+                                                                            : 1.0f;
+    shapes.Ellipse(base, 0.6f * size * scale, 0.16f * size * scale,
+                   {0, 0, 0, 0.28f * look.alpha}, 16);
+    if (entity != nullptr && entity->IsAlive()) {
+        if (entity->selectable) {
+            const float pulse = 0.5f + 0.5f * std::sin(time * 6);
+            shapes.Ellipse(base, 0.85f * size * scale, 0.26f * size * scale,
+                           {1, 0.85f, 0.25f, 0.25f + 0.25f * pulse}, 20);
+        }
+        if (entity->IsActiveCharacter())
+            shapes.Ellipse(base, 0.75f * size * scale, 0.2f * size * scale,
+                           {0.55f, 0.9f, 1, 0.45f}, 20);
+    }
+
+    Pen pen{base, scale * size, dx < 0 ? -1.0f : 1.0f, look.tilt, {look.lunge, look.bob},
+            look.flash, look.alpha, &shapes};
+    const float legSwing = 0.28f * look.stride;
+
+    switch (body) {
+        case FigureBody::Slime: {
+            const float squash = 1 + 0.12f * std::sin(time * 4 + feet.x);
+            pen.Oval({0, 0.42f}, 0.6f * squash, 0.42f / squash + look.bob, main);
+            pen.Oval({0.1f, 0.62f}, 0.22f, 0.12f, WithAlpha(Color::White(), 0.35f));
+            pen.Dot({0.22f, 0.5f}, 0.07f, ink);
+            pen.Dot({0.42f, 0.5f}, 0.06f, ink);
+            break;
+        }
+        case FigureBody::Flyer: {
+            const float flap = std::sin(time * 14 + feet.z) * 0.5f;
+            pen.shift.y += 1.1f + 0.1f * std::sin(time * 3);
+            pen.Poly({{0, 0.1f}, {-0.9f, 0.35f + flap}, {-0.55f, -0.05f}}, dark);
+            pen.Poly({{0, 0.1f}, {0.8f, 0.4f + flap}, {0.5f, -0.05f}}, dark);
+            pen.Oval({0, 0}, 0.28f, 0.24f, main);
+            pen.Dot({0.18f, 0.05f}, 0.05f, {1, 0.9f, 0.3f, 1});
+            break;
+        }
+        case FigureBody::Wyrm: {
+            const float sway = std::sin(time * 2) * 0.08f;
+            pen.Limb({-0.2f, 0.5f}, {-1.1f, 0.25f + sway}, 0.18f, dark);
+            pen.Poly({{-0.3f, 1.1f}, {-0.9f, 1.8f + sway}, {0.1f, 1.2f}}, dark);
+            pen.Oval({-0.1f, 0.65f}, 0.65f, 0.42f, main);
+            pen.Limb({0.3f, 0.9f}, {0.7f + look.lunge * 0.5f, 1.5f}, 0.22f, main);
+            pen.Oval({0.85f, 1.55f}, 0.3f, 0.2f, main);
+            pen.Dot({0.95f, 1.62f}, 0.05f, {1, 0.85f, 0.2f, 1});
+            pen.Limb({0.25f, 0.3f}, {0.3f + legSwing, 0}, 0.14f, dark);
+            pen.Limb({-0.4f, 0.3f}, {-0.4f - legSwing, 0}, 0.14f, dark);
+            if (look.pose == FigurePose::Attack)
+                pen.Oval({1.35f, 1.5f}, 0.35f * Bell(look.lunge / 0.45f), 0.15f, {1, 0.6f, 0.2f, 0.8f});
+            break;
+        }
+        case FigureBody::Humanoid:
+        case FigureBody::Small:
+        case FigureBody::Large: {
+            const float wide = body == FigureBody::Large ? 1.35f : 1.0f;
+            const Color skin = body == FigureBody::Small ? Color(0.55f, 0.75f, 0.35f, 1)
+                               : body == FigureBody::Large ? Shade(main, 0.8f)
+                                                           : Color(0.96f, 0.8f, 0.66f, 1);
+            // Back arm and leg first, darker.
+            pen.Limb({-0.08f, 0.85f}, {-0.12f - legSwing, 0.02f + std::max(0.0f, -look.stride) * 0.1f}, 0.15f * wide, dark);
+            pen.Limb({-0.05f, 1.38f}, {-0.25f, 0.95f + 0.1f * look.glow}, 0.11f * wide, Shade(main, 0.7f));
+            pen.Limb({0.08f, 0.85f}, {0.12f + legSwing, 0.02f + std::max(0.0f, look.stride) * 0.1f}, 0.16f * wide, Shade(dark, 1.2f));
+            pen.Poly({{-0.27f * wide, 0.78f}, {0.27f * wide, 0.78f}, {0.33f * wide, 1.45f}, {-0.33f * wide, 1.45f}}, main);
+            pen.Poly({{-0.28f * wide, 0.78f}, {0.28f * wide, 0.78f}, {0.28f * wide, 0.88f}, {-0.28f * wide, 0.88f}}, dark);
+            pen.Dot({0.02f, 1.7f}, 0.22f * (body == FigureBody::Small ? 1.15f : 1.0f), skin);
+            // Hair or helmet in the trim colour, and an eye to show the facing.
+            pen.Poly({{-0.22f, 1.72f}, {0.22f, 1.72f}, {0.16f, 1.9f}, {0.02f, 1.95f}, {-0.15f, 1.9f}}, weapon == FigureWeapon::SwordAndShield ? trim : dark);
+            pen.Dot({0.13f, 1.7f}, 0.035f, ink);
+            if (weapon == FigureWeapon::SwordAndShield) {
+                pen.Dot({0.22f, 1.08f}, 0.27f, dark);
+                pen.Dot({0.22f, 1.08f}, 0.2f, trim);
+            }
+            const Vector2 shoulder{0.05f, 1.38f};
+            const Vector2 hand = shoulder + Vector2{std::cos(look.armAngle), std::sin(look.armAngle)} * 0.48f;
+            pen.Limb(shoulder, hand, 0.11f * wide, Shade(main, 0.9f));
+            DrawWeapon(pen, weapon, hand, look.armAngle, trim, ColorForName(modelId), look.glow);
+            break;
+        }
+    }
+
+    // A burst where the blow lands.
+    if (look.pose == FigurePose::Hurt && look.flash > 0.3f) {
+        const Vector2 at = pen.At(0.1f, 1.2f);
+        const float r = (0.35f + 0.4f * (1 - look.flash)) * scale;
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kPi / 4 + 0.3f;
+            shapes.Line({at.x + std::cos(a) * r * 0.3f, at.y + std::sin(a) * r * 0.3f},
+                        {at.x + std::cos(a) * r, at.y + std::sin(a) * r},
+                        std::max(1.5f, 0.06f * scale), {1, 0.95f, 0.6f, look.flash});
+        }
+        shapes.Circle(at, r * 0.3f, {1, 1, 0.85f, look.flash * 0.8f});
+    }
+    if (look.glow > 0) {
+        const Vector2 at = pen.At(0, 1.1f);
+        shapes.Circle(at, 0.9f * scale * size, WithAlpha(ColorForName(modelId), 0.12f * look.glow));
+    }
+}
+
+// --- projectiles ----------------------------------------------------------------------------
+
+void ProjectileLook::Start() {
+    trail_.fill(Owner()->Position());
+    trailCount_ = 1;
+}
+
+void ProjectileLook::LateUpdate() {
+    for (std::size_t i = trail_.size() - 1; i > 0; --i) trail_[i] = trail_[i - 1];
+    trail_[0] = Owner()->Position();
+    trailCount_ = std::min<int>(trailCount_ + 1, static_cast<int>(trail_.size()));
+}
+
+void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
+    const Vector3 at = Owner()->Position();
+    if (!view.InFront(at)) return;
+    const float scale = view.Scale(at);
+    const Vector2 head = view.ToScreen(at);
+    Vector2 tail = trailCount_ > 1 ? view.ToScreen(trail_[static_cast<std::size_t>(trailCount_ - 1)]) : head;
+    Vector2 dir = head - tail;
+    float length = dir.Length();
+    if (length < 1e-3f) {
+        dir = {1, 0};
+        length = 1;
+    }
+    dir = dir / length;
+    const Color color = ColorForName(damageId);
+    const Vector2 side{-dir.y, dir.x};
+    if (Has(damageId, "arrow") || Has(damageId, "knife")) {
+        const float len = (Has(damageId, "arrow") ? 0.8f : 0.4f) * scale;
+        const Vector2 back = head - dir * len;
+        shapes.Line(back, head, std::max(1.5f, 0.05f * scale), {0.55f, 0.4f, 0.25f, 1});
+        shapes.Polygon({head + dir * 0.15f * scale, head - dir * 0.05f * scale + side * 0.08f * scale,
+                        head - dir * 0.05f * scale - side * 0.08f * scale},
+                       {0.85f, 0.88f, 0.92f, 1});
+        if (length > 2) shapes.Line(tail, back, std::max(1.0f, 0.03f * scale), WithAlpha(Color::White(), 0.35f));
+        return;
+    }
+    // Bolts and flames: a glowing head and a fading trail of blobs.
+    for (int i = trailCount_ - 1; i >= 1; --i) {
+        const float k = 1 - static_cast<float>(i) / static_cast<float>(trail_.size());
+        shapes.Circle(view.ToScreen(trail_[static_cast<std::size_t>(i)]), 0.25f * k * scale,
+                      WithAlpha(color, 0.35f * k));
+    }
+    shapes.Circle(head, 0.45f * scale, WithAlpha(color, 0.3f));
+    shapes.Circle(head, 0.26f * scale, color);
+    shapes.Circle(head, 0.12f * scale, Mix(color, Color::White(), 0.7f));
+}
+
+// --- effects --------------------------------------------------------------------------------
+
+bool EffectLook::OnFloor() const {
+    const auto* character = Owner()->GetComponentInParent<battle::BaseCharacterEntity>();
+    return character != nullptr && Owner()->Parent() == character->FloorEffectContainer() &&
+           character->FloorEffectContainer() != character->Owner();
+}
+
+void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
+    const Vector3 at = Owner()->Position();
+    if (!view.InFront(at)) return;
+    const auto* particles = Owner()->GetComponent<engine::ParticleEffect>();
+    const float t = particles != nullptr ? particles->Time() : static_cast<float>(GetWorld().Time().time);
+    const float strength = particles == nullptr || particles->IsEmitting() ? 1.0f : 0.45f;
+    const float scale = view.Scale(at);
+    const Vector2 centre = view.ToScreen(at);
+    const Color color = ColorForName(effectId);
+    const std::size_t seed = std::hash<std::string>{}(effectId);
+    if (OnFloor()) {
+        const float pulse = 0.5f + 0.5f * std::sin(t * 5);
+        shapes.Ellipse(centre, 1.0f * scale, 0.3f * scale, WithAlpha(color, (0.18f + 0.12f * pulse) * strength), 24);
+        shapes.Ellipse(centre, 0.65f * scale, 0.19f * scale, WithAlpha(color, 0.25f * strength), 20);
+        for (int i = 0; i < 6; ++i) {
+            const float a = t * 1.5f + static_cast<float>(i) * kPi / 3;
+            shapes.Circle({centre.x + std::cos(a) * 0.85f * scale, centre.y + std::sin(a) * 0.25f * scale},
+                          0.06f * scale, WithAlpha(Mix(color, Color::White(), 0.5f), 0.8f * strength));
+        }
+        return;
+    }
+    // On the body: a soft glow and particles rising from around it.
+    const bool falling = Has(effectId, "rain");
+    shapes.Circle(centre, 0.75f * scale, WithAlpha(color, 0.14f * strength));
+    constexpr int kParticles = 10;
+    for (int i = 0; i < kParticles; ++i) {
+        const float phase = std::fmod(t * 0.9f + Noise(seed, i), 1.0f);
+        const float x = (Noise(seed, i + 100) - 0.5f) * 1.2f;
+        const float y = falling ? 1.3f - phase * 2.2f : -0.8f + phase * 1.8f;
+        const float fade = Bell(phase) * strength;
+        const Vector2 p{centre.x + x * scale, centre.y + y * scale};
+        if (falling)
+            shapes.Line(p, {p.x - 0.05f * scale, p.y - 0.25f * scale}, std::max(1.0f, 0.04f * scale), WithAlpha(color, fade));
+        else
+            shapes.Circle(p, (0.05f + 0.05f * Noise(seed, i + 200)) * scale, WithAlpha(Mix(color, Color::White(), 0.3f), fade));
+    }
+}
+
+// --- scenery --------------------------------------------------------------------------------
+
+void SceneryLook::LocalBounds(Vector3& min, Vector3& max) const {
+    min = {0, 0, -1};
+    max = {10, 4, 1};
+}
+
+void SceneryLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
+    const engine::GameObject* root = Owner();
+    if (!view.InFront(root->Position())) return;
+    const std::size_t seed = std::hash<std::string>{}(pieceId);
+    auto at = [&](float x, float y, float z = 0) { return view.ToScreen(root->TransformPoint({x, y, z})); };
+    const float scale = view.Scale(root->TransformPoint({5, 0, 0}));
+    const float time = static_cast<float>(GetWorld().Time().time);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 1.5f + 3.3f * static_cast<float>(i) + Noise(seed, i) * 1.2f;
+        const float k = 0.8f + 0.4f * Noise(seed, i + 10);
+        const Vector2 b = at(x, 0);
+        const float s = scale * k;
+        if (Has(pieceId, "tree")) {
+            const bool willow = Has(pieceId, "willow");
+            shapes.Polygon({{b.x - 0.15f * s, b.y}, {b.x + 0.15f * s, b.y}, {b.x + 0.1f * s, b.y + 1.6f * s}, {b.x - 0.1f * s, b.y + 1.6f * s}}, {0.4f, 0.27f, 0.16f, 1});
+            const Color leaf = willow ? Color(0.35f, 0.48f, 0.3f, 1) : Color(0.22f, 0.5f, 0.22f, 1);
+            shapes.Ellipse({b.x, b.y + 2.1f * s}, 1.0f * s, (willow ? 1.2f : 0.85f) * s, Shade(leaf, 0.8f));
+            shapes.Ellipse({b.x - 0.3f * s, b.y + 2.35f * s}, 0.6f * s, 0.5f * s, leaf);
+            shapes.Ellipse({b.x + 0.35f * s, b.y + 2.5f * s}, 0.45f * s, 0.4f * s, Shade(leaf, 1.2f));
+        } else if (Has(pieceId, "fence")) {
+            for (int post = 0; post < 4; ++post) {
+                const Vector2 p = at(x - 1.2f + 0.8f * static_cast<float>(post), 0);
+                shapes.Line(p, {p.x, p.y + 0.9f * scale}, std::max(2.0f, 0.12f * scale), {0.55f, 0.4f, 0.25f, 1});
+            }
+            for (const float h : {0.35f, 0.7f}) {
+                const Vector2 a0 = at(x - 1.3f, 0), a1 = at(x + 1.3f, 0);
+                shapes.Line({a0.x, a0.y + h * scale}, {a1.x, a1.y + h * scale}, std::max(1.5f, 0.08f * scale), {0.6f, 0.45f, 0.28f, 1});
+            }
+        } else if (Has(pieceId, "hill")) {
+            shapes.Ellipse({b.x, b.y}, 2.2f * s, 1.0f * s, {0.36f, 0.58f, 0.3f, 1}, 24);
+        } else if (Has(pieceId, "pool") || Has(pieceId, "bog")) {
+            shapes.Ellipse(at(x, 0.02f, -0.5f), 1.4f * s, 0.3f * s, {0.25f, 0.35f, 0.3f, 0.9f});
+            shapes.Ellipse(at(x + 0.3f, 0.03f, -0.5f), 0.6f * s, 0.1f * s, {0.5f, 0.6f, 0.55f, 0.5f});
+        } else if (Has(pieceId, "mist") || Has(pieceId, "ash")) {
+            const bool ash = Has(pieceId, "ash");
+            for (int j = 0; j < 5; ++j) {
+                const float drift = std::fmod(time * 0.3f + Noise(seed, i * 7 + j), 1.0f);
+                const Vector2 p = at(x + (Noise(seed, j + 50) - 0.5f) * 3, ash ? 3.5f - drift * 3.5f : 0.4f + 0.3f * drift);
+                if (ash)
+                    shapes.Circle(p, 0.06f * s, {0.55f, 0.52f, 0.5f, 0.8f});
+                else
+                    shapes.Ellipse(p, 1.2f * s, 0.25f * s, {0.85f, 0.9f, 0.88f, 0.12f});
+            }
+        } else if (Has(pieceId, "vent") || Has(pieceId, "lava")) {
+            shapes.Polygon({{b.x - 0.9f * s, b.y}, {b.x + 0.9f * s, b.y}, {b.x + 0.35f * s, b.y + 0.8f * s}, {b.x - 0.35f * s, b.y + 0.8f * s}}, {0.22f, 0.18f, 0.17f, 1});
+            shapes.Ellipse({b.x, b.y + 0.8f * s}, 0.3f * s, 0.08f * s, {1, 0.5f, 0.1f, 1});
+            for (int j = 0; j < 4; ++j) {
+                const float rise = std::fmod(time * 0.7f + Noise(seed, j + 30), 1.0f);
+                shapes.Circle({b.x + (Noise(seed, j) - 0.5f) * 0.4f * s, b.y + (0.9f + rise * 1.4f) * s}, (0.15f + 0.2f * rise) * s, {0.3f, 0.28f, 0.28f, 0.4f * (1 - rise)});
+            }
+        } else {  // rocks, and whatever else: a rock
+            const Color rock = Has(pieceId, "basalt") ? Color(0.2f, 0.19f, 0.21f, 1) : Color(0.5f, 0.5f, 0.52f, 1);
+            shapes.Polygon({{b.x - 0.8f * s, b.y}, {b.x + 0.9f * s, b.y}, {b.x + 0.6f * s, b.y + 0.7f * s}, {b.x + 0.1f * s, b.y + 1.0f * s}, {b.x - 0.6f * s, b.y + 0.6f * s}}, rock);
+            shapes.Polygon({{b.x + 0.1f * s, b.y + 1.0f * s}, {b.x + 0.6f * s, b.y + 0.7f * s}, {b.x + 0.3f * s, b.y + 0.5f * s}}, Shade(rock, 1.4f));
+        }
+    }
+}
+
+// --- sky and ground -------------------------------------------------------------------------
+
+namespace {
+struct Palette {
+    Color skyTop, skyBottom, groundFar, groundNear, stripe, path;
+};
+Palette PaletteOf(const std::vector<data::AssetRef>& pieces) {
+    std::string names;
+    for (const data::AssetRef& piece : pieces) names += piece.id + " ";
+    if (Has(names, "bog") || Has(names, "willow") || Has(names, "mist"))
+        return {{0.42f, 0.5f, 0.5f, 1}, {0.7f, 0.75f, 0.68f, 1}, {0.3f, 0.37f, 0.27f, 1},
+                {0.22f, 0.28f, 0.2f, 1}, {0.18f, 0.24f, 0.17f, 1}, {0.36f, 0.36f, 0.28f, 1}};
+    if (Has(names, "basalt") || Has(names, "lava") || Has(names, "ash"))
+        return {{0.25f, 0.12f, 0.14f, 1}, {0.8f, 0.42f, 0.25f, 1}, {0.3f, 0.22f, 0.2f, 1},
+                {0.2f, 0.15f, 0.14f, 1}, {0.16f, 0.12f, 0.11f, 1}, {0.38f, 0.28f, 0.24f, 1}};
+    return {{0.36f, 0.6f, 0.9f, 1}, {0.78f, 0.88f, 0.96f, 1}, {0.45f, 0.66f, 0.35f, 1},
+            {0.32f, 0.52f, 0.26f, 1}, {0.29f, 0.48f, 0.23f, 1}, {0.58f, 0.55f, 0.4f, 1}};
+}
+}  // namespace
+
+void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const {
+    const auto* environment = Owner()->GetComponent<battle::EnvironmentManager>();
+    const Palette palette = PaletteOf(environment != nullptr ? environment->spawningObjects
+                                                             : std::vector<data::AssetRef>{});
+    const engine::Rect area = view.Area();
+    const Vector2 lo{area.x, area.y}, hi{area.x + area.width, area.y + area.height};
+    // The horizon: where the far ground goes.
+    float horizon = view.InFront({0, 0, 400}) ? view.ToScreen({0, 0, 400}).y : hi.y;
+    horizon = std::clamp(horizon, lo.y, hi.y);
+    shapes.VerticalGradient({lo.x, horizon}, hi, palette.skyBottom, palette.skyTop);
+    shapes.VerticalGradient(lo, {hi.x, horizon}, palette.groundNear, palette.groundFar);
+    // Bands of ground in perspective, and the worn strip the two sides meet on.
+    auto quad = [&](float x0, float x1, float z0, float z1, Color c) {
+        const Vector3 corners[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+        std::vector<Vector2> points;
+        for (const Vector3& p : corners) {
+            if (!view.InFront(p)) return;
+            points.push_back(view.ToScreen(p));
+        }
+        shapes.Polygon(std::move(points), c);
+    };
+    for (int band = -8; band < 30; band += 2) {
+        const float z = static_cast<float>(band);
+        quad(-60, 60, z, z + 1, WithAlpha(palette.stripe, 0.35f));
+    }
+    quad(-13, 13, -7.5f, 7.5f, WithAlpha(palette.path, 0.35f));
+    quad(-11, 11, -6.5f, 6.5f, WithAlpha(palette.path, 0.3f));
+}
+
+}  // namespace vantorra::scenes

@@ -1,0 +1,119 @@
+// How the battle looks on screen: each piece of the battle scene draws itself as flat shapes
+// (engine/widgets/WorldDrawing.h). A character is a stylised figure in its hero's colours whose
+// pose follows its animator; projectiles fly with a trail; cast, buff and floor effects glow and
+// shed particles in their own colours; scenery pieces and the sky and ground sit behind.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+#include "engine/widgets/WorldDrawing.h"
+
+namespace vantorra::engine {
+class Animator;
+class ParticleEffect;
+}  // namespace vantorra::engine
+
+namespace vantorra::scenes {
+
+enum class FigurePose { Idle, Walk, Attack, Cast, Hurt, Dead };
+
+// What the animator says, read once per drawing.
+struct FigureParams {
+    std::string_view state;  // the current state's name
+    float normalizedTime = 0;
+    bool isDead = false;
+    float speed = 0;
+    int actionState = 0;
+    bool doAction = false;
+    float time = 0;  // seconds, for the idle bob and the walk cycle
+};
+
+// How the figure stands this frame, in figure units (its height is about 2).
+struct FigureLook {
+    FigurePose pose = FigurePose::Idle;
+    float bob = 0;       // up
+    float lunge = 0;     // towards its facing (negative: thrown back)
+    float stride = 0;    // -1..1, where the legs are in the walk cycle
+    float armAngle = 0;  // radians from straight ahead, up positive
+    float tilt = 0;      // radians, the whole figure leaning back (lying when dead)
+    float flash = 0;     // 0..1 towards white
+    float alpha = 1;
+    float glow = 0;      // 0..1, a casting glow
+};
+
+// Attack poses are the content's action states below this one; cast poses from it on.
+inline constexpr int kFirstCastActionState = 10;
+
+FigureLook ComputeFigureLook(const FigureParams& params);
+FigureParams ReadFigureParams(const engine::Animator& animator, float time);
+
+// The drawing kinds of the models, by words in the model's name.
+enum class FigureBody { Humanoid, Small, Large, Slime, Flyer, Wyrm };
+enum class FigureWeapon { Sword, SwordAndShield, Bow, Staff, Daggers, Club, Fists, Lute };
+FigureBody BodyOf(std::string_view modelId);
+FigureWeapon WeaponOf(std::string_view modelId);
+// A colour that stands for a name: known words first ("fire", "green", "frost" ...), else a hue
+// from the name's hash.
+engine::Color ColorForName(std::string_view name);
+
+class CharacterFigure final : public engine::WorldDrawable {
+public:
+    std::string modelId;
+    // Used when no hero (with an icon colour) is set on the character.
+    engine::Color bodyColor{0.55f, 0.6f, 0.7f, 1};
+
+    void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
+    void LocalBounds(engine::Vector3& min, engine::Vector3& max) const override;
+    // The look of this frame (also for tests).
+    FigureLook CurrentLook() const;
+    engine::Color MainColor() const;
+
+private:
+    engine::Animator* FindAnimator() const;
+};
+
+class ProjectileLook final : public engine::WorldDrawable {
+public:
+    std::string damageId;
+
+    void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
+    float DepthBias() const override { return -0.3f; }
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    std::array<engine::Vector3, 6> trail_{};
+    int trailCount_ = 0;
+};
+
+class EffectLook final : public engine::WorldDrawable {
+public:
+    std::string effectId;
+
+    void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
+    int Layer() const override { return OnFloor() ? 0 : 1; }
+    float DepthBias() const override { return -0.4f; }
+    bool OnFloor() const;
+};
+
+class SceneryLook final : public engine::WorldDrawable {
+public:
+    std::string pieceId;
+
+    void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
+    void LocalBounds(engine::Vector3& min, engine::Vector3& max) const override;
+};
+
+// Sky and ground under everything, coloured after the stage's scenery.
+class BattleBackdrop final : public engine::WorldDrawable {
+public:
+    void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
+    int Layer() const override { return -1; }
+};
+
+}  // namespace vantorra::scenes
