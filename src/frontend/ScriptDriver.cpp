@@ -7,6 +7,12 @@
 #include <istream>
 #include <ostream>
 
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/Input.h"
+#include "frontend/WorldPainter.h"
+
 namespace vantorra::frontend {
 
 namespace {
@@ -118,9 +124,18 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         }
         return {};
     }
+    if (c.verb == "tap-world") {
+        if (auto e = needPath(); !e.empty()) return e;
+        std::string height;
+        NextWord(rest, height);
+        if (!Trim(rest).empty() || (!height.empty() && !ParseNumber(height, c.number)))
+            return "tap-world needs a path and, if wanted, a height in world units (tap-world PATH 1)";
+        return {};
+    }
     if (c.verb == "quit") return Trim(rest).empty() ? std::string() : "quit takes nothing";
     return "unknown command \"" + c.verb +
-           "\" (known: wait, click, type, drag, expect-text, expect-active, screenshot, quit)";
+           "\" (known: wait, click, type, drag, expect-text, expect-active, tap-world, "
+           "screenshot, quit)";
 }
 
 std::string ScriptDriver::Execute(const Command& c, bool& quit) {
@@ -136,7 +151,28 @@ std::string ScriptDriver::Execute(const Command& c, bool& quit) {
     if (c.verb == "expect-active") return driver_.ExpectActive(c.path, c.flag);
     if (c.verb == "screenshot")
         return screenshot_ ? screenshot_(c.path) : "screenshots are not available here";
+    if (c.verb == "tap-world") return TapWorld(c.path, static_cast<float>(c.number));
     if (c.verb == "quit") quit = true;
+    return {};
+}
+
+std::string ScriptDriver::TapWorld(const std::string& path, float height) {
+    if (!engine::World::HasCurrent()) return "no world to tap in";
+    engine::World& world = engine::World::Current();
+    engine::GameObject* object = world.FindByPath(path);
+    if (object == nullptr || object->IsDestroyed()) return "no object \"" + path + "\"";
+    if (!object->ActiveInHierarchy()) return "\"" + path + "\" is not active";
+    const engine::Camera* camera = WorldPainter::MainCamera(world);
+    if (camera == nullptr) return "no camera sees the world";
+    const engine::Vector3 at = camera->WorldToScreenPoint(object->Position() + engine::Vector3{0, height, 0});
+    const engine::Rect view = camera->PixelRect();
+    if (at.z <= camera->NearClipPlane() || !view.Contains({at.x, at.y}))
+        return "\"" + path + "\" is not in the camera's view";
+    for (const auto type : {engine::InputEvent::Type::PointerMove, engine::InputEvent::Type::PointerDown,
+                            engine::InputEvent::Type::PointerUp}) {
+        engine::Input::Queue({type, {at.x, at.y}});
+    }
+    driver_.Frames(1);
     return {};
 }
 

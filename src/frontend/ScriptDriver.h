@@ -3,6 +3,8 @@
 //   click PATH          a click on the widget  type PATH TEXT     focus the field and type
 //   drag PATH DX DY     drag by DX, DY pixels (y up)
 //   expect-text PATH TEXT       expect-active PATH true|false
+//   tap-world PATH [HEIGHT]     a tap where the main camera sees that world object (HEIGHT world
+//                               units above its position, for a body rather than its feet)
 //   screenshot FILE.png         quit
 // PATH is the object path in the scene tree; put it in double quotes when a name has spaces.
 // TEXT is the rest of the line (quotes around it are dropped, so "" is the empty text); "\n" in
@@ -45,6 +47,7 @@ private:
     };
     static std::string Parse(const std::string& source, Command& command);
     std::string Execute(const Command& command, bool& quit);
+    std::string TapWorld(const std::string& path, float height);
 
     UiDriver& driver_;
     Screenshot screenshot_;

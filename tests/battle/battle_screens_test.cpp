@@ -11,6 +11,7 @@
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIWin.h"
 #include "engine/Device.h"
 #include "engine/Settings.h"
@@ -18,13 +19,17 @@
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/OffscreenTarget.h"
+#include "frontend/ScriptDriver.h"
 #include "frontend/UiDriver.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/Consts.h"
 #include "service/GameServiceResult.h"
+#include "screens/UIPlayer.h"
 #include "service/sqlstore/SQLiteGameService.h"
+
+#include <sstream>
 
 namespace vantorra::battle::testing {
 namespace {
@@ -311,6 +316,77 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     for (BaseCharacterEntity* c : Manager()->playerFormation.Get()->CharacterList()) {
         EXPECT_FLOAT_EQ(c->Hp(), static_cast<float>(c->MaxHp()));
     }
+}
+
+TEST_F(BattleScreensTest, AWinWithAStrangerHelperOffersTheFriendRequestBeforeTheWinScreen) {
+    content_.goblin->attributes = Flat(40, 10, 0, 5, 0, 100);
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    struct Case {
+        const char* what;
+        bool friendAlready;
+        bool sendRequest;  // else "Not now"
+    };
+    for (const Case& c : {Case{"a friend already", true, false}, Case{"passing", false, false},
+                          Case{"sending the request", false, true}}) {
+        SCOPED_TRACE(c.what);
+        auto helper = std::make_shared<player::Player>();
+        helper->SetId("helper-player");
+        helper->SetProfileName("Rowan the Red");
+        helper->SetMainCharacter(content_.archer->Id());
+        helper->SetIsFriend(c.friendAlready);
+        BaseGamePlayManager::StartStage(content_.stage, helper);
+        ui_.Frames(1);
+        int frames = 0;
+        while (!Active("FriendRequest") && !Active("Win") && frames++ < 20000) ui_.Frames(1);
+        if (c.friendAlready) {
+            EXPECT_TRUE(Active("Win"));
+            EXPECT_FALSE(Active("FriendRequest"));
+            continue;
+        }
+        ASSERT_TRUE(Active("FriendRequest"));
+        ui_.Frames(5);
+        EXPECT_FALSE(Active("Win"));
+        EXPECT_EQ(Text("FriendRequest/Card/Player/Name"), "Rowan the Red");
+        if (c.sendRequest) {
+            // As the player view reports a request that went through.
+            View<UIFriendRequest>("FriendRequest")->uiPlayer.Get()->eventFriendRequestSuccess.Invoke();
+            ui_.Frames(1);
+        } else {
+            ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/FriendRequest/Card/Close"), "");
+        }
+        EXPECT_FALSE(Active("FriendRequest"));
+        EXPECT_TRUE(Active("Win"));
+    }
+}
+
+TEST_F(BattleScreensTest, AScriptPlaysATurnByHandChoosingASkillAndTappingAFoe) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    CharacterEntity* foe = dynamic_cast<CharacterEntity*>(GamePlayManager::GetFoes(knight).back());
+    std::string path = foe->Owner()->Name();
+    for (const engine::GameObject* o = foe->Owner()->Parent(); o != nullptr; o = o->Parent())
+        path = o->Name() + "/" + path;
+    const std::string menu = std::string(kBattleCanvasName) + "/" + Menu;
+    std::istringstream script("click " + menu + "Skill1\n" +
+                              "expect-active " + menu + "Skill1/Box/Checkmark true\n" +
+                              "tap-world " + path + " 1\n" +
+                              "expect-active " + std::string(kBattleCanvasName) + "/ActionMenu false\n");
+    frontend::ScriptDriver driver(ui_, nullptr);
+    std::ostringstream errors;
+    EXPECT_EQ(driver.Run(script, "turn.script", errors), 0) << errors.str();
+    EXPECT_TRUE(knight->IsDoingAction());
+    EXPECT_EQ(knight->ActionTarget(), foe);
+    EXPECT_EQ(knight->Action(), 1);
+
+    std::istringstream wrong("tap-world Nowhere/At/All\n");
+    std::ostringstream wrongErrors;
+    EXPECT_EQ(driver.Run(wrong, "wrong.script", wrongErrors), 1);
+    EXPECT_NE(wrongErrors.str().find("no object \"Nowhere/At/All\""), std::string::npos)
+        << wrongErrors.str();
+    std::istringstream malformed("tap-world Somewhere high\n");
+    EXPECT_EQ(driver.Run(malformed, "malformed.script", wrongErrors), 2);
 }
 
 // Also how the pictures under docs/screens/ are made: the PNGs land in the test's directory.

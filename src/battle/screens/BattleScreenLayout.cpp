@@ -1,7 +1,9 @@
 // Building the battle canvas and its templates.
 #include "battle/screens/BattleScreenLayout.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UICharacterAction.h"
@@ -68,7 +70,12 @@ GameObject* Dialog(GameObject* canvas, const std::string& name, const std::strin
 
 void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* pause) {
     const ui::Theme& t = ui::Theme::Current();
-    GameObject* bar = Box(canvas, "TopBar", {0.5f, 1}, {0, 0}, {1280, 64});
+    // Across the whole width, whatever the screen's shape: the switches left, pause right.
+    GameObject* bar = WidgetFactory::Object(canvas, "TopBar");
+    RectOf(bar)->SetAnchors({0, 1}, {1, 1});
+    RectOf(bar)->SetPivot({0.5f, 1});
+    RectOf(bar)->SetAnchoredPosition({0, 0});
+    RectOf(bar)->SetSizeDelta({0, 64});
     auto* view = bar->AddComponent<UIGamePlay>();
     engine::Toggle* autoPlay = WidgetFactory::Toggle(bar, "AutoPlay", "Auto");
     RectOf(autoPlay->Owner())->SetFixed({0, 0.5f}, {20, 0}, {140, 40});
@@ -85,6 +92,38 @@ void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* paus
     });
     (void)manager;
 }
+
+// Lays the visible action cards out in centred rows that fit the screen's width (one row on a
+// wide screen, two or more on a tall one), growing the menu upwards.
+class ActionCardRows final : public engine::Component {
+public:
+    static constexpr float kWidth = 180, kHeight = 96, kGap = 20, kRowGap = 12;
+
+protected:
+    void LateUpdate() override {
+        engine::RectTransform* menu = RectOf(Owner());
+        std::vector<engine::RectTransform*> cards;
+        for (GameObject* child : Owner()->Children()) {
+            if (child->ActiveSelf() && child->GetComponent<UICharacterAction>() != nullptr)
+                cards.push_back(RectOf(child));
+        }
+        if (cards.empty()) return;
+        const float width = std::max(kWidth, menu->ParentRect().width - 2 * kGap);
+        const int perRow = std::max(1, static_cast<int>((width + kGap) / (kWidth + kGap)));
+        const int count = static_cast<int>(cards.size());
+        const int rows = (count + perRow - 1) / perRow;
+        menu->SetSizeDelta({static_cast<float>(std::min(perRow, count)) * (kWidth + kGap) - kGap,
+                            static_cast<float>(rows) * (kHeight + kRowGap) - kRowGap});
+        for (int i = 0; i < count; ++i) {
+            const int row = i / perRow, column = i % perRow;
+            const int inRow = std::min(perRow, count - row * perRow);
+            const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) *
+                            (kWidth + kGap);
+            cards[static_cast<size_t>(i)]->SetFixed(
+                {0.5f, 1}, {x, -static_cast<float>(row) * (kHeight + kRowGap)}, {kWidth, kHeight});
+        }
+    }
+};
 
 // An action button: a card that lights up in the accent colour while its action is chosen, with
 // an icon on the left and the title beside it.
@@ -148,6 +187,7 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
             FixedLabel(object, "RemainsTurns", "", 28, t.highlight, {1, 1}, {-8, -6}, {40, 32});
         addAction(action, toggle);
     }
+    menu->AddComponent<ActionCardRows>();
     manager->Setup();
     return manager;
 }
@@ -251,7 +291,7 @@ engine::Prefab CharacterStatsPrefab() {
     prefab.name = "CharacterStats";
     prefab.build = [](GameObject& root) {
         const ui::Theme& t = ui::Theme::Current();
-        RectOf(&root)->SetSizeDelta({160, 64});
+        RectOf(&root)->SetSizeDelta({140, 64});
         // Standing on the point over the head, so it never covers the figure.
         RectOf(&root)->SetPivot({0.5f, 0});
         root.AddComponent<ui::UIFollowWorldObject>();
@@ -262,15 +302,16 @@ engine::Prefab CharacterStatsPrefab() {
         stats->selectableObject = selectable->Owner();
         engine::Text* active = FixedLabel(&root, "Active", "v", 24, t.highlight, {0.5f, 1}, {0, 26}, {40, 28});
         stats->activatingObject = active->Owner();
-        stats->textTitle = FixedLabel(&root, "Title", "", 14, t.text, {0, 1}, {0, 0}, {110, 18}, TextAnchor::MiddleLeft);
-        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, {50, 18});
+        stats->textTitle = FixedLabel(&root, "Title", "", 13, t.text, {0, 1}, {0, 0}, {112, 18}, TextAnchor::MiddleLeft);
+        stats->textTitle.Get()->SetWrap(false);
+        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, {30, 18});
         auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
-        level->textLevel = FixedLabel(levelBox, "Text", "", 14, t.mutedText, {0.5f, 0.5f}, {0, 0}, {50, 18});
+        level->textLevel = FixedLabel(levelBox, "Text", "", 13, t.mutedText, {0.5f, 0.5f}, {0, 0}, {30, 18}, TextAnchor::MiddleRight);
         stats->uiLevel = level;
         stats->imageHpGage = WidgetFactory::Bar(&root, "Hp", 1, t.success);
-        RectOf(stats->imageHpGage.Get()->Owner()->Parent())->SetFixed({0.5f, 1}, {0, -22}, {160, 12});
-        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", 12, t.text, {0, 1}, {0, -36}, {100, 16}, TextAnchor::MiddleLeft);
-        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", 12, t.mutedText, {1, 1}, {0, -36}, {60, 16}, TextAnchor::MiddleRight);
+        RectOf(stats->imageHpGage.Get()->Owner()->Parent())->SetFixed({0.5f, 1}, {0, -22}, {140, 12});
+        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", 12, t.text, {0, 1}, {0, -36}, {84, 16}, TextAnchor::MiddleLeft);
+        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", 12, t.mutedText, {1, 1}, {0, -36}, {56, 16}, TextAnchor::MiddleRight);
         for (int i = 0; i < kBuffViews; ++i) {
             GameObject* box = Box(&root, "Buff" + std::to_string(i), {0, 0}, {static_cast<float>(i) * 40, -14}, {36, 24});
             auto* buff = box->AddComponent<UICharacterBuff>();

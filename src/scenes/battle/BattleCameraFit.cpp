@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/widgets/Camera.h"
@@ -26,6 +27,18 @@ void BattleCameraFit::Fit() {
     fittedHeight_ = engine::Screen::Height();
     if (camera == nullptr || fittedWidth_ <= 0 || fittedHeight_ <= 0) return;
     engine::GameObject* self = Owner();
+    if (!haveAuthoredRotation_) {
+        authoredRotation_ = self->Rotation();
+        haveAuthoredRotation_ = true;
+    }
+    if (fittedWidth_ >= fittedHeight_) {
+        self->SetRotation(authoredRotation_);
+    } else {
+        // The same downward tilt, turned a quarter to look along +x, from the party's side.
+        const Vector3 authored = authoredRotation_ * Vector3::Forward();
+        const float flat = std::sqrt(authored.x * authored.x + authored.z * authored.z);
+        self->SetRotation(engine::Quaternion::LookRotation({flat, authored.y, 0}));
+    }
     const Vector3 forward = self->Forward(), up = self->Up();
     const Vector3 centre = (areaMin + areaMax) * 0.5f;
     const engine::Rect pixels = camera->PixelRect();

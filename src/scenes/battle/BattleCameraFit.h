@@ -1,6 +1,8 @@
-// BattleCameraFit: keeps the two formations in view on any screen shape. The camera keeps its
-// viewing direction and moves along it (and sideways on its up axis) until the battle's box fits
-// between the top bar and the action menu, each time the screen changes size.
+// BattleCameraFit: keeps the two formations in view on any screen shape, each time the screen
+// changes size. On a wide screen the camera keeps its authored direction (the two sides left and
+// right); on a tall one it turns to look from behind the party (the party below, the foes above),
+// which uses the height. Then it moves along its direction (and along its up axis) until the
+// battle's box fits between the top bar and the action menu.
 #pragma once
 
 #include "engine/Component.h"
@@ -10,8 +12,9 @@ namespace vantorra::scenes {
 
 class BattleCameraFit final : public engine::Component {
 public:
-    engine::Vector3 areaMin{-10, 0, -6};
-    engine::Vector3 areaMax{10, 2.6f, 6};
+    // Where the figures stand (slots, helper, lunges), up to the stats views over the back row.
+    engine::Vector3 areaMin{-9.1f, 0, -5.0f};
+    engine::Vector3 areaMax{9.1f, 3.4f, 5.0f};
     // Screen fractions kept free: above for the top bar, below for the action menu.
     float topMargin = 0.12f;
     float bottomMargin = 0.26f;
@@ -24,6 +27,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool haveAuthoredRotation_ = false;
+    engine::Quaternion authoredRotation_;
     int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 

@@ -289,7 +289,9 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     const float dx = view.ToScreen(feet + root->Forward()).x - base.x;
     const FigureBody body = BodyOf(modelId);
     const FigureWeapon weapon = WeaponOf(modelId);
-    const Color main = MainColor();
+    // Very dark heroes are lifted a little, so they read against the ground.
+    Color main = MainColor();
+    if (0.3f * main.r + 0.59f * main.g + 0.11f * main.b < 0.3f) main = Mix(main, Color::White(), 0.25f);
     const Color dark = Shade(main, 0.5f);
     const Color trim = Mix(main, Color::White(), 0.45f);
     const Color ink{0.12f, 0.1f, 0.14f, 1};
@@ -583,8 +585,15 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
                                                              : std::vector<data::AssetRef>{});
     const engine::Rect area = view.Area();
     const Vector2 lo{area.x, area.y}, hi{area.x + area.width, area.y + area.height};
-    // The horizon: where the far ground goes.
-    float horizon = view.InFront({0, 0, 400}) ? view.ToScreen({0, 0, 400}).y : hi.y;
+    // The horizon: where the far ground goes, seen along whichever way the view looks.
+    float horizon = hi.y;
+    float deepest = 0;
+    for (const Vector3 far : {Vector3{0, 0, 2000}, Vector3{2000, 0, 0}, Vector3{-2000, 0, 0},
+                              Vector3{0, 0, -2000}}) {
+        if (!view.InFront(far) || view.Depth(far) <= deepest) continue;
+        deepest = view.Depth(far);
+        horizon = view.ToScreen(far).y;
+    }
     horizon = std::clamp(horizon, lo.y, hi.y);
     shapes.VerticalGradient({lo.x, horizon}, hi, palette.skyBottom, palette.skyTop);
     shapes.VerticalGradient(lo, {hi.x, horizon}, palette.groundNear, palette.groundFar);
@@ -598,9 +607,9 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
         }
         shapes.Polygon(std::move(points), c);
     };
-    for (int band = -8; band < 30; band += 2) {
+    for (int band = -40; band < 40; band += 2) {
         const float z = static_cast<float>(band);
-        quad(-60, 60, z, z + 1, WithAlpha(palette.stripe, 0.35f));
+        quad(-60, 60, z, z + 1, WithAlpha(palette.stripe, 0.22f));
     }
     quad(-13, 13, -7.5f, 7.5f, WithAlpha(palette.path, 0.35f));
     quad(-11, 11, -6.5f, 6.5f, WithAlpha(palette.path, 0.3f));

@@ -87,7 +87,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::array<engine::Vector3, 6> trail_{};
+    std::array<engine::Vector3, 4> trail_{};
     int trailCount_ = 0;
 };
 

@@ -36,13 +36,13 @@ battle::GamePlayFormation* MakeFormation(engine::World& world, const char* name,
     const float side = x < 0 ? -1.0f : 1.0f;
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* slot = world.CreateObject("Slot" + std::to_string(i), object);
-        const float z = (static_cast<float>(i) - 2.0f) * 2.5f;
-        slot->SetLocalPosition({side * std::abs(z) * 0.3f, 0, z});
+        const float z = (static_cast<float>(i) - 2.0f) * 2.2f;
+        slot->SetLocalPosition({side * std::abs(z) * 0.45f, 0, z});
         formation->containers.emplace_back(slot);
     }
     if (withHelper) {
         engine::GameObject* helper = world.CreateObject("Helper", object);
-        helper->SetLocalPosition({side * 2.5f, 0, 0});
+        helper->SetLocalPosition({side * 3.0f, 0, 0});
         formation->helperContainer = helper;
     }
     return formation;
@@ -105,19 +105,20 @@ void BuildBattleScene(engine::World& world) {
     // rather than four. The manager is built inactive and switched on last, so that its Awake
     // finds every reference set.
     engine::GameObject* cameraObject = world.CreateObject("Camera");
-    cameraObject->SetLocalPosition({0, 9, -16});
+    // Steep enough that the rows of a formation stand apart on screen; the fit sets the distance.
+    cameraObject->SetLocalPosition({0, 12, -15});
     cameraObject->LookAt({0, 1, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetIsMain(true);
     cameraObject->AddComponent<BattleCameraFit>()->Fit();
 
     engine::GameObject* mapCenter = world.CreateObject("MapCenter");
-    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -6, true);
-    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 6, false);
+    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -5.5f, true);
+    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 5.5f, false);
 
     engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
-    environment->recycleBounds = engine::Bounds({0, 2, 14}, {40, 4, 2});
+    environment->recycleBounds = engine::Bounds({0, 2, 9}, {40, 4, 2});
     environmentObject->AddComponent<BattleBackdrop>();
 
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");

@@ -1,0 +1,325 @@
+// The battlefield as drawn: the figure's look follows its animator, a model under a widget draws
+// inside that widget in the canvas's order, projectiles and effects draw, and the shipped content
+// renders a battle (the pictures under docs/screens/ come from here).
+#include <unistd.h>
+
+#include "BattleFixture.h"
+#include "app/ServiceResultRouting.h"
+#include "battle/BattleHost.h"
+#include "battle/GamePlayManager.h"
+#include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICombatText.h"
+#include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UIWin.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Settings.h"
+#include "engine/animation/Animator.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Screen.h"
+#include "engine/widgets/WorldDrawing.h"
+#include "frontend/OffscreenTarget.h"
+#include "frontend/UiDriver.h"
+#include "player/Player.h"
+#include "scenes/battle/BattleLooks.h"
+#include "scenes/battle/BattleScene.h"
+#include "service/GameServiceResult.h"
+#include "service/sqlstore/SQLiteGameService.h"
+#include "ui/WidgetFactory.h"
+
+namespace vantorra::battle::testing {
+namespace {
+
+using scenes::CharacterFigure;
+using scenes::ComputeFigureLook;
+using scenes::FigureParams;
+using scenes::FigurePose;
+
+TEST(FigureLook, FollowsTheAnimatorStateAndParameters) {
+    struct Case {
+        const char* what;
+        FigureParams params;
+        FigurePose pose;
+    };
+    const Case cases[] = {
+        {"standing", {"Idle", 0.3f, false, 0, 0, false, 1}, FigurePose::Idle},
+        {"speed while the state is still Idle", {"Idle", 0, false, 3, 0, false, 1}, FigurePose::Walk},
+        {"moving", {"Move", 0.5f, false, 3, 0, false, 1}, FigurePose::Walk},
+        {"an attack state", {"Attack", 0.5f, false, 0, 2, false, 1}, FigurePose::Attack},
+        {"a cast state number", {"Attack", 0.5f, false, 0, 10, false, 1}, FigurePose::Cast},
+        {"the action clip", {"Action", 0.5f, false, 0, 0, true, 1}, FigurePose::Cast},
+        {"hurt", {"Hurt", 0.2f, false, 0, 0, false, 1}, FigurePose::Hurt},
+        {"dead", {"Dead", 1, true, 0, 0, false, 1}, FigurePose::Dead},
+        {"dead flag before the state follows", {"Attack", 0.5f, true, 0, 1, false, 1}, FigurePose::Dead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ComputeFigureLook(c.params).pose, c.pose);
+    }
+    // The looks that tell them apart: a bob that moves, a lunge at the middle of the blow, a
+    // flash fading over the hurt, lying and faded once dead.
+    EXPECT_NE(ComputeFigureLook({"Idle", 0, false, 0, 0, false, 0}).bob,
+              ComputeFigureLook({"Idle", 0, false, 0, 0, false, 0.6f}).bob);
+    EXPECT_GT(ComputeFigureLook({"Attack", 0.5f, false, 0, 1, false, 0}).lunge, 0.3f);
+    EXPECT_GT(ComputeFigureLook({"Hurt", 0.1f, false, 0, 0, false, 0}).flash,
+              ComputeFigureLook({"Hurt", 0.8f, false, 0, 0, false, 0}).flash);
+    const auto dead = ComputeFigureLook({"Dead", 1, true, 0, 0, false, 0});
+    EXPECT_NEAR(dead.tilt, 3.14159f / 2, 1e-3);
+    EXPECT_LT(dead.alpha, 0.7f);
+}
+
+class FieldTest : public BattleTest {};
+
+TEST_F(FieldTest, TheFigureReadsItsCharactersAnimatorAndHeroColour) {
+    content.knight->icon.color = "#F5C542";
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    Frames(2);
+    auto* figure = knight->Owner()->GetComponent<CharacterFigure>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->MainColor(), engine::Color(0xF5 / 255.0f, 0xC5 / 255.0f, 0x42 / 255.0f));
+    engine::Animator* animator = knight->GetAnimator();
+    EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Idle);
+    animator->SetTrigger(CharacterEntity::ANIM_KEY_HURT);
+    animator->Advance(0.01f);
+    EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Hurt);
+    knight->SetHp(0);
+    Frames(1);
+    EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Dead);
+}
+
+TEST_F(FieldTest, ProjectilesAndEffectsDrawWhereTheCameraSeesThem) {
+    engine::GameObject* eye = world.CreateObject("Eye");
+    eye->SetLocalPosition({0, 8, -18});
+    eye->LookAt({0, 1, 0});
+    const auto* camera = eye->AddComponent<engine::Camera>();
+    engine::Screen::SetSize(1280, 720);
+    auto count = [&] {
+        engine::ShapeList shapes;
+        engine::DrawWorldView(world, *camera, shapes);
+        return shapes.Shapes().size();
+    };
+    const size_t empty = count();
+    engine::GameObject* arrow = scenes::ProjectilePrefab("projectile_bolt").Instantiate(nullptr, {0, 1, 0});
+    const size_t withArrow = count();
+    EXPECT_GT(withArrow, empty);
+
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    const size_t withKnight = count();
+    EXPECT_GT(withKnight, withArrow);
+    engine::GameObject* floor = scenes::EffectPrefab("fx_circle_green").Instantiate(knight->FloorEffectContainer());
+    engine::GameObject* body = scenes::EffectPrefab("fx_glow_gold").Instantiate(knight->BodyEffectContainer());
+    Frames(1);
+    EXPECT_TRUE(floor->GetComponent<scenes::EffectLook>()->OnFloor());
+    EXPECT_FALSE(body->GetComponent<scenes::EffectLook>()->OnFloor());
+    EXPECT_GT(count(), withKnight);
+    // Behind the camera nothing is drawn.
+    arrow->SetPosition({0, 8, -40});
+    floor->SetActive(false);
+    body->SetActive(false);
+    EXPECT_EQ(count(), withKnight - (withArrow - empty));
+}
+
+// A hero model shown on a panel, as the item detail and formation views do.
+TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
+    engine::Screen::SetSize(400, 300);
+    engine::GameObject* canvas = ui::WidgetFactory::Canvas(world, "Canvas");
+    engine::Image* panel = ui::WidgetFactory::Panel(canvas, "Panel", engine::Color(0.1f, 0.1f, 0.4f), 0);
+    engine::RectOf(panel->Owner())->SetFixed({0, 0}, {100, 50}, {120, 200});
+    engine::RectOf(panel->Owner())->SetPivot({0, 0});
+    engine::GameObject* container = ui::WidgetFactory::Object(panel->Owner(), "ModelContainer");
+    engine::RectOf(container)->Stretch();
+    engine::GameObject* model = scenes::CharacterModelPrefab("model_knight").Instantiate(container);
+    // A band drawn after it, across the figure's chest.
+    engine::Image* cover = ui::WidgetFactory::Panel(canvas, "Cover", engine::Color(0.9f, 0.1f, 0.1f), 0);
+    engine::RectOf(cover->Owner())->SetFixed({0, 0}, {90, 170}, {140, 30});
+    engine::RectOf(cover->Owner())->SetPivot({0, 0});
+    Frames(1);
+
+    // The canvas scales its units to the screen: the checks go by the rects as drawn.
+    const engine::Rect box = engine::RectOf(panel->Owner())->ScreenRect();
+    const engine::Rect over = engine::RectOf(cover->Owner())->ScreenRect();
+    ASSERT_GT(box.height, 40);
+    engine::ShapeList shapes;
+    engine::DrawModelInRect(*model, box, shapes);
+    ASSERT_FALSE(shapes.Empty());
+    const engine::Rect extent = shapes.Extent();
+    EXPECT_GE(extent.x, box.x - 1e-3);
+    EXPECT_GE(extent.y, box.y - 1e-3);
+    EXPECT_LE(extent.x + extent.width, box.x + box.width + 1e-3);
+    EXPECT_LE(extent.y + extent.height, box.y + box.height + 1e-3);
+    EXPECT_GT(extent.height, box.height * 0.6f);  // scaled to fill it, not a speck
+    EXPECT_TRUE(engine::IsModelUnderWidget(*model));
+
+    // The world view leaves it to the canvas.
+    engine::GameObject* eye = world.CreateObject("Eye");
+    eye->SetLocalPosition({0, 1, -10});
+    const auto* camera = eye->AddComponent<engine::Camera>();
+    engine::ShapeList worldShapes;
+    engine::DrawWorldView(world, *camera, worldShapes);
+    EXPECT_TRUE(worldShapes.Empty());
+
+    frontend::OffscreenTarget target(400, 300);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    target.Render(world);
+    // Image rows count from the top, screen rows from the bottom.
+    auto pixel = [&](float x, float y) { return target.PixelAt(static_cast<int>(x), 300 - 1 - static_cast<int>(y)); };
+    const unsigned int panelColour = pixel(box.x + 1, box.y + 1);
+    int figurePixels = 0, samples = 0;
+    for (float y = box.y + box.height * 0.2f; y < box.y + box.height * 0.8f; y += 2) {
+        for (float x = box.x + 2; x < box.x + box.width - 2; x += 2, ++samples)
+            figurePixels += pixel(x, y) != panelColour;
+    }
+    EXPECT_GT(figurePixels, samples / 10);
+    // The panel drawn after it stays on top; nothing shows outside the panel.
+    const unsigned int coverColour = pixel(over.x + 1, over.y + over.height / 2);
+    for (float x = over.x + 2; x < over.x + over.width - 2; x += 2)
+        EXPECT_EQ(pixel(x, over.y + over.height / 2), coverColour);
+    const unsigned int background = pixel(box.x + box.width + 40, box.y + box.height / 2);
+    EXPECT_EQ(pixel(box.x - 3, box.y + box.height / 2), background);
+    EXPECT_EQ(pixel(box.x + box.width + 3, box.y + box.height / 2), background);
+}
+
+// The shipped content in the battle scene, rendered offscreen.
+class ShippedBattleTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-field-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::Settings::Open(directory_ / "settings.json");
+        auto loaded = data::loader::LoadContentPack(std::filesystem::path(VANTORRA_SOURCE_DIR) / "content/default");
+        ASSERT_TRUE(loaded.Ok());
+        database_ = std::move(loaded.database);
+        data::GameDatabase::SetCurrent(database_.get());
+        player::ClearAllPlayerData();
+        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
+            (directory_ / "QelmarDb.sqlite3").string());
+        world_.DontDestroyOnLoad(service_->Owner());
+        service_->SetPasswordCost(service::PasswordCost::Minimum());
+        service::BaseGameService::SetCurrent(service_);
+        using Routing = app::ServiceResultRouting;
+        service_->GuestLogin("device", [&](auto result) {
+            player::Player::SetCurrentPlayer(result->player);
+            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
+        });
+        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
+        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
+        service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+        service_->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+        service_->GetHelperList([&](auto r) {
+            if (!r->list.empty()) helper_ = r->list.front();
+        });
+        scenes::RegisterBattleScene(world_);
+        BattleHost::ShowErrorHandler() = [](const std::string&, BattleHost::ErrorAction) {};
+        BaseGamePlayManager::SetRunSeed(5);
+    }
+    void TearDown() override {
+        BattleHost::ShowErrorHandler() = {};
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+        service::BaseGameService::SetCurrent(nullptr);
+        BaseGamePlayManager::ResetRun();
+        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(nullptr);
+        engine::Settings::Close();
+        std::filesystem::remove_all(directory_);
+    }
+    void Start(const std::string& stage) {
+        const data::BaseStage* const* found = database_->Stages().Find(stage);
+        ASSERT_NE(found, nullptr);
+        BaseGamePlayManager::StartStage(*found, helper_);
+        ui_.Frames(1);
+        ASSERT_NE(GamePlayManager::Singleton(), nullptr);
+    }
+    template <class T>
+    bool Any() const {
+        return !world_.FindObjectsOfType<T>().empty();
+    }
+    engine::GameObject* Canvas(const std::string& path) const {
+        for (const auto& root : world_.Roots())
+            if (!root->IsDestroyed() && root->Name() == screens::kBattleCanvasName) return root->Find(path);
+        return nullptr;
+    }
+
+    engine::ScopedLogCapture quiet_;
+    std::filesystem::path directory_;
+    std::unique_ptr<data::GameDatabase> database_;
+    engine::World world_;
+    frontend::UiDriver ui_{world_, 1.0f / 30};
+    service::SQLiteGameService* service_ = nullptr;
+    std::shared_ptr<player::Player> helper_;
+};
+
+// Also how the pictures under docs/screens/ are made: the PNGs land in the test's directory.
+TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
+    engine::Screen::SetSize(1280, 720);
+    frontend::OffscreenTarget target(1280, 720);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    Start("STAGE_1_3");
+    // On until a projectile flies while a combat text still floats.
+    int frames = 0;
+    while (!(Any<scenes::ProjectileLook>() && Any<screens::UICombatText>()) && frames++ < 6000) ui_.Frames(1);
+    ASSERT_TRUE(Any<scenes::ProjectileLook>());
+    std::string error;
+    target.Render(world_);
+    EXPECT_TRUE(target.SavePng("battle-1280x720.png", error)) << error;
+    // The field is drawn: the middle of the screen is not the plain background any more.
+    const unsigned int ground = target.PixelAt(640, 500);
+    EXPECT_NE(ground, target.PixelAt(5, 5));
+
+    auto* win = Canvas("Win")->GetComponent<screens::UIWin>();
+    auto result = std::make_shared<service::FinishStageResult>();
+    result->player = player::Player::CurrentPlayer();
+    result->rating = 3;
+    result->rewardPlayerExp = 120;
+    result->rewardCharacterExp = 80;
+    result->rewardSoftCurrency = 250;
+    win->SetData(result);
+    win->Show();
+    ui_.Frames(1);
+    target.Render(world_);
+    EXPECT_TRUE(target.SavePng("battle-win-1280x720.png", error)) << error;
+    win->Hide();
+    Canvas("Lose")->GetComponent<screens::UILose>()->Show();
+    ui_.Frames(1);
+    target.Render(world_);
+    EXPECT_TRUE(target.SavePng("battle-lose-1280x720.png", error)) << error;
+}
+
+TEST_F(ShippedBattleTest, RendersAPortraitBattleWaitingForTheHero) {
+    engine::Screen::SetSize(720, 1280);
+    frontend::OffscreenTarget target(720, 1280);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    Start("STAGE_2_2");
+    // The party acts at random until a hero with a skill waits for the player, after a hit.
+    int frames = 0;
+    for (; frames < 6000; ++frames) {
+        ui_.Frames(1);
+        CharacterEntity* active = GamePlayManager::Singleton()->ActiveCharacter();
+        if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) continue;
+        if (GamePlayManager::Singleton()->TurnCount() >= 4 && !active->Skills().empty()) break;
+        active->RandomAction();
+    }
+    ui_.Frames(2);
+    ASSERT_TRUE(Canvas("ActionMenu")->ActiveInHierarchy());
+    target.Render(world_);
+    std::string error;
+    EXPECT_TRUE(target.SavePng("battle-720x1280.png", error)) << error;
+    // Every figure is inside the screen: the camera fitted the portrait screen.
+    const auto* camera = engine::Camera::Main();
+    for (auto* formation : {GamePlayManager::Singleton()->playerFormation.Get(),
+                            GamePlayManager::Singleton()->foeFormation.Get()}) {
+        for (BaseCharacterEntity* c : formation->CharacterList()) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(c->Owner()->Position());
+            EXPECT_GT(p.x, 0);
+            EXPECT_LT(p.x, 720);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantorra::battle::testing
