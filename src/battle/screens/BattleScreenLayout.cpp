@@ -12,8 +12,10 @@
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIGamePlay.h"
+#include "battle/screens/UIRatingStars.h"
 #include "battle/screens/UIWin.h"
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "screens/ResourceViews.h"
@@ -245,25 +247,39 @@ UIWin* BuildWin(GameObject* canvas) {
     GameObject* card = Dialog(canvas, "Win", "Victory");
     auto* win = card->Parent()->AddComponent<UIWin>();
     win->hideOnCreate = true;
-    GameObject* playerBox = Box(card, "Player", {0.5f, 1}, {0, -110}, {600, 40});
+    // Three stars under the title, lit up to the battle's rating.
+    GameObject* ratingBox = Box(card, "Rating", {0.5f, 1}, {0, -100}, {200, 44});
+    auto* ratingAnimator = ratingBox->AddComponent<engine::Animator>();
+    ratingAnimator->SetController(UIRatingStars::RatingController());
+    auto* stars = ratingBox->AddComponent<UIRatingStars>();
+    stars->animator = ratingAnimator;
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* star = WidgetFactory::Icon(ratingBox, "Star" + std::to_string(i), "★", Color::Clear());
+        RectOf(star->Owner())->SetFixed({0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 60, 0}, {56, 56});
+        stars->stars.emplace_back(star);
+    }
+    win->ratingAnimator = ratingAnimator;
+    GameObject* playerBox = Box(card, "Player", {0.5f, 1}, {0, -140}, {600, 32});
     auto* player = playerBox->AddComponent<vantorra::screens::UIPlayer>();
     player->textProfileName =
-        FixedLabel(playerBox, "Name", "", 24, t.text, {0.5f, 0.5f}, {0, 0}, {600, 40});
+        FixedLabel(playerBox, "Name", "", 22, t.mutedText, {0.5f, 0.5f}, {0, 0}, {600, 32});
     win->uiPlayer = player;
-    FixedLabel(card, "PlayerExpTitle", "Player exp", 22, t.mutedText, {0, 1}, {60, -160}, {200, 32},
+    FixedLabel(card, "PlayerExpTitle", "Player exp", 22, t.mutedText, {0, 1}, {60, -185}, {200, 32},
                TextAnchor::MiddleLeft);
     win->textRewardPlayerExp =
-        FixedLabel(card, "PlayerExp", "0", 22, t.text, {0, 1}, {260, -160}, {140, 32}, TextAnchor::MiddleLeft);
-    FixedLabel(card, "CharacterExpTitle", "Hero exp", 22, t.mutedText, {0, 1}, {60, -195}, {200, 32},
+        FixedLabel(card, "PlayerExp", "0", 22, t.text, {0, 1}, {260, -185}, {140, 32}, TextAnchor::MiddleLeft);
+    FixedLabel(card, "CharacterExpTitle", "Hero exp", 22, t.mutedText, {0, 1}, {60, -220}, {200, 32},
                TextAnchor::MiddleLeft);
     win->textRewardCharacterExp = FixedLabel(card, "CharacterExp", "0", 22, t.text, {0, 1},
-                                             {260, -195}, {140, 32}, TextAnchor::MiddleLeft);
-    GameObject* currencyBox = Box(card, "Currency", {0, 1}, {420, -175}, {240, 40});
+                                             {260, -220}, {140, 32}, TextAnchor::MiddleLeft);
+    GameObject* currencyBox = Box(card, "Currency", {0, 1}, {420, -200}, {240, 40});
     auto* currency = currencyBox->AddComponent<vantorra::screens::UICurrency>();
-    currency->textAmount =
-        FixedLabel(currencyBox, "Amount", "0", 24, t.text, {0.5f, 0.5f}, {0, 0}, {240, 40});
+    currency->imageIcon = WidgetFactory::Icon(currencyBox, "Icon", "", t.panelRaised);
+    RectOf(currency->imageIcon.Get()->Owner())->SetFixed({0, 0.5f}, {20, 0}, {40, 40});
+    currency->textAmount = FixedLabel(currencyBox, "Amount", "0", 26, t.text, {0, 0.5f}, {70, 0},
+                                      {160, 40}, TextAnchor::MiddleLeft);
     win->uiRewardCurrency = currency;
-    GameObject* items = Box(card, "Items", {0.5f, 0.5f}, {0, -20}, {640, 80});
+    GameObject* items = Box(card, "Items", {0.5f, 0.5f}, {0, -60}, {640, 80});
     WidgetFactory::Row(items, 8, 0);
     win->uiRewardItems = items->AddComponent<vantorra::screens::UIItemList>();
     win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0}, {-230, 40},
