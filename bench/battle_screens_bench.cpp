@@ -1,6 +1,7 @@
 // Battle frame benchmark: one frame of a battle in progress with its views on screen (five heroes
-// against five foes, stats views, combat texts, buffs), headless update and the offscreen render
-// at 1280x720. Goals: under 4 ms per frame for the update, under 16 ms for the render.
+// against five foes drawn as figures, projectiles, buff effects, scenery, stats views, combat
+// texts), headless update and the offscreen render at 1280x720. Goals: under 4 ms per frame for
+// the update, under 16 ms for the render.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,10 +21,13 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "engine/widgets/Camera.h"
 #include "engine/widgets/Screen.h"
+#include "engine/widgets/WorldDrawing.h"
 #include "frontend/OffscreenTarget.h"
 #include "player/Player.h"
 #include "player/PlayerTables.h"
+#include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
@@ -37,6 +41,7 @@ data::Int32Attribute Curve(int from, int to) { return data::Int32Attribute{{from
 struct FrameContent {
     data::GameDatabase db;
     data::Stage* stage = db.Create<data::Stage>("FRAME_STAGE");
+    data::EnvironmentData environment;
 
     FrameContent() {
         auto* tier = db.Create<data::ItemTier>("T");
@@ -47,6 +52,14 @@ struct FrameContent {
         slash->animationDuration = 0.8f;
         slash->hitDuration = 0.4f;
         slash->SetHitDurationRate();
+        // Half the side shoots bolts, so projectiles are in the air.
+        auto* bolt = db.Create<data::AttackAnimationData>("bolt");
+        bolt->animationActionState = 4;
+        bolt->animationDuration = 0.8f;
+        bolt->hitDuration = 0.4f;
+        bolt->SetHitDurationRate();
+        bolt->isRangeAttack = true;
+        bolt->damage = data::AssetRef{"projectile_bolt"};
         auto* venom = db.Create<data::Skill>("venom");
         venom->usageScope = data::SkillUsageScope::Enemy;
         venom->coolDownTurns = 2;
@@ -55,9 +68,11 @@ struct FrameContent {
         poison.applyChance = 1;
         poison.applyTurns = 3;
         poison.pAtkHealRate = -0.2f;
+        poison.buffEffects = {data::AssetRef{"fx_poison"}, data::AssetRef{"fx_circle_red"}};
         venom->buffs = {poison};
         venom->attacks = {data::SkillAttack{data::AttackScope::SelectedTarget, slash,
                                             data::SkillAttackDamage{1, 0, 1, 0, 0, 0, 1}}};
+        int made = 0;
         auto hero = [&](const std::string& id) {
             auto* character = db.Create<data::CharacterItem>(id);
             character->itemTier = tier;
@@ -66,14 +81,24 @@ struct FrameContent {
             character->attributes.pAtk = Curve(30, 30);
             character->attributes.spd = Curve(15, 15);
             character->attributes.acc = Curve(100, 100);
-            character->attackAnimations = {slash};
+            character->attackAnimations = {made++ % 2 == 0 ? slash : bolt};
             character->skills = {venom};
             db.items.push_back(character);
             return character;
         };
         std::vector<const data::CharacterItem*> party;
-        for (int i = 0; i < 5; ++i) party.push_back(hero("HERO" + std::to_string(i)));
-        const data::CharacterItem* foe = hero("FOE");
+        const char* models[] = {"model_knight", "model_archer", "model_priestess", "model_rogue",
+                                "model_mage_dark"};
+        for (int i = 0; i < 5; ++i) {
+            auto* character = hero("HERO" + std::to_string(i));
+            character->model = data::AssetRef{models[i]};
+            party.push_back(character);
+        }
+        auto* foe = hero("FOE");
+        foe->model = data::AssetRef{"model_goblin"};
+        environment.id = "env_frame";
+        environment.environmentObjects = {{"tree_oak"}, {"fence_wood"}, {"hill_grass"}};
+        stage->environment = &environment;
         stage->requireStamina = 1;
         data::StageWave wave;
         for (int i = 0; i < 5; ++i) wave.foes.push_back({foe, 1});
@@ -152,6 +177,14 @@ void BattleFrameRenderOffscreen(benchmark::State& state) {
         battle.world->Tick(1.0f / 30);
         target.Render(*battle.world);
     }
+    // What was on screen in the last frame.
+    engine::ShapeList shapes;
+    if (const auto* camera = engine::Camera::Main()) engine::DrawWorldView(*battle.world, *camera, shapes);
+    state.counters["world_shapes"] = static_cast<double>(shapes.Shapes().size());
+    state.counters["projectiles"] =
+        static_cast<double>(battle.world->FindObjectsOfType<scenes::ProjectileLook>().size());
+    state.counters["effects"] =
+        static_cast<double>(battle.world->FindObjectsOfType<scenes::EffectLook>().size());
 }
 BENCHMARK(BattleFrameRenderOffscreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -2,6 +2,9 @@
 #include "frontend/FrameRenderer.h"
 
 #include <SDL.h>
+
+#include <cmath>
+#include <vector>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
@@ -57,7 +60,9 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
 
     engine::Canvas::UpdateLayouts(world);
     // The world first, so every canvas draws over it.
-    WorldPainter(*ImGui::GetBackgroundDrawList(), static_cast<float>(height)).Paint(world);
+    std::vector<FlatFill> backdrop;
+    WorldPainter(*ImGui::GetBackgroundDrawList(), static_cast<float>(height))
+        .Paint(world, &backdrop);
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), *fonts_, *textures_,
                           static_cast<float>(height), world.Time().unscaledTime);
     painter.Paint(world);
@@ -67,6 +72,19 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255),
                            static_cast<Uint8>(bg.g * 255), static_cast<Uint8>(bg.b * 255), 255);
     SDL_RenderClear(renderer_);
+    if (!backdrop.empty()) {
+        // Opaque, so no blending: the software renderer fills these as fast as it clears.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const FlatFill& fill : backdrop) {
+            SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+            // Edges rounded the same way for neighbours, so strips meet without a seam.
+            const int x0 = static_cast<int>(std::lround(fill.x0));
+            const int y0 = static_cast<int>(std::lround(fill.y0));
+            const SDL_Rect rect{x0, y0, static_cast<int>(std::lround(fill.x1)) - x0,
+                                static_cast<int>(std::lround(fill.y1)) - y0};
+            if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
+        }
+    }
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     if (previous != nullptr && previous != context_) ImGui::SetCurrentContext(previous);
 }

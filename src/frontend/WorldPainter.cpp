@@ -31,18 +31,47 @@ const Camera* WorldPainter::MainCamera(const World& world) {
     return first;
 }
 
-void WorldPainter::Paint(const World& world) {
+void WorldPainter::Paint(const World& world, std::vector<FlatFill>* backdrop) {
     const Camera* camera = MainCamera(world);
     if (camera == nullptr) return;
     ShapeList shapes;
     DrawWorldView(world, *camera, shapes);
-    PaintShapes(shapes);
+    PaintShapes(shapes, 1, backdrop);
 }
 
-void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha) {
+namespace {
+unsigned char Byte(float v) {
+    return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+bool Opaque(const WorldShape& shape, float alpha) {
+    return alpha >= 1 && shape.color.a >= 1 && shape.topColor.a >= 1 &&
+           (shape.kind == WorldShape::Kind::Box || shape.kind == WorldShape::Kind::Gradient);
+}
+}  // namespace
+
+void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha,
+                               std::vector<FlatFill>* backdrop) {
     std::vector<ImVec2> points;
+    bool leading = backdrop != nullptr;
+    auto flip = [this](Vector2 p) { return ImVec2{p.x, height_ - p.y}; };
     for (const WorldShape& shape : shapes.Shapes()) {
-        auto flip = [this](Vector2 p) { return ImVec2{p.x, height_ - p.y}; };
+        leading = leading && Opaque(shape, alpha);
+        if (leading) {
+            // Gradients as flat strips, as below.
+            const int strips = shape.kind == WorldShape::Kind::Gradient ? 24 : 1;
+            const float y0 = shape.points[0].y, y1 = shape.points[1].y;
+            for (int i = 0; i < strips; ++i) {
+                const float t0 = static_cast<float>(i) / static_cast<float>(strips);
+                const float t1 = static_cast<float>(i + 1) / static_cast<float>(strips);
+                const float tm = (t0 + t1) / 2;
+                const Color a = shape.color, b = shape.topColor;
+                backdrop->push_back({shape.points[0].x, height_ - (y0 + (y1 - y0) * t1),
+                                     shape.points[1].x, height_ - (y0 + (y1 - y0) * t0),
+                                     Byte(a.r + (b.r - a.r) * tm), Byte(a.g + (b.g - a.g) * tm),
+                                     Byte(a.b + (b.b - a.b) * tm)});
+            }
+            continue;
+        }
         const ImU32 colour = ToU32(shape.color, alpha);
         switch (shape.kind) {
             case WorldShape::Kind::Polygon:
@@ -64,11 +93,27 @@ void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha) {
                 list_.AddLine(flip(shape.points[0]), flip(shape.points[1]), colour,
                               shape.thickness);
                 break;
+            case WorldShape::Kind::Box:
+                list_.AddRectFilled(flip({shape.points[0].x, shape.points[1].y}),
+                                    flip({shape.points[1].x, shape.points[0].y}), colour);
+                break;
             case WorldShape::Kind::Gradient: {
-                const ImU32 top = ToU32(shape.topColor, alpha);
-                const ImVec2 a = flip({shape.points[0].x, shape.points[1].y});
-                const ImVec2 b = flip({shape.points[1].x, shape.points[0].y});
-                list_.AddRectFilledMultiColor(a, b, top, top, colour, colour);
+                // Flat strips rather than one shaded quad: SDL fills a flat rectangle as a
+                // rectangle, but rasterises any other triangles pixel by pixel.
+                constexpr int kStrips = 24;
+                const float y0 = shape.points[0].y, y1 = shape.points[1].y;
+                for (int i = 0; i < kStrips; ++i) {
+                    const float t0 = static_cast<float>(i) / kStrips;
+                    const float t1 = static_cast<float>(i + 1) / kStrips;
+                    const float tm = (t0 + t1) / 2;
+                    const Color c{shape.color.r + (shape.topColor.r - shape.color.r) * tm,
+                                  shape.color.g + (shape.topColor.g - shape.color.g) * tm,
+                                  shape.color.b + (shape.topColor.b - shape.color.b) * tm,
+                                  shape.color.a + (shape.topColor.a - shape.color.a) * tm};
+                    list_.AddRectFilled(flip({shape.points[0].x, y0 + (y1 - y0) * t1}),
+                                        flip({shape.points[1].x, y0 + (y1 - y0) * t0}),
+                                        ToU32(c, alpha));
+                }
                 break;
             }
         }

@@ -3,6 +3,8 @@
 // painter, the shapes of a model shown on a widget. Screen space is y-up; ImGui's is y-down.
 #pragma once
 
+#include <vector>
+
 struct ImDrawList;
 
 namespace vantorra::engine {
@@ -13,15 +15,24 @@ class World;
 
 namespace vantorra::frontend {
 
+// A flat opaque rectangle in ImGui space (y down) with 0..255 colour bytes.
+struct FlatFill {
+    float x0, y0, x1, y1;
+    unsigned char r, g, b;
+};
+
 class WorldPainter {
 public:
     WorldPainter(ImDrawList& list, float screenHeight) : list_(list), height_(screenHeight) {}
 
     // The main camera of that world (the first live one marked main, else the first live one).
     static const engine::Camera* MainCamera(const engine::World& world);
-    // Nothing without a camera.
-    void Paint(const engine::World& world);
-    void PaintShapes(const engine::ShapeList& shapes, float alpha = 1);
+    // Nothing without a camera. With `backdrop`, the opaque rectangles the view starts with (sky
+    // and ground) go there instead, for the caller to fill straight after clearing: filling the
+    // whole screen through the triangle path is the dearest thing a software renderer does.
+    void Paint(const engine::World& world, std::vector<FlatFill>* backdrop = nullptr);
+    void PaintShapes(const engine::ShapeList& shapes, float alpha = 1,
+                     std::vector<FlatFill>* backdrop = nullptr);
 
 private:
     ImDrawList& list_;

@@ -347,6 +347,8 @@ engine::Prefab CombatTextPrefab(const char* kind) {
     prefab.name = std::string("CombatText_") + kind;
     prefab.build = [k = std::string(kind)](GameObject& root) {
         RectOf(&root)->SetSizeDelta({160, 40});
+        // Starting a little over the chest it follows, so the number rises clear of the head.
+        RectOf(&root)->SetPivot({0.5f, -0.4f});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* text = root.AddComponent<UICombatText>();
         text->lifeTime = 1;

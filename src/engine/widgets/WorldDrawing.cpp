@@ -51,6 +51,11 @@ void ShapeList::VerticalGradient(Vector2 min, Vector2 max, Color bottom, Color t
     shapes_.push_back({WorldShape::Kind::Gradient, {min, max}, 0, 0, bottom, top});
 }
 
+void ShapeList::Box(Vector2 min, Vector2 max, Color color) {
+    if (max.x <= min.x || max.y <= min.y || color.a <= 0.002f) return;
+    shapes_.push_back({WorldShape::Kind::Box, {min, max}, 0, 0, color, color});
+}
+
 Rect ShapeList::Extent() const {
     float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
     for (const WorldShape& shape : shapes_) {

@@ -17,10 +17,10 @@ class World;
 
 // Screen pixels, y up (as widgets and cameras count them).
 struct WorldShape {
-    enum class Kind { Polygon, Circle, Line, Gradient };
+    enum class Kind { Polygon, Circle, Line, Gradient, Box };
     Kind kind = Kind::Polygon;
     std::vector<Vector2> points;  // polygon: convex, in order; circle: centre; line: ends;
-                                  // gradient: lower-left and upper-right corners
+                                  // gradient, box: lower-left and upper-right corners
     float radius = 0;
     float thickness = 0;  // a circle with a thickness is a ring
     Color color;
@@ -36,6 +36,9 @@ public:
     // An axis-aligned ellipse as a polygon.
     void Ellipse(Vector2 centre, float radiusX, float radiusY, Color color, int segments = 20);
     void VerticalGradient(Vector2 min, Vector2 max, Color bottom, Color top);
+    // An axis-aligned rectangle: what to fill large areas with, since a renderer fills those
+    // fastest.
+    void Box(Vector2 min, Vector2 max, Color color);
 
     const std::vector<WorldShape>& Shapes() const { return shapes_; }
     bool Empty() const { return shapes_.empty(); }

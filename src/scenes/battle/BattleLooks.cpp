@@ -331,7 +331,8 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
         }
         case FigureBody::Flyer: {
             const float flap = std::sin(time * 14 + feet.z) * 0.5f;
-            pen.shift.y += 1.1f + 0.1f * std::sin(time * 3);
+            // Hovering while alive; a dead one lies on the ground.
+            if (look.pose != FigurePose::Dead) pen.shift.y += 1.1f + 0.1f * std::sin(time * 3);
             pen.Poly({{0, 0.1f}, {-0.9f, 0.35f + flap}, {-0.55f, -0.05f}}, dark);
             pen.Poly({{0, 0.1f}, {0.8f, 0.4f + flap}, {0.5f, -0.05f}}, dark);
             pen.Oval({0, 0}, 0.28f, 0.24f, main);
@@ -563,19 +564,19 @@ void SceneryLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
 
 namespace {
 struct Palette {
-    Color skyTop, skyBottom, groundFar, groundNear, stripe, path;
+    Color skyTop, skyBottom, groundFar, groundNear, stripe;
 };
 Palette PaletteOf(const std::vector<data::AssetRef>& pieces) {
     std::string names;
     for (const data::AssetRef& piece : pieces) names += piece.id + " ";
     if (Has(names, "bog") || Has(names, "willow") || Has(names, "mist"))
         return {{0.42f, 0.5f, 0.5f, 1}, {0.7f, 0.75f, 0.68f, 1}, {0.3f, 0.37f, 0.27f, 1},
-                {0.22f, 0.28f, 0.2f, 1}, {0.18f, 0.24f, 0.17f, 1}, {0.36f, 0.36f, 0.28f, 1}};
+                {0.22f, 0.28f, 0.2f, 1}, {0.18f, 0.24f, 0.17f, 1}};
     if (Has(names, "basalt") || Has(names, "lava") || Has(names, "ash"))
         return {{0.25f, 0.12f, 0.14f, 1}, {0.8f, 0.42f, 0.25f, 1}, {0.3f, 0.22f, 0.2f, 1},
-                {0.2f, 0.15f, 0.14f, 1}, {0.16f, 0.12f, 0.11f, 1}, {0.38f, 0.28f, 0.24f, 1}};
+                {0.2f, 0.15f, 0.14f, 1}, {0.16f, 0.12f, 0.11f, 1}};
     return {{0.36f, 0.6f, 0.9f, 1}, {0.78f, 0.88f, 0.96f, 1}, {0.45f, 0.66f, 0.35f, 1},
-            {0.32f, 0.52f, 0.26f, 1}, {0.29f, 0.48f, 0.23f, 1}, {0.58f, 0.55f, 0.4f, 1}};
+            {0.32f, 0.52f, 0.26f, 1}, {0.29f, 0.48f, 0.23f, 1}};
 }
 }  // namespace
 
@@ -595,24 +596,40 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
         horizon = view.ToScreen(far).y;
     }
     horizon = std::clamp(horizon, lo.y, hi.y);
+    // Only flat rectangles here: the backdrop covers the whole screen, and a software renderer
+    // fills rectangles at memory speed but blends or rasterises anything else pixel by pixel.
     shapes.VerticalGradient({lo.x, horizon}, hi, palette.skyBottom, palette.skyTop);
-    shapes.VerticalGradient(lo, {hi.x, horizon}, palette.groundNear, palette.groundFar);
-    // Bands of ground in perspective, and the worn strip the two sides meet on.
-    auto quad = [&](float x0, float x1, float z0, float z1, Color c) {
-        const Vector3 corners[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-        std::vector<Vector2> points;
-        for (const Vector3& p : corners) {
-            if (!view.InFront(p)) return;
-            points.push_back(view.ToScreen(p));
-        }
-        shapes.Polygon(std::move(points), c);
+    const float span = std::max(1.0f, horizon - lo.y);
+    auto groundAt = [&](float screenY) {
+        return Mix(palette.groundNear, palette.groundFar, std::clamp((screenY - lo.y) / span, 0.0f, 1.0f));
     };
-    for (int band = -40; band < 40; band += 2) {
-        const float z = static_cast<float>(band);
-        quad(-60, 60, z, z + 1, WithAlpha(palette.stripe, 0.22f));
+    // The ground in mown bands of a world unit, along whichever ground axis runs level on screen
+    // (the one across the view), so each band is a rectangle and each pixel is filled once.
+    auto level = [&](Vector3 a, Vector3 b) {
+        return view.InFront(a) && view.InFront(b) &&
+               std::abs(view.ToScreen(a).y - view.ToScreen(b).y) < 0.5f;
+    };
+    const bool acrossX = level({-30, 0, 3}, {30, 0, 3});
+    const bool acrossZ = !acrossX && level({3, 0, -30}, {3, 0, 30});
+    if (!acrossX && !acrossZ) {
+        shapes.VerticalGradient(lo, {hi.x, horizon}, palette.groundNear, palette.groundFar);
+        return;
     }
-    quad(-13, 13, -7.5f, 7.5f, WithAlpha(palette.path, 0.35f));
-    quad(-11, 11, -6.5f, 6.5f, WithAlpha(palette.path, 0.3f));
+    // From the horizon down, band by band; the last band runs to the bottom of the screen.
+    float top = horizon;
+    bool stripe = false;
+    for (int band = 400; band >= -400 && top > lo.y; --band) {
+        const float d = static_cast<float>(band);
+        const Vector3 at = acrossX ? Vector3{0, 0, d} : Vector3{d, 0, 0};
+        // Far bands shrink to nothing near the horizon: lump them into one.
+        float bottom = view.InFront(at) ? std::max(lo.y, view.ToScreen(at).y) : lo.y;
+        if (bottom > top) bottom = top;
+        if (top - bottom < 1 && bottom > lo.y) continue;
+        const Color ground = groundAt((top + bottom) / 2);
+        shapes.Box({lo.x, bottom}, {hi.x, top}, stripe ? Mix(ground, palette.stripe, 0.3f) : ground);
+        stripe = !stripe;
+        top = bottom;
+    }
 }
 
 }  // namespace vantorra::scenes
