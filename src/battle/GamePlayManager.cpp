@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/widgets/Camera.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Input.h"
 #include "player/PlayerItem.h"
 
@@ -317,6 +318,19 @@ void GamePlayManager::Update() {
     HandleTap();
 }
 
+bool GamePlayManager::IsTapOnTheScreens(engine::Vector2 point) const {
+    // A tap on a button, the menu or a dialog belongs to it, even with a character behind it;
+    // the floating stats views and combat texts ride on the characters and let taps through.
+    const engine::EventSystem* events = engine::EventSystem::Current();
+    engine::GameObject* widget = events != nullptr ? events->Raycast(point) : nullptr;
+    if (widget == nullptr) return false;
+    for (const engine::GameObject* floating :
+         {uiCharacterStatsContainer.Get(), combatTextContainer.Get()}) {
+        if (floating != nullptr && (widget == floating || widget->IsChildOf(floating))) return false;
+    }
+    return true;
+}
+
 void GamePlayManager::HandleTap() {
     bool tapped = engine::Input::GetMouseButtonDown(0);
     for (int i = 0; !tapped && i < engine::Input::TouchCount(); ++i) {
@@ -330,6 +344,7 @@ void GamePlayManager::HandleTap() {
         LogMissingOnce("inputCamera");
         return;
     }
+    if (IsTapOnTheScreens(engine::Input::PointerPosition())) return;
     const auto hit = engine::Physics::Raycast(
         GetWorld(), camera->ScreenPointToRay(engine::Input::PointerPosition()));
     if (!hit || !hit->collider) return;

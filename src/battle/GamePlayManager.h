@@ -69,6 +69,7 @@ protected:
 private:
     void EndOfBattleOrNextTurn();
     void HandleTap();
+    bool IsTapOnTheScreens(engine::Vector2 point) const;
 
     engine::Ref<CharacterEntity> activeCharacter_;
     int currentWave_ = 0;

@@ -27,6 +27,8 @@
 #include "service/Consts.h"
 #include "service/GameServiceResult.h"
 #include "screens/UIPlayer.h"
+#include "ui/WidgetFactory.h"
+#include "engine/widgets/RectTransform.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
 #include <sstream>
@@ -369,13 +371,24 @@ TEST_F(BattleScreensTest, AScriptPlaysATurnByHandChoosingASkillAndTappingAFoe) {
     for (const engine::GameObject* o = foe->Owner()->Parent(); o != nullptr; o = o->Parent())
         path = o->Name() + "/" + path;
     const std::string menu = std::string(kBattleCanvasName) + "/" + Menu;
-    std::istringstream script("click " + menu + "Skill1\n" +
-                              "expect-active " + menu + "Skill1/Box/Checkmark true\n" +
-                              "tap-world " + path + " 1\n" +
-                              "expect-active " + std::string(kBattleCanvasName) + "/ActionMenu false\n");
     frontend::ScriptDriver driver(ui_, nullptr);
     std::ostringstream errors;
-    EXPECT_EQ(driver.Run(script, "turn.script", errors), 0) << errors.str();
+    auto run = [&](const std::string& lines) {
+        std::istringstream script(lines);
+        return driver.Run(script, "turn.script", errors);
+    };
+    EXPECT_EQ(run("click " + menu + "Skill1\nexpect-active " + menu + "Skill1/Box/Checkmark true\n"), 0)
+        << errors.str();
+    // A panel over the foe takes the tap for itself: no target is chosen through it.
+    engine::Image* cover = ui::WidgetFactory::Panel(Find(""), "Cover", engine::Color(0, 0, 0, 0.5f), 0);
+    engine::RectOf(cover->Owner())->Stretch();
+    EXPECT_EQ(run("tap-world " + path + " 1\n"), 0) << errors.str();
+    EXPECT_FALSE(knight->IsDoingAction());
+    world_.DestroyImmediate(cover->Owner());
+    EXPECT_EQ(run("tap-world " + path + " 1\nexpect-active " + std::string(kBattleCanvasName) +
+                  "/ActionMenu false\n"),
+              0)
+        << errors.str();
     EXPECT_TRUE(knight->IsDoingAction());
     EXPECT_EQ(knight->ActionTarget(), foe);
     EXPECT_EQ(knight->Action(), 1);
