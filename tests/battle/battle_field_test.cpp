@@ -44,14 +44,18 @@ TEST(FigureLook, FollowsTheAnimatorStateAndParameters) {
     };
     const Case cases[] = {
         {"standing", {"Idle", 0.3f, false, 0, 0, false, 1}, FigurePose::Idle},
-        {"speed while the state is still Idle", {"Idle", 0, false, 3, 0, false, 1}, FigurePose::Walk},
+        {"speed while the state is still Idle",
+         {"Idle", 0, false, 3, 0, false, 1},
+         FigurePose::Walk},
         {"moving", {"Move", 0.5f, false, 3, 0, false, 1}, FigurePose::Walk},
         {"an attack state", {"Attack", 0.5f, false, 0, 2, false, 1}, FigurePose::Attack},
         {"a cast state number", {"Attack", 0.5f, false, 0, 10, false, 1}, FigurePose::Cast},
         {"the action clip", {"Action", 0.5f, false, 0, 0, true, 1}, FigurePose::Cast},
         {"hurt", {"Hurt", 0.2f, false, 0, 0, false, 1}, FigurePose::Hurt},
         {"dead", {"Dead", 1, true, 0, 0, false, 1}, FigurePose::Dead},
-        {"dead flag before the state follows", {"Attack", 0.5f, true, 0, 1, false, 1}, FigurePose::Dead},
+        {"dead flag before the state follows",
+         {"Attack", 0.5f, true, 0, 1, false, 1},
+         FigurePose::Dead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,15 +104,18 @@ TEST_F(FieldTest, ProjectilesAndEffectsDrawWhereTheCameraSeesThem) {
         return shapes.Shapes().size();
     };
     const size_t empty = count();
-    engine::GameObject* arrow = scenes::ProjectilePrefab("projectile_bolt").Instantiate(nullptr, {0, 1, 0});
+    engine::GameObject* arrow =
+        scenes::ProjectilePrefab("projectile_bolt").Instantiate(nullptr, {0, 1, 0});
     const size_t withArrow = count();
     EXPECT_GT(withArrow, empty);
 
     CharacterEntity* knight = Place(party, 0, content.knight);
     const size_t withKnight = count();
     EXPECT_GT(withKnight, withArrow);
-    engine::GameObject* floor = scenes::EffectPrefab("fx_circle_green").Instantiate(knight->FloorEffectContainer());
-    engine::GameObject* body = scenes::EffectPrefab("fx_glow_gold").Instantiate(knight->BodyEffectContainer());
+    engine::GameObject* floor =
+        scenes::EffectPrefab("fx_circle_green").Instantiate(knight->FloorEffectContainer());
+    engine::GameObject* body =
+        scenes::EffectPrefab("fx_glow_gold").Instantiate(knight->BodyEffectContainer());
     Frames(1);
     EXPECT_TRUE(floor->GetComponent<scenes::EffectLook>()->OnFloor());
     EXPECT_FALSE(body->GetComponent<scenes::EffectLook>()->OnFloor());
@@ -124,14 +131,16 @@ TEST_F(FieldTest, ProjectilesAndEffectsDrawWhereTheCameraSeesThem) {
 TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
     engine::Screen::SetSize(400, 300);
     engine::GameObject* canvas = ui::WidgetFactory::Canvas(world, "Canvas");
-    engine::Image* panel = ui::WidgetFactory::Panel(canvas, "Panel", engine::Color(0.1f, 0.1f, 0.4f), 0);
+    engine::Image* panel =
+        ui::WidgetFactory::Panel(canvas, "Panel", engine::Color(0.1f, 0.1f, 0.4f), 0);
     engine::RectOf(panel->Owner())->SetFixed({0, 0}, {100, 50}, {120, 200});
     engine::RectOf(panel->Owner())->SetPivot({0, 0});
     engine::GameObject* container = ui::WidgetFactory::Object(panel->Owner(), "ModelContainer");
     engine::RectOf(container)->Stretch();
     engine::GameObject* model = scenes::CharacterModelPrefab("model_knight").Instantiate(container);
     // A band drawn after it, across the figure's chest.
-    engine::Image* cover = ui::WidgetFactory::Panel(canvas, "Cover", engine::Color(0.9f, 0.1f, 0.1f), 0);
+    engine::Image* cover =
+        ui::WidgetFactory::Panel(canvas, "Cover", engine::Color(0.9f, 0.1f, 0.1f), 0);
     engine::RectOf(cover->Owner())->SetFixed({0, 0}, {90, 170}, {140, 30});
     engine::RectOf(cover->Owner())->SetPivot({0, 0});
     Frames(1);
@@ -163,7 +172,9 @@ TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
     ASSERT_TRUE(target.Valid()) << target.Error();
     target.Render(world);
     // Image rows count from the top, screen rows from the bottom.
-    auto pixel = [&](float x, float y) { return target.PixelAt(static_cast<int>(x), 300 - 1 - static_cast<int>(y)); };
+    auto pixel = [&](float x, float y) {
+        return target.PixelAt(static_cast<int>(x), 300 - 1 - static_cast<int>(y));
+    };
     const unsigned int panelColour = pixel(box.x + 1, box.y + 1);
     int figurePixels = 0, samples = 0;
     for (float y = box.y + box.height * 0.2f; y < box.y + box.height * 0.8f; y += 2) {
@@ -190,7 +201,8 @@ public:
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
         engine::Settings::Open(directory_ / "settings.json");
-        auto loaded = data::loader::LoadContentPack(std::filesystem::path(VANTORRA_SOURCE_DIR) / "content/default");
+        auto loaded = data::loader::LoadContentPack(std::filesystem::path(VANTORRA_SOURCE_DIR) /
+                                                    "content/default");
         ASSERT_TRUE(loaded.Ok());
         database_ = std::move(loaded.database);
         data::GameDatabase::SetCurrent(database_.get());
@@ -240,7 +252,8 @@ public:
     }
     engine::GameObject* Canvas(const std::string& path) const {
         for (const auto& root : world_.Roots())
-            if (!root->IsDestroyed() && root->Name() == screens::kBattleCanvasName) return root->Find(path);
+            if (!root->IsDestroyed() && root->Name() == screens::kBattleCanvasName)
+                return root->Find(path);
         return nullptr;
     }
 
@@ -262,7 +275,8 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     Start("STAGE_1_3");
     // On until a projectile flies while a combat text still floats.
     int frames = 0;
-    while (!(Any<scenes::ProjectileLook>() && Any<screens::UICombatText>()) && frames++ < 6000) ui_.Frames(1);
+    while (!(Any<scenes::ProjectileLook>() && Any<screens::UICombatText>()) && frames++ < 6000)
+        ui_.Frames(1);
     ASSERT_TRUE(Any<scenes::ProjectileLook>());
     std::string error;
     target.Render(world_);

@@ -39,8 +39,8 @@ void ShapeList::Ellipse(Vector2 centre, float radiusX, float radiusY, Color colo
     std::vector<Vector2> points;
     points.reserve(static_cast<size_t>(segments));
     for (int i = 0; i < segments; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) /
-                        static_cast<float>(segments);
+        const float a =
+            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
         points.push_back({centre.x + std::cos(a) * radiusX, centre.y + std::sin(a) * radiusY});
     }
     Polygon(std::move(points), color);
@@ -163,8 +163,7 @@ void DrawModelInRect(const GameObject& root, Rect rect, ShapeList& shapes) {
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
                                 corner & 4 ? max.z : min.z};
-            const Vector3 p =
-                root.InverseTransformPoint(drawable->Owner()->TransformPoint(local));
+            const Vector3 p = root.InverseTransformPoint(drawable->Owner()->TransformPoint(local));
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }

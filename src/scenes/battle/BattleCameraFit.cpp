@@ -70,8 +70,8 @@ void BattleCameraFit::Fit() {
     for (int i = 0; i < 40; ++i) {
         const float d = (nearD + farD) / 2;
         const Span s = measure(centre - forward * d);
-        const bool fits = s.inFront && s.x1 - s.x0 <= freeRight - freeLeft &&
-                          s.y1 - s.y0 <= freeTop - freeBottom;
+        const bool fits =
+            s.inFront && s.x1 - s.x0 <= freeRight - freeLeft && s.y1 - s.y0 <= freeTop - freeBottom;
         (fits ? farD : nearD) = d;
     }
     Vector3 position = centre - forward * farD;

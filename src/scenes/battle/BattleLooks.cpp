@@ -48,12 +48,18 @@ Color Hsv(float h, float s, float v) {
     const float i = std::floor(h * 6), f = h * 6 - i;
     const float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
     switch (static_cast<int>(i) % 6) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 // A fixed pseudo-random number in 0..1 for particle `i` of a named thing.
@@ -131,7 +137,8 @@ void DrawWeapon(const Pen& pen, FigureWeapon weapon, Vector2 hand, float angle, 
         }
         case FigureWeapon::Staff:
             pen.Limb(hand - Vector2{0.05f, 0.7f}, hand + Vector2{0.05f, 0.75f}, 0.06f, wood);
-            if (glowAmount > 0) pen.Dot(hand + Vector2{0.05f, 0.85f}, 0.22f, WithAlpha(glow, 0.35f * glowAmount));
+            if (glowAmount > 0)
+                pen.Dot(hand + Vector2{0.05f, 0.85f}, 0.22f, WithAlpha(glow, 0.35f * glowAmount));
             pen.Dot(hand + Vector2{0.05f, 0.85f}, 0.11f, Mix(glow, Color::White(), 0.3f));
             break;
         case FigureWeapon::Lute:
@@ -172,7 +179,8 @@ FigureLook ComputeFigureLook(const FigureParams& p) {
         look.armAngle = 0.6f;
         return look;
     }
-    const bool casting = p.state == "Action" || (p.state == "Attack" && p.actionState >= kFirstCastActionState);
+    const bool casting =
+        p.state == "Action" || (p.state == "Attack" && p.actionState >= kFirstCastActionState);
     if (casting) {
         look.pose = FigurePose::Cast;
         look.armAngle = 0.4f + 0.9f * Bell(t);
@@ -183,7 +191,8 @@ FigureLook ComputeFigureLook(const FigureParams& p) {
     if (p.state == "Attack") {
         look.pose = FigurePose::Attack;
         // Wind up, strike down through the middle of the clip, recover.
-        look.armAngle = t < 0.4f ? 0.2f + 2.2f * (t / 0.4f) : 2.4f - 3.2f * std::min(1.0f, (t - 0.4f) / 0.3f);
+        look.armAngle =
+            t < 0.4f ? 0.2f + 2.2f * (t / 0.4f) : 2.4f - 3.2f * std::min(1.0f, (t - 0.4f) / 0.3f);
         look.lunge = 0.45f * Bell(t);
         return look;
     }
@@ -291,7 +300,8 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     const FigureWeapon weapon = WeaponOf(modelId);
     // Very dark heroes are lifted a little, so they read against the ground.
     Color main = MainColor();
-    if (0.3f * main.r + 0.59f * main.g + 0.11f * main.b < 0.3f) main = Mix(main, Color::White(), 0.25f);
+    if (0.3f * main.r + 0.59f * main.g + 0.11f * main.b < 0.3f)
+        main = Mix(main, Color::White(), 0.25f);
     const Color dark = Shade(main, 0.5f);
     const Color trim = Mix(main, Color::White(), 0.45f);
     const Color ink{0.12f, 0.1f, 0.14f, 1};
@@ -301,10 +311,10 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     // turn it is.
     const float time = static_cast<float>(GetWorld().Time().unscaledTime);
     const float size = body == FigureBody::Large || body == FigureBody::Wyrm ? 1.4f
-                       : body == FigureBody::Small                          ? 0.8f
-                                                                            : 1.0f;
-    shapes.Ellipse(base, 0.6f * size * scale, 0.16f * size * scale,
-                   {0, 0, 0, 0.28f * look.alpha}, 16);
+                       : body == FigureBody::Small                           ? 0.8f
+                                                                             : 1.0f;
+    shapes.Ellipse(base, 0.6f * size * scale, 0.16f * size * scale, {0, 0, 0, 0.28f * look.alpha},
+                   16);
     if (entity != nullptr && entity->IsAlive()) {
         if (entity->selectable) {
             const float pulse = 0.5f + 0.5f * std::sin(time * 6);
@@ -312,12 +322,18 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
                            {1, 0.85f, 0.25f, 0.25f + 0.25f * pulse}, 20);
         }
         if (entity->IsActiveCharacter())
-            shapes.Ellipse(base, 0.75f * size * scale, 0.2f * size * scale,
-                           {0.55f, 0.9f, 1, 0.45f}, 20);
+            shapes.Ellipse(base, 0.75f * size * scale, 0.2f * size * scale, {0.55f, 0.9f, 1, 0.45f},
+                           20);
     }
 
-    Pen pen{base, scale * size, dx < 0 ? -1.0f : 1.0f, look.tilt, {look.lunge, look.bob},
-            look.flash, look.alpha, &shapes};
+    Pen pen{base,
+            scale * size,
+            dx < 0 ? -1.0f : 1.0f,
+            look.tilt,
+            {look.lunge, look.bob},
+            look.flash,
+            look.alpha,
+            &shapes};
     const float legSwing = 0.28f * look.stride;
 
     switch (body) {
@@ -350,32 +366,48 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
             pen.Limb({0.25f, 0.3f}, {0.3f + legSwing, 0}, 0.14f, dark);
             pen.Limb({-0.4f, 0.3f}, {-0.4f - legSwing, 0}, 0.14f, dark);
             if (look.pose == FigurePose::Attack)
-                pen.Oval({1.35f, 1.5f}, 0.35f * Bell(look.lunge / 0.45f), 0.15f, {1, 0.6f, 0.2f, 0.8f});
+                pen.Oval({1.35f, 1.5f}, 0.35f * Bell(look.lunge / 0.45f), 0.15f,
+                         {1, 0.6f, 0.2f, 0.8f});
             break;
         }
         case FigureBody::Humanoid:
         case FigureBody::Small:
         case FigureBody::Large: {
             const float wide = body == FigureBody::Large ? 1.35f : 1.0f;
-            const Color skin = body == FigureBody::Small ? Color(0.55f, 0.75f, 0.35f, 1)
+            const Color skin = body == FigureBody::Small   ? Color(0.55f, 0.75f, 0.35f, 1)
                                : body == FigureBody::Large ? Shade(main, 0.8f)
                                                            : Color(0.96f, 0.8f, 0.66f, 1);
             // Back arm and leg first, darker.
-            pen.Limb({-0.08f, 0.85f}, {-0.12f - legSwing, 0.02f + std::max(0.0f, -look.stride) * 0.1f}, 0.15f * wide, dark);
-            pen.Limb({-0.05f, 1.38f}, {-0.25f, 0.95f + 0.1f * look.glow}, 0.11f * wide, Shade(main, 0.7f));
-            pen.Limb({0.08f, 0.85f}, {0.12f + legSwing, 0.02f + std::max(0.0f, look.stride) * 0.1f}, 0.16f * wide, Shade(dark, 1.2f));
-            pen.Poly({{-0.27f * wide, 0.78f}, {0.27f * wide, 0.78f}, {0.33f * wide, 1.45f}, {-0.33f * wide, 1.45f}}, main);
-            pen.Poly({{-0.28f * wide, 0.78f}, {0.28f * wide, 0.78f}, {0.28f * wide, 0.88f}, {-0.28f * wide, 0.88f}}, dark);
+            pen.Limb({-0.08f, 0.85f},
+                     {-0.12f - legSwing, 0.02f + std::max(0.0f, -look.stride) * 0.1f}, 0.15f * wide,
+                     dark);
+            pen.Limb({-0.05f, 1.38f}, {-0.25f, 0.95f + 0.1f * look.glow}, 0.11f * wide,
+                     Shade(main, 0.7f));
+            pen.Limb({0.08f, 0.85f}, {0.12f + legSwing, 0.02f + std::max(0.0f, look.stride) * 0.1f},
+                     0.16f * wide, Shade(dark, 1.2f));
+            pen.Poly({{-0.27f * wide, 0.78f},
+                      {0.27f * wide, 0.78f},
+                      {0.33f * wide, 1.45f},
+                      {-0.33f * wide, 1.45f}},
+                     main);
+            pen.Poly({{-0.28f * wide, 0.78f},
+                      {0.28f * wide, 0.78f},
+                      {0.28f * wide, 0.88f},
+                      {-0.28f * wide, 0.88f}},
+                     dark);
             pen.Dot({0.02f, 1.7f}, 0.22f * (body == FigureBody::Small ? 1.15f : 1.0f), skin);
             // Hair or helmet in the trim colour, and an eye to show the facing.
-            pen.Poly({{-0.22f, 1.72f}, {0.22f, 1.72f}, {0.16f, 1.9f}, {0.02f, 1.95f}, {-0.15f, 1.9f}}, weapon == FigureWeapon::SwordAndShield ? trim : dark);
+            pen.Poly(
+                {{-0.22f, 1.72f}, {0.22f, 1.72f}, {0.16f, 1.9f}, {0.02f, 1.95f}, {-0.15f, 1.9f}},
+                weapon == FigureWeapon::SwordAndShield ? trim : dark);
             pen.Dot({0.13f, 1.7f}, 0.035f, ink);
             if (weapon == FigureWeapon::SwordAndShield) {
                 pen.Dot({0.22f, 1.08f}, 0.27f, dark);
                 pen.Dot({0.22f, 1.08f}, 0.2f, trim);
             }
             const Vector2 shoulder{0.05f, 1.38f};
-            const Vector2 hand = shoulder + Vector2{std::cos(look.armAngle), std::sin(look.armAngle)} * 0.48f;
+            const Vector2 hand =
+                shoulder + Vector2{std::cos(look.armAngle), std::sin(look.armAngle)} * 0.48f;
             pen.Limb(shoulder, hand, 0.11f * wide, Shade(main, 0.9f));
             DrawWeapon(pen, weapon, hand, look.armAngle, trim, ColorForName(modelId), look.glow);
             break;
@@ -418,7 +450,8 @@ void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const 
     if (!view.InFront(at)) return;
     const float scale = view.Scale(at);
     const Vector2 head = view.ToScreen(at);
-    Vector2 tail = trailCount_ > 1 ? view.ToScreen(trail_[static_cast<std::size_t>(trailCount_ - 1)]) : head;
+    Vector2 tail =
+        trailCount_ > 1 ? view.ToScreen(trail_[static_cast<std::size_t>(trailCount_ - 1)]) : head;
     Vector2 dir = head - tail;
     float length = dir.Length();
     if (length < 1e-3f) {
@@ -432,10 +465,13 @@ void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const 
         const float len = (Has(damageId, "arrow") ? 0.8f : 0.4f) * scale;
         const Vector2 back = head - dir * len;
         shapes.Line(back, head, std::max(1.5f, 0.05f * scale), {0.55f, 0.4f, 0.25f, 1});
-        shapes.Polygon({head + dir * 0.15f * scale, head - dir * 0.05f * scale + side * 0.08f * scale,
-                        head - dir * 0.05f * scale - side * 0.08f * scale},
-                       {0.85f, 0.88f, 0.92f, 1});
-        if (length > 2) shapes.Line(tail, back, std::max(1.0f, 0.03f * scale), WithAlpha(Color::White(), 0.35f));
+        shapes.Polygon(
+            {head + dir * 0.15f * scale, head - dir * 0.05f * scale + side * 0.08f * scale,
+             head - dir * 0.05f * scale - side * 0.08f * scale},
+            {0.85f, 0.88f, 0.92f, 1});
+        if (length > 2)
+            shapes.Line(tail, back, std::max(1.0f, 0.03f * scale),
+                        WithAlpha(Color::White(), 0.35f));
         return;
     }
     // Bolts and flames: a glowing head and a fading trail of blobs.
@@ -461,7 +497,8 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const Vector3 at = Owner()->Position();
     if (!view.InFront(at)) return;
     const auto* particles = Owner()->GetComponent<engine::ParticleEffect>();
-    const float t = particles != nullptr ? particles->Time() : static_cast<float>(GetWorld().Time().time);
+    const float t =
+        particles != nullptr ? particles->Time() : static_cast<float>(GetWorld().Time().time);
     const float strength = particles == nullptr || particles->IsEmitting() ? 1.0f : 0.45f;
     const float scale = view.Scale(at);
     const Vector2 centre = view.ToScreen(at);
@@ -469,12 +506,15 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const std::size_t seed = std::hash<std::string>{}(effectId);
     if (OnFloor()) {
         const float pulse = 0.5f + 0.5f * std::sin(t * 5);
-        shapes.Ellipse(centre, 1.0f * scale, 0.3f * scale, WithAlpha(color, (0.18f + 0.12f * pulse) * strength), 24);
-        shapes.Ellipse(centre, 0.65f * scale, 0.19f * scale, WithAlpha(color, 0.25f * strength), 20);
+        shapes.Ellipse(centre, 1.0f * scale, 0.3f * scale,
+                       WithAlpha(color, (0.18f + 0.12f * pulse) * strength), 24);
+        shapes.Ellipse(centre, 0.65f * scale, 0.19f * scale, WithAlpha(color, 0.25f * strength),
+                       20);
         for (int i = 0; i < 6; ++i) {
             const float a = t * 1.5f + static_cast<float>(i) * kPi / 3;
-            shapes.Circle({centre.x + std::cos(a) * 0.85f * scale, centre.y + std::sin(a) * 0.25f * scale},
-                          0.06f * scale, WithAlpha(Mix(color, Color::White(), 0.5f), 0.8f * strength));
+            shapes.Circle(
+                {centre.x + std::cos(a) * 0.85f * scale, centre.y + std::sin(a) * 0.25f * scale},
+                0.06f * scale, WithAlpha(Mix(color, Color::White(), 0.5f), 0.8f * strength));
         }
         return;
     }
@@ -489,9 +529,11 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
         const float fade = Bell(phase) * strength;
         const Vector2 p{centre.x + x * scale, centre.y + y * scale};
         if (falling)
-            shapes.Line(p, {p.x - 0.05f * scale, p.y - 0.25f * scale}, std::max(1.0f, 0.04f * scale), WithAlpha(color, fade));
+            shapes.Line(p, {p.x - 0.05f * scale, p.y - 0.25f * scale},
+                        std::max(1.0f, 0.04f * scale), WithAlpha(color, fade));
         else
-            shapes.Circle(p, (0.05f + 0.05f * Noise(seed, i + 200)) * scale, WithAlpha(Mix(color, Color::White(), 0.3f), fade));
+            shapes.Circle(p, (0.05f + 0.05f * Noise(seed, i + 200)) * scale,
+                          WithAlpha(Mix(color, Color::White(), 0.3f), fade));
     }
 }
 
@@ -506,7 +548,9 @@ void SceneryLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const engine::GameObject* root = Owner();
     if (!view.InFront(root->Position())) return;
     const std::size_t seed = std::hash<std::string>{}(pieceId);
-    auto at = [&](float x, float y, float z = 0) { return view.ToScreen(root->TransformPoint({x, y, z})); };
+    auto at = [&](float x, float y, float z = 0) {
+        return view.ToScreen(root->TransformPoint({x, y, z}));
+    };
     const float scale = view.Scale(root->TransformPoint({5, 0, 0}));
     const float time = static_cast<float>(GetWorld().Time().time);
     for (int i = 0; i < 3; ++i) {
@@ -516,46 +560,71 @@ void SceneryLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
         const float s = scale * k;
         if (Has(pieceId, "tree")) {
             const bool willow = Has(pieceId, "willow");
-            shapes.Polygon({{b.x - 0.15f * s, b.y}, {b.x + 0.15f * s, b.y}, {b.x + 0.1f * s, b.y + 1.6f * s}, {b.x - 0.1f * s, b.y + 1.6f * s}}, {0.4f, 0.27f, 0.16f, 1});
+            shapes.Polygon({{b.x - 0.15f * s, b.y},
+                            {b.x + 0.15f * s, b.y},
+                            {b.x + 0.1f * s, b.y + 1.6f * s},
+                            {b.x - 0.1f * s, b.y + 1.6f * s}},
+                           {0.4f, 0.27f, 0.16f, 1});
             const Color leaf = willow ? Color(0.35f, 0.48f, 0.3f, 1) : Color(0.22f, 0.5f, 0.22f, 1);
-            shapes.Ellipse({b.x, b.y + 2.1f * s}, 1.0f * s, (willow ? 1.2f : 0.85f) * s, Shade(leaf, 0.8f));
+            shapes.Ellipse({b.x, b.y + 2.1f * s}, 1.0f * s, (willow ? 1.2f : 0.85f) * s,
+                           Shade(leaf, 0.8f));
             shapes.Ellipse({b.x - 0.3f * s, b.y + 2.35f * s}, 0.6f * s, 0.5f * s, leaf);
-            shapes.Ellipse({b.x + 0.35f * s, b.y + 2.5f * s}, 0.45f * s, 0.4f * s, Shade(leaf, 1.2f));
+            shapes.Ellipse({b.x + 0.35f * s, b.y + 2.5f * s}, 0.45f * s, 0.4f * s,
+                           Shade(leaf, 1.2f));
         } else if (Has(pieceId, "fence")) {
             for (int post = 0; post < 4; ++post) {
                 const Vector2 p = at(x - 1.2f + 0.8f * static_cast<float>(post), 0);
-                shapes.Line(p, {p.x, p.y + 0.9f * scale}, std::max(2.0f, 0.12f * scale), {0.55f, 0.4f, 0.25f, 1});
+                shapes.Line(p, {p.x, p.y + 0.9f * scale}, std::max(2.0f, 0.12f * scale),
+                            {0.55f, 0.4f, 0.25f, 1});
             }
             for (const float h : {0.35f, 0.7f}) {
                 const Vector2 a0 = at(x - 1.3f, 0), a1 = at(x + 1.3f, 0);
-                shapes.Line({a0.x, a0.y + h * scale}, {a1.x, a1.y + h * scale}, std::max(1.5f, 0.08f * scale), {0.6f, 0.45f, 0.28f, 1});
+                shapes.Line({a0.x, a0.y + h * scale}, {a1.x, a1.y + h * scale},
+                            std::max(1.5f, 0.08f * scale), {0.6f, 0.45f, 0.28f, 1});
             }
         } else if (Has(pieceId, "hill")) {
             shapes.Ellipse({b.x, b.y}, 2.2f * s, 1.0f * s, {0.36f, 0.58f, 0.3f, 1}, 24);
         } else if (Has(pieceId, "pool") || Has(pieceId, "bog")) {
             shapes.Ellipse(at(x, 0.02f, -0.5f), 1.4f * s, 0.3f * s, {0.25f, 0.35f, 0.3f, 0.9f});
-            shapes.Ellipse(at(x + 0.3f, 0.03f, -0.5f), 0.6f * s, 0.1f * s, {0.5f, 0.6f, 0.55f, 0.5f});
+            shapes.Ellipse(at(x + 0.3f, 0.03f, -0.5f), 0.6f * s, 0.1f * s,
+                           {0.5f, 0.6f, 0.55f, 0.5f});
         } else if (Has(pieceId, "mist") || Has(pieceId, "ash")) {
             const bool ash = Has(pieceId, "ash");
             for (int j = 0; j < 5; ++j) {
                 const float drift = std::fmod(time * 0.3f + Noise(seed, i * 7 + j), 1.0f);
-                const Vector2 p = at(x + (Noise(seed, j + 50) - 0.5f) * 3, ash ? 3.5f - drift * 3.5f : 0.4f + 0.3f * drift);
+                const Vector2 p = at(x + (Noise(seed, j + 50) - 0.5f) * 3,
+                                     ash ? 3.5f - drift * 3.5f : 0.4f + 0.3f * drift);
                 if (ash)
                     shapes.Circle(p, 0.06f * s, {0.55f, 0.52f, 0.5f, 0.8f});
                 else
                     shapes.Ellipse(p, 1.2f * s, 0.25f * s, {0.85f, 0.9f, 0.88f, 0.12f});
             }
         } else if (Has(pieceId, "vent") || Has(pieceId, "lava")) {
-            shapes.Polygon({{b.x - 0.9f * s, b.y}, {b.x + 0.9f * s, b.y}, {b.x + 0.35f * s, b.y + 0.8f * s}, {b.x - 0.35f * s, b.y + 0.8f * s}}, {0.22f, 0.18f, 0.17f, 1});
+            shapes.Polygon({{b.x - 0.9f * s, b.y},
+                            {b.x + 0.9f * s, b.y},
+                            {b.x + 0.35f * s, b.y + 0.8f * s},
+                            {b.x - 0.35f * s, b.y + 0.8f * s}},
+                           {0.22f, 0.18f, 0.17f, 1});
             shapes.Ellipse({b.x, b.y + 0.8f * s}, 0.3f * s, 0.08f * s, {1, 0.5f, 0.1f, 1});
             for (int j = 0; j < 4; ++j) {
                 const float rise = std::fmod(time * 0.7f + Noise(seed, j + 30), 1.0f);
-                shapes.Circle({b.x + (Noise(seed, j) - 0.5f) * 0.4f * s, b.y + (0.9f + rise * 1.4f) * s}, (0.15f + 0.2f * rise) * s, {0.3f, 0.28f, 0.28f, 0.4f * (1 - rise)});
+                shapes.Circle(
+                    {b.x + (Noise(seed, j) - 0.5f) * 0.4f * s, b.y + (0.9f + rise * 1.4f) * s},
+                    (0.15f + 0.2f * rise) * s, {0.3f, 0.28f, 0.28f, 0.4f * (1 - rise)});
             }
         } else {  // rocks, and whatever else: a rock
-            const Color rock = Has(pieceId, "basalt") ? Color(0.2f, 0.19f, 0.21f, 1) : Color(0.5f, 0.5f, 0.52f, 1);
-            shapes.Polygon({{b.x - 0.8f * s, b.y}, {b.x + 0.9f * s, b.y}, {b.x + 0.6f * s, b.y + 0.7f * s}, {b.x + 0.1f * s, b.y + 1.0f * s}, {b.x - 0.6f * s, b.y + 0.6f * s}}, rock);
-            shapes.Polygon({{b.x + 0.1f * s, b.y + 1.0f * s}, {b.x + 0.6f * s, b.y + 0.7f * s}, {b.x + 0.3f * s, b.y + 0.5f * s}}, Shade(rock, 1.4f));
+            const Color rock =
+                Has(pieceId, "basalt") ? Color(0.2f, 0.19f, 0.21f, 1) : Color(0.5f, 0.5f, 0.52f, 1);
+            shapes.Polygon({{b.x - 0.8f * s, b.y},
+                            {b.x + 0.9f * s, b.y},
+                            {b.x + 0.6f * s, b.y + 0.7f * s},
+                            {b.x + 0.1f * s, b.y + 1.0f * s},
+                            {b.x - 0.6f * s, b.y + 0.6f * s}},
+                           rock);
+            shapes.Polygon({{b.x + 0.1f * s, b.y + 1.0f * s},
+                            {b.x + 0.6f * s, b.y + 0.7f * s},
+                            {b.x + 0.3f * s, b.y + 0.5f * s}},
+                           Shade(rock, 1.4f));
         }
     }
 }
@@ -570,13 +639,22 @@ Palette PaletteOf(const std::vector<data::AssetRef>& pieces) {
     std::string names;
     for (const data::AssetRef& piece : pieces) names += piece.id + " ";
     if (Has(names, "bog") || Has(names, "willow") || Has(names, "mist"))
-        return {{0.42f, 0.5f, 0.5f, 1}, {0.7f, 0.75f, 0.68f, 1}, {0.3f, 0.37f, 0.27f, 1},
-                {0.22f, 0.28f, 0.2f, 1}, {0.18f, 0.24f, 0.17f, 1}};
+        return {{0.42f, 0.5f, 0.5f, 1},
+                {0.7f, 0.75f, 0.68f, 1},
+                {0.3f, 0.37f, 0.27f, 1},
+                {0.22f, 0.28f, 0.2f, 1},
+                {0.18f, 0.24f, 0.17f, 1}};
     if (Has(names, "basalt") || Has(names, "lava") || Has(names, "ash"))
-        return {{0.25f, 0.12f, 0.14f, 1}, {0.8f, 0.42f, 0.25f, 1}, {0.3f, 0.22f, 0.2f, 1},
-                {0.2f, 0.15f, 0.14f, 1}, {0.16f, 0.12f, 0.11f, 1}};
-    return {{0.36f, 0.6f, 0.9f, 1}, {0.78f, 0.88f, 0.96f, 1}, {0.45f, 0.66f, 0.35f, 1},
-            {0.32f, 0.52f, 0.26f, 1}, {0.29f, 0.48f, 0.23f, 1}};
+        return {{0.25f, 0.12f, 0.14f, 1},
+                {0.8f, 0.42f, 0.25f, 1},
+                {0.3f, 0.22f, 0.2f, 1},
+                {0.2f, 0.15f, 0.14f, 1},
+                {0.16f, 0.12f, 0.11f, 1}};
+    return {{0.36f, 0.6f, 0.9f, 1},
+            {0.78f, 0.88f, 0.96f, 1},
+            {0.45f, 0.66f, 0.35f, 1},
+            {0.32f, 0.52f, 0.26f, 1},
+            {0.29f, 0.48f, 0.23f, 1}};
 }
 }  // namespace
 
@@ -589,8 +667,8 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
     // The horizon: where the far ground goes, seen along whichever way the view looks.
     float horizon = hi.y;
     float deepest = 0;
-    for (const Vector3 far : {Vector3{0, 0, 2000}, Vector3{2000, 0, 0}, Vector3{-2000, 0, 0},
-                              Vector3{0, 0, -2000}}) {
+    for (const Vector3 far :
+         {Vector3{0, 0, 2000}, Vector3{2000, 0, 0}, Vector3{-2000, 0, 0}, Vector3{0, 0, -2000}}) {
         if (!view.InFront(far) || view.Depth(far) <= deepest) continue;
         deepest = view.Depth(far);
         horizon = view.ToScreen(far).y;
@@ -601,7 +679,8 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
     shapes.VerticalGradient({lo.x, horizon}, hi, palette.skyBottom, palette.skyTop);
     const float span = std::max(1.0f, horizon - lo.y);
     auto groundAt = [&](float screenY) {
-        return Mix(palette.groundNear, palette.groundFar, std::clamp((screenY - lo.y) / span, 0.0f, 1.0f));
+        return Mix(palette.groundNear, palette.groundFar,
+                   std::clamp((screenY - lo.y) / span, 0.0f, 1.0f));
     };
     // The ground in mown bands of a world unit, along whichever ground axis runs level on screen
     // (the one across the view), so each band is a rectangle and each pixel is filled once.
@@ -626,7 +705,8 @@ void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const 
         if (bottom > top) bottom = top;
         if (top - bottom < 1 && bottom > lo.y) continue;
         const Color ground = groundAt((top + bottom) / 2);
-        shapes.Box({lo.x, bottom}, {hi.x, top}, stripe ? Mix(ground, palette.stripe, 0.3f) : ground);
+        shapes.Box({lo.x, bottom}, {hi.x, top},
+                   stripe ? Mix(ground, palette.stripe, 0.3f) : ground);
         stripe = !stripe;
         top = bottom;
     }

@@ -41,7 +41,7 @@ struct FigureLook {
     float tilt = 0;      // radians, the whole figure leaning back (lying when dead)
     float flash = 0;     // 0..1 towards white
     float alpha = 1;
-    float glow = 0;      // 0..1, a casting glow
+    float glow = 0;  // 0..1, a casting glow
 };
 
 // Attack poses are the content's action states below this one; cast poses from it on.
