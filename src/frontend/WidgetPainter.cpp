@@ -79,17 +79,24 @@ void WidgetPainter::Enter(const WidgetVisit& visit) {
 }
 
 void WidgetPainter::DrawModel(const WidgetVisit& visit) {
-    // A model shown on a widget (a hero on a panel) fills its parent's rect, in drawing order.
+    // A model shown on a widget (a hero on a panel) fills its parent's rect, in drawing order,
+    // and is cut at its edges (a lunge or a wide glow stays on the panel).
     const auto* rect = visit.object->Parent()->GetComponent<RectTransform>();
+    const Rect area = rect->ScreenRect();
     ShapeList shapes;
-    DrawModelInRect(*visit.object, rect->ScreenRect(), shapes);
+    DrawModelInRect(*visit.object, area, shapes);
     if (shapes.Empty()) return;
+    float x0 = area.x, y0 = area.y, x1 = area.x + area.width, y1 = area.y + area.height;
     if (visit.clipped) {
-        const Rect c = visit.clip;
-        list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y}, true);
+        x0 = std::max(x0, visit.clip.x);
+        y0 = std::max(y0, visit.clip.y);
+        x1 = std::min(x1, visit.clip.x + visit.clip.width);
+        y1 = std::min(y1, visit.clip.y + visit.clip.height);
     }
+    if (x1 <= x0 || y1 <= y0) return;
+    list_.PushClipRect({x0, height_ - y1}, {x1, height_ - y0}, true);
     WorldPainter(list_, height_).PaintShapes(shapes, visit.alpha);
-    if (visit.clipped) list_.PopClipRect();
+    list_.PopClipRect();
 }
 
 void WidgetPainter::Leave(const WidgetVisit& visit) {

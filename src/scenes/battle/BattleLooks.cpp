@@ -283,6 +283,26 @@ Color CharacterFigure::MainColor() const {
 }
 
 void CharacterFigure::LocalBounds(Vector3& min, Vector3& max) const {
+    // Standing, with room for the weapon; a pose that reaches further is cut at a widget's edge.
+    switch (BodyOf(modelId)) {
+        case FigureBody::Slime:
+            min = {-0.8f, 0, -0.5f}, max = {0.8f, 1.1f, 0.5f};
+            return;
+        case FigureBody::Flyer:
+            min = {-1.0f, 0, -0.5f}, max = {1.0f, 1.9f, 0.5f};
+            return;
+        case FigureBody::Wyrm:
+            min = {-1.75f, 0, -0.7f}, max = {1.75f, 2.7f, 0.7f};
+            return;
+        case FigureBody::Large:
+            min = {-1.3f, 0, -0.7f}, max = {1.3f, 3.1f, 0.7f};
+            return;
+        case FigureBody::Small:
+            min = {-0.75f, 0, -0.4f}, max = {0.75f, 1.85f, 0.4f};
+            return;
+        case FigureBody::Humanoid:
+            break;
+    }
     min = {-0.9f, 0, -0.5f};
     max = {0.9f, 2.3f, 0.5f};
 }
