@@ -402,7 +402,8 @@ TEST_F(BattleScreensTest, AScriptPlaysATurnByHandChoosingASkillAndTappingAFoe) {
     EXPECT_EQ(driver.Run(malformed, "malformed.script", wrongErrors), 2);
 }
 
-// Also how the pictures under docs/screens/ are made: the PNGs land in the test's directory.
+// The small test content drawn offscreen (the pictures under docs/screens/ come from the shipped
+// content, in battle_field_test.cpp); these PNGs land in the test's directory under other names.
 TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
     frontend::OffscreenTarget target(1280, 720);
     ASSERT_TRUE(target.Valid()) << target.Error();
@@ -415,7 +416,7 @@ TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
     std::string error;
     auto shoot = [&](const std::string& name) {
         target.Render(world_);
-        EXPECT_TRUE(target.SavePng(name + "-1280x720.png", error)) << error;
+        EXPECT_TRUE(target.SavePng("test-content-" + name + "-1280x720.png", error)) << error;
         return target.PixelAt(640, 300);
     };
     const unsigned int battle = shoot("battle");
