@@ -133,9 +133,19 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         return {};
     }
     if (c.verb == "quit") return Trim(rest).empty() ? std::string() : "quit takes nothing";
+    if (c.verb == "click-nth" || c.verb == "expect-count") {
+        if (auto e = needPath(); !e.empty()) return e;
+        std::string amount;
+        NextWord(rest, amount);
+        if (!ParseNumber(amount, c.number) || c.number < 0 || c.number != std::floor(c.number) ||
+            c.number > 1e6 || !Trim(rest).empty()) {
+            return c.verb + " needs a path and a whole number (" + c.verb + " PATH 2)";
+        }
+        return {};
+    }
     return "unknown command \"" + c.verb +
            "\" (known: wait, click, type, drag, expect-text, expect-active, tap-world, "
-           "screenshot, quit)";
+           "screenshot, quit, click-nth, expect-count)";
 }
 
 std::string ScriptDriver::Execute(const Command& c, bool& quit) {
@@ -152,6 +162,8 @@ std::string ScriptDriver::Execute(const Command& c, bool& quit) {
     if (c.verb == "screenshot")
         return screenshot_ ? screenshot_(c.path) : "screenshots are not available here";
     if (c.verb == "tap-world") return TapWorld(c.path, static_cast<float>(c.number));
+    if (c.verb == "click-nth") return driver_.ClickNth(c.path, static_cast<int>(c.number));
+    if (c.verb == "expect-count") return driver_.ExpectCount(c.path, static_cast<int>(c.number));
     if (c.verb == "quit") quit = true;
     return {};
 }

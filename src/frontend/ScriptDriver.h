@@ -6,6 +6,9 @@
 //   tap-world PATH [HEIGHT]     a tap where the main camera sees that world object (HEIGHT world
 //                               units above its position, for a body rather than its feet)
 //   screenshot FILE.png         quit
+//   click-nth PATH N            a click on the N-th (from 0) active child of PATH
+//   expect-count PATH N         PATH has exactly N active children
+// (the last two reach list entries, which are named by record ids).
 // PATH is the object path in the scene tree; put it in double quotes when a name has spaces.
 // TEXT is the rest of the line (quotes around it are dropped, so "" is the empty text); "\n" in
 // typed text presses Enter. Blank lines and lines starting with # are skipped.

@@ -2,6 +2,7 @@
 #include "frontend/UiDriver.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
@@ -168,6 +169,45 @@ std::string UiDriver::ExpectActive(const std::string& path, bool active) {
     if (object->ActiveInHierarchy() != active) {
         return std::string("expected ") + (active ? "active" : "not active") + ", but it is " +
                (active ? "not active" : "active");
+    }
+    return {};
+}
+
+namespace {
+std::vector<GameObject*> ActiveChildren(const GameObject& object) {
+    std::vector<GameObject*> active;
+    for (GameObject* child : object.Children()) {
+        if (child->ActiveSelf() && !child->IsDestroyed()) active.push_back(child);
+    }
+    return active;
+}
+}  // namespace
+
+std::string UiDriver::NthChild(const std::string& path, int index, std::string& childPath) {
+    GameObject* object = nullptr;
+    if (auto error = Find(path, object); !error.empty()) return error;
+    const std::vector<GameObject*> children = ActiveChildren(*object);
+    if (index < 0 || index >= static_cast<int>(children.size())) {
+        return "\"" + path + "\" has " + std::to_string(children.size()) +
+               " active children; there is no child " + std::to_string(index);
+    }
+    childPath = path + "/" + children[static_cast<size_t>(index)]->Name();
+    return {};
+}
+
+std::string UiDriver::ClickNth(const std::string& path, int index) {
+    std::string child;
+    if (auto error = NthChild(path, index, child); !error.empty()) return error;
+    return Click(child);
+}
+
+std::string UiDriver::ExpectCount(const std::string& path, int count) {
+    GameObject* object = nullptr;
+    if (auto error = Find(path, object); !error.empty()) return error;
+    const size_t found = ActiveChildren(*object).size();
+    if (found != static_cast<size_t>(count)) {
+        return "expected " + std::to_string(count) + " active children, found " +
+               std::to_string(found);
     }
     return {};
 }

@@ -36,6 +36,12 @@ public:
     std::string Drag(const std::string& path, float dx, float dy);
     std::string ExpectText(const std::string& path, const std::string& expected);
     std::string ExpectActive(const std::string& path, bool active);
+    // For lists whose entries are named by record ids a script cannot know: the path of the
+    // `index`-th (from 0) active child of the object at `path`, in drawing order.
+    std::string NthChild(const std::string& path, int index, std::string& childPath);
+    std::string ClickNth(const std::string& path, int index);
+    // Expects exactly `count` active children under the object at `path`.
+    std::string ExpectCount(const std::string& path, int count);
     // The text a script compares: an input field's text, else the object's Text, else the first
     // Text below it.
     static bool ReadText(const engine::GameObject& object, std::string& text);

@@ -113,9 +113,10 @@ type Overlay/InputDialog/Card/Input Aria
 click Overlay/InputDialog/Card/Buttons/Ok
 wait 2
 expect-active Overlay/Loading false
-expect-text Canvas/Header/ProfileName Aria
-expect-text Canvas/Header/Chips/Gold/Title Gold(s)
-expect-text Canvas/Header/Chips/Stamina/Title Stamina
+expect-text Canvas/Header/Player/Name Aria
+expect-text Canvas/Header/Player/Level/Text "Level 1"
+expect-active Canvas/Header/Stamina/Timer true
+expect-text Canvas/TitleBar/Title Home
 )";
 
 constexpr const char* kSecondStart = R"(
@@ -123,9 +124,11 @@ wait 2
 click Canvas/ClickStart
 wait 2
 expect-active Overlay/InputDialog false
-expect-text Canvas/Header/ProfileName Aria
-# Logging out forgets the stored login: the next tap asks again.
-click Canvas/Body/Card/Logout
+expect-text Canvas/Header/Player/Name Aria
+# Logging out (in the settings) forgets the stored login: the next tap asks again.
+click Canvas/Header/Settings
+wait 1
+click Canvas/Settings/Card/Buttons/Logout
 wait 2
 expect-active Canvas/ClickStart true
 click Canvas/ClickStart

@@ -7,12 +7,16 @@
 #include "app/GameInstance.h"
 #include "app/GameText.h"
 #include "app/LanguageManager.h"
+#include "battle/BattleHost.h"
+#include "battle/ads/MobileAds.h"
+#include "battle/ads/ShowAdsManager.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
+#include "scenes/app/GameHost.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/SceneTexts.h"
@@ -32,8 +36,10 @@ public:
 
 protected:
     void Awake() override {
-        // An authored English entry, so the current language is "ENG" from the start.
-        manager.languageList.push_back(app::Language{"ENG", {}});
+        // The authored English: the current language is "ENG" from the start, and a label and
+        // its number read apart ("Level 3", "Hp 480").
+        manager.languageList.push_back(
+            app::Language{"ENG", {{app::GameText::FORMAT_INFO, "{0} {1}"}}});
         manager.Start();
         SceneTexts::AddToTable();
     }
@@ -107,7 +113,14 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     instance->loadingObject = loading;
     instance->loginScene = kLoginScene;
     instance->manageScene = kManageScene;
+    instance->battleScene = battle::BattleHost::kBattleSceneName;
+    auto* host = root->AddComponent<GameHost>();
+    host->instance = instance;
+    host->rewardItems = RewardItemsList(rewards);
     root->SetActive(true);
+
+    // The banner for the whole run, on its own object: a second ads manager removes its object.
+    world.CreateObject("Ads")->AddComponent<battle::ads::ShowAdsManager>();
     if (!failure.empty()) {
         instance->ShowMessageDialog(
             app::LanguageManager::GetText(app::GameText::TITLE_ERROR_DIALOG), failure);

@@ -50,7 +50,8 @@ struct GameOptions {
 // stored choice, else sqlite. Answers "" and sets `error` for a name that is neither.
 std::string ChooseBackend(const std::string& given, std::string& error);
 
-// Registers all three scenes; load kFirstScene to start the game.
+// Registers the first, login and manage scenes and the battle scene; load kFirstScene to start
+// the game.
 void RegisterGameScenes(engine::World& world, GameOptions options);
 
 void BuildFirstScene(engine::World& world, const GameOptions& options);

@@ -1,209 +1,214 @@
-// The manage scene, for now a header with the player's profile name, gold, gems and stage stamina
-// read from the local tables every frame, and a card with the logout button. The management
-// screens take the body over later.
-#include <fmt/format.h>
+// The manage scene's shell: the header, the tab bar (a rail on the left of a landscape window, a
+// bar along the bottom of a portrait phone), the title strip with the back button, and the body
+// the panels fill. Navigation goes through one UIHistoryManager: a tab starts again from home,
+// the screens a panel opens stack on it, and Back walks down the stack.
+#include <map>
 
 #include "app/GameInstance.h"
-#include "app/GameText.h"
 #include "app/LanguageManager.h"
 #include "data/GameDatabase.h"
 #include "engine/World.h"
-#include "engine/widgets/RectTransform.h"
-#include "player/Player.h"
-#include "player/PlayerCurrency.h"
-#include "player/PlayerStamina.h"
+#include "engine/widgets/LayoutGroup.h"
 #include "scenes/app/GameScenes.h"
+#include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
+#include "scenes/app/GameSounds.h"
 #include "scenes/app/SceneWidgets.h"
+#include "scenes/battle/BattleScene.h"
+#include "screens/UIFormationManager.h"
 #include "ui/Theme.h"
 
 namespace vantorra::scenes {
 
 using namespace engine;
-using ui::ButtonStyle;
 using ui::Theme;
 using ui::WidgetFactory;
 
 namespace {
-class PlayerSummary : public Component {
+constexpr float kBannerHeight = 50;  // the ad banner's strip along the bottom edge
+constexpr float kRailWidth = 112;
+constexpr float kBarHeight = 96;
+constexpr float kTitleHeight = 52;
+
+struct Tab {
+    const char* name;
+    const char* glyph;
+    const char* key;
+    const char* text;
+    ui::UIBase* ManageContext::*panel;
+};
+constexpr Tab kTabs[] = {
+    {"Home", "\u2302", SceneTexts::NAV_HOME, "Home", &ManageContext::home},
+    {"Heroes", "\u265E", SceneTexts::NAV_HEROES, "Heroes", &ManageContext::heroes},
+    {"Equipment", "\u2692", SceneTexts::NAV_EQUIPMENT, "Gear", &ManageContext::equipment},
+    {"Formation", "\u2691", SceneTexts::NAV_FORMATION, "Team", &ManageContext::formation},
+    {"Shop", "\u2726", SceneTexts::NAV_SHOP, "Shop", &ManageContext::shop},
+    {"Stages", "\u2694", SceneTexts::NAV_STAGES, "Stages", &ManageContext::stages},
+    {"Friends", "\u263A", SceneTexts::NAV_FRIENDS, "Friends", &ManageContext::friends},
+};
+
+// Marks the tab whose panel is at the bottom of the history and names the screen on top.
+class NavigationState : public Component {
 public:
-    Ref<Text> profileName, level, gold, gems, stamina, welcomeName;
-    Ref<GameObject> header, chips;
+    Ref<ui::UIHistoryManager> history;
+    std::vector<std::pair<Ref<ui::UIBase>, Ref<Image>>> tabs;
+    Ref<ui::UIBase> home;
+    Ref<Image> homeTab;
+    std::map<const ui::UIBase*, std::pair<const char*, const char*>> titles;
+    Ref<Text> title;
 
 protected:
     void Update() override {
-        FitHeader();
-        using app::LanguageManager;
-        const auto player = player::Player::CurrentPlayer();
-        const std::string name = player != nullptr ? player->ProfileName() : std::string();
-        if (profileName) profileName->SetText(name);
-        if (welcomeName) welcomeName->SetText(name);
-        if (level) {
-            level->SetText(player != nullptr
-                               ? LanguageManager::GetText(app::GameText::TITLE_LEVEL) + " " +
-                                     LanguageManager::FormatNumber(player->Level(), false)
-                               : std::string());
+        ui::UIHistoryManager* manager = history.Get();
+        if (manager == nullptr) return;
+        const auto& shown = manager->ShownUis();
+        const ui::UIBase* root = shown.empty() ? home.Get() : shown.front().Get();
+        const ui::UIBase* top = shown.empty() ? home.Get() : shown.back().Get();
+        const Theme& t = Theme::Current();
+        for (auto& [panel, back] : tabs) {
+            if (Image* image = back.Get())
+                image->SetColor(panel.Get() == root ? t.panelRaised : Color::Clear());
         }
-        const auto soft = player::PlayerCurrency::SoftCurrency();
-        const auto hard = player::PlayerCurrency::HardCurrency();
-        if (gold) gold->SetText(LanguageManager::FormatNumber(soft ? soft->Amount() : 0, false));
-        if (gems) gems->SetText(LanguageManager::FormatNumber(hard ? hard->Amount() : 0, false));
-        if (stamina) {
-            const auto record = player::PlayerStamina::StageStamina();
-            const data::GameDatabase* database = data::GameDatabase::Current();
-            const int amount = record ? record->Amount() : 0;
-            if (database != nullptr && player != nullptr) {
-                const int max =
-                    player::PlayerStamina::MaxAmount(database->stageStamina, player->Level());
-                stamina->SetText(LanguageManager::FormatNumber(amount, false) + " / " +
-                                 LanguageManager::FormatNumber(max, false));
-            } else {
-                stamina->SetText(LanguageManager::FormatNumber(amount, false));
-            }
+        if (Text* label = title.Get()) {
+            auto found = titles.find(top);
+            label->SetText(found == titles.end() ? std::string()
+                                                 : app::LanguageManager::GetText(found->second.first));
         }
     }
-
-private:
-    // On a narrow (portrait) screen the three chips go under the name instead of beside it.
-    void FitHeader() {
-        GameObject* bar = header.Get();
-        GameObject* row = chips.Get();
-        if (bar == nullptr || row == nullptr) return;
-        const bool narrow = RectOf(Owner())->Size().x < 1100;
-        if (narrow == narrow_ && fitted_) return;
-        fitted_ = true;
-        narrow_ = narrow;
-        RectOf(bar)->SetSizeDelta({0, narrow ? 176.0f : 96.0f});
-        RectTransform* rect = RectOf(row);
-        if (narrow) {
-            rect->SetAnchors({0, 0}, {1, 0});
-            rect->SetPivot({0.5f, 0});
-            rect->SetSizeDelta({-24, 76});
-            rect->SetAnchoredPosition({0, 4});
-        } else {
-            rect->SetAnchors({1, 0}, {1, 1});
-            rect->SetPivot({1, 0.5f});
-            rect->SetSizeDelta({640, 0});
-            rect->SetAnchoredPosition({-16, 0});
-        }
-        for (GameObject* text :
-             {profileName ? profileName->Owner() : nullptr, level ? level->Owner() : nullptr}) {
-            if (text == nullptr) continue;
-            RectTransform* textRect = RectOf(text);
-            textRect->SetAnchors({0, 1}, {1, 1});
-            textRect->SetPivot({0, 1});
-        }
-        if (profileName) {
-            RectOf(profileName->Owner())->SetSizeDelta({narrow ? -130.0f : -770.0f, 44});
-            RectOf(profileName->Owner())->SetAnchoredPosition({106, -12});
-        }
-        if (level) {
-            RectOf(level->Owner())->SetSizeDelta({narrow ? -130.0f : -770.0f, 26});
-            RectOf(level->Owner())->SetAnchoredPosition({108, -58});
-        }
-        if (auto* avatar = bar->Find("Avatar")) {
-            RectTransform* avatarRect = RectOf(avatar);
-            avatarRect->SetAnchors({0, 1}, {0, 1});
-            avatarRect->SetPivot({0, 1});
-            avatarRect->SetSizeDelta({64, 64});
-            avatarRect->SetAnchoredPosition({24, -16});
-        }
-    }
-
-    bool fitted_ = false;
-    bool narrow_ = false;
 };
 
-Text* Chip(GameObject* row, const char* name, const char* glyph, Color glyphColor,
-           const char* titleKey, const char* titleText) {
+GameObject* TabButton(GameObject* nav, const Tab& tab, Image*& back) {
     const Theme& t = Theme::Current();
-    Image* back = WidgetFactory::Panel(row, name, t.panelRaised, t.smallRadius);
-    back->SetOutline(t.border, 1.5f);
-    GameObject* chip = back->Owner();
-    WidgetFactory::Prefer(chip, 190, 60);
-    WidgetFactory::Icon(chip, "Icon", glyph, glyphColor)->Owner();
-    RectOf(chip->Find("Icon"))->SetFixed({0, 0.5f}, {10, 0}, {40, 40});
-    Text* title = TextLabel(chip, "Title", titleKey, titleText, t.smallSize, t.mutedText);
-    RectOf(title->Owner())->Stretch(62, 30, 8, 6);
-    Text* value = WidgetFactory::Label(chip, "Value", "0", t.headingSize, t.text);
-    value->SetFontStyle(Text::Style::Bold);
-    RectOf(value->Owner())->Stretch(62, 4, 8, 24);
-    return value;
+    back = WidgetFactory::Panel(nav, tab.name, Color::Clear(), t.smallRadius);
+    GameObject* object = back->Owner();
+    auto* button = object->AddComponent<engine::Button>();
+    button->SetTargetGraphic(back);
+    WidgetFactory::Prefer(object, 96, 80);
+    Text* glyph =
+        WidgetFactory::Label(object, "Glyph", tab.glyph, 30, t.accent, TextAnchor::MiddleCenter);
+    RectOf(glyph->Owner())->Stretch(0, 26, 0, 4);
+    glyph->SetRaycastTarget(false);
+    Text* label =
+        TextLabel(object, "Label", tab.key, tab.text, t.smallSize, t.text, TextAnchor::MiddleCenter);
+    RectOf(label->Owner())->Stretch(0, 4, 0, 52);
+    label->SetRaycastTarget(false);
+    return object;
 }
 }  // namespace
 
 void BuildManageScene(World& world) {
     const Theme& t = Theme::Current();
+    // The heroes' models drawn in the detail panel are the battle's own.
+    if (const data::GameDatabase* database = data::GameDatabase::Current())
+        RegisterBattleTemplates(world, *database);
+
     GameObject* canvas = WidgetFactory::Canvas(world, "Canvas");
     canvas->SetActive(false);
-    auto* summary = canvas->AddComponent<PlayerSummary>();
+    ManageContext context;
+    context.canvas = canvas;
+    context.layout = OrientationLayout::Of(canvas);
+    Image* backdrop = WidgetFactory::Panel(canvas, "Backdrop", t.background, 0);
+    RectOf(backdrop->Owner())->Stretch();
 
-    Image* header = WidgetFactory::Panel(canvas, "Header", t.panel, 0);
-    RectTransform* headerRect = RectOf(header->Owner());
-    headerRect->SetAnchors({0, 1}, {1, 1});
-    headerRect->SetPivot({0.5f, 1});
-    headerRect->SetSizeDelta({0, 96});
-    Image* avatar = WidgetFactory::Icon(header->Owner(), "Avatar", "♛", t.accent);
-    RectOf(avatar->Owner())->SetFixed({0, 0.5f}, {24, 0}, {64, 64});
-    Text* profileName =
-        WidgetFactory::Label(header->Owner(), "ProfileName", "", t.titleSize, t.text);
-    profileName->SetFontStyle(Text::Style::Bold);
-    RectOf(profileName->Owner())->Stretch(106, 40, 660, 12);
-    Text* level = WidgetFactory::Label(header->Owner(), "Level", "", t.bodySize, t.highlight);
-    RectOf(level->Owner())->Stretch(108, 10, 660, 56);
+    // The body first, so the header, the bars and the dialogs draw over it.
+    context.body = WidgetFactory::Object(canvas, "Body");
+    context.layout->Place(
+        context.body,
+        {{0, 0}, {1, 1}, {8, kBannerHeight + kBarHeight + 8}, {-8, -(150 + kTitleHeight)}},
+        {{0, 0}, {1, 1}, {kRailWidth + 8, kBannerHeight + 8}, {-8, -(96 + kTitleHeight)}});
 
-    GameObject* chips = WidgetFactory::Object(header->Owner(), "Chips");
-    RectOf(chips)->SetAnchors({1, 0}, {1, 1});
-    RectOf(chips)->SetPivot({1, 0.5f});
-    RectOf(chips)->SetSizeDelta({640, 0});
-    RectOf(chips)->SetAnchoredPosition({-16, 0});
-    WidgetFactory::Row(chips, 12, 0)->SetChildAlignment(TextAnchor::MiddleRight);
-    Text* gold =
-        Chip(chips, "Gold", "●", ui::Hex("#f2c14e"), app::GameText::TITLE_SOFT_CURRENCY, "Gold(s)");
-    Text* gems =
-        Chip(chips, "Gems", "◆", ui::Hex("#6fd3ff"), app::GameText::TITLE_HARD_CURRENCY, "Gem(s)");
-    Text* stamina =
-        Chip(chips, "Stamina", "⚡", t.success, app::GameText::TITLE_STAGE_STAMINA, "Stamina");
+    // The title strip: the back button and the name of the screen on top.
+    Image* strip = WidgetFactory::Panel(canvas, "TitleBar", Color::Clear(), 0);
+    context.layout->Place(strip->Owner(), {{0, 1}, {1, 1}, {0, -(150 + kTitleHeight)}, {0, -150}},
+                          {{0, 1}, {1, 1}, {kRailWidth, -(96 + kTitleHeight)}, {0, -96}});
+    engine::Button* back =
+        TextButton(strip->Owner(), "Back", SceneTexts::BACK, "Back", ui::ButtonStyle::Secondary);
+    RectOf(back->Owner())->SetFixed({0, 0.5f}, {12, 0}, {130, 40});
+    if (GameObject* label = back->Owner()->Find("Label")) RectOf(label)->Stretch(30, 0, 8, 0);
+    Text* arrow = WidgetFactory::Label(back->Owner(), "Arrow", "\u25C0", t.bodySize, t.text,
+                                       TextAnchor::MiddleCenter);
+    RectOf(arrow->Owner())->SetFixed({0, 0.5f}, {10, 0}, {24, 30});
+    arrow->SetRaycastTarget(false);
+    Text* title = WidgetFactory::Label(strip->Owner(), "Title", "", t.titleSize - 4, t.text,
+                                       TextAnchor::MiddleCenter);
+    title->SetFontStyle(Text::Style::Bold);
+    RectOf(title->Owner())->Stretch(150, 0, 150, 0);
 
-    GameObject* body = WidgetFactory::Object(canvas, "Body");
-    RectOf(body)->Stretch(24, 24, 24, 180);
-    Image* cardBack = WidgetFactory::Panel(body, "Card", t.panel, t.radius);
-    cardBack->SetOutline(t.border, 2);
-    cardBack->SetShadowSize(10);
-    GameObject* card = cardBack->Owner();
-    RectOf(card)->SetFixed({0.5f, 0.5f}, {0, 20}, {620, 300});
-    WidgetFactory::Column(card, 12, 30)->SetChildAlignment(TextAnchor::UpperCenter);
-    Text* welcome = TextLabel(card, "Welcome", SceneTexts::WELCOME, "Welcome back", t.bodySize,
-                              t.mutedText, TextAnchor::MiddleCenter);
-    WidgetFactory::Prefer(welcome->Owner(), -1, 26);
-    Text* welcomeName =
-        WidgetFactory::Label(card, "Name", "", t.titleSize + 6, t.accent, TextAnchor::MiddleCenter);
-    welcomeName->SetFontStyle(Text::Style::Bold);
-    WidgetFactory::Prefer(welcomeName->Owner(), -1, 50);
-    Text* hint = TextLabel(card, "Hint", SceneTexts::MANAGE_HINT,
-                           "Your heroes, formations and the shop open here soon.", t.bodySize,
-                           t.text, TextAnchor::MiddleCenter);
-    hint->SetWrap(true);
-    WidgetFactory::Prefer(hint->Owner(), -1, 60);
-    engine::Button* logout =
-        TextButton(card, "Logout", SceneTexts::LOGOUT, "Logout", ButtonStyle::Secondary);
-    WidgetFactory::Prefer(logout->Owner(), 200, 48);
-    logout->OnClick().Add(logout, "Logout", [] {
-        auto* service = app::GameInstance::GameService();
-        if (service == nullptr) return;
-        service->Logout([] {
-            if (auto* instance = app::GameInstance::Singleton()) instance->OnGameServiceLogout();
-        });
+    auto* history = canvas->AddComponent<ui::UIHistoryManager>();
+    context.history = history;
+
+    BuildHomePanel(context);
+    BuildFormationPanel(context);  // before the items: their markers read the chosen formation
+    BuildItemPanels(context);
+    BuildShopPanel(context);
+    BuildStagePanels(context);
+    BuildFriendsPanel(context);
+
+    // The tab bar.
+    Image* navBack = WidgetFactory::Panel(canvas, "Nav", t.panel, 0);
+    navBack->SetOutline(t.border, 1);
+    GameObject* nav = navBack->Owner();
+    context.layout->Place(nav, {{0, 0}, {1, 0}, {0, kBannerHeight}, {0, kBannerHeight + kBarHeight}},
+                          {{0, 0}, {0, 1}, {0, kBannerHeight}, {kRailWidth, -96}});
+    auto* state = canvas->AddComponent<NavigationState>();
+    state->history = history;
+    state->home = context.home;
+    state->title = title;
+    for (const Tab& tab : kTabs) {
+        Image* tabBack = nullptr;
+        GameObject* button = TabButton(nav, tab, tabBack);
+        ui::UIBase* panel = context.*tab.panel;
+        state->tabs.emplace_back(panel, tabBack);
+        state->titles[panel] = {tab.key, tab.text};
+        button->GetComponent<engine::Button>()->OnClick().Add(
+            button, "OpenTab", [history = Ref<ui::UIHistoryManager>(history), panel, home = context.home] {
+                ManageContext open;
+                open.history = history.Get();
+                open.home = home;
+                open.OpenTab(panel);
+            });
+        button->GetComponent<engine::Button>()->OnClick().Add(button, "PlayTap", [] { PlayTap(); });
+    }
+    // A row of cells along the bottom bar, a column of them down the rail.
+    auto* cells = nav->AddComponent<GridLayoutGroup>();
+    cells->SetChildAlignment(TextAnchor::MiddleCenter);
+    cells->SetSpacing({2, 2});
+    context.layout->OnChange([cells = Ref<GridLayoutGroup>(cells)](bool portrait) {
+        GridLayoutGroup* grid = cells.Get();
+        if (grid == nullptr) return;
+        grid->SetColumnCount(portrait ? 7 : 1);
+        grid->SetCellSize(portrait ? Vector2{98, 88} : Vector2{100, 76});
+        grid->SetPadding(portrait ? Padding{4, 4, 4, 4} : Padding{6, 6, 10, 10});
     });
 
-    summary->profileName = profileName;
-    summary->level = level;
-    summary->gold = gold;
-    summary->gems = gems;
-    summary->stamina = stamina;
-    summary->welcomeName = welcomeName;
-    summary->header = header->Owner();
-    summary->chips = chips;
+    BuildHeader(context);
+    BuildSettingsPanel(context);
+
+    // Home's two shortcuts open their tabs, and its line-up follows the formation screen.
+    auto bindShortcut = [&context](const char* path, ui::UIBase* panel) {
+        GameObject* object = context.home->Owner()->Find(path);
+        if (object == nullptr) return;
+        ManageContext open;
+        open.history = context.history;
+        open.home = context.home;
+        object->GetComponent<engine::Button>()->OnClick().Add(
+            object, "OpenTab", [open, target = Ref<ui::UIBase>(panel)] { open.OpenTab(target.Get()); });
+    };
+    bindShortcut("Actions/Battle", context.stages);
+    bindShortcut("Actions/Summon", context.shop);
+    if (context.formationManager != nullptr) {
+        context.formationManager->characterFormation =
+            context.home->Owner()->GetComponentInChildren<screens::UIFormationDisplay>(true);
+    }
+
+    history->defaultEntry = context.home;
+    history->hiddingObjectsWhenStayAtDefaultEntry.emplace_back(back->Owner());
+    back->OnClick().Add(history, "Back", [history = Ref<ui::UIHistoryManager>(history)] {
+        if (ui::UIHistoryManager* manager = history.Get()) manager->Back();
+    });
+    for (const auto& [panel, key] : context.titles) state->titles[panel] = {key, ""};
+
+    context.layout->Refresh();
     canvas->SetActive(true);
 }
 

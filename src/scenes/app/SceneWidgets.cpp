@@ -2,8 +2,11 @@
 #include "scenes/app/SceneWidgets.h"
 
 #include "app/UILanguageText.h"
+#include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/RectTransform.h"
+#include "screens/ScreenTemplates.h"
 #include "scenes/app/GameSounds.h"
+#include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "ui/Theme.h"
 
@@ -119,24 +122,32 @@ ui::UIInputDialog* BuildGameInputDialog(GameObject* parent) {
 app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     const ui::Theme& t = ui::Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = ModalLayer(parent, "RewardItemsDialog", 560, 320, card);
+    GameObject* layer = ModalLayer(parent, "RewardItemsDialog", 680, 520, card);
     auto* dialog = layer->AddComponent<app::UIRewardItemsDialog>();
     dialog->hideOnCreate = true;
     Text* title = TextLabel(card, "Title", SceneTexts::TITLE_REWARD_ITEMS, "Received items",
                             t.headingSize + 4, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     WidgetFactory::Prefer(title->Owner(), -1, 36);
-    Text* items =
-        WidgetFactory::Label(card, "Items", "", t.bodySize, t.text, TextAnchor::UpperCenter);
-    items->SetWrap(true);
-    WidgetFactory::Prefer(items->Owner(), -1, 150);
-    dialog->textItems = items;
+    // The items as cards (icon, name, level), filled by the game's reward slot.
+    GameObject* scroll = nullptr;
+    GameObject* grid = ScrollGrid(card, "Items", {110, 140}, scroll);
+    WidgetFactory::Prefer(scroll, -1, 330);
+    auto* list = scroll->AddComponent<screens::UIItemList>();
+    list->itemTemplate = screens::ItemCard();
+    list->container = grid;
     GameObject* row = ButtonRow(card);
     engine::Button* ok = TextButton(row, "Ok", SceneTexts::OK, "OK");
     WidgetFactory::Prefer(ok->Owner(), 150, 48);
     ok->OnClick().Add(dialog, "Hide", [dialog] { dialog->Hide(); });
     layer->SetActive(true);
     return dialog;
+}
+
+screens::UIItemList* RewardItemsList(app::UIRewardItemsDialog* dialog) {
+    if (dialog == nullptr) return nullptr;
+    GameObject* items = dialog->Owner()->Find("Card/Items");
+    return items != nullptr ? items->GetComponent<screens::UIItemList>() : nullptr;
 }
 
 GameObject* BuildLoadingOverlay(GameObject* parent) {

@@ -2,12 +2,13 @@
 // the tap sound), the dialogs the game instance drives and the loading overlay.
 // Dialog paths under their canvas: MessageDialog/Card/{Title,Content,Buttons/{Yes,No,Cancel}},
 // InputDialog/Card/{Title,Content,Input,Buttons/{Ok,Cancel}}, RewardItemsDialog/Card/{Title,
-// Items,Buttons/Ok}, Loading/Spinner/Label.
+// Items (item cards),Buttons/Ok}, Loading/Spinner/Label.
 #pragma once
 
 #include <string>
 
 #include "app/UIRewardItemsDialog.h"
+#include "screens/UIItem.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
@@ -31,6 +32,8 @@ engine::GameObject* ModalLayer(engine::GameObject* parent, const std::string& na
 ui::UIMessageDialog* BuildGameMessageDialog(engine::GameObject* parent);
 ui::UIInputDialog* BuildGameInputDialog(engine::GameObject* parent);
 app::UIRewardItemsDialog* BuildRewardItemsDialog(engine::GameObject* parent);
+// The item cards of the reward dialog (nullptr for a dialog built otherwise).
+screens::UIItemList* RewardItemsList(app::UIRewardItemsDialog* dialog);
 engine::GameObject* BuildLoadingOverlay(engine::GameObject* parent);
 
 }  // namespace vantorra::scenes

@@ -1,0 +1,85 @@
+// The game instance's answers to the screens and the battle.
+#include "scenes/app/GameHost.h"
+
+#include "app/GameText.h"
+#include "app/LanguageManager.h"
+#include "battle/BaseGamePlayManager.h"
+#include "battle/BattleHost.h"
+#include "scenes/app/SceneTexts.h"
+#include "screens/ScreenServices.h"
+
+namespace vantorra::scenes {
+
+using battle::BattleHost;
+using screens::ScreenServices;
+
+void GameHost::Awake() {
+    engine::Ref<app::GameInstance> game = instance;
+    engine::Ref<screens::UIItemList> cards = rewardItems;
+    ScreenServices& services = ScreenServices::Current();
+    services.showError = [game](const std::string& error) {
+        if (app::GameInstance* g = game.Get()) g->OnGameServiceError(error);
+    };
+    services.showRewardItems = [game, cards](const ScreenServices::Items& items) {
+        app::GameInstance* g = game.Get();
+        if (g == nullptr) return;
+        std::vector<std::shared_ptr<player::PlayerItem>> records;
+        records.reserve(items.size());
+        for (const auto& item : items) {
+            if (item) records.push_back(std::const_pointer_cast<player::PlayerItem>(item));
+        }
+        g->ShowRewardItemsDialog(records);
+        if (screens::UIItemList* list = cards.Get()) {
+            list->ClearListItems();
+            // Two draws of the same hero are two cards, so each gets its own key.
+            int index = 0;
+            for (const auto& item : items) {
+                if (!item) continue;
+                if (screens::UIItem* view = list->SetListItem(std::to_string(index++))) {
+                    view->notShowInTeamStatus = true;
+                    view->SetData(item);
+                }
+            }
+        }
+    };
+    services.showMessage = [game](const std::string& title, const std::string& text) {
+        if (app::GameInstance* g = game.Get()) g->ShowMessageDialog(title, text);
+    };
+    services.startStage = [](const data::BaseStage* stage,
+                             std::shared_ptr<player::Player> helper) {
+        battle::BaseGamePlayManager::StartStage(stage, std::move(helper));
+    };
+    // There is no store: the tap is logged by the game instance and the player is told.
+    services.purchase = [game](const std::string& productId) {
+        app::GameInstance* g = game.Get();
+        if (g == nullptr) return;
+        g->Purchase(productId);
+        g->ShowMessageDialog(app::LanguageManager::GetText(app::GameText::TITLE_INFO_DIALOG),
+                             app::LanguageManager::GetText(SceneTexts::STORE_CLOSED));
+        if (auto& answer = ScreenServices::Current().purchaseCallback)
+            answer(false, "Store purchasing is not enabled");
+    };
+
+    BattleHost::ShowErrorHandler() = [game](const std::string& error,
+                                            BattleHost::ErrorAction action) {
+        if (app::GameInstance* g = game.Get()) g->OnGameServiceError(error, std::move(action));
+    };
+    BattleHost::LoadBattleSceneHandler() = [game] {
+        if (app::GameInstance* g = game.Get()) g->LoadBattleScene(false);
+    };
+    // After a battle the lists are loaded again (stamina, rewards, cleared stages), and the
+    // manage scene follows once all of them have arrived.
+    BattleHost::GoToManageSceneHandler() = [game] {
+        if (app::GameInstance* g = game.Get())
+            g->GetAllPlayerData(app::LoadAllPlayerDataState::GoToManageScene);
+    };
+}
+
+void GameHost::OnDestroy() {
+    ScreenServices::Current() = {};
+    BattleHost::ShowErrorHandler() = {};
+    BattleHost::LoadBattleSceneHandler() = {};
+    BattleHost::GoToManageSceneHandler() = {};
+}
+
+}  // namespace vantorra::scenes

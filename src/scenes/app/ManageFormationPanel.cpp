@@ -1,0 +1,118 @@
+// The formation screen: a toggle per formation of the game, the chosen formation's five slots
+// and the heroes to place, with the line-up drawn above the slots.
+#include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/Toggle.h"
+#include "scenes/app/ManageParts.h"
+#include "scenes/app/SceneTexts.h"
+#include "scenes/app/SceneWidgets.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/UIFormationManager.h"
+#include "ui/Theme.h"
+
+namespace vantorra::scenes {
+
+using namespace engine;
+using ui::Theme;
+using ui::WidgetFactory;
+
+namespace {
+constexpr int kFormationSlots = 5;
+
+}  // namespace
+
+Prefab FormationSlotsPrefab(Vector2 slot) {
+    return {"Formation", [slot](GameObject& root) {
+                const Theme& t = Theme::Current();
+                RectOf(&root);
+                auto* panel = root.AddComponent<screens::UIFormation>();
+                GameObject* row = WidgetFactory::Object(&root, "Slots");
+                RectOf(row)->Stretch();
+                auto* layout = WidgetFactory::Row(row, 12, 8);
+                layout->SetChildAlignment(TextAnchor::MiddleCenter);
+                for (int i = 0; i < kFormationSlots; ++i) {
+                    Image* socket = WidgetFactory::Panel(row, "Slot" + std::to_string(i),
+                                                         t.background, t.smallRadius);
+                    socket->SetOutline(t.border, 1.5f);
+                    WidgetFactory::Prefer(socket->Owner(), slot.x, slot.y);
+                    Text* number = WidgetFactory::Label(socket->Owner(), "Number",
+                                                        std::to_string(i + 1), t.titleSize,
+                                                        t.border, TextAnchor::MiddleCenter);
+                    RectOf(number->Owner())->Stretch();
+                    number->SetRaycastTarget(false);
+                    GameObject* container = WidgetFactory::Object(socket->Owner(), "Item");
+                    RectOf(container)->Stretch();
+                    panel->uiContainers.emplace_back(container);
+                }
+                Image* guide = WidgetFactory::Panel(&root, "Guide", Color::Clear(), t.radius);
+                guide->SetOutline(t.highlight, 3);
+                guide->SetRaycastTarget(false);
+                RectOf(guide->Owner())->Stretch(-4, -4, -4, -4);
+                panel->guideObject = guide->Owner();
+            }};
+}
+
+namespace {
+Prefab FormationToggle() {
+    return {"Toggle", [](GameObject& root) {
+                const Theme& t = Theme::Current();
+                RectOf(&root)->SetSizeDelta({170, 46});
+                WidgetFactory::Prefer(&root, 170, 46);
+                Toggle* toggle = WidgetFactory::Toggle(&root, "Toggle", "");
+                RectOf(toggle->Owner())->Stretch();
+                auto* view = root.AddComponent<screens::UIFormationToggle>();
+                Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
+                RectOf(icon->Owner())->SetFixed({1, 0.5f}, {-6, 0}, {34, 34});
+                icon->SetRaycastTarget(false);
+                Text* title = WidgetFactory::Label(&root, "Title", "", t.bodySize, t.text);
+                RectOf(title->Owner())->Stretch(44, 0, 44, 0);
+                title->SetRaycastTarget(false);
+                view->textTitle = title;
+                view->imageIcon = icon;
+            }};
+}
+}  // namespace
+
+void BuildFormationPanel(ManageContext& context) {
+    const Theme& t = Theme::Current();
+    auto* screen = BodyPanel<screens::UIFormationManager>(context, "Formation");
+    GameObject* root = screen->Owner();
+    context.formation = screen;
+    context.formationManager = screen;
+
+    GameObject* toggles = WidgetFactory::Object(root, "Toggles");
+    RectTransform* togglesRect = RectOf(toggles);
+    togglesRect->SetAnchors({0, 1}, {1, 1});
+    togglesRect->SetOffsetMin({0, -52});
+    togglesRect->SetOffsetMax({0, 0});
+    WidgetFactory::Row(toggles, 10, 2)->SetChildAlignment(TextAnchor::MiddleCenter);
+    screen->togglerContainer = toggles;
+
+    GameObject* panels = Card(root, "Panels");
+    RectTransform* panelsRect = RectOf(panels);
+    panelsRect->SetAnchors({0, 1}, {1, 1});
+    panelsRect->SetOffsetMin({0, -262});
+    panelsRect->SetOffsetMax({0, -58});
+    GameObject* slots = WidgetFactory::Object(panels, "Formations");
+    RectOf(slots)->Stretch(8, 28, 8, 8);
+    screen->formationContainer = slots;
+    Text* hint = TextLabel(panels, "Hint", SceneTexts::FORMATION_HINT,
+                           "Pick a hero, then tap a slot. Tap a filled slot to take the hero out.",
+                           t.smallSize, t.mutedText, TextAnchor::MiddleCenter);
+    RectTransform* hintRect = RectOf(hint->Owner());
+    hintRect->SetAnchors({0, 0}, {1, 0});
+    hintRect->SetOffsetMin({10, 4});
+    hintRect->SetOffsetMax({-10, 28});
+    screen->uiFormationTemplate = FormationSlotsPrefab({120, 150});
+    screen->uiFormationTogglerTemplate = FormationToggle();
+    screen->uiFormationSlotTemplate = screens::ItemCard();
+
+    GameObject* owned = Card(root, "Characters");
+    RectOf(owned)->Stretch(0, 0, 0, 268);
+    CardHeading(owned, SceneTexts::OWNED_HEROES, "Your heroes");
+    GameObject* scroll = nullptr;
+    screen->uiCharacterList = ItemGrid(owned, "Grid", scroll);
+    RectOf(scroll)->Stretch(8, 8, 8, 44);
+    FinishPanel(screen);
+}
+
+}  // namespace vantorra::scenes

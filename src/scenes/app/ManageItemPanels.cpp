@@ -1,0 +1,488 @@
+// The item panels of the manage scene: the heroes and the gear inventories (a grid and the
+// selected item's detail), and the screens the detail opens: level up, evolve, sell and the
+// hero's equipment slots. A landscape window puts the grid beside the detail; a portrait phone
+// puts it above.
+#include <set>
+
+#include "data/EquipmentItem.h"
+#include "data/GameDatabase.h"
+#include "engine/widgets/LayoutGroup.h"
+#include "scenes/app/ManageParts.h"
+#include "scenes/app/SceneTexts.h"
+#include "scenes/app/SceneWidgets.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/UIEquipmentManager.h"
+#include "screens/UIFormationManager.h"
+#include "screens/UIItemSelection.h"
+#include "screens/UIItemUpgrade.h"
+#include "screens/UISkill.h"
+#include "ui/Theme.h"
+
+namespace vantorra::scenes {
+
+using namespace engine;
+using screens::UIAttributes;
+using screens::UIItem;
+using screens::UIItemList;
+using ui::Theme;
+using ui::WidgetFactory;
+
+namespace {
+struct AttributeSlot {
+    Ref<GameObject> UIAttributes::*container;
+    Ref<Text> UIAttributes::*text;
+};
+// In the table's order (AttributeRows).
+constexpr AttributeSlot kAttributeSlots[] = {
+    {&UIAttributes::containerHp, &UIAttributes::textHp},
+    {&UIAttributes::containerPAtk, &UIAttributes::textPAtk},
+    {&UIAttributes::containerPDef, &UIAttributes::textPDef},
+    {&UIAttributes::containerMAtk, &UIAttributes::textMAtk},
+    {&UIAttributes::containerMDef, &UIAttributes::textMDef},
+    {&UIAttributes::containerSpd, &UIAttributes::textSpd},
+    {&UIAttributes::containerEva, &UIAttributes::textEva},
+    {&UIAttributes::containerAcc, &UIAttributes::textAcc},
+    {&UIAttributes::containerHpRate, &UIAttributes::textHpRate},
+    {&UIAttributes::containerPAtkRate, &UIAttributes::textPAtkRate},
+    {&UIAttributes::containerPDefRate, &UIAttributes::textPDefRate},
+    {&UIAttributes::containerMAtkRate, &UIAttributes::textMAtkRate},
+    {&UIAttributes::containerMDefRate, &UIAttributes::textMDefRate},
+    {&UIAttributes::containerSpdRate, &UIAttributes::textSpdRate},
+    {&UIAttributes::containerEvaRate, &UIAttributes::textEvaRate},
+    {&UIAttributes::containerAccRate, &UIAttributes::textAccRate},
+    {&UIAttributes::containerCritChance, &UIAttributes::textCritChance},
+    {&UIAttributes::containerCritDamageRate, &UIAttributes::textCritDamageRate},
+    {&UIAttributes::containerBlockChance, &UIAttributes::textBlockChance},
+    {&UIAttributes::containerBlockDamageRate, &UIAttributes::textBlockDamageRate},
+};
+
+void Fill(GameObject* object, float left, float bottom, float right, float top) {
+    RectOf(object)->Stretch(left, bottom, right, top);
+}
+
+// A rect hung from the top edge of its parent: `top` below the edge, `height` tall.
+void TopBand(GameObject* object, float left, float right, float top, float height) {
+    RectTransform* rect = RectOf(object);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetOffsetMin({left, -(top + height)});
+    rect->SetOffsetMax({-right, -top});
+}
+
+UIAttributes* AttributeTable(GameObject* parent) {
+    const Theme& t = Theme::Current();
+    GameObject* table = WidgetFactory::Object(parent, "Attributes");
+    auto* grid = table->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({150, 24});
+    grid->SetSpacing({8, 2});
+    grid->SetControlChildWidth(true);
+    grid->SetColumnCount(2);
+    auto* view = table->AddComponent<UIAttributes>();
+    view->useFormatForInfo = true;
+    view->hideInfoIfEmpty = true;
+    int index = 0;
+    for (const AttributeSlot& slot : kAttributeSlots) {
+        Text* text = WidgetFactory::Label(table, "Row" + std::to_string(index++), "", t.smallSize,
+                                          t.text);
+        view->*slot.container = text->Owner();
+        view->*slot.text = text;
+    }
+    return view;
+}
+
+Prefab SkillChip() {
+    return {"SkillChip", [](GameObject& root) {
+                const Theme& t = Theme::Current();
+                RectOf(&root)->SetSizeDelta({150, 48});
+                auto* back = root.AddComponent<Image>();
+                back->SetColor(t.panelRaised);
+                back->SetCornerRadius(t.smallRadius);
+                WidgetFactory::Prefer(&root, 150, 48);
+                auto* view = root.AddComponent<screens::UISkill>();
+                auto* button = root.AddComponent<engine::Button>();
+                button->SetTargetGraphic(back);
+                button->OnClick().Add(view, "Details", [view] { view->ShowDataOnMessageDialog(); });
+                Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
+                RectOf(icon->Owner())->SetFixed({0, 0.5f}, {6, 0}, {36, 36});
+                icon->SetRaycastTarget(false);
+                Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize, t.text);
+                RectOf(title->Owner())->Stretch(48, 0, 4, 0);
+                title->SetRaycastTarget(false);
+                view->imageIcon = icon;
+                view->textTitle = title;
+            }};
+}
+
+engine::Button* ActionButton(GameObject* row, const char* name, const char* key, const char* text,
+                             ui::ButtonStyle style = ui::ButtonStyle::Primary) {
+    engine::Button* button = TextButton(row, name, key, text, style);
+    WidgetFactory::Prefer(button->Owner(), 140, 46);
+    return button;
+}
+
+// The selected item's detail: its figure (or icon), title, description, level, attributes,
+// skills (heroes) and the buttons that open the upgrade screens.
+UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
+    const Theme& t = Theme::Current();
+    GameObject* card = Card(parent, "Detail");
+    auto* view = card->AddComponent<UIItem>();
+    view->useFormatForInfo = true;
+
+    Image* frame = WidgetFactory::Panel(card, "Figure", t.background, t.radius);
+    frame->SetOutline(t.border, 1);
+    RectOf(frame->Owner())->SetFixed({0, 1}, {14, -14}, {190, 220});
+    if (hero) {
+        GameObject* container = WidgetFactory::Object(frame->Owner(), "ModelContainer");
+        Fill(container, 20, 20, 20, 20);
+        view->characterModelContainer = container;
+    } else {
+        Image* icon = WidgetFactory::Icon(frame->Owner(), "Icon", "", t.secondary);
+        Fill(icon->Owner(), 30, 40, 30, 40);
+        icon->SetCornerRadius(t.radius);
+        view->imageIcon = icon;
+    }
+
+    Text* title = WidgetFactory::Label(card, "Title", "", t.titleSize - 4, t.text);
+    title->SetFontStyle(Text::Style::Bold);
+    TopBand(title->Owner(), 220, 14, 12, 38);
+    view->textTitle = title;
+    Text* description = WidgetFactory::Label(card, "Description", "", t.smallSize, t.mutedText,
+                                             TextAnchor::UpperLeft);
+    description->SetWrap(true);
+    TopBand(description->Owner(), 220, 14, 52, 40);
+    view->textDescription = description;
+
+    GameObject* level = WidgetFactory::Object(card, "Level");
+    TopBand(level, 220, 14, 96, 28);
+    auto* levelView = level->AddComponent<screens::UILevel>();
+    levelView->useFormatForInfo = true;
+    Text* levelText = WidgetFactory::Label(level, "Text", "", t.bodySize, t.highlight);
+    levelText->SetFontStyle(Text::Style::Bold);
+    RectOf(levelText->Owner())->SetFixed({0, 0.5f}, {0, 0}, {90, 26});
+    Image* gauge = WidgetFactory::Bar(level, "Exp", 0, t.accent);
+    RectTransform* track = RectOf(gauge->Owner()->Parent());
+    track->SetAnchors({0, 0.5f}, {1, 0.5f});
+    track->SetOffsetMin({96, -6});
+    track->SetOffsetMax({-100, 6});
+    Text* exp = WidgetFactory::Label(level, "Exp", "", t.smallSize, t.mutedText,
+                                     TextAnchor::MiddleRight);
+    exp->Owner()->SetName("ExpText");
+    RectOf(exp->Owner())->SetFixed({1, 0.5f}, {0, 0}, {96, 24});
+    levelView->textLevel = levelText;
+    levelView->imageExpGage = gauge;
+    levelView->textCollectPerNextExp = exp;
+    view->uiLevel = levelView;
+
+    UIAttributes* attributes = AttributeTable(card);
+    RectTransform* table = RectOf(attributes->Owner());
+    table->SetAnchors({0, 0}, {1, 1});
+    table->SetOffsetMin({220, hero ? 130.0f : 70.0f});
+    table->SetOffsetMax({-14, -132});
+    view->uiAttributes = attributes;
+
+    if (hero) {
+        GameObject* skills = WidgetFactory::Object(card, "Skills");
+        RectTransform* rect = RectOf(skills);
+        rect->SetAnchors({0, 0}, {1, 0});
+        rect->SetOffsetMin({14, 70});
+        rect->SetOffsetMax({-14, 122});
+        Text* heading = TextLabel(skills, "Heading", SceneTexts::SKILLS, "Skills", t.smallSize,
+                                  t.mutedText);
+        RectOf(heading->Owner())->SetFixed({0, 0.5f}, {0, 0}, {70, 24});
+        GameObject* row = WidgetFactory::Object(skills, "List");
+        Fill(row, 74, 0, 0, 0);
+        WidgetFactory::Row(row, 8, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
+        auto* list = row->AddComponent<screens::UISkillList>();
+        list->itemTemplate = SkillChip();
+        list->container = row;
+        auto* link = card->AddComponent<screens::UIItemSkillList>();
+        link->uiItem = view;
+        link->uiSkillList = list;
+    }
+
+    GameObject* buttons = WidgetFactory::Object(card, "Buttons");
+    RectTransform* buttonsRect = RectOf(buttons);
+    buttonsRect->SetAnchors({0, 0}, {1, 0});
+    buttonsRect->SetOffsetMin({10, 12});
+    buttonsRect->SetOffsetMax({-10, 62});
+    WidgetFactory::Row(buttons, 10, 2)->SetChildAlignment(TextAnchor::MiddleCenter);
+    view->buttonLevelUp = ActionButton(buttons, "LevelUp", SceneTexts::LEVEL_UP, "Level up");
+    view->buttonEvolve =
+        ActionButton(buttons, "Evolve", SceneTexts::EVOLVE, "Evolve", ui::ButtonStyle::Secondary);
+    if (hero) {
+        view->buttonEquipmentManage =
+            ActionButton(buttons, "Equip", SceneTexts::EQUIP, "Equip", ui::ButtonStyle::Secondary);
+    }
+    view->buttonSell = ActionButton(buttons, "Sell", SceneTexts::SELL, "Sell", ui::ButtonStyle::Danger);
+
+    // The screens the buttons open.
+    view->uiLevelUp = context.levelUp;
+    view->uiEvolve = context.evolve;
+    view->uiSell = context.sell;
+    view->uiEquipmentManager = context.equipSlots;
+    view->uiFormationManager = context.formationManager;
+    ManageContext* shared = &context;
+    ManageContext open = *shared;
+    auto opener = [open](ui::UIBase* panel) {
+        return [open, target = Ref<ui::UIBase>(panel)](UIItem*) { open.Open(target.Get()); };
+    };
+    view->eventSelectLevelUpItem.Add(view, "Open", opener(context.levelUp));
+    view->eventSelectEvolveItem.Add(view, "Open", opener(context.evolve));
+    view->eventSelectSellItem.Add(view, "Open", opener(context.sell));
+    view->eventSelectEquipmentManageCharacter.Add(view, "Open", opener(context.equipSlots));
+    return view;
+}
+
+// A compact item view: icon, title, level and the attributes as one text.
+UIItem* ItemSummary(GameObject* parent, const std::string& name) {
+    const Theme& t = Theme::Current();
+    GameObject* card = Card(parent, name);
+    auto* view = card->AddComponent<UIItem>();
+    view->useFormatForInfo = true;
+    Image* icon = WidgetFactory::Icon(card, "Icon", "", t.secondary);
+    RectOf(icon->Owner())->SetFixed({0, 1}, {12, -12}, {72, 72});
+    view->imageIcon = icon;
+    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize, t.text);
+    title->SetFontStyle(Text::Style::Bold);
+    TopBand(title->Owner(), 96, 10, 12, 30);
+    view->textTitle = title;
+    GameObject* level = WidgetFactory::Object(card, "Level");
+    TopBand(level, 96, 10, 46, 26);
+    auto* levelView = level->AddComponent<screens::UILevel>();
+    levelView->useFormatForInfo = true;
+    Text* levelText = WidgetFactory::Label(level, "Text", "", t.bodySize, t.highlight);
+    Fill(levelText->Owner(), 0, 0, 0, 0);
+    levelView->textLevel = levelText;
+    view->uiLevel = levelView;
+    Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.smallSize - 2, t.mutedText,
+                                            TextAnchor::UpperLeft);
+    attributes->SetWrap(true);
+    Fill(attributes->Owner(), 12, 8, 10, 92);
+    view->textAttributes = attributes;
+    return view;
+}
+
+template <class Screen>
+Screen* UpgradeScreen(ManageContext& context, const std::string& name, const char* titleKey,
+                      const char* hintKey, const char* hintText, const char* actionKey,
+                      const char* actionText, Ref<engine::Button> Screen::*actionButton,
+                      void (Screen::*onAction)()) {
+    const Theme& t = Theme::Current();
+    auto* screen = BodyPanel<Screen>(context, name);
+    GameObject* root = screen->Owner();
+    context.titles[screen] = titleKey;
+
+    GameObject* top = Card(root, "Top");
+    const bool withCards = std::is_base_of_v<screens::UIItemWithMaterials, Screen>;
+    if (withCards) {
+        context.layout->Place(top, {{0, 0.5f}, {1, 1}, {0, 6}, {0, 0}},
+                              {{0, 0}, {0.5f, 1}, {0, 0}, {-6, 0}});
+    } else {
+        context.layout->Place(top, {{0, 0.78f}, {1, 1}, {0, 6}, {0, 0}},
+                              {{0, 0.7f}, {1, 1}, {0, 6}, {0, 0}});
+    }
+    if constexpr (std::is_base_of_v<screens::UIItemWithMaterials, Screen>) {
+        UIItem* before = ItemSummary(top, "Before");
+        RectTransform* beforeRect = RectOf(before->Owner());
+        beforeRect->SetAnchors({0, 0}, {0.4f, 1});
+        beforeRect->SetOffsetMin({12, 64});
+        beforeRect->SetOffsetMax({-24, -12});
+        Text* arrow = WidgetFactory::Label(top, "Arrow", "\u27A4", 40, t.accent,
+                                           TextAnchor::MiddleCenter);
+        RectTransform* arrowRect = RectOf(arrow->Owner());
+        arrowRect->SetAnchors({0.4f, 0}, {0.4f, 1});
+        arrowRect->SetOffsetMin({-24, 64});
+        arrowRect->SetOffsetMax({24, -12});
+        UIItem* after = ItemSummary(top, "After");
+        RectTransform* afterRect = RectOf(after->Owner());
+        afterRect->SetAnchors({0.4f, 0}, {0.8f, 1});
+        afterRect->SetOffsetMin({24, 64});
+        afterRect->SetOffsetMax({-12, -12});
+        screen->uiBeforeInfo = before;
+        screen->uiAfterInfo = after;
+        beforeRect->SetAnchors({0, 0}, {0.5f, 1});
+        arrowRect->SetAnchors({0.5f, 0}, {0.5f, 1});
+        afterRect->SetAnchors({0.5f, 0}, {1, 1});
+    } else {
+        Text* heading = CardHeading(top, titleKey, actionText);
+        (void)heading;
+    }
+    Text* hint = TextLabel(top, "Hint", hintKey, hintText, t.smallSize, t.mutedText);
+    hint->SetWrap(true);
+    RectTransform* hintRect = RectOf(hint->Owner());
+    hintRect->SetAnchors({0, 0}, {1, 0});
+    hintRect->SetOffsetMin({16, 12});
+    hintRect->SetOffsetMax({-330, 60});
+
+    GameObject* price = WidgetFactory::Object(top, "Price");
+    RectOf(price)->SetFixed({1, 0}, {-180, 34}, {130, 40});
+    Image* coin = WidgetFactory::Icon(price, "Icon", "", t.secondary);
+    RectOf(coin->Owner())->SetFixed({0, 0.5f}, {0, 0}, {32, 32});
+    coin->SetCornerRadius(16);
+    Text* amount = WidgetFactory::Label(price, "Amount", "0", t.headingSize, t.text);
+    RectOf(amount->Owner())->Stretch(40, 0, 0, 0);
+    auto* currency = price->AddComponent<screens::UICurrency>();
+    currency->imageIcon = coin;
+    currency->textAmount = amount;
+    screen->uiCurrency = currency;
+
+    engine::Button* action = TextButton(top, "Action", actionKey, actionText);
+    RectOf(action->Owner())->SetFixed({1, 0}, {-14, 12}, {150, 48});
+    RectOf(action->Owner())->SetPivot({1, 0});
+    RectOf(price)->SetPivot({1, 0});
+    RectOf(price)->SetAnchoredPosition({-178, 16});
+    if (actionButton != nullptr) screen->*actionButton = action;
+    action->OnClick().Add(screen, "Action", [self = Ref<Screen>(screen), onAction] {
+        if (Screen* s = self.Get()) (s->*onAction)();
+    });
+
+    GameObject* materialsCard = Card(root, "Materials");
+    if (withCards) {
+        context.layout->Place(materialsCard, {{0, 0.2f}, {1, 0.5f}, {0, 6}, {0, -6}},
+                              {{0.5f, 0.32f}, {1, 1}, {6, 6}, {0, 0}});
+    } else {
+        context.layout->Place(materialsCard, {{0, 0.2f}, {1, 0.78f}, {0, 6}, {0, -6}},
+                              {{0, 0}, {0.66f, 0.7f}, {0, 0}, {-6, -6}});
+    }
+    CardHeading(materialsCard, SceneTexts::MATERIALS, "Materials");
+    GameObject* scroll = nullptr;
+    UIItemList* available = ItemGrid(materialsCard, "Items", scroll);
+    Fill(scroll, 8, 8, 8, 44);
+    screen->uiAvailableItemList = available;
+
+    GameObject* chosenCard = Card(root, "Chosen");
+    if (withCards) {
+        context.layout->Place(chosenCard, {{0, 0}, {1, 0.2f}, {0, 0}, {0, -6}},
+                              {{0.5f, 0}, {1, 0.32f}, {6, 0}, {0, -6}});
+    } else {
+        context.layout->Place(chosenCard, {{0, 0}, {1, 0.2f}, {0, 0}, {0, -6}},
+                              {{0.66f, 0}, {1, 0.7f}, {6, 0}, {0, -6}});
+    }
+    CardHeading(chosenCard, SceneTexts::SELECTED_MATERIALS, "Chosen");
+    UIItemList* chosen = ItemGrid(chosenCard, "Items", scroll, true);
+    Fill(scroll, 8, 8, 8, 44);
+    screen->uiSelectedItemList = chosen;
+    return screen;
+}
+
+// The heroes' or the gear's inventory: the grid and the detail.
+screens::UIInventoryManager* Inventory(ManageContext& context, const std::string& name, bool hero) {
+    auto* inventory = BodyPanel<screens::UIInventoryManager>(context, name);
+    inventory->filterSetting.showCharacter = hero;
+    inventory->filterSetting.showEquipment = !hero;
+    GameObject* root = inventory->Owner();
+    GameObject* gridCard = Card(root, "Owned");
+    CardHeading(gridCard, hero ? SceneTexts::OWNED_HEROES : SceneTexts::OWNED_EQUIPMENT,
+                hero ? "Your heroes" : "Your gear");
+    GameObject* scroll = nullptr;
+    UIItemList* list = ItemGrid(gridCard, "Grid", scroll);
+    Fill(scroll, 8, 8, 8, 44);
+    inventory->uiItemList = list;
+    UIItem* detail = ItemDetail(context, root, hero);
+    inventory->uiSelectedInfo = detail;
+    context.layout->Place(gridCard, {{0, 0.56f}, {1, 1}, {0, 6}, {0, 0}},
+                          {{0, 0}, {0.46f, 1}, {0, 0}, {-6, 0}});
+    context.layout->Place(detail->Owner(), {{0, 0}, {1, 0.56f}, {0, 0}, {0, -6}},
+                          {{0.46f, 0}, {1, 1}, {6, 0}, {0, 0}});
+    return inventory;
+}
+
+std::vector<std::string> EquipPositions() {
+    std::vector<std::string> positions;
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database == nullptr) return positions;
+    std::set<std::string> seen;
+    for (const auto& [id, item] : database->Items()) {
+        const auto* equipment = dynamic_cast<const data::EquipmentItem*>(item);
+        if (equipment == nullptr) continue;
+        for (const std::string& position : equipment->equippablePositions) {
+            if (seen.insert(position).second) positions.push_back(position);
+        }
+    }
+    return positions;
+}
+
+// A hero's equipment: the hero, one slot per equip position, and the owned gear.
+screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
+    const Theme& t = Theme::Current();
+    auto* screen = BodyPanel<screens::UIEquipmentManager>(context, "EquipSlots");
+    context.titles[screen] = SceneTexts::EQUIPMENT_SLOTS;
+    GameObject* root = screen->Owner();
+    GameObject* left = Card(root, "Hero");
+    context.layout->Place(left, {{0, 0.5f}, {1, 1}, {0, 6}, {0, 0}},
+                          {{0, 0}, {0.46f, 1}, {0, 0}, {-6, 0}});
+    UIItem* hero = ItemSummary(left, "Info");
+    TopBand(hero->Owner(), 10, 10, 10, 96);
+    hero->textAttributes = nullptr;
+    screen->uiCharacterInfo = hero;
+    GameObject* slots = WidgetFactory::Object(left, "Slots");
+    Fill(slots, 10, 56, 10, 114);
+    auto* grid = slots->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({108, 148});
+    grid->SetSpacing({10, 8});
+    grid->SetColumnCount(4);
+    grid->SetChildAlignment(TextAnchor::UpperCenter);
+    screen->uiEquipmentSlotTemplate = screens::ItemCard();
+    for (const std::string& position : EquipPositions()) {
+        GameObject* slot = WidgetFactory::Object(slots, position);
+        Image* socket = WidgetFactory::Panel(slot, "Socket", t.background, t.smallRadius);
+        socket->SetOutline(t.border, 1.5f);
+        Fill(socket->Owner(), 0, 20, 0, 0);
+        Text* label = WidgetFactory::Label(slot, "Position", position, t.smallSize, t.mutedText,
+                                           TextAnchor::MiddleCenter);
+        TopBand(label->Owner(), 0, 0, 128, 20);
+        GameObject* container = WidgetFactory::Object(slot, "Item");
+        Fill(container, 0, 20, 0, 0);
+        screen->uiEquipmentSlotContainers.push_back({position, container});
+    }
+    Text* hint = TextLabel(left, "Hint", SceneTexts::EQUIP_HINT,
+                           "Pick a piece, then tap a slot. Tap a filled slot to take it off.",
+                           t.smallSize, t.mutedText, TextAnchor::MiddleCenter);
+    hint->SetWrap(true);
+    RectTransform* hintRect = RectOf(hint->Owner());
+    hintRect->SetAnchors({0, 0}, {1, 0});
+    hintRect->SetOffsetMin({12, 8});
+    hintRect->SetOffsetMax({-12, 52});
+
+    GameObject* right = Card(root, "Owned");
+    context.layout->Place(right, {{0, 0}, {1, 0.5f}, {0, 0}, {0, -6}},
+                          {{0.46f, 0}, {1, 1}, {6, 0}, {0, 0}});
+    CardHeading(right, SceneTexts::OWNED_EQUIPMENT, "Your gear");
+    GameObject* scroll = nullptr;
+    UIItemList* list = ItemGrid(right, "Items", scroll);
+    Fill(scroll, 8, 8, 8, 44);
+    screen->uiEquipmentList = list;
+    return screen;
+}
+}  // namespace
+
+void BuildItemPanels(ManageContext& context) {
+    // The screens the details open come first, so the details can point at them.
+    context.levelUp = UpgradeScreen<screens::UIItemLevelUp>(
+        context, "LevelUp", SceneTexts::LEVEL_UP, SceneTexts::LEVEL_UP_HINT,
+        "Tap heroes or gear to feed them as experience.", SceneTexts::LEVEL_UP, "Level up",
+        &screens::UIItemLevelUp::levelUpButton, &screens::UIItemLevelUp::OnClickLevelUp);
+    context.evolve = UpgradeScreen<screens::UIItemEvolve>(
+        context, "Evolve", SceneTexts::EVOLVE, SceneTexts::EVOLVE_HINT,
+        "Evolving uses the materials below.", SceneTexts::EVOLVE, "Evolve",
+        &screens::UIItemEvolve::evolveButton, &screens::UIItemEvolve::OnClickEvolve);
+    context.evolve->autoSelectMaterials = true;
+    context.sell = UpgradeScreen<screens::UIItemSell>(
+        context, "Sell", SceneTexts::SELL_ITEMS, SceneTexts::SELL_HINT, "Tap the items to sell.",
+        SceneTexts::SELL, "Sell", nullptr, &screens::UIItemSell::OnClickSell);
+    context.equipSlots = EquipmentSlots(context);
+
+    screens::UIInventoryManager* heroes = Inventory(context, "Heroes", true);
+    screens::UIInventoryManager* gear = Inventory(context, "Equipment", false);
+    context.heroes = heroes;
+    context.equipment = gear;
+    for (ui::UIBase* panel : {static_cast<ui::UIBase*>(context.levelUp),
+                              static_cast<ui::UIBase*>(context.evolve),
+                              static_cast<ui::UIBase*>(context.sell),
+                              static_cast<ui::UIBase*>(context.equipSlots),
+                              static_cast<ui::UIBase*>(heroes), static_cast<ui::UIBase*>(gear)}) {
+        FinishPanel(panel);
+    }
+}
+
+}  // namespace vantorra::scenes

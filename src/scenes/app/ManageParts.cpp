@@ -1,0 +1,226 @@
+// The manage scene's shared pieces: placement by orientation, tab navigation and common widgets.
+#include "scenes/app/ManageParts.h"
+
+#include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/RectMask.h"
+#include "engine/widgets/ScrollRect.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/UIPlayer.h"
+#include "scenes/app/SceneWidgets.h"
+#include "ui/Theme.h"
+
+namespace vantorra::scenes {
+
+using namespace engine;
+using ui::Theme;
+using ui::WidgetFactory;
+
+void Placement::ApplyTo(GameObject* object) const {
+    if (object == nullptr) return;
+    RectTransform* rect = RectOf(object);
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetOffsetMin(offsetMin);
+    rect->SetOffsetMax(offsetMax);
+}
+
+OrientationLayout* OrientationLayout::Of(GameObject* canvas) {
+    if (auto* layout = canvas->GetComponent<OrientationLayout>()) return layout;
+    return canvas->AddComponent<OrientationLayout>();
+}
+
+void OrientationLayout::Place(GameObject* object, Placement portrait, Placement landscape) {
+    entries_.push_back({object, portrait, landscape});
+    if (applied_) (portrait_ ? portrait : landscape).ApplyTo(object);
+}
+
+void OrientationLayout::OnChange(std::function<void(bool portrait)> listener) {
+    if (applied_) listener(portrait_);
+    listeners_.push_back(std::move(listener));
+}
+
+void OrientationLayout::Refresh() {
+    const Vector2 size = RectOf(Owner())->Size();
+    portrait_ = size.x < size.y;
+    applied_ = true;
+    for (const Entry& entry : entries_) {
+        (portrait_ ? entry.portrait : entry.landscape).ApplyTo(entry.object.Get());
+    }
+    for (const auto& listener : listeners_) listener(portrait_);
+}
+
+// The window may be resized (or a phone turned) at any frame.
+void OrientationLayout::Update() {
+    const Vector2 size = RectOf(Owner())->Size();
+    if (!applied_ || (size.x < size.y) != portrait_) Refresh();
+}
+
+void ManageContext::OpenTab(ui::UIBase* panel) const {
+    if (history == nullptr) return;
+    const auto& shown = history->ShownUis();
+    if (shown.size() == 1 && shown.back().Get() == panel) return;
+    while (!history->ShownUis().empty()) history->Back();
+    if (panel != nullptr && panel != home) history->Next(panel);
+}
+
+void ManageContext::Open(ui::UIBase* panel) const {
+    if (history == nullptr || panel == nullptr) return;
+    const auto& shown = history->ShownUis();
+    if (!shown.empty() && shown.back().Get() == panel) {
+        panel->Show();  // already on top: redraw for the new item
+        return;
+    }
+    history->Next(panel);
+}
+
+void PanelGroup::Show() {
+    ui::UIBase::Show();
+    for (const auto& part : parts) {
+        if (ui::UIBase* panel = part.Get()) panel->Show();
+    }
+}
+
+void PanelGroup::Hide() {
+    for (const auto& part : parts) {
+        if (ui::UIBase* panel = part.Get()) panel->Hide();
+    }
+    ui::UIBase::Hide();
+}
+
+void FinishPanel(ui::UIBase* panel) {
+    if (panel != nullptr) panel->Owner()->SetActive(true);
+}
+
+GameObject* Card(GameObject* parent, const std::string& name) {
+    const Theme& t = Theme::Current();
+    Image* back = WidgetFactory::Panel(parent, name, t.panel, t.radius);
+    back->SetOutline(t.border, 1.5f);
+    return back->Owner();
+}
+
+Text* CardHeading(GameObject* card, const char* key, const char* text) {
+    const Theme& t = Theme::Current();
+    Text* heading = TextLabel(card, "Heading", key, text, t.headingSize, t.highlight);
+    heading->SetFontStyle(Text::Style::Bold);
+    RectTransform* rect = RectOf(heading->Owner());
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetOffsetMin({16, -40});
+    rect->SetOffsetMax({-16, -6});
+    return heading;
+}
+
+GameObject* ScrollGrid(GameObject* parent, const std::string& name, Vector2 cell,
+                       GameObject*& scroll) {
+    const Theme& t = Theme::Current();
+    Image* back = WidgetFactory::Panel(parent, name, t.background, t.smallRadius);
+    scroll = back->Owner();
+    auto* view = scroll->AddComponent<ScrollRect>();
+    view->SetHorizontal(false);
+    GameObject* viewport = WidgetFactory::Object(scroll, "Viewport");
+    RectOf(viewport)->Stretch(4, 4, 4, 4);
+    viewport->AddComponent<RectMask>();
+    // The grid is the content itself: it grows downwards from the top as cards are added.
+    GameObject* grid = WidgetFactory::Object(viewport, "Content");
+    RectTransform* rect = RectOf(grid);
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize(cell);
+    layout->SetSpacing({8, 8});
+    layout->SetPadding(6);
+    layout->SetFitContent(true);
+    layout->SetChildAlignment(TextAnchor::UpperCenter);
+    view->SetViewport(RectOf(viewport));
+    view->SetContent(rect);
+    return grid;
+}
+
+// A small item view for the rewards and foes of a stage: the icon and the level.
+Prefab MiniItemCard() {
+    return {"MiniItem", [](GameObject& root) {
+                const Theme& t = Theme::Current();
+                RectOf(&root)->SetSizeDelta({76, 96});
+                WidgetFactory::Prefer(&root, 76, 96);
+                auto* back = root.AddComponent<Image>();
+                back->SetColor(t.panelRaised);
+                back->SetCornerRadius(t.smallRadius);
+                auto* view = root.AddComponent<screens::UIItem>();
+                Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
+                RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -6}, {60, 60});
+                icon->SetRaycastTarget(false);
+                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize - 2, t.mutedText,
+                                                  TextAnchor::MiddleCenter);
+                RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 4}, {74, 22});
+                view->imageIcon = icon;
+                view->textDisplayStats = stat;
+                view->notShowInTeamStatus = true;
+                view->notShowEquippedStatus = true;
+            }};
+}
+
+screens::UIItemList* ItemGrid(GameObject* parent, const std::string& name, GameObject*& scroll,
+                              bool mini) {
+    GameObject* grid =
+        ScrollGrid(parent, name, mini ? Vector2{76, 96} : Vector2{120, 150}, scroll);
+    auto* list = scroll->AddComponent<screens::UIItemList>();
+    list->itemTemplate = mini ? MiniItemCard() : screens::ItemCard();
+    list->container = grid;
+    return list;
+}
+
+Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
+    Prefab row = screens::PlayerRow();
+    auto build = row.build;
+    row.build = [build, actions, selectable](GameObject& root) {
+        build(root);
+        if (selectable) {
+            const Theme& t = Theme::Current();
+            auto* view = root.GetComponent<screens::UIPlayer>();
+            (void)view;
+            auto* button = root.AddComponent<engine::Button>();
+            button->SetTargetGraphic(root.GetComponent<Image>());
+            button->OnClick().Add(view, "OnClick", [view] { view->OnClick(); });
+            Image* ring = WidgetFactory::Panel(&root, "Selected", Color::Clear(), t.smallRadius);
+            ring->SetOutline(t.highlight, 3);
+            ring->SetRaycastTarget(false);
+            RectOf(ring->Owner())->Stretch();
+            view->selectedObject = ring->Owner();
+        }
+        auto* view = root.GetComponent<screens::UIPlayer>();
+        const std::pair<const char*, Ref<engine::Button> screens::UIPlayer::*> kinds[] = {
+            {"Delete", &screens::UIPlayer::buttonFriendDelete},
+            {"Decline", &screens::UIPlayer::buttonFriendDecline},
+            {"Accept", &screens::UIPlayer::buttonFriendAccept},
+            {"Request", &screens::UIPlayer::buttonFriendRequest},
+        };
+        int shown = 0;
+        // The kept actions move to the right edge; the others leave the view, which would
+        // otherwise show them again.
+        for (const auto& [name, member] : kinds) {
+            GameObject* button = root.Find(name);
+            if (button == nullptr) continue;
+            bool keep = false;
+            for (const auto& action : actions) keep = keep || action == name;
+            if (!keep) {
+                view->*member = nullptr;
+                button->SetActive(false);
+                continue;
+            }
+            // The symbols are in the regular face only.
+            if (GameObject* label = button->Find("Label"))
+                label->GetComponent<Text>()->SetFontStyle(Text::Style::Normal);
+            RectOf(button)->SetFixed({1, 0.5f}, {-14.0f - 76.0f * static_cast<float>(shown), 0},
+                                     {68, 40});
+            ++shown;
+        }
+        if (GameObject* name = root.Find("Name")) {
+            RectOf(name)->Stretch(16, 0, 20.0f + 76.0f * static_cast<float>(shown), 0);
+        }
+        RectOf(&root)->SetSizeDelta({0, 64});
+    };
+    return row;
+}
+
+}  // namespace vantorra::scenes

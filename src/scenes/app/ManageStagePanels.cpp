@@ -1,0 +1,333 @@
+// The stages: the chapters (the part of a stage number before the dash) as tabs, each with its
+// stages, locked ones greyed with a lock; and the preparation screen with the stage's rewards
+// and foes, the current team, a helper to bring and the start button that enters the battle.
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "app/LanguageManager.h"
+#include "data/GameDatabase.h"
+#include "engine/widgets/LayoutGroup.h"
+#include "player/PlayerClearStage.h"
+#include "scenes/app/GameSounds.h"
+#include "scenes/app/ManageParts.h"
+#include "scenes/app/SceneTexts.h"
+#include "scenes/app/SceneWidgets.h"
+#include "screens/ScreenTemplates.h"
+#include "screens/UIStage.h"
+#include "ui/Theme.h"
+
+namespace vantorra::scenes {
+
+using namespace engine;
+using screens::UIStage;
+using ui::Theme;
+using ui::WidgetFactory;
+
+namespace {
+// "1-3" is in chapter "1"; a number without a dash is a chapter of its own.
+std::string ChapterOf(const data::BaseStage& stage) {
+    const std::string& number = stage.stageNumber.empty() ? stage.Id() : stage.stageNumber;
+    const size_t dash = number.find('-');
+    return dash == std::string::npos ? number : number.substr(0, dash);
+}
+
+struct Chapter {
+    std::string name;
+    std::vector<const data::Stage*> stages;
+};
+
+std::vector<Chapter> Chapters() {
+    std::vector<Chapter> chapters;
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database == nullptr) return chapters;
+    for (const auto& [id, base] : database->Stages()) {
+        const auto* stage = dynamic_cast<const data::Stage*>(base);
+        if (stage == nullptr) continue;
+        const std::string name = ChapterOf(*stage);
+        auto found = std::find_if(chapters.begin(), chapters.end(),
+                                  [&](const Chapter& c) { return c.name == name; });
+        if (found == chapters.end()) {
+            chapters.push_back({name, {}});
+            found = std::prev(chapters.end());
+        }
+        found->stages.push_back(stage);
+    }
+    return chapters;
+}
+
+screens::UIItemList* MiniRow(GameObject* parent, const std::string& name) {
+    GameObject* row = WidgetFactory::Object(parent, name);
+    WidgetFactory::Row(row, 6, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
+    auto* list = row->AddComponent<screens::UIItemList>();
+    list->itemTemplate = MiniItemCard();
+    list->container = row;
+    return list;
+}
+
+Text* Line(GameObject* parent, const std::string& name, float size, Color color,
+           TextAnchor alignment = TextAnchor::MiddleLeft) {
+    return WidgetFactory::Label(parent, name, "", size, color, alignment);
+}
+
+// Anchored to the top-left of the parent: x, y below the top edge, width w, height h; w <= 0
+// stretches to `-w` from the right edge.
+void At(GameObject* object, float x, float y, float w, float h) {
+    RectTransform* rect = RectOf(object);
+    if (w > 0) {
+        rect->SetAnchors({0, 1}, {0, 1});
+        rect->SetPivot({0, 1});
+        rect->SetAnchoredPosition({x, -y});
+        rect->SetSizeDelta({w, h});
+    } else {
+        rect->SetAnchors({0, 1}, {1, 1});
+        rect->SetOffsetMin({x, -(y + h)});
+        rect->SetOffsetMax({w, -y});
+    }
+}
+
+screens::UIStamina* StaminaCost(GameObject* parent) {
+    const Theme& t = Theme::Current();
+    GameObject* cost = WidgetFactory::Object(parent, "Stamina");
+    Text* glyph = WidgetFactory::Label(cost, "Glyph", "\u26A1", t.bodySize, t.danger);
+    RectOf(glyph->Owner())->SetFixed({0, 0.5f}, {0, 0}, {22, 24});
+    Text* amount = Line(cost, "Amount", t.bodySize, t.text);
+    RectOf(amount->Owner())->Stretch(24, 0, 0, 0);
+    auto* view = cost->AddComponent<screens::UIStamina>();
+    view->textAmount = amount;
+    return view;
+}
+
+// The list of chapters and, for the chosen one, its stages.
+class StageChapters : public ui::UIBase {
+public:
+    struct Entry {
+        std::string name;
+        Ref<GameObject> tab;
+        Ref<GameObject> lock;
+        Ref<GameObject> stages;
+        const data::BaseStage* first = nullptr;
+    };
+    std::vector<Entry> chapters;
+
+    void Show() override {
+        ui::UIBase::Show();
+        // The newest open chapter, where the player carries on.
+        size_t open = 0;
+        for (size_t i = 0; i < chapters.size(); ++i) {
+            if (Unlocked(chapters[i])) open = i;
+        }
+        Select(open);
+    }
+
+    void Select(size_t index) {
+        const Theme& t = Theme::Current();
+        for (size_t i = 0; i < chapters.size(); ++i) {
+            Entry& entry = chapters[i];
+            if (GameObject* stages = entry.stages.Get()) stages->SetActive(i == index);
+            if (GameObject* tab = entry.tab.Get()) {
+                tab->GetComponent<Image>()->SetColor(i == index ? t.accent : t.panelRaised);
+            }
+            if (GameObject* lock = entry.lock.Get()) lock->SetActive(!Unlocked(entry));
+        }
+    }
+
+    static bool Unlocked(const Entry& entry) {
+        return entry.first != nullptr && player::PlayerClearStage::IsUnlock(*entry.first);
+    }
+};
+
+GameObject* StageCard(GameObject* grid, const data::Stage* stage,
+                      screens::UIStagePreparation* preparation, const ManageContext& context) {
+    const Theme& t = Theme::Current();
+    Image* back = WidgetFactory::Panel(grid, stage->Id(), t.panelRaised, t.radius);
+    back->SetOutline(t.border, 1.5f);
+    GameObject* card = back->Owner();
+    auto* button = card->AddComponent<engine::Button>();
+    button->SetTargetGraphic(back);
+    auto* view = card->AddComponent<UIStage>();
+    Image* icon = WidgetFactory::Icon(card, "Icon", "", t.secondary);
+    At(icon->Owner(), 12, 12, 56, 56);
+    icon->SetRaycastTarget(false);
+    Text* number = Line(card, "Number", t.headingSize, t.highlight);
+    number->SetFontStyle(Text::Style::Bold);
+    At(number->Owner(), 78, 12, -10, 28);
+    Text* title = Line(card, "Title", t.bodySize, t.text);
+    At(title->Owner(), 78, 42, -10, 26);
+    screens::UIStamina* cost = StaminaCost(card);
+    At(cost->Owner(), 14, 84, 120, 26);
+    Image* lock = WidgetFactory::Panel(card, "Lock", ui::Hex("#0b0f1acc"), t.radius);
+    RectOf(lock->Owner())->Stretch();
+    lock->SetRaycastTarget(false);
+    Text* lockText = TextLabel(lock->Owner(), "Label", SceneTexts::LOCKED, "Locked", t.bodySize,
+                               t.mutedText, TextAnchor::MiddleCenter);
+    RectOf(lockText->Owner())->Stretch(0, 0, 0, 40);
+    Text* lockGlyph = WidgetFactory::Label(lock->Owner(), "Glyph", "\u2716", 30, t.mutedText,
+                                           TextAnchor::MiddleCenter);
+    RectOf(lockGlyph->Owner())->Stretch(0, 40, 0, 0);
+    view->textTitle = title;
+    view->textStageNumber = number;
+    view->imageIcon = icon;
+    view->uiRequireStamina = cost;
+    view->interactableButtonsWhenUnlocked.emplace_back(button);
+    view->inactiveObjectsWhenUnlocked.emplace_back(lock->Owner());
+    view->uiStagePreparation = preparation;
+    view->SetData(stage);
+    ManageContext open;
+    open.history = context.history;
+    open.home = context.home;
+    button->OnClick().Add(view, "Prepare", [open, self = Ref<UIStage>(view)] {
+        UIStage* stageView = self.Get();
+        if (stageView == nullptr) return;
+        stageView->SetStagePreparationData();
+        if (auto* panel = stageView->uiStagePreparation.Get()) open.Open(panel);
+    });
+    button->OnClick().Add(button, "PlayTap", [] { PlayTap(); });
+    return card;
+}
+
+screens::UIStagePreparation* Preparation(ManageContext& context) {
+    const Theme& t = Theme::Current();
+    auto* screen = BodyPanel<screens::UIStagePreparation>(context, "Preparation");
+    context.titles[screen] = SceneTexts::STAGE_PREPARATION;
+    GameObject* root = screen->Owner();
+
+    // The stage.
+    GameObject* stageCard = Card(root, "Stage");
+    context.layout->Place(stageCard, {{0, 0.58f}, {1, 1}, {0, 6}, {0, 0}},
+                          {{0, 0}, {0.48f, 1}, {0, 0}, {-6, 0}});
+    auto* stage = stageCard->AddComponent<UIStage>();
+    Image* icon = WidgetFactory::Icon(stageCard, "Icon", "", t.secondary);
+    At(icon->Owner(), 14, 14, 64, 64);
+    Text* number = Line(stageCard, "Number", t.headingSize, t.highlight);
+    number->SetFontStyle(Text::Style::Bold);
+    At(number->Owner(), 90, 12, 80, 30);
+    Text* title = Line(stageCard, "Title", t.headingSize, t.text);
+    title->SetFontStyle(Text::Style::Bold);
+    At(title->Owner(), 170, 12, -14, 30);
+    Text* description = Line(stageCard, "Description", t.smallSize, t.mutedText,
+                             TextAnchor::UpperLeft);
+    description->SetWrap(true);
+    At(description->Owner(), 90, 46, -14, 40);
+    screens::UIStamina* cost = StaminaCost(stageCard);
+    At(cost->Owner(), 14, 92, 110, 26);
+    Text* playerExpTitle = TextLabel(stageCard, "PlayerExpTitle", SceneTexts::PLAYER_EXP,
+                                     "Player EXP", t.smallSize, t.mutedText);
+    At(playerExpTitle->Owner(), 120, 92, 96, 26);
+    Text* playerExp = Line(stageCard, "PlayerExp", t.bodySize, t.text);
+    At(playerExp->Owner(), 216, 92, 70, 26);
+    Text* heroExpTitle = TextLabel(stageCard, "HeroExpTitle", SceneTexts::HERO_EXP, "Hero EXP",
+                                   t.smallSize, t.mutedText);
+    At(heroExpTitle->Owner(), 290, 92, 86, 26);
+    Text* heroExp = Line(stageCard, "HeroExp", t.bodySize, t.text);
+    At(heroExp->Owner(), 376, 92, -14, 26);
+    Text* rewardsHeading = TextLabel(stageCard, "RewardsHeading", SceneTexts::REWARDS, "Rewards",
+                                     t.smallSize, t.mutedText);
+    At(rewardsHeading->Owner(), 14, 124, 200, 22);
+    screens::UIItemList* rewards = MiniRow(stageCard, "Rewards");
+    At(rewards->Owner(), 14, 146, -14, 100);
+    Text* foesHeading =
+        TextLabel(stageCard, "FoesHeading", SceneTexts::FOES, "Foes", t.smallSize, t.mutedText);
+    At(foesHeading->Owner(), 14, 250, 200, 22);
+    screens::UIItemList* foes = MiniRow(stageCard, "Foes");
+    At(foes->Owner(), 14, 272, -14, 100);
+    stage->textTitle = title;
+    stage->textDescription = description;
+    stage->textStageNumber = number;
+    stage->imageIcon = icon;
+    stage->uiRequireStamina = cost;
+    stage->textRewardPlayerExp = playerExp;
+    stage->textRewardCharacterExp = heroExp;
+    stage->uiRewardsItemList = rewards;
+    stage->uiEnemyItemList = foes;
+    screen->uiStage = stage;
+
+    // The team.
+    GameObject* teamCard = Card(root, "Team");
+    context.layout->Place(teamCard, {{0, 0.36f}, {1, 0.58f}, {0, 6}, {0, -6}},
+                          {{0.48f, 0.6f}, {1, 1}, {6, 6}, {0, 0}});
+    CardHeading(teamCard, SceneTexts::YOUR_TEAM, "Your team");
+    GameObject* formation = FormationSlotsPrefab({100, 134}).Instantiate(teamCard);
+    RectOf(formation)->Stretch(6, 6, 6, 40);
+    screen->uiCurrentFormation = formation->GetComponent<screens::UIFormation>();
+    screen->uiFormationSlotTemplate = screens::ItemCard();
+
+    // The helpers, and the start.
+    GameObject* helperCard = Card(root, "Helpers");
+    context.layout->Place(helperCard, {{0, 0}, {1, 0.36f}, {0, 0}, {0, -6}},
+                          {{0.48f, 0}, {1, 0.6f}, {6, 0}, {0, -6}});
+    CardHeading(helperCard, SceneTexts::HELPERS, "Bring a helper");
+    ScrollRect* scroll = WidgetFactory::ScrollView(helperCard, "List");
+    scroll->SetHorizontal(false);
+    RectOf(scroll->Owner())->Stretch(8, 70, 8, 44);
+    GameObject* content = scroll->Owner()->Find("Viewport/Content");
+    auto* helpers = scroll->Owner()->AddComponent<screens::UIHelperList>();
+    helpers->itemTemplate = PlayerRowWith({}, true);
+    helpers->container = content;
+    helpers->selectable = true;
+    helpers->multipleSelection = false;
+    screen->uiHelperList = helpers;
+    engine::Button* start = TextButton(helperCard, "Start", SceneTexts::START, "Start");
+    RectOf(start->Owner())->SetFixed({1, 0}, {-12, 10}, {200, 52});
+    RectOf(start->Owner())->SetPivot({1, 0});
+    start->OnClick().Add(screen, "Start", [self = Ref<screens::UIStagePreparation>(screen)] {
+        if (auto* preparation = self.Get()) preparation->OnClickStartStage();
+    });
+    return screen;
+}
+}  // namespace
+
+void BuildStagePanels(ManageContext& context) {
+    const Theme& t = Theme::Current();
+    screens::UIStagePreparation* preparation = Preparation(context);
+    context.preparation = preparation;
+
+    auto* panel = BodyPanel<StageChapters>(context, "Stages");
+    context.stages = panel;
+    GameObject* root = panel->Owner();
+    GameObject* tabs = WidgetFactory::Object(root, "Chapters");
+    RectTransform* tabsRect = RectOf(tabs);
+    tabsRect->SetAnchors({0, 1}, {1, 1});
+    tabsRect->SetOffsetMin({0, -54});
+    tabsRect->SetOffsetMax({0, 0});
+    WidgetFactory::Row(tabs, 10, 2)->SetChildAlignment(TextAnchor::MiddleCenter);
+    GameObject* stagesCard = Card(root, "Stages");
+    RectOf(stagesCard)->Stretch(0, 0, 0, 60);
+
+    const std::string chapterWord = app::LanguageManager::GetText(SceneTexts::CHAPTER);
+    for (const Chapter& chapter : Chapters()) {
+        const size_t index = panel->chapters.size();
+        Image* tabBack = WidgetFactory::Panel(tabs, chapter.name, t.panelRaised, t.smallRadius);
+        WidgetFactory::Prefer(tabBack->Owner(), 170, 48);
+        auto* tabButton = tabBack->Owner()->AddComponent<engine::Button>();
+        tabButton->SetTargetGraphic(tabBack);
+        Text* label = WidgetFactory::Label(tabBack->Owner(), "Label", chapterWord + " " + chapter.name,
+                                           t.bodySize, t.text, TextAnchor::MiddleCenter);
+        RectOf(label->Owner())->Stretch(8, 0, 30, 0);
+        label->SetRaycastTarget(false);
+        Text* lock = WidgetFactory::Label(tabBack->Owner(), "Lock", "\u2716", t.bodySize,
+                                          t.mutedText, TextAnchor::MiddleCenter);
+        RectOf(lock->Owner())->SetFixed({1, 0.5f}, {-8, 0}, {24, 24});
+        lock->SetRaycastTarget(false);
+        tabButton->OnClick().Add(panel, "Select" + chapter.name,
+                                 [self = Ref<StageChapters>(panel), index] {
+                                     if (StageChapters* p = self.Get()) p->Select(index);
+                                 });
+        tabButton->OnClick().Add(tabButton, "PlayTap", [] { PlayTap(); });
+
+        GameObject* grid = WidgetFactory::Object(stagesCard, "Chapter" + chapter.name);
+        RectOf(grid)->Stretch(10, 10, 10, 10);
+        auto* cells = grid->AddComponent<GridLayoutGroup>();
+        cells->SetCellSize({250, 124});
+        cells->SetSpacing({12, 12});
+        cells->SetChildAlignment(TextAnchor::UpperCenter);
+        for (const data::Stage* stage : chapter.stages) StageCard(grid, stage, preparation, context);
+        panel->chapters.push_back(
+            {chapter.name, tabBack->Owner(), lock->Owner(), grid,
+             chapter.stages.empty() ? nullptr : chapter.stages.front()});
+    }
+    FinishPanel(preparation);
+    FinishPanel(panel);
+}
+
+}  // namespace vantorra::scenes
