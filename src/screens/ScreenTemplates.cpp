@@ -42,14 +42,15 @@ Prefab ItemCard() {
                 button->SetTargetGraphic(back);
                 button->OnClick().Add(view, "OnClick", [view] { view->OnClick(); });
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
-                RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -10}, {72, 72});
+                RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -8}, {64, 64});
                 icon->SetRaycastTarget(false);
-                Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize, t.text,
+                // Room for a name on two lines above the stat, so long names do not run into it.
+                Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize - 1, t.text,
                                                    TextAnchor::MiddleCenter);
-                RectOf(title->Owner())->SetFixed({0.5f, 0}, {0, 44}, {112, 20});
-                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize, t.mutedText,
+                RectOf(title->Owner())->SetFixed({0.5f, 0}, {0, 28}, {112, 40});
+                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize - 1, t.mutedText,
                                                   TextAnchor::MiddleCenter);
-                RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 22}, {112, 20});
+                RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 6}, {112, 20});
                 Text* amount = WidgetFactory::Label(&root, "Amount", "", t.smallSize, t.accent,
                                                     TextAnchor::MiddleRight);
                 RectOf(amount->Owner())->SetFixed({1, 1}, {-8, -8}, {60, 20});
