@@ -228,7 +228,15 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     };
     view->eventSelectLevelUpItem.Add(view, "Open", opener(context.levelUp));
     view->eventSelectEvolveItem.Add(view, "Open", opener(context.evolve));
-    view->eventSelectSellItem.Add(view, "Open", opener(context.sell));
+    // The sell screen lists the kind of item it was opened for: heroes, or gear.
+    view->eventSelectSellItem.Add(
+        view, "Open", [open, sell = Ref<screens::UIItemSell>(context.sell)](UIItem* item) {
+            screens::UIItemSell* screen = sell.Get();
+            if (screen == nullptr || item == nullptr || !item->data) return;
+            screen->filterSetting.showCharacter = screens::UIItemListFilter::IsCharacter(*item->data);
+            screen->filterSetting.showEquipment = screens::UIItemListFilter::IsEquipment(*item->data);
+            open.Open(screen);
+        });
     view->eventSelectEquipmentManageCharacter.Add(view, "Open", opener(context.equipSlots));
     return view;
 }

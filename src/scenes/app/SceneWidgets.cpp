@@ -136,6 +136,13 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     auto* list = scroll->AddComponent<screens::UIItemList>();
     list->itemTemplate = screens::ItemCard();
     list->container = grid;
+    // The dialog's own text list ("Title x amount") is kept for readers of the dialog, hidden
+    // behind the cards.
+    Text* lines = WidgetFactory::Label(card, "Lines", "", t.smallSize, t.mutedText);
+    auto* ignore = lines->Owner()->AddComponent<LayoutElement>();
+    ignore->SetIgnoreLayout(true);
+    lines->Owner()->SetActive(false);
+    dialog->textItems = lines;
     GameObject* row = ButtonRow(card);
     engine::Button* ok = TextButton(row, "Ok", SceneTexts::OK, "OK");
     WidgetFactory::Prefer(ok->Owner(), 150, 48);

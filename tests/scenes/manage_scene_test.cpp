@@ -1,0 +1,442 @@
+// The manage scene played through the window's event system, headless: a new player's first
+// session end to end (a summon, a level-up with materials, a weapon, a formation change, a sale
+// and a stage started into the battle scene), the way back from a battle, and the scene's own
+// behaviour: the back button and the tabs, the layout on a phone and on a window, the locked
+// chapters and the settings.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameInstance.h"
+#include "battle/BaseGamePlayManager.h"
+#include "battle/BattleHost.h"
+#include "battle/GamePlayManager.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Screen.h"
+#include "frontend/HeadlessRunner.h"
+#include "frontend/ScriptDriver.h"
+#include "player/Player.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerTables.h"
+#include "scenes/app/GameScenes.h"
+#include "screens/UIItem.h"
+#include "service/rules/RulesGameService.h"
+#include "ui/UIHistoryManager.h"
+
+namespace vantorra::scenes {
+namespace {
+
+using engine::GameObject;
+
+// Logs a new guest in as "Aria" and waits in the manage scene.
+constexpr const char* kNewGuest = R"(
+wait 2
+click Canvas/ClickStart
+wait 1
+click Canvas/LoginDialog/Guest
+wait 1
+type Overlay/InputDialog/Card/Input Aria
+click Overlay/InputDialog/Card/Buttons/Ok
+wait 3
+expect-text Canvas/Header/Player/Name Aria
+)";
+
+class ManageSceneTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("vantorra-manage-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::Device::SetDataDirectory(directory_);
+        EndProcess();
+        engine::Settings::Open(directory_ / "settings.json");
+    }
+    void TearDown() override {
+        battle::BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+        battle::BaseGamePlayManager::SetForcedSpeedMultiply(std::nullopt);
+        runner_.reset();
+        world_.reset();
+        EndProcess();
+        std::filesystem::remove_all(directory_);
+    }
+    static void EndProcess() {
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+    }
+
+    // Starts the game at this screen size and logs a new guest in.
+    void StartAsNewGuest(int width = 1280, int height = 720) {
+        auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
+        ASSERT_TRUE(content.Ok());
+        GameOptions options;
+        options.database = std::move(content.database);
+        options.backend = GetParam();
+        options.configureService = [](service::BaseGameService& service) {
+            if (auto* rules = dynamic_cast<service::RulesGameService*>(&service))
+                rules->SetPasswordCost(service::PasswordCost::Minimum());
+        };
+        world_ = std::make_unique<engine::World>();
+        RegisterGameScenes(*world_, options);
+        runner_ = std::make_unique<frontend::HeadlessRunner>(*world_, width, height);
+        engine::Screen::SetSize(width, height);
+        world_->LoadScene(kFirstScene);
+        ASSERT_EQ(Run(kNewGuest), "");
+    }
+
+    // Runs script lines; "" when they all passed, else the driver's report.
+    std::string Run(const std::string& script) {
+        frontend::ScriptDriver driver(runner_->Driver(), [](const std::string&) {
+            return std::string("no screenshots here");
+        });
+        std::istringstream in(script);
+        std::ostringstream out;
+        driver.Run(in, "script", out);
+        return out.str();
+    }
+    frontend::UiDriver& Ui() { return runner_->Driver(); }
+    GameObject* Find(const std::string& path) { return world_->FindByPath(path); }
+
+    // The path of the list entry showing an owned item of this definition.
+    std::string EntryOf(const std::string& list, const std::string& dataId) {
+        GameObject* content = Find(list);
+        if (content == nullptr) return list + "/<missing>";
+        for (GameObject* child : content->Children()) {
+            auto* view = child->GetComponent<screens::UIItem>();
+            if (child->ActiveSelf() && view != nullptr && view->data && view->data->DataId() == dataId)
+                return list + "/" + child->Name();
+        }
+        return list + "/<no " + dataId + ">";
+    }
+    int Gold() {
+        auto gold = player::PlayerCurrency::SoftCurrency();
+        return gold ? gold->Amount() : -1;
+    }
+    ui::UIHistoryManager* History() {
+        GameObject* canvas = Find("Canvas");
+        return canvas ? canvas->GetComponent<ui::UIHistoryManager>() : nullptr;
+    }
+    // An active object of this name anywhere in the world, or nullptr.
+    GameObject* ActiveNamed(const std::string& name) {
+        std::vector<GameObject*> open;
+        for (const auto& root : world_->Roots()) open.push_back(root.get());
+        while (!open.empty()) {
+            GameObject* object = open.back();
+            open.pop_back();
+            if (!object->ActiveInHierarchy()) continue;
+            if (object->Name() == name) return object;
+            for (GameObject* child : object->Children()) open.push_back(child);
+        }
+        return nullptr;
+    }
+    bool Interactable(const std::string& path) {
+        GameObject* object = Find(path);
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        return button != nullptr && button->Interactable();
+    }
+
+    engine::ScopedLogCapture quiet_;
+    std::filesystem::path directory_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<frontend::HeadlessRunner> runner_;
+};
+INSTANTIATE_TEST_SUITE_P(Backends, ManageSceneTest,
+                         ::testing::Values(kSqliteBackend, kDocstoreBackend));
+
+// The session needs the sqlite rules' starting gold for a 10x summon.
+class ManageSessionTest : public ManageSceneTest {};
+INSTANTIATE_TEST_SUITE_P(Sqlite, ManageSessionTest, ::testing::Values(kSqliteBackend));
+
+TEST_P(ManageSessionTest, ANewPlayersFirstSessionFromASummonToTheBattle) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+
+    // A 10x summon, and its rewards as item cards. The draw is seeded: this one brings heroes
+    // enough to feed one and to place another.
+    engine::Random::Seed(3);
+    const size_t ownedBefore = player::PlayerItem::DataMap().Size();
+    ASSERT_EQ(Run(R"(
+click Canvas/Nav/Shop
+wait 2
+expect-text Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1/Label "Open x10"
+click Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1
+wait 2
+expect-active Overlay/RewardItemsDialog true
+expect-count Overlay/RewardItemsDialog/Card/Items/Viewport/Content 10
+click Overlay/RewardItemsDialog/Card/Buttons/Ok
+wait 1
+expect-active Overlay/RewardItemsDialog false
+)"),
+              "");
+    EXPECT_GT(player::PlayerItem::DataMap().Size(), ownedBefore);
+
+    // Two new heroes fed to the first one: from level 1 to level 2.
+    ASSERT_EQ(Run(R"(
+click Canvas/Nav/Heroes
+wait 2
+click Canvas/Body/Heroes/Detail/Buttons/LevelUp
+wait 2
+expect-text Canvas/TitleBar/Title "Level up"
+expect-text Canvas/Body/LevelUp/Top/Before/Level/Text "Level 1"
+click-nth Canvas/Body/LevelUp/Materials/Items/Viewport/Content 0
+click-nth Canvas/Body/LevelUp/Materials/Items/Viewport/Content 1
+wait 1
+expect-count Canvas/Body/LevelUp/Chosen/Items/Viewport/Content 2
+click Canvas/Body/LevelUp/Top/Action
+wait 2
+expect-text Canvas/Body/LevelUp/Top/Before/Level/Text "Level 2"
+click Canvas/TitleBar/Back
+wait 1
+)"),
+              "");
+
+    // An iron sword on the selected hero's weapon slot.
+    ASSERT_EQ(Run("click Canvas/Body/Heroes/Detail/Buttons/Equip\nwait 2\n"), "");
+    auto* hero = Find("Canvas/Body/EquipSlots/Hero/Info")->GetComponent<screens::UIItem>();
+    ASSERT_TRUE(hero->data);
+    const std::string heroId = hero->data->Id();
+    ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/EquipSlots/Owned/Items/Viewport/Content", "IRON_SWORD")), "");
+    ASSERT_EQ(Run("click Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Item/ItemCard\nwait 1\n"), "");
+    const auto equipped = player::PlayerItem::DataMap().Find(heroId)->EquippedItems();
+    ASSERT_NE(equipped.Find("WEAPON"), nullptr);
+    EXPECT_EQ((*equipped.Find("WEAPON"))->DataId(), "IRON_SWORD");
+
+    // A hero that is in no team goes into the chosen formation's empty fifth slot.
+    ASSERT_EQ(Run("click Canvas/Nav/Formation\nwait 2\n"), "");
+    const std::string formation = player::Player::CurrentPlayer()->SelectedFormation();
+    ASSERT_FALSE(formation.empty());
+    std::shared_ptr<player::PlayerFormation> before;
+    player::PlayerFormation::TryGetData(formation, 4, before);
+    const std::string slotPath = "Canvas/Body/Formation/Panels/Formations/" + formation +
+                                 "/Slots/Slot4/Item/ItemCard";
+    std::string freeHero;
+    for (const auto& [id, item] : player::PlayerItem::DataMap()) {
+        if (item->CharacterData() != nullptr && item->InTeamFormations().empty()) freeHero = id;
+    }
+    ASSERT_FALSE(freeHero.empty());
+    ASSERT_EQ(Ui().Click("Canvas/Body/Formation/Characters/Grid/Viewport/Content/" + freeHero), "");
+    ASSERT_EQ(Ui().Click(slotPath), "");
+    std::shared_ptr<player::PlayerFormation> after;
+    ASSERT_TRUE(player::PlayerFormation::TryGetData(formation, 4, after));
+    EXPECT_EQ(after->ItemId(), freeHero);
+
+    // A piece of gear nobody wears, sold from its detail.
+    const int goldBefore = Gold();
+    ASSERT_EQ(Run("click Canvas/Nav/Equipment\nwait 2\n"), "");
+    ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/Equipment/Owned/Grid/Viewport/Content", "HUNTERS_CLOAK")), "");
+    ASSERT_EQ(Run(R"(
+wait 1
+click Canvas/Body/Equipment/Detail/Buttons/Sell
+wait 2
+expect-active Canvas/Body/Sell true
+expect-count Canvas/Body/Sell/Chosen/Items/Viewport/Content 1
+click Canvas/Body/Sell/Top/Action
+wait 2
+expect-count Canvas/Body/Sell/Chosen/Items/Viewport/Content 0
+)"),
+              "");
+    EXPECT_GT(Gold(), goldBefore);
+
+    // The first stage, prepared and started: the battle scene takes over.
+    ASSERT_EQ(Run(R"(
+click Canvas/Nav/Stages
+wait 2
+click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1
+wait 2
+expect-text Canvas/TitleBar/Title Prepare
+expect-text Canvas/Body/Preparation/Stage/Number 1-1
+click Canvas/Body/Preparation/Helpers/Start
+wait 3
+)"),
+              "");
+    EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
+    EXPECT_NE(battle::GamePlayManager::Singleton(), nullptr);
+}
+
+// Winning (the win screen's home button) and giving up both reload the player's lists and come
+// back to the manage scene.
+TEST_P(ManageSceneTest, ABattleEndsBackInTheManageScene) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "gave up");
+        ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+        battle::BaseGamePlayManager::SetForcedAutoPlay(win);
+        battle::BaseGamePlayManager::SetForcedSpeedMultiply(true);
+        ASSERT_EQ(Run(R"(
+click Canvas/Nav/Stages
+wait 2
+click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1
+wait 2
+click Canvas/Body/Preparation/Helpers/Start
+wait 3
+)"),
+                  "");
+        ASSERT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
+        if (win) {
+            // The win screen's home button, once the battle is won.
+            GameObject* home = nullptr;
+            for (int frame = 0; frame < 20000 && home == nullptr; ++frame) {
+                Ui().Frames(1);
+                home = ActiveNamed("GoToManageScene");
+            }
+            ASSERT_NE(home, nullptr) << "the battle was not won";
+            ASSERT_EQ(Ui().Click(home->Path()), "");
+        } else {
+            battle::GamePlayManager* manager = battle::GamePlayManager::Singleton();
+            ASSERT_NE(manager, nullptr);
+            manager->Giveup();
+        }
+        ASSERT_EQ(Run("wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"), "");
+        EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
+        EXPECT_TRUE(app::GameInstance::Loaded().All());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ManageSceneTest, BackWalksDownTheScreensAndATabStartsAgainFromHome) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run(R"(
+expect-active Canvas/TitleBar/Back false
+expect-active Canvas/Body/Home true
+click Canvas/Nav/Heroes
+wait 1
+expect-active Canvas/TitleBar/Back true
+expect-active Canvas/Body/Home false
+click Canvas/Body/Heroes/Detail/Buttons/LevelUp
+wait 1
+expect-active Canvas/Body/LevelUp true
+expect-active Canvas/Body/Heroes false
+click Canvas/TitleBar/Back
+wait 1
+expect-active Canvas/Body/LevelUp false
+expect-active Canvas/Body/Heroes true
+expect-text Canvas/TitleBar/Title Heroes
+click Canvas/TitleBar/Back
+wait 1
+expect-active Canvas/Body/Heroes false
+expect-active Canvas/Body/Home true
+expect-active Canvas/TitleBar/Back false
+click Canvas/Nav/Heroes
+wait 1
+click Canvas/Body/Heroes/Detail/Buttons/LevelUp
+wait 1
+click Canvas/Nav/Shop
+wait 1
+expect-active Canvas/Body/Shop true
+expect-active Canvas/Body/LevelUp false
+)"),
+              "");
+    // The tab replaced the heroes and their level-up: one step back is home.
+    ASSERT_EQ(History()->ShownUis().size(), 1u);
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 1\nclick Canvas/TitleBar/Back\nwait 1\n"
+                  "expect-active Canvas/Body/Home true\n"),
+              "");
+}
+
+// The tab bar is a rail on the left of a window and a bar along the bottom of a phone, and
+// follows the screen when it turns.
+TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest(720, 1280));
+    struct Case {
+        int width, height;
+        bool portrait;
+    };
+    for (const Case& c : {Case{720, 1280, true}, Case{1280, 720, false}, Case{720, 1280, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        Ui().Frames(2);
+        const engine::Rect nav = engine::RectOf(Find("Canvas/Nav"))->GetRect();
+        const engine::Rect body = engine::RectOf(Find("Canvas/Body"))->GetRect();
+        const engine::Rect header = engine::RectOf(Find("Canvas/Header"))->GetRect();
+        if (c.portrait) {
+            EXPECT_FLOAT_EQ(nav.width, static_cast<float>(c.width));
+            EXPECT_LT(nav.y + nav.height, body.y + 1) << "the bar is below the body";
+            EXPECT_GT(header.height, 140.0f) << "the currencies take a second row";
+        } else {
+            EXPECT_LT(nav.width, 200.0f);
+            EXPECT_GT(nav.height, 400.0f);
+            EXPECT_LE(nav.x + nav.width, body.x) << "the rail is left of the body";
+            EXPECT_LT(header.height, 100.0f);
+        }
+        // Every tab stays reachable by a tap.
+        for (const char* tab : {"Home", "Heroes", "Equipment", "Formation", "Shop", "Stages", "Friends"}) {
+            EXPECT_EQ(Ui().Click(std::string("Canvas/Nav/") + tab), "") << tab;
+        }
+        // The heroes' grid sits beside the detail on a window and above it on a phone.
+        ASSERT_EQ(Ui().Click("Canvas/Nav/Heroes"), "");
+        const engine::Rect grid = engine::RectOf(Find("Canvas/Body/Heroes/Owned"))->GetRect();
+        const engine::Rect detail = engine::RectOf(Find("Canvas/Body/Heroes/Detail"))->GetRect();
+        if (c.portrait) {
+            EXPECT_GE(grid.y, detail.y + detail.height - 1);
+        } else {
+            EXPECT_LE(grid.x + grid.width, detail.x + 1);
+        }
+    }
+}
+
+TEST_P(ManageSceneTest, ANewPlayerHasOnlyTheFirstStageOfTheFirstChapterOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run(R"(
+click Canvas/Nav/Stages
+wait 1
+expect-active Canvas/Body/Stages/Stages/Chapter1 true
+expect-active Canvas/Body/Stages/Stages/Chapter2 false
+expect-active Canvas/Body/Stages/Chapters/1/Lock false
+expect-active Canvas/Body/Stages/Chapters/2/Lock true
+expect-active Canvas/Body/Stages/Chapters/3/Lock true
+expect-active Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1/Lock false
+expect-active Canvas/Body/Stages/Stages/Chapter1/STAGE_1_2/Lock true
+click Canvas/Body/Stages/Chapters/2
+wait 1
+expect-active Canvas/Body/Stages/Stages/Chapter2 true
+expect-active Canvas/Body/Stages/Stages/Chapter1 false
+expect-active Canvas/Body/Stages/Stages/Chapter2/STAGE_2_1/Lock true
+)"),
+              "");
+    EXPECT_TRUE(Interactable("Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1"));
+    EXPECT_FALSE(Interactable("Canvas/Body/Stages/Stages/Chapter1/STAGE_1_2"));
+    EXPECT_FALSE(Interactable("Canvas/Body/Stages/Stages/Chapter2/STAGE_2_1"));
+    // A locked stage does not open the preparation.
+    ASSERT_EQ(Run("click Canvas/Body/Stages/Stages/Chapter2/STAGE_2_1\nwait 1\n"
+                  "expect-active Canvas/Body/Preparation false\n"),
+              "");
+}
+
+TEST_P(ManageSceneTest, TheSettingsOpenFromTheGearCloseAndLogOut) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run(R"(
+expect-active Canvas/Settings false
+click Canvas/Header/Settings
+wait 1
+expect-active Canvas/Settings true
+expect-text Canvas/Settings/Card/Master/Label "Master volume"
+click Canvas/Settings/Card/Buttons/Close
+wait 1
+expect-active Canvas/Settings false
+click Canvas/Header/Settings
+wait 1
+click Canvas/Settings/Card/Buttons/Logout
+wait 2
+expect-active Canvas/ClickStart true
+)"),
+              "");
+    EXPECT_EQ(world_->ActiveSceneName(), kLoginScene);
+    EXPECT_EQ(player::Player::CurrentPlayer(), nullptr);
+}
+
+}  // namespace
+}  // namespace vantorra::scenes
