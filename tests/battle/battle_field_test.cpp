@@ -22,6 +22,7 @@
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiDriver.h"
 #include "player/Player.h"
+#include "scenes/battle/BattleCameraFit.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/GameServiceResult.h"
@@ -250,6 +251,27 @@ public:
     bool Any() const {
         return !world_.FindObjectsOfType<T>().empty();
     }
+    // Every character stands inside the screen, between the top bar and the action menu: the
+    // camera fitted itself to the screen's shape.
+    void ExpectEveryFigureInView(float width, float height) const {
+        const auto* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        scenes::BattleCameraFit margins;
+        for (auto* formation : {GamePlayManager::Singleton()->playerFormation.Get(),
+                                GamePlayManager::Singleton()->foeFormation.Get()}) {
+            for (BaseCharacterEntity* c : formation->CharacterList()) {
+                SCOPED_TRACE(c->Owner()->Name());
+                const engine::Vector3 slot = c->Container()->Position();
+                const engine::Vector3 feet = camera->WorldToScreenPoint(slot);
+                const engine::Vector3 head =
+                    camera->WorldToScreenPoint(slot + engine::Vector3{0, 2, 0});
+                EXPECT_GT(feet.x, 0);
+                EXPECT_LT(feet.x, width);
+                EXPECT_GE(feet.y, height * margins.bottomMargin - 1);
+                EXPECT_LE(head.y, height * (1 - margins.topMargin) + 1);
+            }
+        }
+    }
     engine::GameObject* Canvas(const std::string& path) const {
         for (const auto& root : world_.Roots())
             if (!root->IsDestroyed() && root->Name() == screens::kBattleCanvasName)
@@ -284,6 +306,7 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     // The field is drawn: the middle of the screen is not the plain background any more.
     const unsigned int ground = target.PixelAt(640, 500);
     EXPECT_NE(ground, target.PixelAt(5, 5));
+    ExpectEveryFigureInView(1280, 720);
 
     auto* win = Canvas("Win")->GetComponent<screens::UIWin>();
     auto result = std::make_shared<service::FinishStageResult>();
@@ -323,15 +346,13 @@ TEST_F(ShippedBattleTest, RendersAPortraitBattleWaitingForTheHero) {
     target.Render(world_);
     std::string error;
     EXPECT_TRUE(target.SavePng("battle-720x1280.png", error)) << error;
-    // Every figure is inside the screen: the camera fitted the portrait screen.
-    const auto* camera = engine::Camera::Main();
-    for (auto* formation : {GamePlayManager::Singleton()->playerFormation.Get(),
-                            GamePlayManager::Singleton()->foeFormation.Get()}) {
-        for (BaseCharacterEntity* c : formation->CharacterList()) {
-            const engine::Vector3 p = camera->WorldToScreenPoint(c->Owner()->Position());
-            EXPECT_GT(p.x, 0);
-            EXPECT_LT(p.x, 720);
-        }
+    ExpectEveryFigureInView(720, 1280);
+    // The action cards wrap into rows that fit the narrow screen.
+    for (engine::GameObject* card : Canvas("ActionMenu")->Children()) {
+        if (!card->ActiveSelf()) continue;
+        const engine::Rect r = engine::RectOf(card)->ScreenRect();
+        EXPECT_GE(r.x, 0) << card->Name();
+        EXPECT_LE(r.x + r.width, 720) << card->Name();
     }
 }
 
