@@ -162,7 +162,7 @@ void WholeBattles(benchmark::State& state) {
             [](auto r) { app::ServiceResultRouting::OnGameServiceItemListResult(*r); });
         service->GetFormationList(
             [](auto r) { app::ServiceResultRouting::OnGameServiceFormationListResult(*r); });
-        scenes::RegisterBattleScene(world);
+        scenes::RegisterBattleScene(world, scenes::BattleViews::Left);
         uint32_t seed = 1;
         for (auto _ : state) {
             scenes::HeadlessBattleOptions run;

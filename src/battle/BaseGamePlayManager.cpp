@@ -158,6 +158,10 @@ int BaseGamePlayManager::MaxWave() const {
 void BaseGamePlayManager::LogMissingOnce(const std::string& part) {
     // Once per run of the program: a balancing run of a hundred battles says it once, not a
     // hundred times.
+    static const std::set<std::string> views = {
+        "Combat Text Template",     "combatTextContainer",     "uiLose", "uiWin",
+        "uiCharacterStatsTemplate", "uiCharacterActionManager"};
+    if (viewsLeftOut && views.count(part) > 0) return;
     static std::set<std::string> reported;
     if (!reported.insert(part).second) return;
     engine::Log::Warning("`" + part + "` has not been set");

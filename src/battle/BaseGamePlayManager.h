@@ -93,6 +93,9 @@ public:
 
     // A missing authored part is reported once, then skipped quietly.
     void LogMissingOnce(const std::string& part);
+    // Set for a battle built without its screens on purpose (a headless simulation): the views
+    // it lacks are then not reported as missing.
+    bool viewsLeftOut = false;
 
 protected:
     void ShowWinScreen();

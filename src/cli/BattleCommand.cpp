@@ -134,7 +134,7 @@ int Run(const BattleOptions& options) {
             std::fprintf(stderr, "no player to play with: %s\n", loginError.c_str());
             code = 1;
         } else {
-            scenes::RegisterBattleScene(world);
+            scenes::RegisterBattleScene(world, scenes::BattleViews::Left);
             // No dialogs here: the last refusal goes into the message of a battle that fails.
             std::string lastError;
             battle::BattleHost::ShowErrorHandler() = [&lastError](const std::string& error, auto) {

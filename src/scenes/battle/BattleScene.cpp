@@ -95,7 +95,7 @@ void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& dat
         assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
 }
 
-void BuildBattleScene(engine::World& world) {
+void BuildBattleScene(engine::World& world, BattleViews views) {
     if (const data::GameDatabase* database = data::GameDatabase::Current()) {
         RegisterBattleTemplates(world, *database);
     } else {
@@ -130,14 +130,17 @@ void BuildBattleScene(engine::World& world) {
     manager->environmentManager = environment;
     manager->mapCenter = mapCenter;
     // The top bar, action menu, stats views, combat texts and end screens.
-    battle::screens::BuildBattleScreens(world, *manager);
+    if (views == BattleViews::Shown)
+        battle::screens::BuildBattleScreens(world, *manager);
+    else
+        manager->viewsLeftOut = true;
 
     managerObject->SetActive(true);
 }
 
-void RegisterBattleScene(engine::World& world) {
+void RegisterBattleScene(engine::World& world, BattleViews views) {
     world.RegisterScene(battle::BattleHost::kBattleSceneName,
-                        [](engine::World& w) { BuildBattleScene(w); });
+                        [views](engine::World& w) { BuildBattleScene(w, views); });
 }
 
 }  // namespace vantorra::scenes
