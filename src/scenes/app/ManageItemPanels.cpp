@@ -4,6 +4,8 @@
 // puts it above.
 #include <set>
 
+#include "battle/BattleAssets.h"
+#include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/LayoutGroup.h"
@@ -54,6 +56,31 @@ constexpr AttributeSlot kAttributeSlots[] = {
     {&UIAttributes::containerCritDamageRate, &UIAttributes::textCritDamageRate},
     {&UIAttributes::containerBlockChance, &UIAttributes::textBlockChance},
     {&UIAttributes::containerBlockDamageRate, &UIAttributes::textBlockDamageRate},
+};
+
+// The hero's battle figure in the detail: the item view draws the hero's icon into its model
+// container whenever it redraws; the figure made from the battle's own model template takes
+// its place (the icon stays when this build has no template for the model).
+class DetailFigure : public Component {
+public:
+    Ref<UIItem> view;
+    Ref<GameObject> container;
+
+protected:
+    void LateUpdate() override {
+        GameObject* box = container.Get();
+        UIItem* item = view.Get();
+        if (box == nullptr || item == nullptr || !item->data) return;
+        GameObject* standIn = box->Find("Model");
+        if (standIn == nullptr || standIn->GetComponent<RectTransform>() == nullptr) return;
+        const data::CharacterItem* character = item->data->CharacterData();
+        if (character == nullptr) return;
+        const Prefab* model =
+            battle::BattleAssets::Of(GetWorld()).Find(battle::AssetKind::Model, character->model);
+        if (model == nullptr) return;
+        GetWorld().DestroyImmediate(standIn);
+        model->Instantiate(box)->SetName("Figure");
+    }
 };
 
 void Fill(GameObject* object, float left, float bottom, float right, float top) {
@@ -135,6 +162,9 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
         GameObject* container = WidgetFactory::Object(frame->Owner(), "ModelContainer");
         Fill(container, 20, 20, 20, 20);
         view->characterModelContainer = container;
+        auto* figure = card->AddComponent<DetailFigure>();
+        figure->view = view;
+        figure->container = container;
     } else {
         Image* icon = WidgetFactory::Icon(frame->Owner(), "Icon", "", t.secondary);
         Fill(icon->Owner(), 30, 40, 30, 40);
@@ -250,12 +280,14 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     Image* icon = WidgetFactory::Icon(card, "Icon", "", t.secondary);
     RectOf(icon->Owner())->SetFixed({0, 1}, {12, -12}, {72, 72});
     view->imageIcon = icon;
-    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize, t.text);
+    // Two lines for a long name, then the level under it.
+    Text* title = WidgetFactory::Label(card, "Title", "", t.bodySize + 1, t.text,
+                                       TextAnchor::UpperLeft);
     title->SetFontStyle(Text::Style::Bold);
-    TopBand(title->Owner(), 96, 10, 12, 30);
+    TopBand(title->Owner(), 96, 10, 12, 46);
     view->textTitle = title;
     GameObject* level = WidgetFactory::Object(card, "Level");
-    TopBand(level, 96, 10, 46, 26);
+    TopBand(level, 96, 10, 60, 24);
     auto* levelView = level->AddComponent<screens::UILevel>();
     levelView->useFormatForInfo = true;
     Text* levelText = WidgetFactory::Label(level, "Text", "", t.bodySize, t.highlight);
@@ -265,7 +297,7 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.smallSize - 2, t.mutedText,
                                             TextAnchor::UpperLeft);
     attributes->SetWrap(true);
-    Fill(attributes->Owner(), 12, 8, 10, 92);
+    Fill(attributes->Owner(), 12, 8, 10, 96);
     view->textAttributes = attributes;
     return view;
 }
@@ -274,7 +306,7 @@ template <class Screen>
 Screen* UpgradeScreen(ManageContext& context, const std::string& name, const char* titleKey,
                       const char* hintKey, const char* hintText, const char* actionKey,
                       const char* actionText, Ref<engine::Button> Screen::*actionButton,
-                      void (Screen::*onAction)()) {
+                      void (Screen::*onAction)(), const char* listKey, const char* listText) {
     const Theme& t = Theme::Current();
     auto* screen = BodyPanel<Screen>(context, name);
     GameObject* root = screen->Owner();
@@ -352,7 +384,7 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
         context.layout->Place(materialsCard, {{0, 0.2f}, {1, 0.78f}, {0, 6}, {0, -6}},
                               {{0, 0}, {0.66f, 0.7f}, {0, 0}, {-6, -6}});
     }
-    CardHeading(materialsCard, SceneTexts::MATERIALS, "Materials");
+    CardHeading(materialsCard, listKey, listText);
     GameObject* scroll = nullptr;
     UIItemList* available = ItemGrid(materialsCard, "Items", scroll);
     Fill(scroll, 8, 8, 8, 44);
@@ -469,15 +501,18 @@ void BuildItemPanels(ManageContext& context) {
     context.levelUp = UpgradeScreen<screens::UIItemLevelUp>(
         context, "LevelUp", SceneTexts::LEVEL_UP, SceneTexts::LEVEL_UP_HINT,
         "Tap heroes or gear to feed them as experience.", SceneTexts::LEVEL_UP, "Level up",
-        &screens::UIItemLevelUp::levelUpButton, &screens::UIItemLevelUp::OnClickLevelUp);
+        &screens::UIItemLevelUp::levelUpButton, &screens::UIItemLevelUp::OnClickLevelUp,
+        SceneTexts::MATERIALS, "Materials");
     context.evolve = UpgradeScreen<screens::UIItemEvolve>(
         context, "Evolve", SceneTexts::EVOLVE, SceneTexts::EVOLVE_HINT,
         "Evolving uses the materials below.", SceneTexts::EVOLVE, "Evolve",
-        &screens::UIItemEvolve::evolveButton, &screens::UIItemEvolve::OnClickEvolve);
+        &screens::UIItemEvolve::evolveButton, &screens::UIItemEvolve::OnClickEvolve,
+        SceneTexts::MATERIALS, "Materials");
     context.evolve->autoSelectMaterials = true;
     context.sell = UpgradeScreen<screens::UIItemSell>(
         context, "Sell", SceneTexts::SELL_ITEMS, SceneTexts::SELL_HINT, "Tap the items to sell.",
-        SceneTexts::SELL, "Sell", nullptr, &screens::UIItemSell::OnClickSell);
+        SceneTexts::SELL, "Sell", nullptr, &screens::UIItemSell::OnClickSell,
+        SceneTexts::SELLABLE_ITEMS, "Your items");
     context.equipSlots = EquipmentSlots(context);
 
     screens::UIInventoryManager* heroes = Inventory(context, "Heroes", true);

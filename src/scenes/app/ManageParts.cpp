@@ -178,7 +178,6 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
         if (selectable) {
             const Theme& t = Theme::Current();
             auto* view = root.GetComponent<screens::UIPlayer>();
-            (void)view;
             auto* button = root.AddComponent<engine::Button>();
             button->SetTargetGraphic(root.GetComponent<Image>());
             button->OnClick().Add(view, "OnClick", [view] { view->OnClick(); });

@@ -249,7 +249,11 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     CardHeading(teamCard, SceneTexts::YOUR_TEAM, "Your team");
     GameObject* formation = FormationSlotsPrefab({100, 134}).Instantiate(teamCard);
     RectOf(formation)->Stretch(6, 6, 6, 40);
-    screen->uiCurrentFormation = formation->GetComponent<screens::UIFormation>();
+    auto* team = formation->GetComponent<screens::UIFormation>();
+    // The team is only shown here (it is changed on the formation screen): no placing guide.
+    if (GameObject* guide = team->guideObject.Get()) guide->SetActive(false);
+    team->guideObject = nullptr;
+    screen->uiCurrentFormation = team;
     screen->uiFormationSlotTemplate = screens::ItemCard();
 
     // The helpers, and the start.

@@ -87,6 +87,7 @@ void SceneTexts::AddToTable() {
         {HERO_EXP, "Hero EXP"},
         {OPEN_PACK, "Open"},
         {CHANCES, "Chances"},
+        {SELLABLE_ITEMS, "Your items"},
         {STORE_CLOSED, "The store is not open in this version of the game."},
     };
     app::TextTable& texts = app::LanguageManager::Texts();

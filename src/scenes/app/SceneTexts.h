@@ -85,6 +85,7 @@ struct SceneTexts {
     static constexpr const char* HERO_EXP = "TEXT_HERO_EXP";
     static constexpr const char* OPEN_PACK = "TEXT_OPEN_PACK";
     static constexpr const char* CHANCES = "TEXT_CHANCES";
+    static constexpr const char* SELLABLE_ITEMS = "TEXT_SELLABLE_ITEMS";
 
     // Adds every scene text that the table does not hold yet, in English.
     static void AddToTable();
