@@ -13,8 +13,11 @@ namespace vantorra::frontend {
 namespace {
 // Latin with Latin-1 and general punctuation for text; arrows, technical signs, geometric shapes,
 // miscellaneous symbols and dingbats for icons.
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2300, 0x23FF,
-                           0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0};
+// Latin, punctuation, arrows, maths operators (the content's icons use a few, such as ≈), technical
+// signs, shapes, symbols, dingbats and the maths brackets (⟫).
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2200, 0x22FF,
+                           0x2300, 0x23FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF,
+                           0x27C0, 0x27EF, 0};
 const ImWchar kBoldRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
 }  // namespace
 
