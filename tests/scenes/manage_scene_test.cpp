@@ -438,5 +438,55 @@ expect-active Canvas/ClickStart true
     EXPECT_EQ(player::Player::CurrentPlayer(), nullptr);
 }
 
+// The screens' hooks reach the game instance's dialogs: a refused summon shows the service's
+// error, and a package (there is no store) says so instead of doing nothing.
+TEST_P(ManageSceneTest, TheScreensAskTheGameInstanceForItsDialogs) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run(R"(
+click Canvas/Nav/Shop
+wait 2
+click-nth Canvas/Body/Shop/Packages/List/Viewport/Content 0
+wait 1
+expect-active Overlay/MessageDialog true
+expect-text Overlay/MessageDialog/Card/Content "The store is not open in this version of the game."
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
+expect-active Overlay/MessageDialog false
+)"),
+              "");
+    // Spent gems: a gem summon is refused with the error dialog.
+    while (player::PlayerCurrency::HardCurrency() &&
+           player::PlayerCurrency::HardCurrency()->Amount() >= 100) {
+        ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0"), "");
+        if (Find("Overlay/MessageDialog")->ActiveSelf()) break;
+        ASSERT_EQ(Ui().Click("Overlay/RewardItemsDialog/Card/Buttons/Ok"), "");
+    }
+    ASSERT_EQ(Run(R"(
+click Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0
+wait 1
+expect-active Overlay/MessageDialog true
+expect-text Overlay/MessageDialog/Card/Title Error
+)"),
+              "");
+}
+
+// The two list commands refuse a line they cannot run before anything runs.
+TEST(ManageScriptCommands, MalformedListLinesStopTheScriptBeforeItRuns) {
+    engine::World world;
+    frontend::UiDriver ui(world);
+    frontend::ScriptDriver driver(ui, {});
+    for (const char* line : {"click-nth Canvas/List", "click-nth Canvas/List -1",
+                             "click-nth Canvas/List 1.5", "expect-count Canvas/List two",
+                             "expect-count", "expect-count Canvas/List 2 3"}) {
+        std::istringstream in(line);
+        std::ostringstream out;
+        EXPECT_EQ(driver.Run(in, "script", out), 2) << line;
+    }
+    std::istringstream in("expect-count Canvas/Missing 0");
+    std::ostringstream out;
+    EXPECT_EQ(driver.Run(in, "script", out), 1);
+    EXPECT_NE(out.str().find("Canvas/Missing"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace vantorra::scenes

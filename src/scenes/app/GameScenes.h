@@ -4,8 +4,7 @@
 //   login:   Canvas/ClickStart, Canvas/LoginDialog/{Username,Password},
 //            Canvas/LoginDialog/Buttons/{Login,RegisterOrLogin}, Canvas/LoginDialog/{Guest,
 //            CreateAccount}, Canvas/RegisterDialog/{Username,Password,Buttons/{Register,Back}}
-//   manage:  Canvas/Header/ProfileName, Canvas/Header/Chips/{Gold,Gems,Stamina}/Value,
-//            Canvas/Body/Card/Logout
+//   manage:  see ManageParts.h (header, tab bar, panels, settings)
 //   dialogs: Overlay/... as in SceneWidgets.h
 #pragma once
 

@@ -324,28 +324,24 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
     if constexpr (std::is_base_of_v<screens::UIItemWithMaterials, Screen>) {
         UIItem* before = ItemSummary(top, "Before");
         RectTransform* beforeRect = RectOf(before->Owner());
-        beforeRect->SetAnchors({0, 0}, {0.4f, 1});
+        beforeRect->SetAnchors({0, 0}, {0.5f, 1});
         beforeRect->SetOffsetMin({12, 64});
         beforeRect->SetOffsetMax({-24, -12});
         Text* arrow = WidgetFactory::Label(top, "Arrow", "\u27A4", 40, t.accent,
                                            TextAnchor::MiddleCenter);
         RectTransform* arrowRect = RectOf(arrow->Owner());
-        arrowRect->SetAnchors({0.4f, 0}, {0.4f, 1});
+        arrowRect->SetAnchors({0.5f, 0}, {0.5f, 1});
         arrowRect->SetOffsetMin({-24, 64});
         arrowRect->SetOffsetMax({24, -12});
         UIItem* after = ItemSummary(top, "After");
         RectTransform* afterRect = RectOf(after->Owner());
-        afterRect->SetAnchors({0.4f, 0}, {0.8f, 1});
+        afterRect->SetAnchors({0.5f, 0}, {1, 1});
         afterRect->SetOffsetMin({24, 64});
         afterRect->SetOffsetMax({-12, -12});
         screen->uiBeforeInfo = before;
         screen->uiAfterInfo = after;
-        beforeRect->SetAnchors({0, 0}, {0.5f, 1});
-        arrowRect->SetAnchors({0.5f, 0}, {0.5f, 1});
-        afterRect->SetAnchors({0.5f, 0}, {1, 1});
     } else {
-        Text* heading = CardHeading(top, titleKey, actionText);
-        (void)heading;
+        CardHeading(top, titleKey, actionText);
     }
     Text* hint = TextLabel(top, "Hint", hintKey, hintText, t.smallSize, t.mutedText);
     hint->SetWrap(true);

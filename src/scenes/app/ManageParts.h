@@ -1,15 +1,22 @@
 // The pieces the manage scene is put together from: the shared context the panel builders fill,
 // the widgets the panels have in common, and the orientation-aware placement that lets one
 // layout serve a portrait phone and a landscape window.
-// Script paths (under Canvas/):
-//   Header/{Player/{Name,Level/Text},Gold,Gems,Stamina/{Value,Timer},Settings}
-//   Nav/{Home,Heroes,Equipment,Formation,Shop,Stages,Friends}, Back
-//   Body/Heroes/{Grid,Detail/Buttons/{LevelUp,Evolve,Sell,Equip}}, Body/Equipment/...
-//   Body/LevelUp/{Materials,Action}, Body/Evolve/{Materials,Action}, Body/Sell/{Items,Action}
-//   Body/EquipSlots/{Slots/<POSITION>,Items}, Body/Formation/{Toggles,Panels,Characters}
-//   Body/Shop/{LootBoxes,Packages,RewardVideo/Watch}, Body/Stages/{Chapters/<n>,Stages/<id>}
-//   Body/Preparation/{Helpers,Start}, Body/Friends/{Friends,Requests,Players}
-//   Settings/Card/{Master,Bgm,Sfx,Mute,Logout,Close}
+// Script paths (under Canvas/; list entries are named by record id, reach them with click-nth):
+//   Header/{Player/{Name,Level/Text},Gold/Value,Gems/Value,Stamina/{Value,Timer},Settings}
+//   Nav/{Home,Heroes,Equipment,Formation,Shop,Stages,Friends}, TitleBar/{Back,Title}
+//   Body/Home/Actions/{Battle,Summon}
+//   Body/{Heroes,Equipment}/{Owned/Grid/Viewport/Content,
+//                            Detail/Buttons/{LevelUp,Evolve,Sell,Equip}}
+//   Body/{LevelUp,Evolve,Sell}/{Top/{Before,After,Action},Materials/Items/Viewport/Content,
+//                               Chosen/Items/Viewport/Content}
+//   Body/EquipSlots/{Hero/{Info,Slots/<POSITION>/Item/ItemCard},Owned/Items/Viewport/Content}
+//   Body/Formation/{Toggles,Panels/Formations/<formation>/Slots/Slot<n>/Item/ItemCard,
+//                   Characters/Grid/Viewport/Content}
+//   Body/Shop/{LootBoxes/List/<box>/Pack<n>,Packages/List/Viewport/Content,RewardVideo/Watch}
+//   Body/Stages/{Chapters/<chapter>,Stages/Chapter<chapter>/<stage>}
+//   Body/Preparation/{Stage,Team,Helpers/{List/Viewport/Content,Start}}
+//   Body/Friends/{Friends,Requests,Players}/List/Viewport/Content
+//   Settings/Card/{Master,Bgm,Sfx,MusicOn,SoundOn,Buttons/{Logout,Close}}
 #pragma once
 
 #include <functional>

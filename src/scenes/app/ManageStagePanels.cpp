@@ -156,15 +156,15 @@ GameObject* StageCard(GameObject* grid, const data::Stage* stage,
     At(title->Owner(), 78, 42, -10, 26);
     screens::UIStamina* cost = StaminaCost(card);
     At(cost->Owner(), 14, 84, 120, 26);
-    Image* lock = WidgetFactory::Panel(card, "Lock", ui::Hex("#0b0f1acc"), t.radius);
+    Image* lock = WidgetFactory::Panel(card, "Lock", ui::Hex("#0b0f1aeb"), t.radius);
     RectOf(lock->Owner())->Stretch();
     lock->SetRaycastTarget(false);
+    Text* lockGlyph = WidgetFactory::Label(lock->Owner(), "Glyph", "\u2716", t.headingSize,
+                                           t.mutedText, TextAnchor::MiddleCenter);
+    RectOf(lockGlyph->Owner())->SetFixed({0.5f, 0.5f}, {-48, 0}, {30, 30});
     Text* lockText = TextLabel(lock->Owner(), "Label", SceneTexts::LOCKED, "Locked", t.bodySize,
                                t.mutedText, TextAnchor::MiddleCenter);
-    RectOf(lockText->Owner())->Stretch(0, 0, 0, 40);
-    Text* lockGlyph = WidgetFactory::Label(lock->Owner(), "Glyph", "\u2716", 30, t.mutedText,
-                                           TextAnchor::MiddleCenter);
-    RectOf(lockGlyph->Owner())->Stretch(0, 40, 0, 0);
+    RectOf(lockText->Owner())->SetFixed({0.5f, 0.5f}, {16, 0}, {100, 30});
     view->textTitle = title;
     view->textStageNumber = number;
     view->imageIcon = icon;
