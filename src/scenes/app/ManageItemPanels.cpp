@@ -2,8 +2,10 @@
 // selected item's detail), and the screens the detail opens: level up, evolve, sell and the
 // hero's equipment slots. A landscape window puts the grid beside the detail; a portrait phone
 // puts it above.
+#include <cctype>
 #include <set>
 
+#include "app/LanguageManager.h"
 #include "battle/BattleAssets.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
@@ -438,6 +440,28 @@ std::vector<std::string> EquipPositions() {
     return positions;
 }
 
+// The content names equip positions ("OFFHAND"); each has a text of its own, "Offhand" in
+// English unless a language says otherwise.
+std::string PositionTextKey(const std::string& position) {
+    return "TEXT_EQUIP_POSITION_" + position;
+}
+std::string PositionName(const std::string& position) {
+    std::string name;
+    bool first = true;
+    for (const char c : position) {
+        if (c == '_') {
+            name += ' ';
+            first = true;
+            continue;
+        }
+        name += static_cast<char>(first ? std::toupper(static_cast<unsigned char>(c))
+                                        : std::tolower(static_cast<unsigned char>(c)));
+        first = false;
+    }
+    app::LanguageManager::Texts().try_emplace(PositionTextKey(position), name);
+    return name;
+}
+
 // A hero's equipment: the hero, one slot per equip position, and the owned gear.
 screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
     const Theme& t = Theme::Current();
@@ -464,8 +488,9 @@ screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
         Image* socket = WidgetFactory::Panel(slot, "Socket", t.background, t.smallRadius);
         socket->SetOutline(t.border, 1.5f);
         Fill(socket->Owner(), 0, 20, 0, 0);
-        Text* label = WidgetFactory::Label(slot, "Position", position, t.smallSize, t.mutedText,
-                                           TextAnchor::MiddleCenter);
+        Text* label = TextLabel(slot, "Position", PositionTextKey(position).c_str(),
+                                PositionName(position).c_str(), t.smallSize, t.mutedText,
+                                TextAnchor::MiddleCenter);
         TopBand(label->Owner(), 0, 0, 128, 20);
         GameObject* container = WidgetFactory::Object(slot, "Item");
         Fill(container, 0, 20, 0, 0);
