@@ -6,7 +6,6 @@
 #include <set>
 
 #include "app/LanguageManager.h"
-#include "battle/BattleAssets.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
@@ -58,31 +57,6 @@ constexpr AttributeSlot kAttributeSlots[] = {
     {&UIAttributes::containerCritDamageRate, &UIAttributes::textCritDamageRate},
     {&UIAttributes::containerBlockChance, &UIAttributes::textBlockChance},
     {&UIAttributes::containerBlockDamageRate, &UIAttributes::textBlockDamageRate},
-};
-
-// The hero's battle figure in the detail: the item view draws the hero's icon into its model
-// container whenever it redraws; the figure made from the battle's own model template takes
-// its place (the icon stays when this build has no template for the model).
-class DetailFigure : public Component {
-public:
-    Ref<UIItem> view;
-    Ref<GameObject> container;
-
-protected:
-    void LateUpdate() override {
-        GameObject* box = container.Get();
-        UIItem* item = view.Get();
-        if (box == nullptr || item == nullptr || !item->data) return;
-        GameObject* standIn = box->Find("Model");
-        if (standIn == nullptr || standIn->GetComponent<RectTransform>() == nullptr) return;
-        const data::CharacterItem* character = item->data->CharacterData();
-        if (character == nullptr) return;
-        const Prefab* model =
-            battle::BattleAssets::Of(GetWorld()).Find(battle::AssetKind::Model, character->model);
-        if (model == nullptr) return;
-        GetWorld().DestroyImmediate(standIn);
-        model->Instantiate(box)->SetName("Figure");
-    }
 };
 
 void Fill(GameObject* object, float left, float bottom, float right, float top) {
@@ -164,9 +138,6 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
         GameObject* container = WidgetFactory::Object(frame->Owner(), "ModelContainer");
         Fill(container, 20, 20, 20, 20);
         view->characterModelContainer = container;
-        auto* figure = card->AddComponent<DetailFigure>();
-        figure->view = view;
-        figure->container = container;
     } else {
         Image* icon = WidgetFactory::Icon(frame->Owner(), "Icon", "", t.secondary);
         Fill(icon->Owner(), 30, 40, 30, 40);
