@@ -1,5 +1,6 @@
-// Small drawing helpers the management screens share: an icon from its colour and glyph, whole
-// numbers in the "N0" form, and setting optional widgets that may be missing from a layout.
+// Small drawing helpers the management screens share: an icon from its colour and glyph, a hero's
+// figure on a widget, whole numbers in the "N0" form, and setting optional widgets that may be
+// missing from a layout.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace vantorra::data {
 struct IconRef;
+}  // namespace vantorra::data
+namespace vantorra::player {
+class PlayerItem;
 }
 
 namespace vantorra::screens {
@@ -19,6 +23,12 @@ namespace vantorra::screens {
 // The icon's glyph on its colour; no icon clears the image to a plain, see-through square.
 void DrawIcon(engine::Image* image, const data::IconRef* icon);
 std::string N0(double value);
+// Puts the hero into `container` (a widget): its battle character, drawn as its figure in its
+// colours and fitted to the widget, when the scene has the battle's model templates; otherwise (a
+// test, the gallery) its icon filling it. Answers the object made, named `name`, or nullptr for
+// an item that is not a hero.
+engine::GameObject* ShowCharacterModel(engine::GameObject* container,
+                                       const player::PlayerItem& item, const std::string& name);
 inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->SetText(std::move(value));
 }

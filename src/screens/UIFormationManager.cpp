@@ -142,11 +142,7 @@ void UIFormationDisplay::SetFormationCharacters() {
         if (!PlayerFormation::TryGetData(formation, static_cast<int>(i), record) || !record)
             continue;
         const auto item = PlayerItem::DataMap().Find(record->ItemId());
-        if (!item || item->Icon() == nullptr) continue;
-        engine::Image* icon = ui::WidgetFactory::Icon(container, "Character", item->Icon()->glyph,
-                                                      ui::Theme::Current().secondary);
-        DrawIcon(icon, item->Icon());
-        engine::RectOf(icon->Owner())->Stretch();
+        if (item) ShowCharacterModel(container, *item, "Character");
     }
 }
 

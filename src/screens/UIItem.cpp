@@ -1,8 +1,6 @@
 // The owned-item view, its list and the inventory filter.
 #include "screens/UIItem.h"
 
-#include "battle/BattleAssets.h"
-
 #include "app/LanguageManager.h"
 #include "data/BaseItem.h"
 #include "data/CharacterItem.h"
@@ -115,22 +113,8 @@ void UIItem::SetupInfo(const PlayerItem& item) {
     if (engine::GameObject* container = characterModelContainer.Get()) {
         ui::TransformHelpers::RemoveAllChildren(container);
         const data::CharacterItem* character = item.CharacterData();
-        if (character != nullptr && !character->model.Empty()) {
-            // The hero's battle figure when the scene has the battle's model templates; a scene
-            // without them (a test, the gallery) shows the hero's icon filling the container.
-            const battle::BattleAssets& assets = battle::BattleAssets::Of(GetWorld());
-            if (assets.Has(battle::AssetKind::Model, character->model.id)) {
-                assets.Find(battle::AssetKind::Model, character->model)
-                    ->Instantiate(container)
-                    ->SetName("Figure");
-            } else {
-                engine::Image* model = ui::WidgetFactory::Icon(
-                    container, "Model", character->icon.glyph, ui::Theme::Current().secondary);
-                DrawIcon(model, &character->icon);
-                engine::RectOf(model->Owner())->Stretch();
-                model->SetRaycastTarget(false);
-            }
-        }
+        if (character != nullptr && !character->model.Empty())
+            ShowCharacterModel(container, item, "Model");
     }
 }
 
