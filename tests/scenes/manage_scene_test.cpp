@@ -26,6 +26,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/HeadlessRunner.h"
+#include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
@@ -265,6 +266,63 @@ wait 3
               "");
     EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
     EXPECT_NE(battle::GamePlayManager::Singleton(), nullptr);
+}
+
+// A hero at its top level with a second copy of itself (and the buckler every new player owns)
+// evolves from the evolve screen, which picks the materials by itself. Also how the evolve
+// screen's pictures under docs/screens/ are made: the PNGs land in the test's directory.
+TEST_P(ManageSessionTest, AHeroAtItsTopLevelEvolvesFromTheEvolveScreen) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    auto* rules = dynamic_cast<service::RulesGameService*>(service::BaseGameService::Current());
+    ASSERT_NE(rules, nullptr);
+    const std::string me = player::Player::CurrentPlayer()->Id();
+    std::string heroId;
+    rules->Store().RunTransaction([&] {
+        for (const auto& item : rules->Store().ListItems(me)) {
+            if (item->DataId() != "AERIN") continue;
+            heroId = item->Id();
+            item->SetExp(10'000'000);  // far past the top level, which caps it
+            rules->Store().UpdateItem(*item);
+        }
+        player::PlayerItem copy;
+        copy.SetId("second-aerin");
+        copy.SetPlayerId(me);
+        copy.SetDataId("AERIN");
+        copy.SetAmount(1);
+        rules->Store().InsertItem(copy);
+    });
+    ASSERT_FALSE(heroId.empty());
+    rules->GetItemList([](auto result) { player::PlayerItem::SetDataRange(result->list); });
+    ASSERT_TRUE(player::PlayerItem::DataMap().Find(heroId)->CanEvolve());
+
+    ASSERT_EQ(Run("click Canvas/Nav/Heroes\nwait 2\n"), "");
+    ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/Heroes/Owned/Grid/Viewport/Content", "AERIN")), "");
+    ASSERT_EQ(Run(R"(
+wait 1
+click Canvas/Body/Heroes/Detail/Buttons/Evolve
+wait 2
+expect-active Canvas/Body/Evolve true
+expect-count Canvas/Body/Evolve/Chosen/Items/Viewport/Content 2
+)"),
+              "");
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        engine::Screen::SetSize(width, height);
+        Ui().Frames(2);
+        frontend::OffscreenTarget target(width, height);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(*world_);
+        std::string error;
+        const std::string name =
+            "manage-evolve-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+        EXPECT_TRUE(target.SavePng(name, error)) << error;
+    }
+    engine::Screen::SetSize(1280, 720);
+    ASSERT_EQ(Run("click Canvas/Body/Evolve/Top/Action\nwait 2\n"), "");
+    const auto evolved = player::PlayerItem::DataMap().Find(heroId);
+    ASSERT_NE(evolved, nullptr);
+    EXPECT_EQ(evolved->DataId(), "AERIN_DAWN");
+    EXPECT_EQ(player::PlayerItem::DataMap().Find("second-aerin"), nullptr)
+        << "the copy was used up";
 }
 
 // Winning (the win screen's home button) and giving up both reload the player's lists and come
