@@ -22,6 +22,8 @@
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiDriver.h"
 #include "player/Player.h"
+#include "player/PlayerItem.h"
+#include "screens/UIItem.h"
 #include "scenes/battle/BattleCameraFit.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
@@ -315,11 +317,20 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     result->rewardPlayerExp = 120;
     result->rewardCharacterExp = 80;
     result->rewardSoftCurrency = 250;
+    // Two drops, as the first stages give them.
+    for (const char* dataId : {"IRON_SWORD", "OAK_BUCKLER"}) {
+        auto drop = std::make_shared<player::PlayerItem>();
+        drop->SetId(std::string("drop-") + dataId);
+        drop->SetDataId(dataId);
+        drop->SetAmount(1);
+        result->rewardItems.push_back(drop);
+    }
     win->SetData(result);
     win->Show();
     ui_.Frames(1);
     target.Render(world_);
     EXPECT_TRUE(target.SavePng("battle-win-1280x720.png", error)) << error;
+    EXPECT_EQ(win->uiRewardItems.Get()->UIEntries.Count(), 2u) << "each drop has its card";
     win->Hide();
     Canvas("Lose")->GetComponent<screens::UILose>()->Show();
     ui_.Frames(1);

@@ -14,6 +14,7 @@
 #include "battle/screens/UIGamePlay.h"
 #include "battle/screens/UIRatingStars.h"
 #include "battle/screens/UIWin.h"
+#include "engine/Prefab.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/widgets/Canvas.h"
@@ -242,6 +243,23 @@ UIPauseGame* BuildPause(GameObject* canvas) {
     return pause;
 }
 
+// A dropped item on the win screen: its icon with its name under it, small enough for a row of
+// them between the rewards and the buttons.
+engine::Prefab RewardItemCard() {
+    return {"RewardItem", [](GameObject& root) {
+                const ui::Theme& t = ui::Theme::Current();
+                RectOf(&root)->SetSizeDelta({96, 80});
+                WidgetFactory::Prefer(&root, 96, 80);
+                auto* view = root.AddComponent<vantorra::screens::UIItem>();
+                engine::Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
+                RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -2}, {50, 50});
+                view->imageIcon = icon;
+                view->textTitle = FixedLabel(&root, "Title", "", t.smallSize, t.text, {0.5f, 0},
+                                             {0, 8}, {96, 18});
+                view->displayStats = vantorra::screens::UIItem::DisplayStats::Hidden;
+            }};
+}
+
 UIWin* BuildWin(GameObject* canvas) {
     const ui::Theme& t = ui::Theme::Current();
     GameObject* card = Dialog(canvas, "Win", "Victory");
@@ -280,8 +298,10 @@ UIWin* BuildWin(GameObject* canvas) {
                                       {160, 40}, TextAnchor::MiddleLeft);
     win->uiRewardCurrency = currency;
     GameObject* items = Box(card, "Items", {0.5f, 0.5f}, {0, -60}, {640, 80});
-    WidgetFactory::Row(items, 8, 0);
+    WidgetFactory::Row(items, 8, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
     win->uiRewardItems = items->AddComponent<vantorra::screens::UIItemList>();
+    win->uiRewardItems.Get()->itemTemplate = RewardItemCard();
+    win->uiRewardItems.Get()->container = items;
     win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0}, {-230, 40},
                                      ui::ButtonStyle::Secondary);
     win->buttonGoToManageScene =
