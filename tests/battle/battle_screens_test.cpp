@@ -3,6 +3,7 @@
 // switches, pausing, and the win and lose screens' buttons.
 #include <unistd.h>
 
+#include "app/LanguageManager.h"
 #include "BattleFixture.h"
 #include "app/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
@@ -240,6 +241,28 @@ TEST_F(BattleScreensTest, WaveCounterAndPauseHoldTheBattle) {
     ui_.Frames(2);
     EXPECT_FALSE(Active("Pause"));
     EXPECT_GT(world_.Time().timeScale, 0);
+}
+
+// The fixed texts of the screens follow the language table; the wave counter's wording is the
+// game's own and stays.
+TEST_F(BattleScreensTest, FixedTextsFollowTheLanguage) {
+    app::LanguageManager language;
+    language.defaultLanguageKey = "NONE";
+    language.languageList.push_back(app::Language{
+        "FRA", {{"TEXT_BATTLE_PAUSED", "Pause"}, {"TEXT_CONTINUE", "Reprendre"}}});
+    language.Start();
+    AddBattleScreenTexts();
+    Start();
+    ui_.Frames(1);
+    EXPECT_EQ(Text("TopBar/AutoPlay/Label"), "Auto");
+    language.ChangeLanguage("FRA");
+    ASSERT_NE(WaitForTurnOf(content_.knight), nullptr);
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/Pause"), "");
+    ui_.Frames(2);
+    EXPECT_EQ(Text("Pause/Card/Title"), "Pause");
+    EXPECT_EQ(Text("Pause/Card/Continue/Label"), "Reprendre");
+    EXPECT_EQ(Text("Pause/Card/GiveUp/Label"), "Give up") << "no key in the language: English";
+    EXPECT_EQ(Text("TopBar/Wave"), "Wave 1/2");
 }
 
 TEST_F(BattleScreensTest, FailedReviveShowsTheErrorThenTheLoseScreenAgain) {

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/LanguageManager.h"
+#include "app/UILanguageText.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
@@ -37,6 +40,42 @@ using ui::WidgetFactory;
 
 namespace {
 
+// The screens' fixed texts: the key a language translates each by, and its English wording.
+constexpr std::pair<const char*, const char*> kFixedTexts[] = {
+    {"TEXT_BATTLE_WIN", "Victory"},
+    {"TEXT_BATTLE_LOSE", "Defeated"},
+    {"TEXT_BATTLE_PAUSED", "Paused"},
+    {"TEXT_BATTLE_ADD_HELPER_AS_FRIEND", "Add your helper as a friend?"},
+    {"TEXT_FRIEND_REQUEST", "Send request"},
+    {"TEXT_NOT_NOW", "Not now"},
+    {"TEXT_REVIVE", "Revive"},
+    {"TEXT_RESTART", "Restart"},
+    {"TEXT_GIVE_UP", "Give up"},
+    {"TEXT_CONTINUE", "Continue"},
+    {"TEXT_GO_TO_MANAGE", "Home"},
+    {"TEXT_NEXT_STAGE", "Next stage"},
+    {"TEXT_REWARD_PLAYER_EXP", "Player exp"},
+    {"TEXT_REWARD_CHARACTER_EXP", "Hero exp"},
+    {"TEXT_AUTO_PLAY", "Auto"},
+    {"TEXT_SPEED_MULTIPLY", "x2"},
+};
+
+// A label whose text is one of the fixed texts follows the language from then on.
+void LocaliseFixedText(engine::Text* label, const std::string& english) {
+    if (label == nullptr) return;
+    for (const auto& [key, text] : kFixedTexts) {
+        if (english == text) {
+            app::Localise(label, key, english);
+            return;
+        }
+    }
+}
+
+void LocaliseChildLabel(GameObject* object, const std::string& english) {
+    if (GameObject* label = object != nullptr ? object->Find("Label") : nullptr)
+        LocaliseFixedText(label->GetComponent<engine::Text>(), english);
+}
+
 GameObject* Box(GameObject* parent, const std::string& name, engine::Vector2 anchor,
                 engine::Vector2 position, engine::Vector2 size) {
     GameObject* object = WidgetFactory::Object(parent, name);
@@ -49,6 +88,7 @@ engine::Text* FixedLabel(GameObject* parent, const std::string& name, const std:
                          engine::Vector2 box, TextAnchor align = TextAnchor::MiddleCenter) {
     engine::Text* label = WidgetFactory::Label(parent, name, text, size, color, align);
     RectOf(label->Owner())->SetFixed(anchor, position, box);
+    LocaliseFixedText(label, text);
     return label;
 }
 
@@ -57,6 +97,7 @@ engine::Button* FixedButton(GameObject* parent, const std::string& name, const s
                             ui::ButtonStyle style = ui::ButtonStyle::Primary) {
     engine::Button* button = WidgetFactory::Button(parent, name, label, style);
     RectOf(button->Owner())->SetFixed(anchor, position, {220, 56});
+    LocaliseChildLabel(button->Owner(), label);
     return button;
 }
 
@@ -82,7 +123,9 @@ void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* paus
     auto* view = bar->AddComponent<UIGamePlay>();
     engine::Toggle* autoPlay = WidgetFactory::Toggle(bar, "AutoPlay", "Auto");
     RectOf(autoPlay->Owner())->SetFixed({0, 0.5f}, {20, 0}, {140, 40});
+    LocaliseChildLabel(autoPlay->Owner(), "Auto");
     engine::Toggle* speed = WidgetFactory::Toggle(bar, "SpeedMultiply", "x2");
+    LocaliseChildLabel(speed->Owner(), "x2");
     RectOf(speed->Owner())->SetFixed({0, 0.5f}, {180, 0}, {120, 40});
     view->toggleAutoPlay = autoPlay;
     view->toggleSpeedMultiply = speed;
@@ -376,6 +419,11 @@ engine::Prefab CombatTextPrefab(const char* kind) {
                                 {0.5f, 0.5f}, {0, 0}, {160, 40});
     };
     return prefab;
+}
+
+void AddBattleScreenTexts() {
+    app::TextTable& texts = app::LanguageManager::Texts();
+    for (const auto& [key, text] : kFixedTexts) texts.try_emplace(key, text);
 }
 
 void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {

@@ -24,6 +24,9 @@ inline constexpr int kBuffViews = 3;
 
 // Builds the canvas and sets the manager's screen references, containers and templates.
 void BuildBattleScreens(engine::World& world, GamePlayManager& manager);
+// Puts the English of the screens' fixed texts (titles, buttons, switches) into the language
+// table where it lacks them, so that a language can translate them by key like any other text.
+void AddBattleScreenTexts();
 
 engine::Prefab CharacterStatsPrefab();
 // kind: "Damage", "Critical", "Block", "Heal", "Poison" or "Miss".

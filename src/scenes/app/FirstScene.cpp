@@ -10,6 +10,7 @@
 #include "battle/BattleHost.h"
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/ShowAdsManager.h"
+#include "battle/screens/BattleScreenLayout.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -42,6 +43,7 @@ protected:
             app::Language{"ENG", {{app::GameText::FORMAT_INFO, "{0} {1}"}}});
         manager.Start();
         SceneTexts::AddToTable();
+        battle::screens::AddBattleScreenTexts();
     }
 };
 
