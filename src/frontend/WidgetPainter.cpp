@@ -19,6 +19,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "frontend/FontSet.h"
+#include "frontend/ImColor.h"
 #include "frontend/TextureCache.h"
 #include "frontend/WorldPainter.h"
 #include "engine/widgets/WorldDrawing.h"
@@ -29,10 +30,6 @@ namespace vantorra::frontend {
 using namespace engine;
 
 namespace {
-ImU32 ToU32(Color c, float alpha) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
-}
 bool Invisible(Color c, float alpha) {
     return c.a * alpha <= 0.002f;
 }

@@ -9,17 +9,11 @@
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/WorldDrawing.h"
+#include "frontend/ImColor.h"
 
 namespace vantorra::frontend {
 
 using namespace engine;
-
-namespace {
-ImU32 ToU32(Color c, float alpha) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
-}
-}  // namespace
 
 const Camera* WorldPainter::MainCamera(const World& world) {
     const Camera* first = nullptr;
