@@ -1,13 +1,19 @@
 // A small content pack made for the battle tests (two heroes, a foe, a few skills, a stage of
-// two waves) and helpers that place characters into bare formations without the battle scene.
+// two waves), helpers that place characters into bare formations without the battle scene, and
+// the battle scene over a real service with a logged-in guest.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/ServiceResultRouting.h"
+#include "battle/BaseGamePlayManager.h"
 #include "battle/BattleAssets.h"
 #include "battle/CharacterEntity.h"
 #include "battle/GamePlayFormation.h"
@@ -17,12 +23,17 @@
 #include "data/ItemTier.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Settings.h"
 #include "engine/World.h"
+#include "player/Player.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
 #include "scenes/battle/BattlePrefabs.h"
+#include "scenes/battle/BattleScene.h"
+#include "service/sqlstore/SQLiteGameService.h"
 
 namespace vantorra::battle::testing {
 
@@ -174,6 +185,53 @@ public:
     engine::World world;
     GamePlayFormation* party = nullptr;
     GamePlayFormation* foes = nullptr;
+};
+
+// The battle scene registered in `world` over a SQL-store service in a fresh temp directory (the
+// settings file too), with a logged-in guest whose items, formations, currencies and stamina are
+// in the player tables. The content must be current (GameDatabase::SetCurrent) before Open.
+class ServiceBattle {
+public:
+    void Open(engine::World& world, const std::string& tag) {
+        directory = std::filesystem::temp_directory_path() /
+                    ("vantorra-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        engine::Settings::Open(directory / "settings.json");
+        player::ClearAllPlayerData();
+        service = world.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
+            (directory / "QelmarDb.sqlite3").string());
+        world.DontDestroyOnLoad(service->Owner());
+        service->SetPasswordCost(service::PasswordCost::Minimum());
+        service::BaseGameService::SetCurrent(service);
+        using Routing = app::ServiceResultRouting;
+        service->GuestLogin("device", [this](auto result) {
+            player::Player::SetCurrentPlayer(result->player);
+            service->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
+        });
+        service->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
+        service->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
+        service->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+        service->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+        scenes::RegisterBattleScene(world);
+    }
+
+    // Ends the run and empties the world, the tables, the settings and the clock.
+    void Close(engine::World& world) {
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+        service::BaseGameService::SetCurrent(nullptr);
+        BaseGamePlayManager::ResetRun();
+        for (const auto& root : std::vector(world.Roots())) world.DestroyImmediate(root.get());
+        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(nullptr);
+        engine::Settings::Close();
+        engine::Device::ResetClock();
+        std::filesystem::remove_all(directory);
+    }
+
+    std::filesystem::path directory;
+    service::SQLiteGameService* service = nullptr;
 };
 
 }  // namespace vantorra::battle::testing

@@ -198,49 +198,22 @@ TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
 class ShippedBattleTest : public ::testing::Test {
 public:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-field-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        engine::Settings::Open(directory_ / "settings.json");
         auto loaded = data::loader::LoadContentPack(std::filesystem::path(VANTORRA_SOURCE_DIR) /
                                                     "content/default");
         ASSERT_TRUE(loaded.Ok());
         database_ = std::move(loaded.database);
         data::GameDatabase::SetCurrent(database_.get());
-        player::ClearAllPlayerData();
-        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory_ / "QelmarDb.sqlite3").string());
-        world_.DontDestroyOnLoad(service_->Owner());
-        service_->SetPasswordCost(service::PasswordCost::Minimum());
-        service::BaseGameService::SetCurrent(service_);
-        using Routing = app::ServiceResultRouting;
-        service_->GuestLogin("device", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-        service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
-        service_->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+        battle_.Open(world_, "field");
+        service_ = battle_.service;
         service_->GetHelperList([&](auto r) {
             if (!r->list.empty()) helper_ = r->list.front();
         });
-        scenes::RegisterBattleScene(world_);
         BattleHost::ShowErrorHandler() = [](const std::string&, BattleHost::ErrorAction) {};
         BaseGamePlayManager::SetRunSeed(5);
     }
     void TearDown() override {
         BattleHost::ShowErrorHandler() = {};
-        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
-        service::BaseGameService::SetCurrent(nullptr);
-        BaseGamePlayManager::ResetRun();
-        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
-        player::ClearAllPlayerData();
-        data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
-        std::filesystem::remove_all(directory_);
+        battle_.Close(world_);
     }
     void Start(const std::string& stage) {
         const data::BaseStage* const* found = database_->Stages().Find(stage);
@@ -282,10 +255,10 @@ public:
     }
 
     engine::ScopedLogCapture quiet_;
-    std::filesystem::path directory_;
     std::unique_ptr<data::GameDatabase> database_;
     engine::World world_;
     frontend::UiDriver ui_{world_, 1.0f / 30};
+    ServiceBattle battle_;
     service::SQLiteGameService* service_ = nullptr;
     std::shared_ptr<player::Player> helper_;
 };

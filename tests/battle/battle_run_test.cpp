@@ -25,38 +25,12 @@ using Routing = app::ServiceResultRouting;
 class BattleRunTest : public ::testing::Test {
 public:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-battle-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        engine::Settings::Open(directory_ / "settings.json");
         engine::Device::SetFixedNow(engine::TicksFromDateTime(2026, 3, 1, 9, 0, 0));
-        player::ClearAllPlayerData();
         data::GameDatabase::SetCurrent(&content_.db);
-        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory_ / "QelmarDb.sqlite3").string());
-        world_.DontDestroyOnLoad(service_->Owner());
-        service_->SetPasswordCost(service::PasswordCost::Minimum());
-        service::BaseGameService::SetCurrent(service_);
-        service_->GuestLogin("device", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-        scenes::RegisterBattleScene(world_);
+        battle_.Open(world_, "battle");
+        service_ = battle_.service;
     }
-    void TearDown() override {
-        service::BaseGameService::SetCurrent(nullptr);
-        BaseGamePlayManager::ResetRun();
-        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
-        player::ClearAllPlayerData();
-        data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
-        engine::Device::ResetClock();
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { battle_.Close(world_); }
 
     std::string Play(uint32_t seed, scenes::HeadlessBattleResult* outcome = nullptr,
                      float dt = 1.0f / 30.0f) {
@@ -75,9 +49,9 @@ public:
     }
 
     engine::ScopedLogCapture quiet_;
-    std::filesystem::path directory_;
     BattleContent content_;
     engine::World world_;
+    ServiceBattle battle_;
     service::SQLiteGameService* service_ = nullptr;
 };
 

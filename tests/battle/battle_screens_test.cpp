@@ -43,30 +43,12 @@ using namespace vantorra::battle::screens;
 class BattleScreensTest : public ::testing::Test {
 public:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-bscreens-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        engine::Settings::Open(directory_ / "settings.json");
         engine::Screen::SetSize(1280, 720);
         engine::Device::SetFixedNow(engine::TicksFromDateTime(2026, 3, 1, 9, 0, 0));
-        player::ClearAllPlayerData();
         data::GameDatabase::SetCurrent(&content_.db);
-        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory_ / "QelmarDb.sqlite3").string());
-        world_.DontDestroyOnLoad(service_->Owner());
-        service_->SetPasswordCost(service::PasswordCost::Minimum());
-        service::BaseGameService::SetCurrent(service_);
         content_.db.hardCurrency.startAmount = 20;
-        service_->GuestLogin("device", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-        service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-        service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
-        scenes::RegisterBattleScene(world_);
+        battle_.Open(world_, "bscreens");
+        service_ = battle_.service;
         BattleHost::ShowErrorHandler() = [this](const std::string& error,
                                                 BattleHost::ErrorAction action) {
             errors_.push_back(error);
@@ -76,15 +58,7 @@ public:
     }
     void TearDown() override {
         BattleHost::ShowErrorHandler() = {};
-        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
-        service::BaseGameService::SetCurrent(nullptr);
-        BaseGamePlayManager::ResetRun();
-        for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
-        player::ClearAllPlayerData();
-        data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
-        engine::Device::ResetClock();
-        std::filesystem::remove_all(directory_);
+        battle_.Close(world_);
     }
 
     void Start() {
@@ -129,10 +103,10 @@ public:
     static const std::string Menu;
 
     engine::ScopedLogCapture quiet_;
-    std::filesystem::path directory_;
     BattleContent content_;
     engine::World world_;
     frontend::UiDriver ui_{world_};
+    ServiceBattle battle_;
     service::SQLiteGameService* service_ = nullptr;
     std::vector<std::string> errors_;
     BattleHost::ErrorAction followUp_;
