@@ -9,6 +9,7 @@
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UIStatsSpread.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UIEndScreens.h"
@@ -432,6 +433,41 @@ TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
     View<UILose>("Lose")->Show();
     ui_.Frames(1);
     EXPECT_NE(shoot("battle-lose"), battle);
+}
+
+// Stats views that would cover each other: the lowest keep their place, the others move the
+// shortest way clear, and a view with no free spot on the screen stays where it is.
+TEST(StatsSpreadTest, OverlappingViewsMoveClearAndTheLowestStay) {
+    using engine::Rect;
+    const Rect screen{0, 0, 1280, 720};
+    struct Case {
+        const char* name;
+        std::vector<Rect> views;
+        std::vector<engine::Vector2> moves;
+    };
+    const std::vector<Case> cases = {
+        {"apart", {{100, 100, 140, 64}, {400, 100, 140, 64}}, {{0, 0}, {0, 0}}},
+        {"one over another", {{100, 130, 140, 64}, {120, 100, 140, 64}}, {{0, 36}, {0, 0}}},
+        {"three in a pile",
+         {{100, 100, 140, 64}, {110, 110, 140, 64}, {120, 120, 140, 64}},
+         {{0, 0}, {0, 56}, {0, 112}}},
+        {"no room above: beside",
+         {{600, 650, 140, 64}, {610, 640, 140, 64}},
+         {{-132, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto moves = screens::SpreadApart(c.views, screen, 2);
+        ASSERT_EQ(moves.size(), c.moves.size());
+        for (size_t i = 0; i < moves.size(); ++i) {
+            EXPECT_FLOAT_EQ(moves[i].x, c.moves[i].x) << "view " << i;
+            EXPECT_FLOAT_EQ(moves[i].y, c.moves[i].y) << "view " << i;
+        }
+    }
+    // Nowhere free: a screen just the size of one view.
+    const auto stuck = screens::SpreadApart({{0, 0, 140, 64}, {0, 0, 140, 64}}, {0, 0, 140, 64}, 2);
+    EXPECT_FLOAT_EQ(stuck[1].x, 0);
+    EXPECT_FLOAT_EQ(stuck[1].y, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIGamePlay.h"
 #include "battle/screens/UIRatingStars.h"
+#include "battle/screens/UIStatsSpread.h"
 #include "battle/screens/UIWin.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
@@ -431,6 +432,7 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     // Floating views first, so the menus and screens draw over them.
     GameObject* stats = WidgetFactory::Object(canvas, "CharacterStats");
     RectOf(stats)->Stretch();
+    stats->AddComponent<UIStatsSpread>();
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
     UIPauseGame* pause = BuildPause(canvas);
