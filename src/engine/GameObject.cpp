@@ -89,9 +89,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         SetRotation(rotation);
         const Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3::One();
         auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
-                       divide(scale.z, parentScale.z)};
+        SetLocalScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
+                       divide(scale.z, parentScale.z)});
     }
+    MarkPoseChanged();
     RefreshActiveInHierarchy();
 }
 
@@ -131,30 +132,39 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 }
 
 GameObject::Pose GameObject::WorldPose() const {
-    if (parent_ == nullptr) return {localPosition_, localRotation_, localScale_};
-    const Pose parent = parent_->WorldPose();
-    return {parent.position + parent.rotation * Vector3::Scale(parent.scale, localPosition_),
+    if (!poseChanged_) return worldPose_;
+    if (parent_ == nullptr) {
+        worldPose_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const Pose parent = parent_->WorldPose();
+        worldPose_ = {
+            parent.position + parent.rotation * Vector3::Scale(parent.scale, localPosition_),
             parent.rotation * localRotation_, Vector3::Scale(parent.scale, localScale_)};
+    }
+    poseChanged_ = false;
+    return worldPose_;
+}
+
+void GameObject::MarkPoseChanged() {
+    if (poseChanged_) return;
+    poseChanged_ = true;
+    for (const auto& child : children_) child->MarkPoseChanged();
 }
 
 Vector3 GameObject::Position() const { return WorldPose().position; }
 
 void GameObject::SetPosition(Vector3 position) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
 }
 
-Quaternion GameObject::Rotation() const {
-    return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+Quaternion GameObject::Rotation() const { return WorldPose().rotation; }
 
 void GameObject::SetRotation(Quaternion rotation) {
-    localRotation_ =
-        parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized() : rotation;
+    SetLocalRotation(parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized()
+                                        : rotation);
 }
 
-Vector3 GameObject::LossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
+Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
 
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
     const Vector3 direction = worldPoint - Position();

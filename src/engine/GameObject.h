@@ -47,13 +47,22 @@ public:
 
     // --- transform ---
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkPoseChanged();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation;
+        MarkPoseChanged();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkPoseChanged();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -68,7 +77,9 @@ public:
     Vector3 TransformPoint(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
-    // Position, rotation and scale in the world, worked out in one walk up the parents.
+    // Position, rotation and scale in the world, worked out in one walk up the parents and kept
+    // until this object or one of its parents moves (the physics reads every collider's pose each
+    // step, most of them unchanged since the last).
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -171,6 +182,11 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    // The world pose as last worked out; stale while poseChanged_. A stale object's descendants
+    // are all stale too (a pose is only worked out after its parents'), so marking stops at one.
+    mutable Pose worldPose_;
+    mutable bool poseChanged_ = true;
+    void MarkPoseChanged();
 };
 
 }  // namespace vantorra::engine

@@ -1,6 +1,9 @@
 // Transforms: world position and rotation through parents, reparenting, look rotation, siblings.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/World.h"
 
 namespace vantorra::engine {
@@ -22,6 +25,42 @@ TEST(Transform, WorldValuesComposeThroughParents) {
     EXPECT_TRUE(NearlyEqual(child->LocalPosition(), {0, 2.5f, 0}));
     EXPECT_TRUE(NearlyEqual(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})),
                             {1, 2, 3}));
+}
+
+// World poses are kept between reads: every way of moving an object or any of its parents must
+// show in the next read of every descendant, also when the descendant was read in between.
+TEST(Transform, AWorldPoseFollowsEveryMoveOfTheObjectAndItsParents) {
+    World world;
+    GameObject* root = world.CreateObject("root");
+    GameObject* middle = world.CreateObject("middle", root);
+    GameObject* leaf = world.CreateObject("leaf", middle);
+    GameObject* other = world.CreateObject("other");
+    other->SetLocalPosition({0, 100, 0});
+    leaf->SetLocalPosition({1, 0, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        Vector3 leafPosition;
+    };
+    const std::vector<Step> steps = {
+        {"first read", [] {}, {1, 0, 0}},
+        {"root moved", [&] { root->SetLocalPosition({10, 0, 0}); }, {11, 0, 0}},
+        {"middle scaled", [&] { middle->SetLocalScale({2, 2, 2}); }, {12, 0, 0}},
+        {"root turned", [&] { root->SetLocalEulerAngles({0, 90, 0}); }, {10, 0, -2}},
+        {"root placed in world", [&] { root->SetPosition({0, 0, 0}); }, {0, 0, -2}},
+        {"middle turned back", [&] { middle->SetRotation(Quaternion::Identity()); }, {2, 0, 0}},
+        {"leaf moved", [&] { leaf->SetLocalPosition({0, 1, 0}); }, {0, 2, 0}},
+        {"middle under another parent", [&] { middle->SetParent(other, false); },
+         {0, 102, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Reading a parent first must not leave the leaf with the parent's old pose.
+        (void)middle->Position();
+        step.move();
+        EXPECT_TRUE(NearlyEqual(leaf->Position(), step.leafPosition))
+            << leaf->Position().x << ", " << leaf->Position().y << ", " << leaf->Position().z;
+    }
 }
 
 TEST(Transform, ReparentingKeepsWorldPositionWhenAsked) {
