@@ -83,6 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     oldList.erase(found);
     parent_ = parent;
     SiblingList().push_back(std::move(self));
+    world_->NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(position);
@@ -128,6 +129,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
+    world_->NoteHierarchyChange();
     if (activeInHierarchy_) world_->ActivateComponent(*component);
 }
 

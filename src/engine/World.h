@@ -18,6 +18,8 @@
 // read as empty from then on.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +60,13 @@ public:
     const FrameTime& Time() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     bool InFrame() const { return inFrame_; }
+
+    // Counts the changes that can put a component above an object that was not there before: a
+    // component added anywhere, an object moved under another parent. A walk up the parents
+    // cached against it (a widget's canvas groups) is still right while it is unchanged; what it
+    // found may have been destroyed since, so it is held in weak handles.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
 
     enum class Hook { Input, PhysicsStep, Render };
     // Hooks run at their step of every frame; the id removes one again.
@@ -186,6 +195,7 @@ private:
     };
     std::vector<HookEntry> hooks_;
     int nextHookId_ = 1;
+    uint64_t hierarchyVersion_ = 1;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems_;
 

@@ -58,15 +58,4 @@ void WalkCanvases(const World& world, const std::function<bool(const WidgetVisit
     }
 }
 
-bool GroupsAllowInteraction(const GameObject* object) {
-    for (const GameObject* o = object; o != nullptr; o = o->Parent()) {
-        for (auto* group : o->GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
-            if (!group->Interactable()) return false;
-            if (group->IgnoreParentGroups()) return true;
-        }
-    }
-    return true;
-}
-
 }  // namespace vantorra::engine

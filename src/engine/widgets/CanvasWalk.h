@@ -27,7 +27,4 @@ struct WidgetVisit {
 void WalkCanvases(const World& world, const std::function<bool(const WidgetVisit&)>& enter,
                   const std::function<void(const WidgetVisit&)>& leave = {});
 
-// Interactability from the canvas groups above the object (itself included).
-bool GroupsAllowInteraction(const GameObject* object);
-
 }  // namespace vantorra::engine

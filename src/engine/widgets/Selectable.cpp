@@ -2,14 +2,35 @@
 #include "engine/widgets/Selectable.h"
 
 #include "engine/GameObject.h"
-#include "engine/widgets/CanvasWalk.h"
+#include "engine/World.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Graphic.h"
 
 namespace vantorra::engine {
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && IsActiveAndEnabled() && GroupsAllowInteraction(Owner());
+    return interactable_ && IsActiveAndEnabled() && GroupsAllow();
+}
+
+// Interactability from the canvas groups on this object and above it: a group that is switched
+// on and not interactable locks; one that ignores the groups above ends the walk. Over the groups
+// found the last time the hierarchy changed.
+bool Selectable::GroupsAllow() const {
+    const uint64_t version = GetWorld().HierarchyVersion();
+    if (version != groupsVersion_) {
+        groups_.clear();
+        for (const GameObject* o = Owner(); o != nullptr; o = o->Parent()) {
+            for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) groups_.emplace_back(group);
+        }
+        groupsVersion_ = version;
+    }
+    for (const Ref<CanvasGroup>& ref : groups_) {
+        const CanvasGroup* group = ref.Get();
+        if (group == nullptr || !group->Enabled()) continue;
+        if (!group->Interactable()) return false;
+        if (group->IgnoreParentGroups()) return true;
+    }
+    return true;
 }
 
 Selectable::State Selectable::CurrentState() const {

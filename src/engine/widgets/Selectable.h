@@ -3,9 +3,13 @@
 // disabled looks.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Graphic.h"
 
 namespace vantorra::engine {
@@ -39,6 +43,11 @@ private:
     bool interactable_ = true;
     Ref<Graphic> targetGraphic_;
     ColorBlock colors_;
+    // The canvas groups on this object and above it, nearest first, as of hierarchy version
+    // groupsVersion_: looking them up is a walk to the root, asked by every widget every frame.
+    mutable std::vector<Ref<CanvasGroup>> groups_;
+    mutable uint64_t groupsVersion_ = 0;
+    bool GroupsAllow() const;
 };
 
 }  // namespace vantorra::engine

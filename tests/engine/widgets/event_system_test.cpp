@@ -99,6 +99,37 @@ TEST_F(EventSystemTest, AClickOnALabelClicksItsButtonOnceUnlessItBecameADrag) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A widget keeps the canvas groups above it between frames: a group added later, a move under a
+// locked panel, a group switched off, destroyed or moved away must all count at once.
+TEST_F(EventSystemTest, ButtonsFollowEveryChangeOfTheGroupsAboveThem) {
+    GameObject* open = Box("open", nullptr, {0, 0, 400, 400});
+    GameObject* locked = Box("locked", nullptr, {400, 0, 400, 400});
+    locked->AddComponent<CanvasGroup>()->SetInteractable(false);
+    GameObject* buttonObject = Box("button", open, {10, 10, 100, 40});
+    auto* button = buttonObject->AddComponent<Button>();
+    EXPECT_TRUE(button->IsInteractable());
+
+    buttonObject->SetParent(locked, false);
+    EXPECT_FALSE(button->IsInteractable()) << "moved under a locked panel";
+    buttonObject->SetParent(open, false);
+    EXPECT_TRUE(button->IsInteractable()) << "moved back out";
+
+    auto* group = open->AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    EXPECT_FALSE(button->IsInteractable()) << "a group added above later";
+    group->SetEnabled(false);
+    EXPECT_TRUE(button->IsInteractable()) << "the group switched off";
+    group->SetEnabled(true);
+    EXPECT_FALSE(button->IsInteractable());
+    world.DestroyImmediate(group);
+    EXPECT_TRUE(button->IsInteractable()) << "the group destroyed";
+
+    auto* own = buttonObject->AddComponent<CanvasGroup>();
+    own->SetIgnoreParentGroups(true);
+    buttonObject->SetParent(locked, false);
+    EXPECT_TRUE(button->IsInteractable()) << "its own group ignores the locked one above";
+}
+
 TEST_F(EventSystemTest, DragStartsPastTheThresholdAndCancelsTheClick) {
     GameObject* area = Box("area", nullptr, {0, 0, 500, 500});
     auto* probe = area->AddComponent<DragProbe>();
