@@ -5,8 +5,12 @@
 // The inventory figures use the shipped content and the management screens' own item cards: a
 // player owning 1,000 heroes and equipment pieces, some in formations and some equipped; one frame
 // with nothing changing and one right after a service result updated 10 items (goal: under 2 ms a
-// frame, all views polling), and opening the inventory (goal: under 50 ms).
+// frame, all views polling), and opening the inventory (goal: under 50 ms). They are measured on
+// the inventory screen alone and in the whole manage scene (header, tab bar, every panel built,
+// the banner), reached the way a new player reaches it.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -20,18 +24,24 @@
 #include "data/loader/ContentDirectory.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Log.h"
+#include "engine/Device.h"
+#include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
+#include "scenes/app/GameScenes.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIItemSelection.h"
+#include "service/rules/RulesGameService.h"
+#include "app/GameInstance.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "engine/widgets/Text.h"
+#include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
 #include "scenes/gallery/GalleryScene.h"
 #include "ui/UIDataItemList.h"
@@ -297,6 +307,158 @@ void BM_InventoryFrameAfterResult(benchmark::State& state) {
     state.SetLabel("routing a result that updated 10 items, then the frame (goal < 2 ms)");
 }
 BENCHMARK(BM_InventoryFrameAfterResult)->Unit(benchmark::kMicrosecond);
+
+// The game started headless in a fresh data directory, a new guest in the manage scene owning
+// 1,000 heroes and 500 equipment pieces more (written through the service's store, then read back
+// as the game reads them).
+struct ManageScene {
+    std::filesystem::path directory;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<frontend::HeadlessRunner> runner;
+    bool ready = false;
+
+    ManageScene() {
+        directory = std::filesystem::temp_directory_path() /
+                    ("vantorra-ui-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        engine::Device::SetDataDirectory(directory);
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+        engine::Settings::Open(directory / "settings.json");
+        std::error_code code;
+        scenes::GameOptions options;
+        options.database = data::loader::LoadContentPack(data::loader::DefaultContentDirectory(
+                                                             std::filesystem::read_symlink(
+                                                                 "/proc/self/exe", code)))
+                               .database;
+        world = std::make_unique<engine::World>();
+        scenes::RegisterGameScenes(*world, options);
+        runner = std::make_unique<frontend::HeadlessRunner>(*world, 1280, 720);
+        world->LoadScene(scenes::kFirstScene);
+        frontend::UiDriver& ui = runner->Driver();
+        ui.Frames(2);
+        ui.Click("Canvas/ClickStart");
+        ui.Frames(1);
+        ui.Click("Canvas/LoginDialog/Guest");
+        ui.Frames(1);
+        ui.Type("Overlay/InputDialog/Card/Input", "Bench");
+        ui.Click("Overlay/InputDialog/Card/Buttons/Ok");
+        ui.Frames(3);
+        auto* rules = dynamic_cast<service::RulesGameService*>(service::BaseGameService::Current());
+        const auto me = player::Player::CurrentPlayer();
+        if (rules == nullptr || me == nullptr || world->ActiveSceneName() != scenes::kManageScene)
+            return;
+        std::vector<std::string> heroes, gear;
+        for (const auto& [id, item] : data::GameDatabase::Current()->Items()) {
+            if (dynamic_cast<const data::CharacterItem*>(item) != nullptr) heroes.push_back(id);
+            if (dynamic_cast<const data::EquipmentItem*>(item) != nullptr) gear.push_back(id);
+        }
+        rules->Store().RunTransaction([&] {
+            for (int i = 0; i < 1500; ++i) {
+                player::PlayerItem item;
+                item.SetId("bench-" + std::to_string(i));
+                item.SetPlayerId(me->Id());
+                const auto& ids = i % 3 != 2 ? heroes : gear;
+                item.SetDataId(ids[static_cast<size_t>(i / 3) % ids.size()]);
+                item.SetAmount(1);
+                item.SetExp(i * 37);
+                rules->Store().InsertItem(item);
+            }
+        });
+        rules->GetItemList([](auto result) {
+            app::ServiceResultRouting::OnGameServiceItemListResult(*result);
+        });
+        ready = true;
+    }
+    ~ManageScene() {
+        runner.reset();
+        world.reset();
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+        std::filesystem::remove_all(directory);
+    }
+    screens::UIItemList* Heroes() const {
+        engine::GameObject* grid = world->FindByPath("Canvas/Body/Heroes/Owned/Grid");
+        return grid != nullptr ? grid->GetComponent<screens::UIItemList>() : nullptr;
+    }
+};
+
+void BM_ManageSceneOpenHeroes(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    ManageScene scene;
+    if (!scene.ready) {
+        state.SkipWithError("the manage scene did not start");
+        return;
+    }
+    frontend::UiDriver& ui = scene.runner->Driver();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui.Click("Canvas/Nav/Home");
+        ui.Frames(1);
+        state.ResumeTiming();
+        ui.Click("Canvas/Nav/Heroes");  // the click's frame opens the panel and draws it
+    }
+    screens::UIItemList* heroes = scene.Heroes();
+    state.counters["hero_cards"] = heroes != nullptr ? static_cast<double>(heroes->UIEntries.Count()) : 0;
+    state.SetLabel("manage scene: the heroes tab with 1000+ heroes, tap to first frame (goal < 50 ms)");
+}
+BENCHMARK(BM_ManageSceneOpenHeroes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ManageSceneFrameUnchanged(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    ManageScene scene;
+    if (!scene.ready) {
+        state.SkipWithError("the manage scene did not start");
+        return;
+    }
+    frontend::UiDriver& ui = scene.runner->Driver();
+    ui.Click("Canvas/Nav/Heroes");
+    ui.Frames(2);
+    for (auto _ : state) ui.Frames(1);
+    state.SetLabel("manage scene on the heroes tab, every view polling (goal < 2 ms)");
+}
+BENCHMARK(BM_ManageSceneFrameUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_ManageSceneFrameAfterResult(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    ManageScene scene;
+    if (!scene.ready) {
+        state.SkipWithError("the manage scene did not start");
+        return;
+    }
+    frontend::UiDriver& ui = scene.runner->Driver();
+    ui.Click("Canvas/Nav/Heroes");
+    ui.Frames(2);
+    screens::UIItemList* heroes = scene.Heroes();
+    std::vector<std::shared_ptr<const player::PlayerItem>> shown;
+    if (heroes != nullptr) {
+        for (const auto& [id, ref] : heroes->UIEntries.Entries()) {
+            if (shown.size() == 10) break;
+            if (screens::UIItem* view = ref.Get(); view != nullptr && view->data) shown.push_back(view->data);
+        }
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        service::ItemResult result;
+        for (const auto& item : shown) {
+            auto updated = std::make_shared<player::PlayerItem>(*item);
+            updated->SetExp(item->Exp() + 100 + round);
+            result.updateItems.push_back(updated);
+        }
+        ++round;
+        state.ResumeTiming();
+        app::ServiceResultRouting::OnGameServiceItemResult(result);
+        if (heroes != nullptr)
+            for (const auto& item : result.updateItems) heroes->SetListItem(item);
+        ui.Frames(1);
+    }
+    state.SetLabel("manage scene: a result updating 10 shown heroes, then the frame (goal < 2 ms)");
+}
+BENCHMARK(BM_ManageSceneFrameAfterResult)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
