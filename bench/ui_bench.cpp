@@ -380,19 +380,26 @@ struct ManageScene {
         engine::Settings::Close();
         std::filesystem::remove_all(directory);
     }
+    // On the heroes tab, drawn.
+    void ShowHeroes() {
+        runner->Driver().Click("Canvas/Nav/Heroes");
+        runner->Driver().Frames(2);
+    }
     screens::UIItemList* Heroes() const {
         engine::GameObject* grid = world->FindByPath("Canvas/Body/Heroes/Owned/Grid");
         return grid != nullptr ? grid->GetComponent<screens::UIItemList>() : nullptr;
     }
 };
 
+bool Started(const ManageScene& scene, benchmark::State& state) {
+    if (!scene.ready) state.SkipWithError("the manage scene did not start");
+    return scene.ready;
+}
+
 void BM_ManageSceneOpenHeroes(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     ManageScene scene;
-    if (!scene.ready) {
-        state.SkipWithError("the manage scene did not start");
-        return;
-    }
+    if (!Started(scene, state)) return;
     frontend::UiDriver& ui = scene.runner->Driver();
     for (auto _ : state) {
         state.PauseTiming();
@@ -410,13 +417,9 @@ BENCHMARK(BM_ManageSceneOpenHeroes)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_ManageSceneFrameUnchanged(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     ManageScene scene;
-    if (!scene.ready) {
-        state.SkipWithError("the manage scene did not start");
-        return;
-    }
+    if (!Started(scene, state)) return;
     frontend::UiDriver& ui = scene.runner->Driver();
-    ui.Click("Canvas/Nav/Heroes");
-    ui.Frames(2);
+    scene.ShowHeroes();
     for (auto _ : state) ui.Frames(1);
     state.SetLabel("manage scene on the heroes tab, every view polling (goal < 2 ms)");
 }
@@ -425,13 +428,9 @@ BENCHMARK(BM_ManageSceneFrameUnchanged)->Unit(benchmark::kMicrosecond);
 void BM_ManageSceneFrameAfterResult(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     ManageScene scene;
-    if (!scene.ready) {
-        state.SkipWithError("the manage scene did not start");
-        return;
-    }
+    if (!Started(scene, state)) return;
     frontend::UiDriver& ui = scene.runner->Driver();
-    ui.Click("Canvas/Nav/Heroes");
-    ui.Frames(2);
+    scene.ShowHeroes();
     screens::UIItemList* heroes = scene.Heroes();
     std::vector<std::shared_ptr<const player::PlayerItem>> shown;
     if (heroes != nullptr) {
