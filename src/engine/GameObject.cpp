@@ -150,6 +150,7 @@ GameObject::Pose GameObject::WorldPose() const {
 void GameObject::MarkPoseChanged() {
     if (poseChanged_) return;
     poseChanged_ = true;
+    ++poseVersion_;
     for (const auto& child : children_) child->MarkPoseChanged();
 }
 

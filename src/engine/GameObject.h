@@ -3,6 +3,8 @@
 // everyone else keeps a Ref<GameObject>.
 #pragma once
 
+#include <cstdint>
+
 #include <any>
 #include <memory>
 #include <string>
@@ -86,6 +88,9 @@ public:
         Vector3 scale = Vector3::One();
     };
     Pose WorldPose() const;
+    // Changes whenever the world pose may have changed (this object or a parent moved), so a
+    // value worked out from a clean pose can be kept until it differs.
+    uint64_t PoseVersion() const { return poseVersion_; }
 
     // Drawing order among siblings: later siblings draw on top.
     int SiblingIndex() const;
@@ -186,6 +191,7 @@ private:
     // are all stale too (a pose is only worked out after its parents'), so marking stops at one.
     mutable Pose worldPose_;
     mutable bool poseChanged_ = true;
+    uint64_t poseVersion_ = 1;
     void MarkPoseChanged();
 };
 

@@ -9,9 +9,15 @@ namespace vantorra::engine {
 class BoxCollider final : public Collider {
 public:
     Vector3 Center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     Vector3 Size() const { return size_; }
-    void SetSize(Vector3 size) { size_ = size; }
+    void SetSize(Vector3 size) {
+        size_ = size;
+        ShapeChanged();
+    }
 
     // The box as the object stands: a rotated box reports the axis-aligned box around it.
     engine::Bounds Bounds() const override;

@@ -11,14 +11,26 @@ enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
 class CapsuleCollider final : public Collider {
 public:
     Vector3 Center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     // End to end, the rounded caps included; a height below twice the radius makes a sphere.
     float Height() const { return height_; }
-    void SetHeight(float height) { height_ = height; }
+    void SetHeight(float height) {
+        height_ = height;
+        ShapeChanged();
+    }
     CapsuleAxis Axis() const { return axis_; }
-    void SetAxis(CapsuleAxis axis) { axis_ = axis; }
+    void SetAxis(CapsuleAxis axis) {
+        axis_ = axis;
+        ShapeChanged();
+    }
 
     engine::Bounds Bounds() const override;
 

@@ -13,16 +13,26 @@
 namespace vantorra::engine {
 
 bool Collider::WorldShape(ColliderShape& out) const {
-    const char* why = "";
-    if (BuildShape(out, why)) return true;
-    if (!warnedEmpty_) {
-        warnedEmpty_ = true;
-        Log::Warning(
-            fmt::format("{} on \"{}\" has no volume ({}); it takes no part in triggers or "
-                        "ray casts until it is given a size",
-                        KindName(), Owner()->Path(), why));
+    // Working the pose out first leaves it clean, so any later move changes the version.
+    Owner()->WorldPose();
+    const uint64_t version = Owner()->PoseVersion();
+    if (version != shapeVersion_) {
+        const char* why = "";
+        shapeBuilt_ = BuildShape(shape_, why);
+        shapeVersion_ = version;
+        if (!shapeBuilt_) Warn(why);
     }
-    return false;
+    if (shapeBuilt_) out = shape_;
+    return shapeBuilt_;
+}
+
+void Collider::Warn(const char* why) const {
+    if (warnedEmpty_) return;
+    warnedEmpty_ = true;
+    Log::Warning(
+        fmt::format("{} on \"{}\" has no volume ({}); it takes no part in triggers or "
+                    "ray casts until it is given a size",
+                    KindName(), Owner()->Path(), why));
 }
 
 bool Collider::Intersects(const Collider& other) const {

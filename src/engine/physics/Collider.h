@@ -3,15 +3,16 @@
 // their world's physics (PhysicsWorld.h), which reports trigger contacts.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/Component.h"
 #include "engine/Ray.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/Shapes.h"
 
 namespace vantorra::engine {
 
-struct ColliderShape;
 struct RaycastHit;
 
 class Collider : public Component {
@@ -43,11 +44,19 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Subclasses call it when their size or placement changes: the kept shape is stale.
+    void ShapeChanged() { shapeVersion_ = 0; }
+    void Warn(const char* why) const;
 
 private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     mutable bool warnedEmpty_ = false;
+    // The world shape as last built, for the owner's pose version shapeVersion_ (0: none kept);
+    // the physics asks every collider each step, and most have not moved since the last.
+    mutable ColliderShape shape_;
+    mutable bool shapeBuilt_ = false;
+    mutable uint64_t shapeVersion_ = 0;
     unsigned registeredId_ = 0;  // non-zero while the physics world holds it
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -159,6 +161,47 @@ Collider* Place(World& world, const Volume& v) {
     auto* b = object->AddComponent<BoxCollider>();
     b->SetSize(v.size);
     return b;
+}
+
+// A collider keeps its world shape between physics steps; every move of it or a parent and every
+// change of its size must show in the next one (the bounds are worked out afresh each time).
+TEST(PhysicsBounds, AKeptShapeFollowsEveryMoveAndResize) {
+    World world;
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* object = world.CreateObject("object", parent);
+    auto* capsule = object->AddComponent<CapsuleCollider>();
+    auto* box = world.CreateObject("box", object)->AddComponent<BoxCollider>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"first", [] {}},
+        {"parent moved", [&] { parent->SetLocalPosition({5, 0, 0}); }},
+        {"parent turned", [&] { parent->SetLocalEulerAngles({0, 0, 90}); }},
+        {"object scaled", [&] { object->SetLocalScale({2, 1, 1}); }},
+        {"object placed in the world", [&] { object->SetPosition({0, 3, 0}); }},
+        {"capsule radius", [&] { capsule->SetRadius(2); }},
+        {"capsule height", [&] { capsule->SetHeight(7); }},
+        {"capsule centre", [&] { capsule->SetCenter({0, 1, 0}); }},
+        {"capsule axis", [&] { capsule->SetAxis(CapsuleAxis::X); }},
+        {"box size", [&] { box->SetSize({3, 1, 1}); }},
+        {"box centre", [&] { box->SetCenter({1, 1, 1}); }},
+        {"object under another parent", [&] { object->SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ColliderShape kept;
+        ASSERT_TRUE(capsule->WorldShape(kept));  // a shape kept before the change
+        step.change();
+        for (const Collider* collider : {static_cast<const Collider*>(capsule),
+                                         static_cast<const Collider*>(box)}) {
+            ColliderShape shape;
+            ASSERT_TRUE(collider->WorldShape(shape));
+            EXPECT_TRUE(NearlyEqual(shape.bounds.Min(), collider->Bounds().Min(), 1e-4f));
+            EXPECT_TRUE(NearlyEqual(shape.bounds.Max(), collider->Bounds().Max(), 1e-4f));
+        }
+    }
 }
 
 TEST(PhysicsIntersect, ExactTestsBetweenCapsulesAndBoxes) {
