@@ -155,13 +155,13 @@ int BaseGamePlayManager::MaxWave() const {
     return stage != nullptr ? static_cast<int>(stage->waves.size()) : 0;
 }
 
+void BaseGamePlayManager::LogMissingViewOnce(const std::string& part) {
+    if (!viewsLeftOut) LogMissingOnce(part);
+}
+
 void BaseGamePlayManager::LogMissingOnce(const std::string& part) {
     // Once per run of the program: a balancing run of a hundred battles says it once, not a
     // hundred times.
-    static const std::set<std::string> views = {
-        "Combat Text Template",     "combatTextContainer",     "uiLose", "uiWin",
-        "uiCharacterStatsTemplate", "uiCharacterActionManager"};
-    if (viewsLeftOut && views.count(part) > 0) return;
     static std::set<std::string> reported;
     if (!reported.insert(part).second) return;
     engine::Log::Warning("`" + part + "` has not been set");
@@ -198,11 +198,11 @@ engine::GameObject* BaseGamePlayManager::SpawnCombatText(const engine::Prefab& c
                                                          int amount,
                                                          const BaseCharacterEntity& character) {
     if (!combatText) {
-        LogMissingOnce("Combat Text Template");
+        LogMissingViewOnce("Combat Text Template");
         return nullptr;
     }
     if (!combatTextContainer) {
-        LogMissingOnce("combatTextContainer");
+        LogMissingViewOnce("combatTextContainer");
         return nullptr;
     }
     engine::GameObject* text = combatText.Instantiate(combatTextContainer.Get());
@@ -232,7 +232,7 @@ engine::Routine BaseGamePlayManager::LoseGameRoutine() {
     if (IBattlePanel* lose = uiLose.Get())
         lose->Show();
     else
-        LogMissingOnce("uiLose");
+        LogMissingViewOnce("uiLose");
 }
 
 void BaseGamePlayManager::WinGame() {
@@ -252,7 +252,7 @@ void BaseGamePlayManager::WinGame() {
             if (IWinScreen* win = manager->uiWin.Get())
                 win->SetData(result);
             else
-                manager->LogMissingOnce("uiWin");
+                manager->LogMissingViewOnce("uiWin");
             const std::shared_ptr<player::Player>& helper = Run().helper;
             IFriendRequestView* friendRequest = manager->uiFriendRequest.Get();
             if (friendRequest != nullptr && helper != nullptr && !helper->IsFriend()) {

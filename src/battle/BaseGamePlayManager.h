@@ -93,8 +93,9 @@ public:
 
     // A missing authored part is reported once, then skipped quietly.
     void LogMissingOnce(const std::string& part);
-    // Set for a battle built without its screens on purpose (a headless simulation): the views
-    // it lacks are then not reported as missing.
+    // The same for a part of the screens (a view, a template, a container), which a battle
+    // built without its screens on purpose (a headless simulation) lacks without a word.
+    void LogMissingViewOnce(const std::string& part);
     bool viewsLeftOut = false;
 
 protected:

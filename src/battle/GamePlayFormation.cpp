@@ -158,7 +158,7 @@ void GamePlayFormation::AttachStatsView(BaseCharacterEntity* character) {
     GamePlayManager* manager = Manager();
     if (entity == nullptr || manager == nullptr) return;
     if (!manager->uiCharacterStatsTemplate || !manager->uiCharacterStatsContainer) {
-        manager->LogMissingOnce("uiCharacterStatsTemplate");
+        manager->LogMissingViewOnce("uiCharacterStatsTemplate");
         return;
     }
     engine::GameObject* view =

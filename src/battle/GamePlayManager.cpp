@@ -183,7 +183,7 @@ void GamePlayManager::NewTurn() {
         } else if (IBattlePanel* menu = uiCharacterActionManager.Get()) {
             menu->Show();
         } else {
-            LogMissingOnce("uiCharacterActionManager");
+            LogMissingViewOnce("uiCharacterActionManager");
         }
     } else {
         NotifyEndAction(*best);

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "app/LanguageManager.h"
-#include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/LayoutGroup.h"
