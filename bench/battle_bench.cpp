@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
 #include "data/AnimationData.h"
 #include "data/CharacterItem.h"

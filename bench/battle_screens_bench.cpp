@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/GamePlayManager.h"
 #include "data/AnimationData.h"
 #include "data/CharacterItem.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageManager.h"
-#include "app/ServiceResultRouting.h"
+#include "localisation/LanguageManager.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"

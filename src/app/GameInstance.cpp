@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/GameText.h"
-#include "app/LanguageManager.h"
-#include "app/ServiceResultRouting.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "app/SocialSdk.h"
 #include "engine/Log.h"
 #include "engine/World.h"

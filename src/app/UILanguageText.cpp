@@ -1,7 +1,7 @@
 // Language-following labels.
 #include "app/UILanguageText.h"
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "engine/GameObject.h"
 
 namespace vantorra::app {

@@ -4,8 +4,8 @@
 #include <random>
 #include <set>
 
-#include "app/LanguageManager.h"
-#include "app/ServiceResultRouting.h"
+#include "localisation/LanguageManager.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"

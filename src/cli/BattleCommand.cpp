@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"

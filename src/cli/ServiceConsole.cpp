@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "cli/ServiceJson.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"

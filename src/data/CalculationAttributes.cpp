@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "app/GameText.h"
-#include "app/LanguageManager.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 
 namespace vantorra::data {
 

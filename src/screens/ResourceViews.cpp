@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/LanguageManager.h"
-#include "app/TextFormat.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "data/Currency.h"
 #include "data/GameDatabase.h"
 #include "player/Player.h"

@@ -1,7 +1,7 @@
 // Icons and numbers of the management screens.
 #include "screens/ScreenDrawing.h"
 
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/BattleAssets.h"
 #include "data/CharacterItem.h"

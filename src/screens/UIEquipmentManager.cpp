@@ -1,7 +1,7 @@
 // Equipment screen.
 #include "screens/UIEquipmentManager.h"
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "player/Player.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenServices.h"

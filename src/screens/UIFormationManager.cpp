@@ -1,7 +1,7 @@
 // Formation screen, its panels, toggles and the flat line-up display.
 #include "screens/UIFormationManager.h"
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "data/Currency.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/RectTransform.h"

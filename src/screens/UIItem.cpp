@@ -1,7 +1,7 @@
 // The owned-item view, its list and the inventory filter.
 #include "screens/UIItem.h"
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "data/BaseItem.h"
 #include "data/CharacterItem.h"
 #include "player/PlayerCurrency.h"

@@ -1,7 +1,7 @@
 // Level-up, evolve and sell screens.
 #include "screens/UIItemUpgrade.h"
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenServices.h"

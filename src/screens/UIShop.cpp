@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/ServiceResultRouting.h"
-#include "app/TextFormat.h"
+#include "app/routing/ServiceResultRouting.h"
+#include "localisation/TextFormat.h"
 #include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
 #include "screens/ScreenDrawing.h"

@@ -10,7 +10,7 @@
 
 #include "../service/FakeGameService.h"
 #include "app/GameInstance.h"
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "app/SocialSdk.h"
 #include "engine/Device.h"
 #include "engine/Log.h"

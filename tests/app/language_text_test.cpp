@@ -2,7 +2,7 @@
 // ever applied, refilled after a language change, and a missing key shows the default text.
 #include <gtest/gtest.h>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "app/UILanguageText.h"
 #include "engine/World.h"
 #include "engine/widgets/Text.h"

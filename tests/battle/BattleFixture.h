@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleAssets.h"
 #include "battle/CharacterEntity.h"

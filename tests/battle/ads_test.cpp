@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "BattleFixture.h"
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/RewardVideoManager.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "BattleFixture.h"
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"

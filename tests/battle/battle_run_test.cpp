@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleFixture.h"
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleEvents.h"
 #include "battle/GamePlayManager.h"
 #include "engine/Device.h"

@@ -3,9 +3,9 @@
 // switches, pausing, and the win and lose screens' buttons.
 #include <unistd.h>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "BattleFixture.h"
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"

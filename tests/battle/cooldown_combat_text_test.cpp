@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "battle/screens/BattleScreenLayout.h"
 #include "battle/screens/CoolDown.h"
 #include "battle/screens/UICombatText.h"

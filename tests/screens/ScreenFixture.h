@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../service/ServiceFixture.h"
-#include "app/LanguageManager.h"
-#include "app/ServiceResultRouting.h"
+#include "localisation/LanguageManager.h"
+#include "app/routing/ServiceResultRouting.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"

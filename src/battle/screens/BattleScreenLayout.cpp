@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "app/UILanguageText.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UICharacterAction.h"

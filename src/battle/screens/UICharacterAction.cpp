@@ -1,7 +1,7 @@
 // The action menu: its switches, the skill buttons with cooldowns, and choosing the action.
 #include "battle/screens/UICharacterAction.h"
 
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/GamePlayManager.h"

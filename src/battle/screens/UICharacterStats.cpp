@@ -1,7 +1,7 @@
 // Drawing a character's stats view and its buffs.
 #include "battle/screens/UICharacterStats.h"
 
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/CharacterEntity.h"
 #include "data/BaseItem.h"

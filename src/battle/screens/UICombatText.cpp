@@ -1,7 +1,7 @@
 // Combat texts: the amount, a short rise while they live, and their own end.
 #include "battle/screens/UICombatText.h"
 
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"

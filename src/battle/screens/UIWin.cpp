@@ -2,7 +2,7 @@
 #include "battle/screens/UIWin.h"
 
 #include "app/GameInstance.h"
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UIEndScreens.h"
 #include "data/BaseStage.h"

@@ -3,10 +3,10 @@
 // the later ones read the earlier ones when they are created.
 #include <exception>
 
-#include "app/AudioManager.h"
+#include "app/audio/AudioManager.h"
 #include "app/GameInstance.h"
-#include "app/GameText.h"
-#include "app/LanguageManager.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "battle/BattleHost.h"
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/ShowAdsManager.h"

@@ -1,8 +1,8 @@
 // The game instance's answers to the screens and the battle.
 #include "scenes/app/GameHost.h"
 
-#include "app/GameText.h"
-#include "app/LanguageManager.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
 #include "scenes/app/SceneTexts.h"

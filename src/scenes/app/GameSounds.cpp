@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/AudioComponents.h"
+#include "app/audio/AudioComponents.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 // The login scene: the game's title over a tap-to-start prompt, the login dialog (user name,
 // password, login, register-or-login, guest, create account) and the register dialog.
-#include "app/GameText.h"
+#include "localisation/GameText.h"
 #include "app/UILanguageText.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"

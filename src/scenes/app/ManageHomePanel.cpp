@@ -1,5 +1,5 @@
 // The home panel: a greeting, the current team's line-up and the two ways into the game.
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "player/Player.h"
 #include "scenes/app/ManageParts.h"

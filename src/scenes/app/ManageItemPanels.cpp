@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/LayoutGroup.h"

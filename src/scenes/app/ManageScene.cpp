@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/GameInstance.h"
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "data/GameDatabase.h"
 #include "engine/World.h"
 #include "engine/widgets/LayoutGroup.h"

@@ -2,7 +2,7 @@
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/RewardVideoManager.h"
 #include "battle/ads/UIRewardVideo.h"
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/ManageParts.h"

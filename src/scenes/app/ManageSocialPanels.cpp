@@ -1,6 +1,6 @@
 // The friends panel (friends, requests to answer, other players to ask) and the settings panel
 // (sound volumes and switches, and the logout).
-#include "app/AudioComponents.h"
+#include "app/audio/AudioComponents.h"
 #include "app/GameInstance.h"
 #include "app/UILanguageText.h"
 #include "scenes/app/GameSounds.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <map>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "player/PlayerClearStage.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 
 namespace vantorra::scenes {
 

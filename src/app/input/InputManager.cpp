@@ -1,7 +1,7 @@
 // Named buttons and axes over the device or the virtual inputs; the key bindings.
-#include "app/InputManager.h"
+#include "app/input/InputManager.h"
 
-#include "app/InputSettingManager.h"
+#include "app/input/InputSettingManager.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"

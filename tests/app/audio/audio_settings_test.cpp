@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <set>
 
-#include "app/AudioComponents.h"
-#include "app/AudioManager.h"
+#include "app/audio/AudioComponents.h"
+#include "app/audio/AudioManager.h"
 #include "engine/Device.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"

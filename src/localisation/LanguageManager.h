@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Language.h"
+#include "localisation/Language.h"
 
 namespace vantorra::app {
 

@@ -1,10 +1,10 @@
 // Virtual buttons and axes, on-screen controls, key bindings, and the camera behaviours.
 #include <gtest/gtest.h>
 
-#include "app/FollowCamera.h"
-#include "app/InputManager.h"
-#include "app/InputSettingManager.h"
-#include "app/MobileInput.h"
+#include "app/input/FollowCamera.h"
+#include "app/input/InputManager.h"
+#include "app/input/InputSettingManager.h"
+#include "app/input/MobileInput.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioSetting.h"
+#include "app/audio/AudioSetting.h"
 #include "data/OrderedMap.h"
 #include "engine/Component.h"
 

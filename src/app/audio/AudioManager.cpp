@@ -1,5 +1,5 @@
 // The audio manager: one per run, channels by id.
-#include "app/AudioManager.h"
+#include "app/audio/AudioManager.h"
 
 #include "engine/Device.h"
 #include "engine/GameObject.h"

@@ -1,7 +1,7 @@
 // The default English texts, in the order translators see them.
-#include "app/DefaultLocale.h"
+#include "localisation/DefaultLocale.h"
 
-#include "app/GameText.h"
+#include "localisation/GameText.h"
 
 namespace vantorra::app {
 

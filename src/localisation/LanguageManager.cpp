@@ -1,11 +1,11 @@
 // Language start and switching, and the text formats built on the live table.
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 
 #include <cmath>
 
-#include "app/DefaultLocale.h"
-#include "app/GameText.h"
-#include "app/TextFormat.h"
+#include "localisation/DefaultLocale.h"
+#include "localisation/GameText.h"
+#include "localisation/TextFormat.h"
 #include "engine/Log.h"
 
 namespace vantorra::app {

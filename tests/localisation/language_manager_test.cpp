@@ -1,12 +1,12 @@
 // The live text table: start, language switching, authoring aid and the text formats.
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "app/DefaultLocale.h"
-#include "app/GameText.h"
+#include "localisation/DefaultLocale.h"
+#include "localisation/GameText.h"
 #include "engine/Log.h"
 
 namespace vantorra::app {

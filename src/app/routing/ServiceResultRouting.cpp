@@ -1,5 +1,5 @@
 // Merging service results into the player tables.
-#include "app/ServiceResultRouting.h"
+#include "app/routing/ServiceResultRouting.h"
 
 #include "player/Player.h"
 #include "player/PlayerAuth.h"

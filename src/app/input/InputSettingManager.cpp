@@ -1,5 +1,5 @@
 // One key-binding table per run.
-#include "app/InputSettingManager.h"
+#include "app/input/InputSettingManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"

@@ -1,7 +1,7 @@
 // Settings controls and the sound player, all reading the audio manager's channels.
-#include "app/AudioComponents.h"
+#include "app/audio/AudioComponents.h"
 
-#include "app/AudioManager.h"
+#include "app/audio/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"

@@ -1,5 +1,5 @@
 // Number grouping and composite placeholders under the localisation formats.
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 
 #include <gtest/gtest.h>
 

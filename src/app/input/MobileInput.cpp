@@ -1,9 +1,9 @@
 // On-screen button, joystick and swipe area.
-#include "app/MobileInput.h"
+#include "app/input/MobileInput.h"
 
 #include <algorithm>
 
-#include "app/InputManager.h"
+#include "app/input/InputManager.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/RectTransform.h"
 

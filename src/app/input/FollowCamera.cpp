@@ -1,9 +1,9 @@
 // Following, steering and letterboxing cameras.
-#include "app/FollowCamera.h"
+#include "app/input/FollowCamera.h"
 
 #include <algorithm>
 
-#include "app/InputManager.h"
+#include "app/input/InputManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"

@@ -1,5 +1,5 @@
 // Number grouping and composite placeholders; the texts they fill come from LanguageManager.
-#include "app/TextFormat.h"
+#include "localisation/TextFormat.h"
 
 #include <fmt/format.h>
 

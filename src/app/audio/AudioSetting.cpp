@@ -1,5 +1,5 @@
 // Reading and writing a channel's two stored keys.
-#include "app/AudioSetting.h"
+#include "app/audio/AudioSetting.h"
 
 #include "engine/Settings.h"
 

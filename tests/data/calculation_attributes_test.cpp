@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LanguageManager.h"
+#include "localisation/LanguageManager.h"
 
 namespace vantorra::data {
 namespace {
