@@ -13,6 +13,7 @@
 #include "cli/ServiceJson.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "player/Player.h"
@@ -24,6 +25,7 @@
 #include "player/PlayerStamina.h"
 #include "player/PlayerTables.h"
 #include "player/PlayerUnlockItem.h"
+#include "service/GameServiceErrorCode.h"
 #include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
@@ -49,13 +51,23 @@ std::string Text(const Json& args, const char* name) {
     return value.get<std::string>();
 }
 
+// False when `value` is not a whole number or lies outside [low, high]. Numbers above INT64_MAX
+// arrive unsigned and would read as negative through get<int64_t>.
+bool WholeNumberIn(const Json& value, int64_t low, int64_t high, int64_t& number) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
+    number = value.get<int64_t>();
+    return number >= low && number <= high;
+}
+
 int64_t Integer(const Json& args, const char* name, int64_t low = INT32_MIN, int64_t high = INT32_MAX) {
     const Json& value = Arg(args, name);
     if (!value.is_number_integer()) {
         throw BadRequest(std::string("argument \"") + name + "\" must be a whole number");
     }
-    const auto number = value.get<int64_t>();
-    if (number < low || number > high) throw BadRequest(std::string("argument \"") + name + "\" is out of range");
+    int64_t number = 0;
+    if (!WholeNumberIn(value, low, high, number)) {
+        throw BadRequest(std::string("argument \"") + name + "\" is out of range");
+    }
     return number;
 }
 
@@ -76,8 +88,8 @@ service::ItemAmounts Amounts(const Json& args, const char* name) {
             throw BadRequest(std::string("argument \"") + name + "\": the amount of \"" + id +
                              "\" must be a whole number");
         }
-        const auto number = amount.get<int64_t>();
-        if (number < INT32_MIN || number > INT32_MAX) {
+        int64_t number = 0;
+        if (!WholeNumberIn(amount, INT32_MIN, INT32_MAX, number)) {
             throw BadRequest(std::string("argument \"") + name + "\": the amount of \"" + id + "\" is out of range");
         }
         amounts.Set(id, static_cast<int>(number));
@@ -85,15 +97,53 @@ service::ItemAmounts Amounts(const Json& args, const char* name) {
     return amounts;
 }
 
+// True when no array or object of `line` lies deeper than `limit`. A plain scan, not the parser:
+// a line nested a hundred thousand levels deep must be refused before anything recurses over it.
+// Brackets inside strings do not count; a malformed line may pass and is refused by the parser.
+bool NestingWithin(const std::string& line, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : line) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 class Console {
 public:
     Console(std::ostream& out, BaseGameService& service) : out_(out), service_(service) { Register(); }
 
     void Handle(const std::string& line) {
+        if (line.size() > ServiceConsole::kMaxLineBytes) {
+            Refuse("", "BAD_REQUEST: a line may hold at most " + std::to_string(ServiceConsole::kMaxLineBytes) +
+                           " bytes");
+            return;
+        }
+        if (!NestingWithin(line, ServiceConsole::kMaxNesting)) {
+            Refuse("", "BAD_REQUEST: nested deeper than " + std::to_string(ServiceConsole::kMaxNesting) + " levels");
+            return;
+        }
         Json request;
         try {
             request = Json::parse(line);
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {
+            // A parse error, or a number too large for a double (out_of_range). The reason quotes
+            // the bytes it stopped at, which need not be UTF-8; Print mends them.
             Refuse("", std::string("BAD_REQUEST: malformed JSON (") + error.what() + ")");
             return;
         }
@@ -102,7 +152,8 @@ public:
             return;
         }
         const std::string op = request["op"].get<std::string>();
-        const Json args = request.contains("args") ? request["args"] : Json::object();
+        static const Json kNoArgs = Json::object();
+        const Json& args = request.contains("args") ? request["args"] : kNoArgs;
         if (!args.is_object()) {
             Refuse(op, "BAD_REQUEST: \"args\" must be an object");
             return;
@@ -116,13 +167,20 @@ public:
             found->second(op, args);
         } catch (const BadRequest& error) {
             Refuse(op, std::string("BAD_REQUEST: ") + error.what());
+        } catch (const std::exception& error) {
+            // Store faults are answered by the service itself; this is whatever else a line could
+            // set off (routing, memory). The console answers it and reads on.
+            engine::Log::Error("Service console: " + op + " failed: " + error.what());
+            Refuse(op, service::GameServiceErrorCode::UNKNOW);
         }
     }
 
 private:
     using Handler = std::function<void(const std::string& op, const Json& args)>;
 
-    void Print(const Json& line) { out_ << line.dump() << '\n'; }
+    // Texts from a line, a parse error or a damaged store may hold bytes that are not UTF-8; they
+    // are written as U+FFFD, so an answer is always valid JSON.
+    void Print(const Json& line) { out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'; }
     void Refuse(const std::string& op, const std::string& error) {
         Print(Json{{"op", op}, {"ok", false}, {"error", error}});
     }
@@ -274,14 +332,17 @@ private:
             service_.Logout();
             Print(Json{{"op", op}, {"ok", true}, {"result", Json::object()}});
         };
+        // The clock stays inside 0001-01-01 .. 9999-12-31: beyond it a time stamp has no date and
+        // the tick sums would wrap.
         handlers_["AdvanceClock"] = [this](const std::string& op, const Json& args) {
-            engine::Device::AdvanceClock(Integer(args, "ms", INT64_MIN / engine::kTicksPerMillisecond,
-                                                 INT64_MAX / engine::kTicksPerMillisecond) *
-                                         engine::kTicksPerMillisecond);
+            const int64_t now = engine::Device::NowTicks();
+            const int64_t ms = Integer(args, "ms", (0 - now) / engine::kTicksPerMillisecond,
+                                       (engine::kMaxTicks - now) / engine::kTicksPerMillisecond);
+            engine::Device::AdvanceClock(ms * engine::kTicksPerMillisecond);
             PrintClock(op);
         };
         handlers_["SetClock"] = [this](const std::string& op, const Json& args) {
-            engine::Device::SetFixedNow(Integer(args, "ticks", 0, INT64_MAX));
+            engine::Device::SetFixedNow(Integer(args, "ticks", 0, engine::kMaxTicks));
             PrintClock(op);
         };
         handlers_["Seed"] = [this](const std::string& op, const Json& args) {
@@ -387,6 +448,29 @@ std::string ServiceConsole::Handle(const std::string& line) {
     return answer;
 }
 
+namespace {
+
+// std::getline, but a line keeps at most `keep` bytes and the rest of it is skipped: an endless
+// line must not take the memory with it. Handle refuses a line that long.
+bool ReadLine(std::istream& in, std::string& line, size_t keep) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (line.empty()) {
+                in.setstate(std::ios::eofbit);
+                return false;
+            }
+            return true;
+        }
+        if (c == '\n') return true;
+        if (line.size() < keep) line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 int RunServiceConsole(std::istream& in, std::ostream& out, std::ostream& err,
                       const ServiceConsoleOptions& options) {
     ServiceConsole console(options);
@@ -395,7 +479,7 @@ int RunServiceConsole(std::istream& in, std::ostream& out, std::ostream& err,
         return 1;
     }
     std::string line;
-    while (std::getline(in, line)) {
+    while (ReadLine(in, line, ServiceConsole::kMaxLineBytes + 1)) {
         const std::string answer = console.Handle(line);
         if (!answer.empty()) out << answer << '\n' << std::flush;
     }

@@ -3,6 +3,7 @@
 // {"op": ..., "ok": true, "result": {...}} or {"op": ..., "ok": false, "error": "..."}.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -33,7 +34,12 @@ public:
     bool Ok() const { return state_ != nullptr; }
     const std::string& Error() const { return error_; }
 
-    // The answer to one line (empty for a blank line), without its line break.
+    // Longer lines, and lines nested deeper than this (arrays and objects), answer BAD_REQUEST.
+    static constexpr size_t kMaxLineBytes = size_t{1} << 20;
+    static constexpr size_t kMaxNesting = 64;
+
+    // The answer to one line (empty for a blank line), without its line break. Whatever the line
+    // holds, the answer is one line of valid UTF-8 JSON and the console can take the next line.
     std::string Handle(const std::string& line);
 
 private:

@@ -15,6 +15,8 @@ int64_t TicksFromDateTime(int year, int month, int day, int hour, int minute, in
 
 constexpr int64_t kTicksPerMillisecond = 10'000;
 constexpr int64_t kTicksPerSecond = 10'000'000;
+// The last tick of 9999-12-31, the end of the clock's range (the first is 0).
+constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
 class Device {
 public:

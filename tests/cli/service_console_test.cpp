@@ -2,8 +2,11 @@
 // the console's own operations.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cli/ServiceConsole.h"
 #include "cli/ServiceJson.h"
@@ -127,6 +130,118 @@ TEST_F(ServiceConsoleTest, BadLinesAreAnsweredAndTheConsoleGoesOn) {
     }
     EXPECT_EQ(console.Handle("   "), "");
     EXPECT_TRUE(Json::parse(console.Handle(R"({"op":"GetAvailableLootBoxList"})"))["ok"]);
+}
+
+// Lines that once aborted the console, wrapped its clock or read a number as another one. Each is
+// answered with valid UTF-8 JSON (the parse below checks it) and the next line is answered too.
+// Rows run in order: the clock rows start from the clock the row before left.
+TEST_F(ServiceConsoleTest, HostileLinesAreAnsweredAndTheConsoleGoesOn) {
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    const auto nested = [](size_t levels) {  // an "args" member `levels` arrays deep
+        return R"({"op":"GetAvailableLootBoxList","args":{"a":)" + std::string(levels, '[') +
+               std::string(levels, ']') + "}}";
+    };
+    const std::string maxTicks = std::to_string(engine::kMaxTicks);
+    static const char kNul[] = "{\"op\":\"Tables\0\"}";
+    const std::string malformed = "BAD_REQUEST: malformed JSON";
+    const std::string tooDeep = "BAD_REQUEST: nested deeper than 64 levels";
+    struct Case {
+        std::string line;
+        std::string error;  // the start of the answer's error; empty when the line succeeds
+    };
+    const Case cases[] = {
+        {"{\"op\":\xff}", malformed},
+        {"{\"op\":\"GuestLogin\",\"args\":{\"deviceId\":\"\xff\"}}", malformed},
+        {"{\"op\":\"GuestLogin\",\"args\":{\"deviceId\":\"\xe2\x80\"}}", malformed},  // a cut character
+        {"{\xe2\x80\x9cop\xe2\x80\x9d:\xe2\x80\x9cTables\xe2\x80\x9d}", malformed},   // typographic quotes
+        {R"({"op":"GuestLogin","args":{"deviceId":"\udc00"}})", malformed},             // a lone surrogate
+        {std::string(kNul, sizeof kNul - 1), malformed},
+        {nested(100'000), tooDeep},
+        {nested(ServiceConsole::kMaxNesting - 2), ""},
+        {nested(ServiceConsole::kMaxNesting - 1), tooDeep},
+        {R"({"op":"GuestLogin","args":{"deviceId":"\")" + std::string(100, '[') + "\"}}", ""},  // brackets in a text
+        {R"({"op":"GuestLogin","args":{"deviceId":{"id":"x"}}})", "BAD_REQUEST: argument \"deviceId\" must be a text"},
+        {R"({"op":"SellItems","args":{"items":"all"}})", "BAD_REQUEST: argument \"items\" must be an object"},
+        {R"({"op":"ValidateLoginToken","args":{"refreshToken":1}})",
+         "BAD_REQUEST: argument \"refreshToken\" must be true or false"},
+        {R"({"op":"OpenLootBox","args":{"lootBoxDataId":"x","packIndex":18446744073709551615}})",
+         "BAD_REQUEST: argument \"packIndex\" is out of range"},
+        {R"({"op":"OpenLootBox","args":{"lootBoxDataId":"x","packIndex":2147483648}})",
+         "BAD_REQUEST: argument \"packIndex\" is out of range"},
+        {R"({"op":"SellItems","args":{"items":{"a":18446744073709551615}}})",
+         "BAD_REQUEST: argument \"items\": the amount of \"a\" is out of range"},
+        {R"({"op":"FinishRewardVideo","args":{"amount":1e400}})", malformed},
+        {R"({"op":"FinishRewardVideo","args":{"amount":1e300}})", "BAD_REQUEST: argument \"amount\" must be a whole number"},
+        {R"({"op":"Seed","args":{"seed":-1}})", "BAD_REQUEST: argument \"seed\" is out of range"},
+        {R"({"op":"GuestLogin","args":{"deviceId":")" + std::string(ServiceConsole::kMaxLineBytes, 'x') + "\"}}",
+         "BAD_REQUEST: a line may hold at most"},
+        {R"({"op":"SetClock","args":{"ticks":9223372036854775807}})", "BAD_REQUEST: argument \"ticks\" is out of range"},
+        {R"({"op":"SetClock","args":{"ticks":)" + std::to_string(engine::kMaxTicks + 1) + "}}",
+         "BAD_REQUEST: argument \"ticks\" is out of range"},
+        {R"({"op":"SetClock","args":{"ticks":-1}})", "BAD_REQUEST: argument \"ticks\" is out of range"},
+        {R"({"op":"SetClock","args":{"ticks":)" + maxTicks + "}}", ""},
+        {R"({"op":"AdvanceClock","args":{"ms":1}})", "BAD_REQUEST: argument \"ms\" is out of range"},
+        {R"({"op":"AdvanceClock","args":{"ms":922337203685477}})", "BAD_REQUEST: argument \"ms\" is out of range"},
+        {R"({"op":"SetClock","args":{"ticks":0}})", ""},
+        {R"({"op":"AdvanceClock","args":{"ms":-1}})", "BAD_REQUEST: argument \"ms\" is out of range"},
+        {R"({"op":"AdvanceClock","args":{"ms":-922337203685477}})", "BAD_REQUEST: argument \"ms\" is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 120));
+        const Json answer = Json::parse(console.Handle(c.line), nullptr, /*allow_exceptions=*/false);
+        ASSERT_FALSE(answer.is_discarded()) << "not valid UTF-8 JSON";
+        if (c.error.empty()) {
+            EXPECT_EQ(answer["ok"], true) << answer.dump();
+        } else {
+            EXPECT_EQ(answer["ok"], false);
+            EXPECT_EQ(answer.value("error", "").rfind(c.error, 0), 0u) << answer.dump();
+        }
+        EXPECT_TRUE(Send(console, {{"op", "GetAvailableLootBoxList"}})["ok"]);
+    }
+    const Json clock = Send(console, {{"op", "AdvanceClock"}, {"args", {{"ms", 1}}}});
+    EXPECT_EQ(clock["result"]["ticks"], engine::kTicksPerMillisecond) << "the refused moves left the clock alone";
+    EXPECT_EQ(Send(console, {{"op", "SetClock"}, {"args", {{"ticks", engine::kMaxTicks}}}})["result"]["ms"],
+              engine::kMaxTicks / engine::kTicksPerMillisecond);
+    EXPECT_EQ(engine::kMaxTicks, engine::TicksFromDateTime(10000, 1, 1, 0, 0, 0) - 1);
+}
+
+// The console program keeps no more of an endless line than it needs to refuse it.
+TEST_F(ServiceConsoleTest, TheProgramRefusesAnEndlessLineAndReadsOn) {
+    std::istringstream in(std::string(3 * ServiceConsole::kMaxLineBytes, '[') + "\n" +
+                          R"({"op":"Seed","args":{"seed":1}})" + "\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunServiceConsole(in, out, err, options_), 0) << err.str();
+    std::istringstream answers(out.str());
+    std::string refused;
+    std::string answered;
+    std::getline(answers, refused);
+    std::getline(answers, answered);
+    EXPECT_EQ(Json::parse(refused)["error"].get<std::string>().rfind("BAD_REQUEST: a line may hold at most", 0), 0u);
+    EXPECT_EQ(Json::parse(answered)["ok"], true);
+}
+
+// A text a damaged store hands back, bytes that are not UTF-8 included, still makes a valid answer.
+TEST_F(ServiceConsoleTest, StoredTextThatIsNotUtf8IsAnsweredAsValidJson) {
+    {
+        ServiceConsole console(options_);
+        ASSERT_TRUE(console.Ok()) << console.Error();
+        ASSERT_TRUE(Send(console, {{"op", "GuestLogin"}, {"args", {{"deviceId", "damaged"}}}})["ok"]);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options_.dbPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE player SET profileName = CAST(X'54FF' AS TEXT)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    const Json answer = Json::parse(console.Handle(R"({"op":"ValidateLoginToken","args":{"refreshToken":false}})"),
+                                    nullptr, /*allow_exceptions=*/false);
+    ASSERT_FALSE(answer.is_discarded());
+    EXPECT_EQ(answer["result"]["player"]["profileName"], "T\xef\xbf\xbd");
+    EXPECT_TRUE(Json::parse(console.Handle(R"({"op":"Tables"})"))["ok"]);
 }
 
 TEST_F(ServiceConsoleTest, ABrokenDatabaseFileIsRefusedWithItsPath) {
