@@ -38,59 +38,35 @@ Json AttributesJson(const data::CalculationAttributes& a) {
                 {"blockDamageRate", a.blockDamageRate}};
 }
 
+// A record's console fields in list order; the ones kept from the console (the password hash)
+// are not in it.
+template <class I>
+Json FieldsJson(std::span<const player::RecordField<I>> fields, const std::type_identity_t<I>& record) {
+    Json body = Json::object();
+    for (const auto& field : fields) {
+        if (!field.IsIn(player::kInConsole)) continue;
+        auto value = field.get(record);
+        if (auto* text = std::get_if<std::string>(&value)) {
+            body[field.name] = std::move(*text);
+        } else if (field.kind == player::FieldKind::Bool) {
+            body[field.name] = std::get<int64_t>(value) != 0;
+        } else {
+            body[field.name] = std::get<int64_t>(value);
+        }
+    }
+    return body;
+}
+
 }  // namespace
 
-Json RecordJson(const player::Player& r) {
-    return Json{{"id", r.Id()},
-                {"profileName", r.ProfileName()},
-                {"loginToken", r.LoginToken()},
-                {"exp", r.Exp()},
-                {"selectedFormation", r.SelectedFormation()},
-                {"mainCharacter", r.MainCharacter()},
-                {"mainCharacterExp", r.MainCharacterExp()}};
-}
-
-Json RecordJson(const player::PlayerAuth& r) {
-    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"type", r.Type()}, {"username", r.Username()}};
-}
-
-Json RecordJson(const player::PlayerItem& r) {
-    return Json{{"id", r.Id()},       {"playerId", r.PlayerId()}, {"dataId", r.DataId()},
-                {"amount", r.Amount()}, {"exp", r.Exp()},         {"equipItemId", r.EquipItemId()},
-                {"equipPosition", r.EquipPosition()}};
-}
-
-Json RecordJson(const player::PlayerCurrency& r) {
-    return Json{{"id", r.Id()},
-                {"playerId", r.PlayerId()},
-                {"dataId", r.DataId()},
-                {"amount", r.Amount()},
-                {"purchasedAmount", r.PurchasedAmount()}};
-}
-
-Json RecordJson(const player::PlayerStamina& r) {
-    return Json{{"id", r.Id()},
-                {"playerId", r.PlayerId()},
-                {"dataId", r.DataId()},
-                {"amount", r.Amount()},
-                {"recoveredTime", r.RecoveredTime()}};
-}
-
-Json RecordJson(const player::PlayerFormation& r) {
-    return Json{{"id", r.Id()},
-                {"playerId", r.PlayerId()},
-                {"dataId", r.DataId()},
-                {"position", r.Position()},
-                {"itemId", r.ItemId()}};
-}
-
-Json RecordJson(const player::PlayerUnlockItem& r) {
-    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"dataId", r.DataId()}, {"amount", r.Amount()}};
-}
-
-Json RecordJson(const player::PlayerClearStage& r) {
-    return Json{{"id", r.Id()}, {"playerId", r.PlayerId()}, {"dataId", r.DataId()}, {"bestRating", r.BestRating()}};
-}
+Json RecordJson(const player::Player& r) { return FieldsJson(player::Player::Fields(), r); }
+Json RecordJson(const player::PlayerAuth& r) { return FieldsJson(player::PlayerAuth::Fields(), r); }
+Json RecordJson(const player::PlayerItem& r) { return FieldsJson(player::PlayerItem::Fields(), r); }
+Json RecordJson(const player::PlayerCurrency& r) { return FieldsJson(player::PlayerCurrency::Fields(), r); }
+Json RecordJson(const player::PlayerStamina& r) { return FieldsJson(player::PlayerStamina::Fields(), r); }
+Json RecordJson(const player::PlayerFormation& r) { return FieldsJson(player::PlayerFormation::Fields(), r); }
+Json RecordJson(const player::PlayerUnlockItem& r) { return FieldsJson(player::PlayerUnlockItem::Fields(), r); }
+Json RecordJson(const player::PlayerClearStage& r) { return FieldsJson(player::PlayerClearStage::Fields(), r); }
 
 Json DerivedJson(const player::Player& r) {
     Json body = RecordJson(r);

@@ -59,16 +59,22 @@ int Player::MaxLevel() const {
     return db == nullptr ? 1 : std::max(1, db->playerMaxLevel);
 }
 
-void Player::CloneTo(const IPlayer& from, IPlayer& to) {
-    to.SetId(from.Id());
-    to.SetProfileName(from.ProfileName());
-    to.SetLoginToken(from.LoginToken());
-    to.SetExp(from.Exp());
-    to.SetSelectedFormation(from.SelectedFormation());
-    to.SetMainCharacter(from.MainCharacter());
-    to.SetMainCharacterExp(from.MainCharacterExp());
-    to.SetIsFriend(from.IsFriend());
+std::span<const RecordField<IPlayer>> Player::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayer> fields[] = {
+        MakeField<&IPlayer::Id, &IPlayer::SetId>("id"),
+        MakeField<&IPlayer::ProfileName, &IPlayer::SetProfileName>("profileName"),
+        MakeField<&IPlayer::LoginToken, &IPlayer::SetLoginToken>("loginToken"),
+        MakeField<&IPlayer::Exp, &IPlayer::SetExp>("exp"),
+        MakeField<&IPlayer::SelectedFormation, &IPlayer::SetSelectedFormation>("selectedFormation"),
+        MakeField<&IPlayer::MainCharacter, &IPlayer::SetMainCharacter>("mainCharacter", kInDocument | kInConsole),
+        MakeField<&IPlayer::MainCharacterExp, &IPlayer::SetMainCharacterExp>("mainCharacterExp", kInDocument | kInConsole),
+        MakeField<&IPlayer::IsFriend, &IPlayer::SetIsFriend>("isFriend", kCopyOnly),
+    };
+    return fields;
 }
+
+void Player::CloneTo(const IPlayer& from, IPlayer& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<Player> Player::Clone() const {
     auto copy = std::make_shared<Player>();

@@ -8,6 +8,7 @@
 #include "data/ILevel.h"
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::player {
@@ -46,6 +47,8 @@ public:
     int MaxLevel() const override;
 
     // Copies every stored property in declaration order; the level cache is not copied.
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayer>> Fields();
     static void CloneTo(const IPlayer& from, IPlayer& to);
     std::shared_ptr<Player> Clone() const;
 

@@ -3,13 +3,19 @@
 
 namespace vantorra::player {
 
-void PlayerAuth::CloneTo(const IPlayerAuth& from, IPlayerAuth& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetType(from.Type());
-    to.SetUsername(from.Username());
-    to.SetPassword(from.Password());
+std::span<const RecordField<IPlayerAuth>> PlayerAuth::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerAuth> fields[] = {
+        MakeField<&IPlayerAuth::Id, &IPlayerAuth::SetId>("id"),
+        MakeField<&IPlayerAuth::PlayerId, &IPlayerAuth::SetPlayerId>("playerId"),
+        MakeField<&IPlayerAuth::Type, &IPlayerAuth::SetType>("type"),
+        MakeField<&IPlayerAuth::Username, &IPlayerAuth::SetUsername>("username"),
+        MakeField<&IPlayerAuth::Password, &IPlayerAuth::SetPassword>("password", kStored),
+    };
+    return fields;
 }
+
+void PlayerAuth::CloneTo(const IPlayerAuth& from, IPlayerAuth& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerAuth> PlayerAuth::Clone() const {
     auto copy = std::make_shared<PlayerAuth>();

@@ -6,6 +6,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::player {
@@ -24,6 +25,8 @@ public:
     const std::string& Password() const override { return password_; }
     void SetPassword(const std::string& value) override { password_ = value; }
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerAuth>> Fields();
     static void CloneTo(const IPlayerAuth& from, IPlayerAuth& to);
     std::shared_ptr<PlayerAuth> Clone() const;
 

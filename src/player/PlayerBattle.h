@@ -7,6 +7,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::player {
@@ -34,6 +35,8 @@ public:
     int Rating() const override { return rating_; }
     void SetRating(int value) override { rating_ = value; }
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerBattle>> Fields();
     static void CloneTo(const IPlayerBattle& from, IPlayerBattle& to);
     std::shared_ptr<PlayerBattle> Clone() const;
 

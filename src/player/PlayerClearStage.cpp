@@ -17,12 +17,18 @@ bool ListsStage(const std::vector<const data::BaseStage*>& stages, const std::st
 
 }  // namespace
 
-void PlayerClearStage::CloneTo(const IPlayerClearStage& from, IPlayerClearStage& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetBestRating(from.BestRating());
+std::span<const RecordField<IPlayerClearStage>> PlayerClearStage::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerClearStage> fields[] = {
+        MakeField<&IPlayerClearStage::Id, &IPlayerClearStage::SetId>("id"),
+        MakeField<&IPlayerClearStage::PlayerId, &IPlayerClearStage::SetPlayerId>("playerId"),
+        MakeField<&IPlayerClearStage::DataId, &IPlayerClearStage::SetDataId>("dataId"),
+        MakeField<&IPlayerClearStage::BestRating, &IPlayerClearStage::SetBestRating>("bestRating"),
+    };
+    return fields;
 }
+
+void PlayerClearStage::CloneTo(const IPlayerClearStage& from, IPlayerClearStage& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerClearStage> PlayerClearStage::Clone() const {
     auto copy = std::make_shared<PlayerClearStage>();

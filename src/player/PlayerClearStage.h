@@ -7,6 +7,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -29,6 +30,8 @@ public:
     int BestRating() const override { return bestRating_; }
     void SetBestRating(int value) override { bestRating_ = value; }
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerClearStage>> Fields();
     static void CloneTo(const IPlayerClearStage& from, IPlayerClearStage& to);
     std::shared_ptr<PlayerClearStage> Clone() const;
 

@@ -17,13 +17,19 @@ const data::Currency* PlayerCurrency::CurrencyData() const {
     return db->Currencies().Get(dataId_);
 }
 
-void PlayerCurrency::CloneTo(const IPlayerCurrency& from, IPlayerCurrency& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetAmount(from.Amount());
-    to.SetPurchasedAmount(from.PurchasedAmount());
+std::span<const RecordField<IPlayerCurrency>> PlayerCurrency::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerCurrency> fields[] = {
+        MakeField<&IPlayerCurrency::Id, &IPlayerCurrency::SetId>("id"),
+        MakeField<&IPlayerCurrency::PlayerId, &IPlayerCurrency::SetPlayerId>("playerId"),
+        MakeField<&IPlayerCurrency::DataId, &IPlayerCurrency::SetDataId>("dataId"),
+        MakeField<&IPlayerCurrency::Amount, &IPlayerCurrency::SetAmount>("amount"),
+        MakeField<&IPlayerCurrency::PurchasedAmount, &IPlayerCurrency::SetPurchasedAmount>("purchasedAmount"),
+    };
+    return fields;
 }
+
+void PlayerCurrency::CloneTo(const IPlayerCurrency& from, IPlayerCurrency& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerCurrency> PlayerCurrency::Clone() const {
     auto copy = std::make_shared<PlayerCurrency>();

@@ -7,6 +7,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -37,6 +38,8 @@ public:
     // The definition of DataId, or nullptr.
     const data::Currency* CurrencyData() const;
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerCurrency>> Fields();
     static void CloneTo(const IPlayerCurrency& from, IPlayerCurrency& to);
     std::shared_ptr<PlayerCurrency> Clone() const;
 

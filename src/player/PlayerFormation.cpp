@@ -11,13 +11,19 @@ const data::Formation* PlayerFormation::FormationData() const {
     return db->Formations().Get(dataId_);
 }
 
-void PlayerFormation::CloneTo(const IPlayerFormation& from, IPlayerFormation& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetPosition(from.Position());
-    to.SetItemId(from.ItemId());
+std::span<const RecordField<IPlayerFormation>> PlayerFormation::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerFormation> fields[] = {
+        MakeField<&IPlayerFormation::Id, &IPlayerFormation::SetId>("id"),
+        MakeField<&IPlayerFormation::PlayerId, &IPlayerFormation::SetPlayerId>("playerId"),
+        MakeField<&IPlayerFormation::DataId, &IPlayerFormation::SetDataId>("dataId"),
+        MakeField<&IPlayerFormation::Position, &IPlayerFormation::SetPosition>("position"),
+        MakeField<&IPlayerFormation::ItemId, &IPlayerFormation::SetItemId>("itemId"),
+    };
+    return fields;
 }
+
+void PlayerFormation::CloneTo(const IPlayerFormation& from, IPlayerFormation& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerFormation> PlayerFormation::Clone() const {
     auto copy = std::make_shared<PlayerFormation>();

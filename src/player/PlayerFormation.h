@@ -6,6 +6,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -36,6 +37,8 @@ public:
     // The definition of DataId, or nullptr.
     const data::Formation* FormationData() const;
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerFormation>> Fields();
     static void CloneTo(const IPlayerFormation& from, IPlayerFormation& to);
     std::shared_ptr<PlayerFormation> Clone() const;
 

@@ -292,15 +292,21 @@ std::shared_ptr<PlayerItem> PlayerItem::CreateFromPreview(const data::PreviewIte
     return record;
 }
 
-void PlayerItem::CloneTo(const IPlayerItem& from, IPlayerItem& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetAmount(from.Amount());
-    to.SetExp(from.Exp());
-    to.SetEquipItemId(from.EquipItemId());
-    to.SetEquipPosition(from.EquipPosition());
+std::span<const RecordField<IPlayerItem>> PlayerItem::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerItem> fields[] = {
+        MakeField<&IPlayerItem::Id, &IPlayerItem::SetId>("id"),
+        MakeField<&IPlayerItem::PlayerId, &IPlayerItem::SetPlayerId>("playerId"),
+        MakeField<&IPlayerItem::DataId, &IPlayerItem::SetDataId>("dataId"),
+        MakeField<&IPlayerItem::Amount, &IPlayerItem::SetAmount>("amount"),
+        MakeField<&IPlayerItem::Exp, &IPlayerItem::SetExp>("exp"),
+        MakeField<&IPlayerItem::EquipItemId, &IPlayerItem::SetEquipItemId>("equipItemId"),
+        MakeField<&IPlayerItem::EquipPosition, &IPlayerItem::SetEquipPosition>("equipPosition"),
+    };
+    return fields;
 }
+
+void PlayerItem::CloneTo(const IPlayerItem& from, IPlayerItem& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerItem> PlayerItem::Clone() const {
     auto copy = std::make_shared<PlayerItem>();

@@ -13,6 +13,7 @@
 #include "data/OrderedMap.h"
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -123,6 +124,8 @@ public:
     static std::shared_ptr<PlayerItem> CreateFromPreview(const data::PreviewItem& preview);
 
     // Copies the seven stored properties; the caches are not copied.
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerItem>> Fields();
     static void CloneTo(const IPlayerItem& from, IPlayerItem& to);
     std::shared_ptr<PlayerItem> Clone() const;
 

@@ -58,13 +58,19 @@ bool PlayerStamina::Recover(int64_t now) {
     return Recover(*stamina, MaxAmount(*stamina, level), now);
 }
 
-void PlayerStamina::CloneTo(const IPlayerStamina& from, IPlayerStamina& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetAmount(from.Amount());
-    to.SetRecoveredTime(from.RecoveredTime());
+std::span<const RecordField<IPlayerStamina>> PlayerStamina::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerStamina> fields[] = {
+        MakeField<&IPlayerStamina::Id, &IPlayerStamina::SetId>("id"),
+        MakeField<&IPlayerStamina::PlayerId, &IPlayerStamina::SetPlayerId>("playerId"),
+        MakeField<&IPlayerStamina::DataId, &IPlayerStamina::SetDataId>("dataId"),
+        MakeField<&IPlayerStamina::Amount, &IPlayerStamina::SetAmount>("amount"),
+        MakeField<&IPlayerStamina::RecoveredTime, &IPlayerStamina::SetRecoveredTime>("recoveredTime"),
+    };
+    return fields;
 }
+
+void PlayerStamina::CloneTo(const IPlayerStamina& from, IPlayerStamina& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerStamina> PlayerStamina::Clone() const {
     auto copy = std::make_shared<PlayerStamina>();

@@ -8,6 +8,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -58,6 +59,8 @@ public:
     // (level 1 when the player is not there), and now. False without a definition.
     bool Recover(int64_t now);
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerStamina>> Fields();
     static void CloneTo(const IPlayerStamina& from, IPlayerStamina& to);
     std::shared_ptr<PlayerStamina> Clone() const;
 

@@ -5,12 +5,18 @@
 
 namespace vantorra::player {
 
-void PlayerUnlockItem::CloneTo(const IPlayerUnlockItem& from, IPlayerUnlockItem& to) {
-    to.SetId(from.Id());
-    to.SetPlayerId(from.PlayerId());
-    to.SetDataId(from.DataId());
-    to.SetAmount(from.Amount());
+std::span<const RecordField<IPlayerUnlockItem>> PlayerUnlockItem::Fields() {
+    // The order is the stored order: the SQL columns are read by position.
+    static const RecordField<IPlayerUnlockItem> fields[] = {
+        MakeField<&IPlayerUnlockItem::Id, &IPlayerUnlockItem::SetId>("id"),
+        MakeField<&IPlayerUnlockItem::PlayerId, &IPlayerUnlockItem::SetPlayerId>("playerId"),
+        MakeField<&IPlayerUnlockItem::DataId, &IPlayerUnlockItem::SetDataId>("dataId"),
+        MakeField<&IPlayerUnlockItem::Amount, &IPlayerUnlockItem::SetAmount>("amount"),
+    };
+    return fields;
 }
+
+void PlayerUnlockItem::CloneTo(const IPlayerUnlockItem& from, IPlayerUnlockItem& to) { CopyFields(Fields(), from, to); }
 
 std::shared_ptr<PlayerUnlockItem> PlayerUnlockItem::Clone() const {
     auto copy = std::make_shared<PlayerUnlockItem>();

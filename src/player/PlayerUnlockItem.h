@@ -6,6 +6,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 #include "player/PlayerTable.h"
 
 namespace vantorra::data {
@@ -29,6 +30,8 @@ public:
     int Amount() const override { return amount_; }
     void SetAmount(int value) override { amount_ = value; }
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerUnlockItem>> Fields();
     static void CloneTo(const IPlayerUnlockItem& from, IPlayerUnlockItem& to);
     std::shared_ptr<PlayerUnlockItem> Clone() const;
 

@@ -4,6 +4,8 @@
 #include "player/BasePlayerData.h"
 #include "service/sqlstore/SqlSchema.h"
 
+#include <unordered_set>
+
 namespace vantorra::service {
 
 using namespace player;
@@ -23,96 +25,36 @@ std::shared_ptr<T> ReadFirst(DbRowsReader reader, Map map) {
     return reader.Read() ? map(reader) : nullptr;
 }
 
-std::shared_ptr<Player> MapPlayer(const DbRowsReader& r) {
-    auto record = std::make_shared<Player>();
-    record->SetId(r.GetText(0));
-    record->SetProfileName(r.GetText(1));
-    record->SetLoginToken(r.GetText(2));
-    record->SetExp(r.GetInt32(3));
-    record->SetSelectedFormation(r.GetText(4));
-    return record;
+// Every read of a table names its columns through the table's Select().
+template <class R>
+Records<R> ReadAll(const SqlRecordTable<R>& table, DbRowsReader reader) {
+    return ReadAll<R>(std::move(reader), [&](const DbRowsReader& row) { return table.Read(row); });
 }
 
-std::shared_ptr<PlayerItem> MapItem(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerItem>();
-    record->SetId(r.GetText(0));
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetAmount(r.GetInt32(3));
-    record->SetExp(r.GetInt32(4));
-    record->SetEquipItemId(r.GetText(5));
-    record->SetEquipPosition(r.GetText(6));
-    return record;
+template <class R>
+std::shared_ptr<R> ReadFirst(const SqlRecordTable<R>& table, DbRowsReader reader) {
+    return ReadFirst<R>(std::move(reader), [&](const DbRowsReader& row) { return table.Read(row); });
 }
 
-std::shared_ptr<PlayerAuth> MapAuth(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerAuth>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetType(r.GetText(2));
-    record->SetUsername(r.GetText(3));
-    record->SetPassword(r.GetText(4));
-    return record;
-}
-
-std::shared_ptr<PlayerCurrency> MapCurrency(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerCurrency>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetAmount(r.GetInt32(3));
-    record->SetPurchasedAmount(r.GetInt32(4));
-    return record;
-}
-
-std::shared_ptr<PlayerStamina> MapStamina(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerStamina>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetAmount(r.GetInt32(3));
-    record->SetRecoveredTime(r.GetInt64(4));
-    return record;
-}
-
-std::shared_ptr<PlayerFormation> MapFormation(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerFormation>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetPosition(r.GetInt32(3));
-    record->SetItemId(r.GetText(4));
-    return record;
-}
-
-std::shared_ptr<PlayerUnlockItem> MapUnlock(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerUnlockItem>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetAmount(r.GetInt32(3));
-    return record;
-}
-
-std::shared_ptr<PlayerClearStage> MapClear(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerClearStage>();
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetBestRating(r.GetInt32(3));
-    return record;
-}
-
-std::shared_ptr<PlayerBattle> MapBattle(const DbRowsReader& r) {
-    auto record = std::make_shared<PlayerBattle>();
-    record->SetId(r.GetText(0));
-    record->SetPlayerId(r.GetText(1));
-    record->SetDataId(r.GetText(2));
-    record->SetSession(r.GetText(3));
-    record->SetBattleResult(static_cast<uint32_t>(r.GetInt64(4)));
-    record->SetRating(r.GetInt32(5));
-    return record;
+// The columns a table of an earlier file already has.
+std::unordered_set<std::string> ColumnsOf(SqliteConnection& connection, const std::string& table) {
+    std::unordered_set<std::string> columns;
+    // The table name is one of our own constants, never outside input.
+    DbRowsReader rows = connection.ExecuteReader("PRAGMA table_info(" + table + ")");
+    while (rows.Read()) columns.insert(rows.GetText(1));
+    return columns;
 }
 
 }  // namespace
 
 SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions options)
     : connection_(path, options) {
-    for (const char* statement : kSqlSchema) connection_.ExecuteNonQuery(statement);
+    Tables().ForEach([&](const auto& table) {
+        connection_.ExecuteNonQuery(table.CreateSql());
+        for (const auto& statement : table.MissingColumnsSql(ColumnsOf(connection_, table.Name()))) {
+            connection_.ExecuteNonQuery(statement);
+        }
+    });
     for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
 }
 
@@ -121,24 +63,19 @@ void SqlPlayerStore::RunTransaction(const std::function<void()>& work) { connect
 // --- player ---
 
 std::shared_ptr<Player> SqlPlayerStore::FindPlayer(const std::string& id) {
-    return ReadFirst<Player>(connection_.ExecuteReader("SELECT * FROM player WHERE id=@id", {{"@id", id}}),
-                             MapPlayer);
+    const auto& table = Tables().player;
+    static const std::string sql = table.Select("id=@id");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@id", id}}));
 }
 
 void SqlPlayerStore::InsertPlayer(const Player& p) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO player (id, profileName, loginToken, exp, selectedFormation) "
-        "VALUES (@id, @profileName, @loginToken, @exp, @selectedFormation)",
-        {{"@id", p.Id()}, {"@profileName", p.ProfileName()}, {"@loginToken", p.LoginToken()},
-         {"@exp", p.Exp()}, {"@selectedFormation", p.SelectedFormation()}});
+    const auto& insert = Tables().player.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(p));
 }
 
 void SqlPlayerStore::UpdatePlayer(const Player& p) {
-    connection_.ExecuteNonQuery(
-        "UPDATE player SET profileName=@profileName, loginToken=@loginToken, exp=@exp, "
-        "selectedFormation=@selectedFormation WHERE id=@id",
-        {{"@id", p.Id()}, {"@profileName", p.ProfileName()}, {"@loginToken", p.LoginToken()},
-         {"@exp", p.Exp()}, {"@selectedFormation", p.SelectedFormation()}});
+    static const auto update = Tables().player.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(p));
 }
 
 int64_t SqlPlayerStore::CountPlayersWithProfileName(const std::string& profileName) {
@@ -151,85 +88,73 @@ int64_t SqlPlayerStore::CountPlayersWithProfileName(const std::string& profileNa
 // --- auth ---
 
 std::shared_ptr<PlayerAuth> SqlPlayerStore::FindAuth(const std::string& type, const std::string& username) {
-    return ReadFirst<PlayerAuth>(
-        connection_.ExecuteReader("SELECT * FROM playerAuth WHERE type=@type AND username=@username",
-                                  {{"@type", type}, {"@username", username}}),
-        MapAuth);
+    const auto& table = Tables().auth;
+    static const std::string sql = table.Select("type=@type AND username=@username");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@type", type}, {"@username", username}}));
 }
 
 void SqlPlayerStore::InsertAuth(const PlayerAuth& a) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerAuth (id, playerId, type, username, password) "
-        "VALUES (@id, @playerId, @type, @username, @password)",
-        {{"@id", a.Id()}, {"@playerId", a.PlayerId()}, {"@type", a.Type()}, {"@username", a.Username()},
-         {"@password", a.Password()}});
+    const auto& insert = Tables().auth.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(a));
 }
 
 void SqlPlayerStore::UpdateAuthPassword(const PlayerAuth& a) {
-    connection_.ExecuteNonQuery("UPDATE playerAuth SET password=@password WHERE id=@id",
-                                {{"@id", a.Id()}, {"@password", a.Password()}});
+    static const auto update = Tables().auth.Update({"password"});
+    connection_.ExecuteNonQuery(update.sql, update.Params(a));
 }
 
 Records<PlayerAuth> SqlPlayerStore::ListAuths(const std::string& playerId) {
-    return ReadAll<PlayerAuth>(
-        connection_.ExecuteReader("SELECT * FROM playerAuth WHERE playerId=@playerId", {{"@playerId", playerId}}),
-        MapAuth);
+    const auto& table = Tables().auth;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 // --- items ---
 
 std::shared_ptr<PlayerItem> SqlPlayerStore::FindItem(const std::string& id) {
-    return ReadFirst<PlayerItem>(
-        connection_.ExecuteReader("SELECT * FROM playerItem WHERE id=@id", {{"@id", id}}), MapItem);
+    const auto& table = Tables().item;
+    static const std::string sql = table.Select("id=@id");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@id", id}}));
 }
 
 Records<PlayerItem> SqlPlayerStore::ListItems(const std::string& playerId) {
-    return ReadAll<PlayerItem>(
-        connection_.ExecuteReader("SELECT * FROM playerItem WHERE playerId=@playerId", {{"@playerId", playerId}}),
-        MapItem);
+    const auto& table = Tables().item;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 Records<PlayerItem> SqlPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
                                                        int stackLimit) {
-    return ReadAll<PlayerItem>(
-        connection_.ExecuteReader(
-            "SELECT * FROM playerItem WHERE playerId=@playerId AND dataId=@dataId AND amount<@limit",
-            {{"@playerId", playerId}, {"@dataId", dataId}, {"@limit", stackLimit}}),
-        MapItem);
+    const auto& table = Tables().item;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId AND amount<@limit");
+    return ReadAll(table, connection_.ExecuteReader(
+                              sql, {{"@playerId", playerId}, {"@dataId", dataId}, {"@limit", stackLimit}}));
 }
 
 std::shared_ptr<PlayerItem> SqlPlayerStore::FindItemByEquipper(const std::string& playerId,
                                                                const std::string& equipItemId,
                                                                const std::string& equipPosition) {
-    return ReadFirst<PlayerItem>(
-        connection_.ExecuteReader("SELECT * FROM playerItem WHERE playerId=@playerId AND "
-                                  "equipItemId=@equipItemId AND equipPosition=@equipPosition",
-                                  {{"@playerId", playerId},
-                                   {"@equipItemId", equipItemId},
-                                   {"@equipPosition", equipPosition}}),
-        MapItem);
+    const auto& table = Tables().item;
+    static const std::string sql =
+        table.Select("playerId=@playerId AND equipItemId=@equipItemId AND equipPosition=@equipPosition");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId},
+                                                            {"@equipItemId", equipItemId},
+                                                            {"@equipPosition", equipPosition}}));
 }
 
 void SqlPlayerStore::InsertItem(const PlayerItem& i) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerItem (id, playerId, dataId, amount, exp, equipItemId, equipPosition) "
-        "VALUES (@id, @playerId, @dataId, @amount, @exp, @equipItemId, @equipPosition)",
-        {{"@id", i.Id()}, {"@playerId", i.PlayerId()}, {"@dataId", i.DataId()}, {"@amount", i.Amount()},
-         {"@exp", i.Exp()}, {"@equipItemId", i.EquipItemId()}, {"@equipPosition", i.EquipPosition()}});
+    const auto& insert = Tables().item.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(i));
 }
 
 void SqlPlayerStore::UpdateItem(const PlayerItem& i) {
-    connection_.ExecuteNonQuery(
-        "UPDATE playerItem SET playerId=@playerId, dataId=@dataId, amount=@amount, exp=@exp, "
-        "equipItemId=@equipItemId, equipPosition=@equipPosition WHERE id=@id",
-        {{"@id", i.Id()}, {"@playerId", i.PlayerId()}, {"@dataId", i.DataId()}, {"@amount", i.Amount()},
-         {"@exp", i.Exp()}, {"@equipItemId", i.EquipItemId()}, {"@equipPosition", i.EquipPosition()}});
+    static const auto update = Tables().item.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(i));
 }
 
 void SqlPlayerStore::UpdateItemEquipment(const PlayerItem& i) {
-    connection_.ExecuteNonQuery(
-        "UPDATE playerItem SET equipItemId=@equipItemId, equipPosition=@equipPosition WHERE id=@id",
-        {{"@id", i.Id()}, {"@equipItemId", i.EquipItemId()}, {"@equipPosition", i.EquipPosition()}});
+    static const auto update = Tables().item.Update({"equipItemId", "equipPosition"});
+    connection_.ExecuteNonQuery(update.sql, update.Params(i));
 }
 
 void SqlPlayerStore::DeleteItem(const std::string& id) {
@@ -240,171 +165,146 @@ void SqlPlayerStore::DeleteItem(const std::string& id) {
 
 std::shared_ptr<PlayerCurrency> SqlPlayerStore::FindCurrency(const std::string& playerId,
                                                              const std::string& dataId) {
-    return ReadFirst<PlayerCurrency>(
-        connection_.ExecuteReader("SELECT * FROM playerCurrency WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", dataId}}),
-        MapCurrency);
+    const auto& table = Tables().currency;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
 }
 
 void SqlPlayerStore::InsertCurrency(const PlayerCurrency& c) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerCurrency (id, playerId, dataId, amount, purchasedAmount) "
-        "VALUES (@id, @playerId, @dataId, @amount, @purchasedAmount)",
-        {{"@id", c.Id()}, {"@playerId", c.PlayerId()}, {"@dataId", c.DataId()}, {"@amount", c.Amount()},
-         {"@purchasedAmount", c.PurchasedAmount()}});
+    const auto& insert = Tables().currency.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(c));
 }
 
 void SqlPlayerStore::UpdateCurrency(const PlayerCurrency& c) {
-    connection_.ExecuteNonQuery(
-        "UPDATE playerCurrency SET amount=@amount, purchasedAmount=@purchasedAmount WHERE id=@id",
-        {{"@id", c.Id()}, {"@amount", c.Amount()}, {"@purchasedAmount", c.PurchasedAmount()}});
+    static const auto update = Tables().currency.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(c));
 }
 
 Records<PlayerCurrency> SqlPlayerStore::ListCurrencies(const std::string& playerId) {
-    return ReadAll<PlayerCurrency>(connection_.ExecuteReader("SELECT * FROM playerCurrency WHERE playerId=@playerId",
-                                                             {{"@playerId", playerId}}),
-                                   MapCurrency);
+    const auto& table = Tables().currency;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 // --- staminas ---
 
 std::shared_ptr<PlayerStamina> SqlPlayerStore::FindStamina(const std::string& playerId, const std::string& dataId) {
-    return ReadFirst<PlayerStamina>(
-        connection_.ExecuteReader("SELECT * FROM playerStamina WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", dataId}}),
-        MapStamina);
+    const auto& table = Tables().stamina;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
 }
 
 void SqlPlayerStore::InsertStamina(const PlayerStamina& s) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerStamina (id, playerId, dataId, amount, recoveredTime) "
-        "VALUES (@id, @playerId, @dataId, @amount, @recoveredTime)",
-        {{"@id", s.Id()}, {"@playerId", s.PlayerId()}, {"@dataId", s.DataId()}, {"@amount", s.Amount()},
-         {"@recoveredTime", s.RecoveredTime()}});
+    const auto& insert = Tables().stamina.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(s));
 }
 
 void SqlPlayerStore::UpdateStamina(const PlayerStamina& s) {
-    connection_.ExecuteNonQuery("UPDATE playerStamina SET amount=@amount, recoveredTime=@recoveredTime WHERE id=@id",
-                                {{"@id", s.Id()}, {"@amount", s.Amount()}, {"@recoveredTime", s.RecoveredTime()}});
+    static const auto update = Tables().stamina.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(s));
 }
 
 Records<PlayerStamina> SqlPlayerStore::ListStaminas(const std::string& playerId) {
-    return ReadAll<PlayerStamina>(connection_.ExecuteReader("SELECT * FROM playerStamina WHERE playerId=@playerId",
-                                                            {{"@playerId", playerId}}),
-                                  MapStamina);
+    const auto& table = Tables().stamina;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 // --- formations ---
 
 Records<PlayerFormation> SqlPlayerStore::ListFormations(const std::string& playerId) {
-    return ReadAll<PlayerFormation>(connection_.ExecuteReader("SELECT * FROM playerFormation WHERE playerId=@playerId",
-                                                              {{"@playerId", playerId}}),
-                                    MapFormation);
+    const auto& table = Tables().formation;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 Records<PlayerFormation> SqlPlayerStore::ListFormationSlots(const std::string& playerId,
                                                             const std::string& formationId) {
-    return ReadAll<PlayerFormation>(
-        connection_.ExecuteReader("SELECT * FROM playerFormation WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", formationId}}),
-        MapFormation);
+    const auto& table = Tables().formation;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", formationId}}));
 }
 
 std::shared_ptr<PlayerFormation> SqlPlayerStore::FindFormationSlot(const std::string& playerId,
                                                                    const std::string& formationId, int position) {
-    return ReadFirst<PlayerFormation>(
-        connection_.ExecuteReader(
-            "SELECT * FROM playerFormation WHERE playerId=@playerId AND dataId=@dataId AND position=@position",
-            {{"@playerId", playerId}, {"@dataId", formationId}, {"@position", position}}),
-        MapFormation);
+    const auto& table = Tables().formation;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId AND position=@position");
+    return ReadFirst(table, connection_.ExecuteReader(
+                                sql, {{"@playerId", playerId}, {"@dataId", formationId}, {"@position", position}}));
 }
 
 void SqlPlayerStore::InsertFormation(const PlayerFormation& f) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerFormation (id, playerId, dataId, position, itemId) "
-        "VALUES (@id, @playerId, @dataId, @position, @itemId)",
-        {{"@id", f.Id()}, {"@playerId", f.PlayerId()}, {"@dataId", f.DataId()}, {"@position", f.Position()},
-         {"@itemId", f.ItemId()}});
+    const auto& insert = Tables().formation.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(f));
 }
 
 void SqlPlayerStore::UpdateFormationItem(const PlayerFormation& f) {
-    connection_.ExecuteNonQuery("UPDATE playerFormation SET itemId=@itemId WHERE id=@id",
-                                {{"@id", f.Id()}, {"@itemId", f.ItemId()}});
+    static const auto update = Tables().formation.Update({"itemId"});
+    connection_.ExecuteNonQuery(update.sql, update.Params(f));
 }
 
 // --- unlocked items ---
 
 std::shared_ptr<PlayerUnlockItem> SqlPlayerStore::FindUnlockItem(const std::string& playerId,
                                                                  const std::string& dataId) {
-    return ReadFirst<PlayerUnlockItem>(
-        connection_.ExecuteReader("SELECT * FROM playerUnlockItem WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", dataId}}),
-        MapUnlock);
+    const auto& table = Tables().unlockItem;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
 }
 
 void SqlPlayerStore::InsertUnlockItem(const PlayerUnlockItem& u) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerUnlockItem (id, playerId, dataId, amount) VALUES (@id, @playerId, @dataId, @amount)",
-        {{"@id", u.Id()}, {"@playerId", u.PlayerId()}, {"@dataId", u.DataId()}, {"@amount", 0}});
+    const auto& insert = Tables().unlockItem.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(u));
 }
 
 Records<PlayerUnlockItem> SqlPlayerStore::ListUnlockItems(const std::string& playerId) {
-    return ReadAll<PlayerUnlockItem>(
-        connection_.ExecuteReader("SELECT * FROM playerUnlockItem WHERE playerId=@playerId", {{"@playerId", playerId}}),
-        MapUnlock);
+    const auto& table = Tables().unlockItem;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 // --- cleared stages ---
 
 std::shared_ptr<PlayerClearStage> SqlPlayerStore::FindClearStage(const std::string& playerId,
                                                                  const std::string& dataId) {
-    return ReadFirst<PlayerClearStage>(
-        connection_.ExecuteReader("SELECT * FROM playerClearStage WHERE playerId=@playerId AND dataId=@dataId",
-                                  {{"@playerId", playerId}, {"@dataId", dataId}}),
-        MapClear);
+    const auto& table = Tables().clearStage;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
 }
 
 void SqlPlayerStore::InsertClearStage(const PlayerClearStage& c) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerClearStage (id, playerId, dataId, bestRating) "
-        "VALUES (@id, @playerId, @dataId, @bestRating)",
-        {{"@id", c.Id()}, {"@playerId", c.PlayerId()}, {"@dataId", c.DataId()}, {"@bestRating", c.BestRating()}});
+    const auto& insert = Tables().clearStage.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(c));
 }
 
 void SqlPlayerStore::UpdateClearStage(const PlayerClearStage& c) {
-    connection_.ExecuteNonQuery("UPDATE playerClearStage SET bestRating=@bestRating WHERE id=@id",
-                                {{"@id", c.Id()}, {"@bestRating", c.BestRating()}});
+    static const auto update = Tables().clearStage.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(c));
 }
 
 Records<PlayerClearStage> SqlPlayerStore::ListClearStages(const std::string& playerId) {
-    return ReadAll<PlayerClearStage>(
-        connection_.ExecuteReader("SELECT * FROM playerClearStage WHERE playerId=@playerId", {{"@playerId", playerId}}),
-        MapClear);
+    const auto& table = Tables().clearStage;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> SqlPlayerStore::FindBattleBySession(const std::string& playerId,
                                                                   const std::string& session) {
-    return ReadFirst<PlayerBattle>(
-        connection_.ExecuteReader("SELECT * FROM playerBattle WHERE playerId=@playerId AND session=@session",
-                                  {{"@playerId", playerId}, {"@session", session}}),
-        MapBattle);
+    const auto& table = Tables().battle;
+    static const std::string sql = table.Select("playerId=@playerId AND session=@session");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@session", session}}));
 }
 
 void SqlPlayerStore::InsertBattle(const PlayerBattle& b) {
-    connection_.ExecuteNonQuery(
-        "INSERT INTO playerBattle (id, playerId, dataId, session, battleResult, rating) "
-        "VALUES (@id, @playerId, @dataId, @session, @battleResult, @rating)",
-        {{"@id", b.Id()}, {"@playerId", b.PlayerId()}, {"@dataId", b.DataId()}, {"@session", b.Session()},
-         {"@battleResult", static_cast<int64_t>(b.BattleResult())}, {"@rating", b.Rating()}});
+    const auto& insert = Tables().battle.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(b));
 }
 
 void SqlPlayerStore::UpdateBattleResult(const PlayerBattle& b) {
-    connection_.ExecuteNonQuery("UPDATE playerBattle SET battleResult=@battleResult, rating=@rating WHERE id=@id",
-                                {{"@id", b.Id()},
-                                 {"@battleResult", static_cast<int64_t>(b.BattleResult())},
-                                 {"@rating", b.Rating()}});
+    static const auto update = Tables().battle.Update({"battleResult", "rating"});
+    connection_.ExecuteNonQuery(update.sql, update.Params(b));
 }
 
 void SqlPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {

@@ -1,30 +1,45 @@
-// The nine tables of the SQLite file, in the order they are created. Statements read rows with
-// "SELECT *" and address columns by position, so the column order is part of the file format.
+// The nine tables of the SQLite file, in the order they are created, and their indexes.
 #pragma once
+
+#include "player/Player.h"
+#include "player/PlayerAuth.h"
+#include "player/PlayerBattle.h"
+#include "player/PlayerClearStage.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerStamina.h"
+#include "player/PlayerUnlockItem.h"
+#include "service/sqlstore/SqlRecordTable.h"
 
 namespace vantorra::service {
 
-inline constexpr const char* kSqlSchema[] = {
-    "CREATE TABLE IF NOT EXISTS player (id TEXT NOT NULL PRIMARY KEY, profileName TEXT NOT NULL, "
-    "loginToken TEXT NOT NULL, exp INTEGER NOT NULL, selectedFormation TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerItem (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, exp INTEGER NOT NULL, equipItemId TEXT NOT NULL, "
-    "equipPosition TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerAuth (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "type TEXT NOT NULL, username TEXT NOT NULL, password TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerCurrency (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, purchasedAmount INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerStamina (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, amount INTEGER NOT NULL, recoveredTime INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerFormation (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, position INTEGER NOT NULL, itemId TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerUnlockItem (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, amount INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerClearStage (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, bestRating INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS playerBattle (id TEXT NOT NULL PRIMARY KEY, playerId TEXT NOT NULL, "
-    "dataId TEXT NOT NULL, session TEXT NOT NULL, battleResult INTEGER NOT NULL, rating INTEGER NOT NULL)",
+// Each table's columns are its record's SQL fields in list order (SqlRecordTable.h); statements
+// name their columns, so a column added later may sit anywhere in an older file.
+struct SqlTables {
+    SqlRecordTable<player::Player> player{"player"};
+    SqlRecordTable<player::PlayerItem> item{"playerItem"};
+    SqlRecordTable<player::PlayerAuth> auth{"playerAuth"};
+    SqlRecordTable<player::PlayerCurrency> currency{"playerCurrency"};
+    SqlRecordTable<player::PlayerStamina> stamina{"playerStamina"};
+    SqlRecordTable<player::PlayerFormation> formation{"playerFormation"};
+    SqlRecordTable<player::PlayerUnlockItem> unlockItem{"playerUnlockItem"};
+    SqlRecordTable<player::PlayerClearStage> clearStage{"playerClearStage"};
+    SqlRecordTable<player::PlayerBattle> battle{"playerBattle"};
+
+    // Calls visit(table) for each, in the order the tables are created.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        visit(player), visit(item), visit(auth), visit(currency), visit(stamina), visit(formation),
+            visit(unlockItem), visit(clearStage), visit(battle);
+    }
 };
+
+// Built once; the statements are reused by every store.
+inline const SqlTables& Tables() {
+    static const SqlTables tables;
+    return tables;
+}
 
 // Look-ups by player (and by player and definition) are indexed. The indexes leave every table's
 // columns as they are, so a file made by an earlier store opens and keeps working both ways.
