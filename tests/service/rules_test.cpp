@@ -258,26 +258,35 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
 TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
     struct Case {
         int packIndex;
+        int gold;
         int price;
         int picks;
     };
-    for (const Case& c : {Case{1, 400, 10}, Case{5, 100, 1}, Case{-1, 100, 1}}) {
-        SetCurrency("GOLD", 1000);
+    // Each pick is one archer or two ore; what the player holds afterwards counts them.
+    auto held = [&](const std::string& dataId) {
+        int amount = 0;
+        for (const auto& item : Store().ListItems(me_->Id())) amount += item->DataId() == dataId ? item->Amount() : 0;
+        return amount;
+    };
+    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "pack " << c.packIndex << " with " << c.gold << " gold");
+        SetCurrency("GOLD", c.gold);
+        const int archersBefore = held("ARCHER");
+        const int oreBefore = held("ORE");
         auto opened = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", c.packIndex, ok, fail); });
         ASSERT_TRUE(opened.Ok()) << opened.error;
-        EXPECT_EQ(Currency("GOLD"), 1000 - c.price) << "pack " << c.packIndex;
-        int granted = 0;
-        for (const auto& item : opened.result->createItems) granted += item->DataId() == "ARCHER" ? 1 : 0;
-        std::map<std::string, int> ore;
-        for (const auto& item : opened.result->createItems) {
-            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
-        }
-        for (const auto& item : opened.result->updateItems) {
-            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
-        }
-        (void)granted;
-        EXPECT_FALSE(opened.result->createItems.empty() && opened.result->updateItems.empty()) << "pack " << c.packIndex;
+        EXPECT_EQ(Currency("GOLD"), c.gold - c.price);
+        const int archers = held("ARCHER") - archersBefore;
+        const int ore = held("ORE") - oreBefore;
+        EXPECT_EQ(ore % 2, 0);
+        EXPECT_EQ(archers + ore / 2, c.picks) << archers << " archers, " << ore << " ore";
+        int archersAnswered = 0;
+        for (const auto& item : opened.result->createItems) archersAnswered += item->DataId() == "ARCHER" ? 1 : 0;
+        EXPECT_EQ(archersAnswered, archers) << "the answer names every archer granted";
     }
+    SetCurrency("GOLD", 399);
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", 1, ok, fail); }).error,
+              Code::NOT_ENOUGH_SOFT_CURRENCY);
     SetCurrency("GEM", 10);
     EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("GEM_CHEST", 0, ok, fail); }).error,
               Code::NOT_ENOUGH_HARD_CURRENCY);
