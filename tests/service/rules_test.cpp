@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <map>
 
 #include "player/PlayerClearStage.h"
@@ -62,14 +63,21 @@ TEST_P(RulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
         int dead;
         int rating;
     };
-    for (const Case& c : {Case{2, 0, 3}, Case{2, 1, 2}, Case{2, 2, 1}, Case{2, 5, 1}, Case{1, 0, 0}}) {
+    // The selected formation holds two heroes: a dead count outside 0..2 is read as the nearest
+    // of those, so no count the client sends rates outside 1..3.
+    const Case cases[] = {Case{2, 0, 3},       Case{2, 1, 2},         Case{2, 2, 1},       Case{2, 3, 1},
+                          Case{2, 5, 1},       Case{2, -1, 3},        Case{2, -100, 3},    Case{2, INT_MIN, 3},
+                          Case{2, INT_MAX, 1}, Case{1, 0, 0},         Case{1, -100, 0},    Case{1, INT_MIN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "result " << c.result << ", dead " << c.dead);
         engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
         ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
         auto start = Start("MEADOW");
         ASSERT_TRUE(start.Ok()) << start.error;
         auto finish = Finish(start.result->session, c.result, c.dead);
         ASSERT_TRUE(finish.Ok()) << finish.error;
-        EXPECT_EQ(finish.result->rating, c.rating) << c.result << "/" << c.dead;
+        EXPECT_EQ(finish.result->rating, c.rating);
+        EXPECT_EQ(Store().FindBattleBySession(me_->Id(), start.result->session)->Rating(), c.rating) << "as stored";
         if (c.result != BaseGameService::BATTLE_RESULT_WIN) {
             EXPECT_FALSE(finish.result->player);
             EXPECT_TRUE(finish.result->updateCurrencies.empty());
@@ -331,6 +339,90 @@ TEST_P(RulesTest, PackagesRevivesVideosAndHelpers) {
     for (const auto& helper : helpers.result->list) ids.push_back(helper->Id());
     EXPECT_EQ(ids, (std::vector<std::string>{"fake_Ayla", "fake_Bram"}));
     EXPECT_EQ(helpers.result->list[1]->MainCharacter(), "ARCHER");
+}
+
+// Every grant stops at the largest amount instead of wrapping round to a negative balance, and
+// none takes anything away.
+TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
+    content_.starter->rewardSoftCurrency = 100'000;
+    content_.starter->rewardHardCurrency = 100'000;
+    auto win = [](RulesTest& t) {
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
+        ASSERT_TRUE(t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->ValidateLoginToken(false, ok, fail); }).Ok());
+        auto start = t.Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        ASSERT_TRUE(t.Finish(start.result->session, 2, 0).Ok());
+    };
+    auto video = [](int amount) {
+        return [amount](RulesTest& t) {
+            const int before = t.Currency("GEM");
+            auto answer = t.Ask<FinishRewardVideoResult>(
+                [&](auto ok, auto fail) { t.service_->FinishRewardVideo(amount, ok, fail); });
+            ASSERT_TRUE(answer.Ok()) << answer.error;
+            EXPECT_EQ(answer.result->rewardHardCurrency, t.Currency("GEM") - before) << "the answer says what landed";
+        };
+    };
+    auto playerExp = [](RulesTest& t) { return t.Store().FindPlayer(t.me_->Id())->Exp(); };
+    auto heroExp = [](RulesTest& t) { return t.Store().FindItem(t.ItemOf("KNIGHT")->Id())->Exp(); };
+    auto gold = [](RulesTest& t) { return t.Currency("GOLD"); };
+    auto gems = [](RulesTest& t) { return t.Currency("GEM"); };
+    struct Case {
+        const char* name;
+        std::function<void(RulesTest&)> setUp;
+        std::function<void(RulesTest&)> grant;
+        std::function<int(RulesTest&)> balance;
+        int expected;
+    };
+    const Case cases[] = {
+        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold, INT_MAX},
+        {"player experience",
+         [](RulesTest& t) {
+             auto row = t.Store().FindPlayer(t.me_->Id());
+             row->SetExp(INT_MAX - 10);
+             t.Store().UpdatePlayer(*row);
+         },
+         win, playerExp, INT_MAX},
+        {"hero experience",
+         [](RulesTest& t) {
+             auto knight = t.Store().FindItem(t.ItemOf("KNIGHT")->Id());
+             knight->SetExp(INT_MAX - 10);
+             t.Store().UpdateItem(*knight);
+         },
+         win, heroExp, INT_MAX},
+        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems, INT_MAX},
+        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000), gems, 50},
+        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN), gems, 0},
+        {"second reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 100); },
+         [](RulesTest& t) { ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->RewardVideo2(ok, fail); }).Ok()); },
+         gems, INT_MAX},
+        // 21,475 openings of this package would take 2,147,425,000 gold past the largest amount.
+        {"package gold", [](RulesTest& t) { t.SetCurrency("GOLD", 2'147'425'000); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenIapPackage_iOS("PACK", "", ok, fail); }).Ok());
+         },
+         gold, INT_MAX},
+        {"package gems", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenIapPackage_Android("PACK", "", "", ok, fail); }).Ok());
+         },
+         gems, INT_MAX},
+        {"sale", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 1); },
+         [](RulesTest& t) {
+             ItemAmounts sale;
+             sale.Set(t.Give("HELM", 1)->Id(), 1);
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->SellItems(sale, ok, fail); }).Ok());
+         },
+         gold, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(*this);
+        c.grant(*this);
+        EXPECT_EQ(c.balance(*this), c.expected);
+        // Twice over the largest amount still holds it.
+        c.grant(*this);
+        EXPECT_EQ(c.balance(*this), c.expected);
+    }
 }
 
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets

@@ -1,8 +1,8 @@
 // Item growth and formations: level-up with materials, evolve, sell, equip and unequip, choosing
 // and filling formations.
 #include <algorithm>
-#include <climits>
 
+#include "data/Attribute.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
 #include "service/rules/RulesGameService.h"
@@ -20,8 +20,6 @@ int Requested(const ItemAmounts& amounts, const std::string& id) {
     amounts.TryGet(id, amount);
     return std::max(amount, 0);
 }
-
-int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 void AddOnce(Records<PlayerItem>& list, const std::shared_ptr<PlayerItem>& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -76,9 +74,9 @@ void RulesGameService::DoLevelUpItem(const std::string& playerId, const std::str
             Settle(material, *result);
         }
         if (softCurrency->Amount() < price) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
-        softCurrency->SetAmount(Saturate(softCurrency->Amount() - price));
+        softCurrency->SetAmount(data::SaturateToInt(softCurrency->Amount() - price));
         Store().UpdateCurrency(*softCurrency);
-        result->updateItems.push_back(target->CreateLevelUpItem(Saturate(exp)));
+        result->updateItems.push_back(target->CreateLevelUpItem(data::SaturateToInt(exp)));
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);
         result->updateCurrencies.push_back(softCurrency);
@@ -141,7 +139,7 @@ void RulesGameService::DoSellItems(const std::string& playerId, const std::strin
             item->SetAmount(item->Amount() - sold);
             Settle(item, *result);
         }
-        softCurrency->SetAmount(Saturate(softCurrency->Amount() + income));
+        softCurrency->SetAmount(AddGrant(softCurrency->Amount(), income));
         Store().UpdateCurrency(*softCurrency);
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);

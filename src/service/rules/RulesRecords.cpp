@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/Attribute.h"
 #include "data/BaseItem.h"
 #include "data/GameDatabase.h"
 #include "engine/Device.h"
@@ -37,6 +38,11 @@ const data::GameDatabase& RulesDatabase() {
             "`Game Database` has not been set; load the content before calling the service");
     }
     return *database;
+}
+
+int AddGrant(int balance, int64_t grant) {
+    if (grant <= 0) return balance;
+    return data::SaturateToInt(static_cast<long long>(balance) + std::min<int64_t>(grant, INT_MAX));
 }
 
 std::shared_ptr<Player> RulesGameService::GetPlayerByLoginToken(const std::string& playerId,
