@@ -425,6 +425,41 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
     }
 }
 
+// Recovery from whatever time the file holds: far in the past is a long absence (full), after now
+// (a clock set back, an edited file) counts from now.
+TEST_P(RulesTest, StaminaRecoversFromAnyStoredTime) {
+    const int64_t now = engine::Device::NowTicks() / engine::kTicksPerMillisecond;
+    struct Case {
+        const char* name;
+        int64_t recoveredTime;
+        int amount;
+        int64_t recoveredAfter;
+    };
+    const Case cases[] = {
+        {"the earliest time there is", INT64_MIN, 10, now},
+        {"an hour ago", now - 3'600'000, 10, now},
+        {"four minutes ago", now - 240'000, 0, now - 240'000},
+        {"a minute from now", now + 60'000, 0, now},
+        {"the latest time there is", INT64_MAX, 0, now},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stamina = Store().FindStamina(me_->Id(), "STAMINA");
+        ASSERT_TRUE(stamina);
+        stamina->SetAmount(0);
+        stamina->SetRecoveredTime(c.recoveredTime);
+        Store().UpdateStamina(*stamina);
+        ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
+        stamina = Store().FindStamina(me_->Id(), "STAMINA");
+        EXPECT_EQ(stamina->Amount(), c.amount);
+        EXPECT_EQ(stamina->RecoveredTime(), c.recoveredAfter);
+    }
+    // Once brought back to now, recovery goes on as usual: five minutes give a point.
+    engine::Device::AdvanceClock(int64_t{300} * engine::kTicksPerSecond);
+    ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->Amount(), 1);
+}
+
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets
 // "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
 TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {

@@ -99,10 +99,20 @@ void RulesGameService::UpdatePlayerStamina(const Player& player, const data::Sta
     const int maxAmount = staminaTable.maxAmountTable.Calculate(player.Level(), database.playerMaxLevel);
     if (stamina->Amount() >= maxAmount) return;
     const int64_t now = NowMilliseconds();
+    // A time after now (the clock was set back, or the file was edited) would hold recovery back
+    // until that moment came round, perhaps forever: recovery counts from now instead.
+    if (stamina->RecoveredTime() > now) {
+        stamina->SetRecoveredTime(now);
+        Store().UpdateStamina(*stamina);
+        return;
+    }
+    // However long ago (as far back as the 64-bit range goes) is a long absence, never a
+    // wrapped-round negative one.
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(now, stamina->RecoveredTime(), &elapsed)) elapsed = INT64_MAX;
     // Whole units since the last recovery, held to 32 bits by saturating: wrapping around would
     // turn a long absence into no recovery at all.
-    const int64_t units = std::clamp<int64_t>((now - stamina->RecoveredTime()) / UnitMilliseconds(staminaTable.recoverUnit),
-                                              INT_MIN, INT_MAX);
+    const int64_t units = std::min<int64_t>(elapsed / UnitMilliseconds(staminaTable.recoverUnit), INT_MAX);
     // A duration of 0 would divide by zero; it recovers one point per unit instead.
     const int duration = std::max(staminaTable.recoverDuration, 1);
     const int points = static_cast<int>(units) / duration;
