@@ -460,6 +460,86 @@ TEST_P(RulesTest, StaminaRecoversFromAnyStoredTime) {
     EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->Amount(), 1);
 }
 
+// Whether an item may go is decided from what the file holds, not from the caller's tables: with
+// those empty (the console, a client that never loaded its formations) a hero in a formation, a
+// worn piece and its wearer are still kept, and no stored slot or piece names a missing item.
+TEST_P(RulesTest, ItemsInUseAreKeptWhateverTheCallerLoaded) {
+    auto wearer = Give("PALADIN", 1);
+    auto worn = ItemOf("SWORD");
+    ASSERT_TRUE(Ask<ItemResult>([&](auto ok, auto fail) { service_->EquipItem(wearer->Id(), worn->Id(), "WEAPON", ok, fail); }).Ok());
+    auto target = Give("ARCHER", 1);
+    auto evolving = Give("ARCHER", 1, 400);  // at the maximum level
+    struct Item {
+        const char* name;
+        std::shared_ptr<player::PlayerItem> item;
+    };
+    const Item inUse[] = {{"hero in a formation", ItemOf("KNIGHT")}, {"worn piece", worn}, {"its wearer", wearer}};
+    struct Use {
+        const char* name;
+        std::function<std::string(RulesTest&, const std::string&)> call;  // answers the error
+        const char* error;
+    };
+    const Use uses[] = {
+        {"sold",
+         [](RulesTest& t, const std::string& id) {
+             ItemAmounts sale;
+             sale.Set(id, 1);
+             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->SellItems(sale, ok, fail); }).error;
+         },
+         ""},
+        {"fed to a level-up",
+         [&](RulesTest& t, const std::string& id) {
+             ItemAmounts materials;
+             materials.Set(id, 1);
+             return t.LevelUp(target->Id(), materials).error;
+         },
+         ""},
+        {"fed to an evolve",
+         [&](RulesTest& t, const std::string& id) {
+             ItemAmounts materials;
+             materials.Set(id, 1);
+             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->EvolveItem(evolving->Id(), materials, ok, fail); })
+                 .error;
+         },
+         Code::NOT_ENOUGH_ITEMS},
+    };
+    SetCurrency("GOLD", 1000);
+    for (const Item& item : inUse) {
+        // The archer evolves with one of exactly this item's kind.
+        content_.archer->evolveInfo.evolveItem = content_.paladin;
+        content_.archer->evolveInfo.requiredMaterials = {data::ItemAmount{*content_.db.Items().Find(item.item->DataId()), 1}};
+        for (const Use& use : uses) {
+            SCOPED_TRACE(::testing::Message() << item.name << " " << use.name);
+            player::PlayerItem::ClearData();
+            player::PlayerFormation::ClearData();
+            const int gold = Currency("GOLD");
+            EXPECT_EQ(use.call(*this, item.item->Id()), use.error);
+            auto stored = Store().FindItem(item.item->Id());
+            ASSERT_TRUE(stored) << "still there";
+            EXPECT_EQ(stored->Amount(), 1);
+            if (use.error[0] == '\0') {
+                EXPECT_EQ(Currency("GOLD"), gold) << "nothing sold, nothing fed";
+            }
+            for (const auto& slot : Store().ListFormations(me_->Id())) {
+                if (slot->ItemId().empty()) continue;
+                EXPECT_TRUE(Store().FindItem(slot->ItemId())) << "slot " << slot->Id();
+            }
+            for (const auto& owned : Store().ListItems(me_->Id())) {
+                if (owned->EquipItemId().empty()) continue;
+                EXPECT_TRUE(Store().FindItem(owned->EquipItemId())) << owned->Id();
+            }
+        }
+    }
+    // A free piece still goes, with the tables as empty.
+    auto spare = Give("HELM", 1);
+    player::PlayerItem::ClearData();
+    ItemAmounts sale;
+    sale.Set(spare->Id(), 1);
+    auto sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
+    ASSERT_TRUE(sold.Ok());
+    EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{spare->Id()});
+}
+
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets
 // "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
 TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
