@@ -118,9 +118,9 @@ TEST_P(AccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
     auto auth = Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann");
     auth->SetPassword("typed");
     Store().UpdateAuthPassword(*auth);
-    auto writeOldToken = [&] {
+    auto writeOldToken = [&](const std::string& token = "old-token") {
         auto row = Store().FindPlayer(playerId);
-        row->SetLoginToken("old-token");
+        row->SetLoginToken(token);
         Store().UpdatePlayer(*row);
     };
     writeOldToken();
@@ -138,6 +138,11 @@ TEST_P(AccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
     EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).error,
               Code::INVALID_LOGIN_TOKEN)
         << "an empty token matches nothing";
+    // Not even a row that keeps no token at all, as an earlier store's row may.
+    writeOldToken("");
+    EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).error,
+              Code::INVALID_LOGIN_TOKEN)
+        << "an empty token matches nothing, not even an empty one";
 }
 
 TEST_P(AccountsTest, ProfileNames) {

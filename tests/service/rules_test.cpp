@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <map>
 
 #include "player/PlayerClearStage.h"
@@ -62,14 +63,21 @@ TEST_P(RulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
         int dead;
         int rating;
     };
-    for (const Case& c : {Case{2, 0, 3}, Case{2, 1, 2}, Case{2, 2, 1}, Case{2, 5, 1}, Case{1, 0, 0}}) {
+    // The selected formation holds two heroes: a dead count outside 0..2 is read as the nearest
+    // of those, so no count the client sends rates outside 1..3.
+    const Case cases[] = {Case{2, 0, 3},       Case{2, 1, 2},         Case{2, 2, 1},       Case{2, 3, 1},
+                          Case{2, 5, 1},       Case{2, -1, 3},        Case{2, -100, 3},    Case{2, INT_MIN, 3},
+                          Case{2, INT_MAX, 1}, Case{1, 0, 0},         Case{1, -100, 0},    Case{1, INT_MIN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "result " << c.result << ", dead " << c.dead);
         engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
         ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
         auto start = Start("MEADOW");
         ASSERT_TRUE(start.Ok()) << start.error;
         auto finish = Finish(start.result->session, c.result, c.dead);
         ASSERT_TRUE(finish.Ok()) << finish.error;
-        EXPECT_EQ(finish.result->rating, c.rating) << c.result << "/" << c.dead;
+        EXPECT_EQ(finish.result->rating, c.rating);
+        EXPECT_EQ(Store().FindBattleBySession(me_->Id(), start.result->session)->Rating(), c.rating) << "as stored";
         if (c.result != BaseGameService::BATTLE_RESULT_WIN) {
             EXPECT_FALSE(finish.result->player);
             EXPECT_TRUE(finish.result->updateCurrencies.empty());
@@ -258,26 +266,35 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
 TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
     struct Case {
         int packIndex;
+        int gold;
         int price;
         int picks;
     };
-    for (const Case& c : {Case{1, 400, 10}, Case{5, 100, 1}, Case{-1, 100, 1}}) {
-        SetCurrency("GOLD", 1000);
+    // Each pick is one archer or two ore; what the player holds afterwards counts them.
+    auto held = [&](const std::string& dataId) {
+        int amount = 0;
+        for (const auto& item : Store().ListItems(me_->Id())) amount += item->DataId() == dataId ? item->Amount() : 0;
+        return amount;
+    };
+    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "pack " << c.packIndex << " with " << c.gold << " gold");
+        SetCurrency("GOLD", c.gold);
+        const int archersBefore = held("ARCHER");
+        const int oreBefore = held("ORE");
         auto opened = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", c.packIndex, ok, fail); });
         ASSERT_TRUE(opened.Ok()) << opened.error;
-        EXPECT_EQ(Currency("GOLD"), 1000 - c.price) << "pack " << c.packIndex;
-        int granted = 0;
-        for (const auto& item : opened.result->createItems) granted += item->DataId() == "ARCHER" ? 1 : 0;
-        std::map<std::string, int> ore;
-        for (const auto& item : opened.result->createItems) {
-            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
-        }
-        for (const auto& item : opened.result->updateItems) {
-            if (item->DataId() == "ORE") ore[item->Id()] = item->Amount();
-        }
-        (void)granted;
-        EXPECT_FALSE(opened.result->createItems.empty() && opened.result->updateItems.empty()) << "pack " << c.packIndex;
+        EXPECT_EQ(Currency("GOLD"), c.gold - c.price);
+        const int archers = held("ARCHER") - archersBefore;
+        const int ore = held("ORE") - oreBefore;
+        EXPECT_EQ(ore % 2, 0);
+        EXPECT_EQ(archers + ore / 2, c.picks) << archers << " archers, " << ore << " ore";
+        int archersAnswered = 0;
+        for (const auto& item : opened.result->createItems) archersAnswered += item->DataId() == "ARCHER" ? 1 : 0;
+        EXPECT_EQ(archersAnswered, archers) << "the answer names every archer granted";
     }
+    SetCurrency("GOLD", 399);
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", 1, ok, fail); }).error,
+              Code::NOT_ENOUGH_SOFT_CURRENCY);
     SetCurrency("GEM", 10);
     EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("GEM_CHEST", 0, ok, fail); }).error,
               Code::NOT_ENOUGH_HARD_CURRENCY);
@@ -322,6 +339,205 @@ TEST_P(RulesTest, PackagesRevivesVideosAndHelpers) {
     for (const auto& helper : helpers.result->list) ids.push_back(helper->Id());
     EXPECT_EQ(ids, (std::vector<std::string>{"fake_Ayla", "fake_Bram"}));
     EXPECT_EQ(helpers.result->list[1]->MainCharacter(), "ARCHER");
+}
+
+// Every grant stops at the largest amount instead of wrapping round to a negative balance, and
+// none takes anything away.
+TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
+    content_.starter->rewardSoftCurrency = 100'000;
+    content_.starter->rewardHardCurrency = 100'000;
+    auto win = [](RulesTest& t) {
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
+        ASSERT_TRUE(t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->ValidateLoginToken(false, ok, fail); }).Ok());
+        auto start = t.Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        ASSERT_TRUE(t.Finish(start.result->session, 2, 0).Ok());
+    };
+    auto video = [](int amount) {
+        return [amount](RulesTest& t) {
+            const int before = t.Currency("GEM");
+            auto answer = t.Ask<FinishRewardVideoResult>(
+                [&](auto ok, auto fail) { t.service_->FinishRewardVideo(amount, ok, fail); });
+            ASSERT_TRUE(answer.Ok()) << answer.error;
+            EXPECT_EQ(answer.result->rewardHardCurrency, t.Currency("GEM") - before) << "the answer says what landed";
+        };
+    };
+    auto playerExp = [](RulesTest& t) { return t.Store().FindPlayer(t.me_->Id())->Exp(); };
+    auto heroExp = [](RulesTest& t) { return t.Store().FindItem(t.ItemOf("KNIGHT")->Id())->Exp(); };
+    auto gold = [](RulesTest& t) { return t.Currency("GOLD"); };
+    auto gems = [](RulesTest& t) { return t.Currency("GEM"); };
+    struct Case {
+        const char* name;
+        std::function<void(RulesTest&)> setUp;
+        std::function<void(RulesTest&)> grant;
+        std::function<int(RulesTest&)> balance;
+        int expected;
+    };
+    const Case cases[] = {
+        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold, INT_MAX},
+        {"player experience",
+         [](RulesTest& t) {
+             auto row = t.Store().FindPlayer(t.me_->Id());
+             row->SetExp(INT_MAX - 10);
+             t.Store().UpdatePlayer(*row);
+         },
+         win, playerExp, INT_MAX},
+        {"hero experience",
+         [](RulesTest& t) {
+             auto knight = t.Store().FindItem(t.ItemOf("KNIGHT")->Id());
+             knight->SetExp(INT_MAX - 10);
+             t.Store().UpdateItem(*knight);
+         },
+         win, heroExp, INT_MAX},
+        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems, INT_MAX},
+        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000), gems, 50},
+        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN), gems, 0},
+        {"second reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 100); },
+         [](RulesTest& t) { ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->RewardVideo2(ok, fail); }).Ok()); },
+         gems, INT_MAX},
+        // 21,475 openings of this package would take 2,147,425,000 gold past the largest amount.
+        {"package gold", [](RulesTest& t) { t.SetCurrency("GOLD", 2'147'425'000); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenIapPackage_iOS("PACK", "", ok, fail); }).Ok());
+         },
+         gold, INT_MAX},
+        {"package gems", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenIapPackage_Android("PACK", "", "", ok, fail); }).Ok());
+         },
+         gems, INT_MAX},
+        {"sale", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 1); },
+         [](RulesTest& t) {
+             ItemAmounts sale;
+             sale.Set(t.Give("HELM", 1)->Id(), 1);
+             ASSERT_TRUE(t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->SellItems(sale, ok, fail); }).Ok());
+         },
+         gold, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(*this);
+        c.grant(*this);
+        EXPECT_EQ(c.balance(*this), c.expected);
+        // Twice over the largest amount still holds it.
+        c.grant(*this);
+        EXPECT_EQ(c.balance(*this), c.expected);
+    }
+}
+
+// Recovery from whatever time the file holds: far in the past is a long absence (full), after now
+// (a clock set back, an edited file) counts from now.
+TEST_P(RulesTest, StaminaRecoversFromAnyStoredTime) {
+    const int64_t now = engine::Device::NowTicks() / engine::kTicksPerMillisecond;
+    struct Case {
+        const char* name;
+        int64_t recoveredTime;
+        int amount;
+        int64_t recoveredAfter;
+    };
+    const Case cases[] = {
+        {"the earliest time there is", INT64_MIN, 10, now},
+        {"an hour ago", now - 3'600'000, 10, now},
+        {"four minutes ago", now - 240'000, 0, now - 240'000},
+        {"a minute from now", now + 60'000, 0, now},
+        {"the latest time there is", INT64_MAX, 0, now},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stamina = Store().FindStamina(me_->Id(), "STAMINA");
+        ASSERT_TRUE(stamina);
+        stamina->SetAmount(0);
+        stamina->SetRecoveredTime(c.recoveredTime);
+        Store().UpdateStamina(*stamina);
+        ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
+        stamina = Store().FindStamina(me_->Id(), "STAMINA");
+        EXPECT_EQ(stamina->Amount(), c.amount);
+        EXPECT_EQ(stamina->RecoveredTime(), c.recoveredAfter);
+    }
+    // Once brought back to now, recovery goes on as usual: five minutes give a point.
+    engine::Device::AdvanceClock(int64_t{300} * engine::kTicksPerSecond);
+    ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) { service_->ValidateLoginToken(false, ok, fail); }).Ok());
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->Amount(), 1);
+}
+
+// Whether an item may go is decided from what the file holds, not from the caller's tables: with
+// those empty (the console, a client that never loaded its formations) a hero in a formation, a
+// worn piece and its wearer are still kept, and no stored slot or piece names a missing item.
+TEST_P(RulesTest, ItemsInUseAreKeptWhateverTheCallerLoaded) {
+    auto wearer = Give("PALADIN", 1);
+    auto worn = ItemOf("SWORD");
+    ASSERT_TRUE(Ask<ItemResult>([&](auto ok, auto fail) { service_->EquipItem(wearer->Id(), worn->Id(), "WEAPON", ok, fail); }).Ok());
+    auto target = Give("ARCHER", 1);
+    auto evolving = Give("ARCHER", 1, 400);  // at the maximum level
+    struct Item {
+        const char* name;
+        std::shared_ptr<player::PlayerItem> item;
+    };
+    const Item inUse[] = {{"hero in a formation", ItemOf("KNIGHT")}, {"worn piece", worn}, {"its wearer", wearer}};
+    struct Use {
+        const char* name;
+        std::function<std::string(RulesTest&, const std::string&)> call;  // answers the error
+        const char* error;
+    };
+    const Use uses[] = {
+        {"sold",
+         [](RulesTest& t, const std::string& id) {
+             ItemAmounts sale;
+             sale.Set(id, 1);
+             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->SellItems(sale, ok, fail); }).error;
+         },
+         ""},
+        {"fed to a level-up",
+         [&](RulesTest& t, const std::string& id) {
+             ItemAmounts materials;
+             materials.Set(id, 1);
+             return t.LevelUp(target->Id(), materials).error;
+         },
+         ""},
+        {"fed to an evolve",
+         [&](RulesTest& t, const std::string& id) {
+             ItemAmounts materials;
+             materials.Set(id, 1);
+             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->EvolveItem(evolving->Id(), materials, ok, fail); })
+                 .error;
+         },
+         Code::NOT_ENOUGH_ITEMS},
+    };
+    SetCurrency("GOLD", 1000);
+    for (const Item& item : inUse) {
+        // The archer evolves with one of exactly this item's kind.
+        content_.archer->evolveInfo.evolveItem = content_.paladin;
+        content_.archer->evolveInfo.requiredMaterials = {data::ItemAmount{*content_.db.Items().Find(item.item->DataId()), 1}};
+        for (const Use& use : uses) {
+            SCOPED_TRACE(::testing::Message() << item.name << " " << use.name);
+            player::PlayerItem::ClearData();
+            player::PlayerFormation::ClearData();
+            const int gold = Currency("GOLD");
+            EXPECT_EQ(use.call(*this, item.item->Id()), use.error);
+            auto stored = Store().FindItem(item.item->Id());
+            ASSERT_TRUE(stored) << "still there";
+            EXPECT_EQ(stored->Amount(), 1);
+            if (use.error[0] == '\0') {
+                EXPECT_EQ(Currency("GOLD"), gold) << "nothing sold, nothing fed";
+            }
+            for (const auto& slot : Store().ListFormations(me_->Id())) {
+                if (slot->ItemId().empty()) continue;
+                EXPECT_TRUE(Store().FindItem(slot->ItemId())) << "slot " << slot->Id();
+            }
+            for (const auto& owned : Store().ListItems(me_->Id())) {
+                if (owned->EquipItemId().empty()) continue;
+                EXPECT_TRUE(Store().FindItem(owned->EquipItemId())) << owned->Id();
+            }
+        }
+    }
+    // A free piece still goes, with the tables as empty.
+    auto spare = Give("HELM", 1);
+    player::PlayerItem::ClearData();
+    ItemAmounts sale;
+    sale.Set(spare->Id(), 1);
+    auto sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
+    ASSERT_TRUE(sold.Ok());
+    EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{spare->Id()});
 }
 
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets

@@ -223,4 +223,9 @@ std::shared_ptr<T> RulesGameService::Fail(const char* error) {
 // The running game's database; throws (a fault, answered "ERROR_UNKNOW") when none is set.
 const data::GameDatabase& RulesDatabase();
 
+// A balance (currency, experience) after a grant: a grant only ever adds (a negative one adds
+// nothing), and the sum stops at the largest amount instead of wrapping round to a negative one.
+// Every reward of every rule goes through here.
+int AddGrant(int balance, int64_t grant);
+
 }  // namespace vantorra::service

@@ -1,8 +1,9 @@
 // Item growth and formations: level-up with materials, evolve, sell, equip and unequip, choosing
 // and filling formations.
 #include <algorithm>
-#include <climits>
+#include <unordered_set>
 
+#include "data/Attribute.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
 #include "service/rules/RulesGameService.h"
@@ -21,7 +22,26 @@ int Requested(const ItemAmounts& amounts, const std::string& id) {
     return std::max(amount, 0);
 }
 
-int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+// The player's items that stored records hold on to, which may be neither sold nor used up: heroes
+// standing in a formation slot, equipment worn by one of the player's items, and the items wearing
+// it. Either going would leave a slot or a piece naming an item that no longer exists. Read from
+// the store, never from the caller's tables: a caller that has not loaded its formations would
+// otherwise lose the hero.
+std::unordered_set<std::string> ItemsInUse(PlayerStore& store, const std::string& playerId) {
+    std::unordered_set<std::string> inUse;
+    for (const auto& slot : store.ListFormations(playerId)) {
+        if (!slot->ItemId().empty()) inUse.insert(slot->ItemId());
+    }
+    const auto items = store.ListItems(playerId);
+    std::unordered_set<std::string> owned;
+    for (const auto& item : items) owned.insert(item->Id());
+    for (const auto& item : items) {
+        if (item->EquipItemId().empty() || owned.count(item->EquipItemId()) == 0) continue;
+        inUse.insert(item->Id());
+        inUse.insert(item->EquipItemId());
+    }
+    return inUse;
+}
 
 void AddOnce(Records<PlayerItem>& list, const std::shared_ptr<PlayerItem>& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -46,12 +66,14 @@ Records<PlayerItem> RulesGameService::SelectMaterials(const std::string& playerI
                                                       const std::string& targetId,
                                                       const ItemAmounts& materials) {
     Records<PlayerItem> candidates;
+    if (materials.Empty()) return candidates;
+    const auto inUse = ItemsInUse(Store(), playerId);
     for (const auto& [id, amount] : materials) {
         // The target named among its own materials would consume itself.
         if (id == targetId) continue;
         auto item = Store().FindItem(id);
         if (!item || item->PlayerId() != playerId) continue;
-        if (item->CanBeMaterial()) candidates.push_back(std::move(item));
+        if (inUse.count(id) == 0) candidates.push_back(std::move(item));
     }
     return candidates;
 }
@@ -76,9 +98,9 @@ void RulesGameService::DoLevelUpItem(const std::string& playerId, const std::str
             Settle(material, *result);
         }
         if (softCurrency->Amount() < price) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
-        softCurrency->SetAmount(Saturate(softCurrency->Amount() - price));
+        softCurrency->SetAmount(data::SaturateToInt(softCurrency->Amount() - price));
         Store().UpdateCurrency(*softCurrency);
-        result->updateItems.push_back(target->CreateLevelUpItem(Saturate(exp)));
+        result->updateItems.push_back(target->CreateLevelUpItem(data::SaturateToInt(exp)));
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);
         result->updateCurrencies.push_back(softCurrency);
@@ -133,15 +155,16 @@ void RulesGameService::DoSellItems(const std::string& playerId, const std::strin
         auto softCurrency = GetCurrency(playerId, RulesDatabase().softCurrency.id);
         auto result = std::make_shared<ItemResult>();
         int64_t income = 0;
+        const auto inUse = items.Empty() ? std::unordered_set<std::string>{} : ItemsInUse(Store(), playerId);
         for (const auto& [id, amount] : items) {
             auto item = Store().FindItem(id);
-            if (!item || item->PlayerId() != playerId || !item->CanSell()) continue;
+            if (!item || item->PlayerId() != playerId || inUse.count(id) != 0) continue;
             const int sold = std::min(std::max(amount, 0), item->Amount());
             income += int64_t{sold} * item->SellPrice();
             item->SetAmount(item->Amount() - sold);
             Settle(item, *result);
         }
-        softCurrency->SetAmount(Saturate(softCurrency->Amount() + income));
+        softCurrency->SetAmount(AddGrant(softCurrency->Amount(), income));
         Store().UpdateCurrency(*softCurrency);
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);

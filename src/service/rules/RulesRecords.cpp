@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "data/Attribute.h"
 #include "data/BaseItem.h"
 #include "data/GameDatabase.h"
 #include "engine/Device.h"
@@ -37,6 +38,11 @@ const data::GameDatabase& RulesDatabase() {
             "`Game Database` has not been set; load the content before calling the service");
     }
     return *database;
+}
+
+int AddGrant(int balance, int64_t grant) {
+    if (grant <= 0) return balance;
+    return data::SaturateToInt(static_cast<long long>(balance) + std::min<int64_t>(grant, INT_MAX));
 }
 
 std::shared_ptr<Player> RulesGameService::GetPlayerByLoginToken(const std::string& playerId,
@@ -93,10 +99,20 @@ void RulesGameService::UpdatePlayerStamina(const Player& player, const data::Sta
     const int maxAmount = staminaTable.maxAmountTable.Calculate(player.Level(), database.playerMaxLevel);
     if (stamina->Amount() >= maxAmount) return;
     const int64_t now = NowMilliseconds();
+    // A time after now (the clock was set back, or the file was edited) would hold recovery back
+    // until that moment came round, perhaps forever: recovery counts from now instead.
+    if (stamina->RecoveredTime() > now) {
+        stamina->SetRecoveredTime(now);
+        Store().UpdateStamina(*stamina);
+        return;
+    }
+    // However long ago (as far back as the 64-bit range goes) is a long absence, never a
+    // wrapped-round negative one.
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(now, stamina->RecoveredTime(), &elapsed)) elapsed = INT64_MAX;
     // Whole units since the last recovery, held to 32 bits by saturating: wrapping around would
     // turn a long absence into no recovery at all.
-    const int64_t units = std::clamp<int64_t>((now - stamina->RecoveredTime()) / UnitMilliseconds(staminaTable.recoverUnit),
-                                              INT_MIN, INT_MAX);
+    const int64_t units = std::min<int64_t>(elapsed / UnitMilliseconds(staminaTable.recoverUnit), INT_MAX);
     // A duration of 0 would divide by zero; it recovers one point per unit instead.
     const int duration = std::max(staminaTable.recoverDuration, 1);
     const int points = static_cast<int>(units) / duration;

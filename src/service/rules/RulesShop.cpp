@@ -78,11 +78,11 @@ std::shared_ptr<ItemResult> RulesGameService::OpenIapPackage(const std::string& 
     }
     auto result = std::make_shared<ItemResult>();
     auto softCurrency = GetCurrency(playerId, database.softCurrency.id);
-    softCurrency->SetAmount(softCurrency->Amount() + package->rewardSoftCurrency);
+    softCurrency->SetAmount(AddGrant(softCurrency->Amount(), package->rewardSoftCurrency));
     Store().UpdateCurrency(*softCurrency);
     result->updateCurrencies.push_back(softCurrency);
     auto hardCurrency = GetCurrency(playerId, database.hardCurrency.id);
-    hardCurrency->SetAmount(hardCurrency->Amount() + package->rewardHardCurrency);
+    hardCurrency->SetAmount(AddGrant(hardCurrency->Amount(), package->rewardHardCurrency));
     Store().UpdateCurrency(*hardCurrency);
     result->updateCurrencies.push_back(hardCurrency);
     for (const auto& entry : package->rewardItems) {

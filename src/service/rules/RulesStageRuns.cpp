@@ -56,8 +56,15 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         if (!battle || battle->BattleResult() != BATTLE_RESULT_NONE) {
             return Fail<FinishStageResult>(Code::INVALID_BATTLE_SESSION);
         }
-        const int rating =
-            battleResult == BATTLE_RESULT_WIN ? std::max(3 - deadCharacters, 1) : 0;
+        // Only party members can die: a count outside 0..(the party's size) is read as the
+        // nearest count that can happen, so the rating stays within 1..3 for a win.
+        const auto slots = battleResult == BATTLE_RESULT_WIN
+                               ? Store().ListFormationSlots(playerId, player->SelectedFormation())
+                               : Records<player::PlayerFormation>{};
+        const auto filled = std::count_if(slots.begin(), slots.end(),
+                                          [](const auto& slot) { return !slot->ItemId().empty(); });
+        const int dead = std::clamp(deadCharacters, 0, static_cast<int>(filled));
+        const int rating = battleResult == BATTLE_RESULT_WIN ? std::max(3 - dead, 1) : 0;
         battle->SetBattleResult(battleResult);
         battle->SetRating(rating);
         Store().UpdateBattleResult(*battle);
@@ -71,13 +78,10 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         if (!database.Stages().TryGet(battle->DataId(), stage) || stage == nullptr) return result;
 
         result->rewardPlayerExp = stage->rewardPlayerExp;
-        player->SetExp(player->Exp() + stage->rewardPlayerExp);
+        player->SetExp(AddGrant(player->Exp(), stage->rewardPlayerExp));
         StorePlayer(*player);
         result->player = player;
 
-        const auto slots = Store().ListFormationSlots(playerId, player->SelectedFormation());
-        const auto filled = std::count_if(slots.begin(), slots.end(),
-                                          [](const auto& slot) { return !slot->ItemId().empty(); });
         const auto shares = variant_.shareExpOverFilledSlots ? filled : static_cast<long>(slots.size());
         if (shares > 0) {
             const int share = stage->rewardCharacterExp / static_cast<int>(shares);
@@ -86,7 +90,7 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
                 if (slot->ItemId().empty()) continue;
                 auto item = Store().FindItem(slot->ItemId());
                 if (!item) continue;
-                item->SetExp(item->Exp() + share);
+                item->SetExp(AddGrant(item->Exp(), share));
                 Store().UpdateItem(*item);
                 result->updateItems.push_back(item);
             }
@@ -97,7 +101,7 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         const int low = std::min(stage->randomSoftCurrencyMinAmount, stage->randomSoftCurrencyMaxAmount);
         const int high = std::max(stage->randomSoftCurrencyMinAmount, stage->randomSoftCurrencyMaxAmount);
         const int softAmount = engine::Random::Range(low, high);
-        softCurrency->SetAmount(softCurrency->Amount() + softAmount);
+        softCurrency->SetAmount(AddGrant(softCurrency->Amount(), softAmount));
         Store().UpdateCurrency(*softCurrency);
         result->updateCurrencies.push_back(softCurrency);
         result->rewardSoftCurrency = softAmount;
@@ -143,7 +147,7 @@ void RulesGameService::DoRewardVideo2(const std::string& playerId, const std::st
     Complete(onFinish, [&]() -> std::shared_ptr<CurrencyResult> {
         if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<CurrencyResult>(Code::INVALID_LOGIN_TOKEN);
         auto hardCurrency = GetCurrency(playerId, RulesDatabase().hardCurrency.id);
-        hardCurrency->SetAmount(hardCurrency->Amount() + 200);
+        hardCurrency->SetAmount(AddGrant(hardCurrency->Amount(), 200));
         Store().UpdateCurrency(*hardCurrency);
         auto result = std::make_shared<CurrencyResult>();
         result->updateCurrencies.push_back(hardCurrency);
@@ -159,10 +163,13 @@ void RulesGameService::DoFinishRewardVideo(const std::string& playerId, const st
             return Fail<FinishRewardVideoResult>(Code::INVALID_LOGIN_TOKEN);
         }
         auto hardCurrency = GetCurrency(playerId, RulesDatabase().hardCurrency.id);
-        hardCurrency->SetAmount(hardCurrency->Amount() + amount);
+        // The amount comes from the client: a negative one adds nothing, and the result says
+        // what really landed.
+        const int before = hardCurrency->Amount();
+        hardCurrency->SetAmount(AddGrant(before, amount));
         Store().UpdateCurrency(*hardCurrency);
         auto result = std::make_shared<FinishRewardVideoResult>();
-        result->rewardHardCurrency = amount;
+        result->rewardHardCurrency = static_cast<int>(int64_t{hardCurrency->Amount()} - before);
         result->updateCurrencies.push_back(hardCurrency);
         return result;
     });
