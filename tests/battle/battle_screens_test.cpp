@@ -12,6 +12,7 @@
 #include "battle/screens/UIStatsSpread.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
+#include "battle/screens/UICombatText.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIWin.h"
@@ -29,6 +30,7 @@
 #include "service/Consts.h"
 #include "service/GameServiceResult.h"
 #include "screens/UIPlayer.h"
+#include "ui/UIFollowWorldObject.h"
 #include "ui/WidgetFactory.h"
 #include "engine/widgets/RectTransform.h"
 #include "service/sqlstore/SQLiteGameService.h"
@@ -433,6 +435,20 @@ TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
     View<UILose>("Lose")->Show();
     ui_.Frames(1);
     EXPECT_NE(shoot("battle-lose"), battle);
+}
+
+TEST_F(BattleScreensTest, ACombatTextShowsItsAmountOverTheCharactersBody) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    BaseCharacterEntity* foe = GamePlayManager::GetFoes(knight).front();
+    engine::GameObject* spawned =
+        Manager()->SpawnCombatText(Manager()->combatDamageTemplate, 57, *foe);
+    ASSERT_NE(spawned, nullptr);
+    auto* follower = spawned->GetComponent<ui::UIFollowWorldObject>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->targetObject.Get(), foe->BodyEffectContainer());
+    EXPECT_EQ(spawned->GetComponent<UICombatText>()->text.Get()->GetText(), "57");
 }
 
 // Stats views that would cover each other: the lowest keep their place, the others move the
