@@ -279,6 +279,28 @@ TEST_F(BattleScreensTest, NextStageButtonOnlyWhenThePlayedStageUnlocksOne) {
     }
 }
 
+// Home from the win screen enters the manage scene with the tables the win has routed; only
+// giving up reloads the player's lists. Without the game instance the battle stays.
+TEST_F(BattleScreensTest, TheWinScreensHomeButtonLoadsTheManageSceneAsItIs) {
+    Start();
+    int loads = 0;
+    int reloads = 0;
+    BattleHost::LoadManageSceneHandler() = [&] { ++loads; };
+    BattleHost::GoToManageSceneHandler() = [&] { ++reloads; };
+    auto* win = View<UIWin>("Win");
+    win->SetData(std::make_shared<service::FinishStageResult>());
+    win->Show();
+    ui_.Frames(1);
+    const std::string home = std::string(kBattleCanvasName) + "/Win/Card/GoToManageScene";
+    ASSERT_EQ(ui_.Click(home), "");
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(reloads, 0);
+    BattleHost::LoadManageSceneHandler() = {};
+    BattleHost::GoToManageSceneHandler() = {};
+    ASSERT_EQ(ui_.Click(home), "");
+    EXPECT_TRUE(quiet_.Sink().Contains("`GameInstance` has not been set: staying in the battle scene"));
+}
+
 TEST_F(BattleScreensTest, WonBattleShowsTheWinScreenThenTheNextStageStarts) {
     data::Stage* second = content_.db.Create<data::Stage>("STAGE_2");
     second->requireStamina = 1;

@@ -73,6 +73,9 @@ void GameHost::Awake() {
         if (app::GameInstance* g = game.Get())
             g->GetAllPlayerData(app::LoadAllPlayerDataState::GoToManageScene);
     };
+    BattleHost::LoadManageSceneHandler() = [game] {
+        if (app::GameInstance* g = game.Get()) g->LoadManageScene(false);
+    };
 }
 
 void GameHost::OnDestroy() {
@@ -80,6 +83,7 @@ void GameHost::OnDestroy() {
     BattleHost::ShowErrorHandler() = {};
     BattleHost::LoadBattleSceneHandler() = {};
     BattleHost::GoToManageSceneHandler() = {};
+    BattleHost::LoadManageSceneHandler() = {};
 }
 
 }  // namespace vantorra::scenes
