@@ -136,6 +136,7 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     auto* list = scroll->AddComponent<screens::UIItemList>();
     list->itemTemplate = screens::ItemCard();
     list->container = grid;
+    layer->AddComponent<screens::UIRewardItems>()->uiItemList = list;
     // The dialog's own text list ("Title x amount") is kept for readers of the dialog, hidden
     // behind the cards.
     Text* lines = WidgetFactory::Label(card, "Lines", "", t.smallSize, t.mutedText);
@@ -151,10 +152,8 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     return dialog;
 }
 
-screens::UIItemList* RewardItemsList(app::UIRewardItemsDialog* dialog) {
-    if (dialog == nullptr) return nullptr;
-    GameObject* items = dialog->Owner()->Find("Card/Items");
-    return items != nullptr ? items->GetComponent<screens::UIItemList>() : nullptr;
+screens::UIRewardItems* RewardItemCards(app::UIRewardItemsDialog* dialog) {
+    return dialog != nullptr ? dialog->Owner()->GetComponent<screens::UIRewardItems>() : nullptr;
 }
 
 GameObject* BuildLoadingOverlay(GameObject* parent) {
