@@ -234,7 +234,7 @@ void GameInstance::ShowInputDialog(const std::string& title, const std::string& 
 }
 
 void GameInstance::ShowRewardItemsDialog(
-    const std::vector<std::shared_ptr<player::PlayerItem>>& items) {
+    const std::vector<std::shared_ptr<const player::PlayerItem>>& items) {
     auto* dialog = rewardItemsDialog.Get();
     if (dialog == nullptr) {
         Log::Warning(kRewardItemsDialogMissing);

@@ -85,7 +85,7 @@ public:
                            Action actionYes = {}, Action actionNo = {}, Action actionCancel = {});
     void ShowInputDialog(const std::string& title, const std::string& content,
                          Action actionYes = {}, Action actionNo = {}, Action actionCancel = {});
-    void ShowRewardItemsDialog(const std::vector<std::shared_ptr<player::PlayerItem>>& items);
+    void ShowRewardItemsDialog(const std::vector<std::shared_ptr<const player::PlayerItem>>& items);
     void HideMessageDialog();
     void HideInputDialog();
     void HideRewardItemsDialog();

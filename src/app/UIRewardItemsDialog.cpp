@@ -5,7 +5,7 @@
 
 namespace vantorra::app {
 
-void UIRewardItemsDialog::SetItems(std::vector<std::shared_ptr<player::PlayerItem>> items) {
+void UIRewardItemsDialog::SetItems(std::vector<std::shared_ptr<const player::PlayerItem>> items) {
     items_ = std::move(items);
     if (!textItems) return;
     std::string lines;

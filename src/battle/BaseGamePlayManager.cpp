@@ -16,7 +16,6 @@
 #include "player/Player.h"
 #include "service/BaseGameService.h"
 #include "service/Consts.h"
-#include "ui/UIFollowWorldObject.h"
 
 namespace vantorra::battle {
 
@@ -207,11 +206,11 @@ engine::GameObject* BaseGamePlayManager::SpawnCombatText(const engine::Prefab& c
     }
     engine::GameObject* text = combatText.Instantiate(combatTextContainer.Get());
     text->SetLocalScale(engine::Vector3::One());
-    if (auto* follower = text->GetComponent<ui::UIFollowWorldObject>()) {
-        follower->targetObject = character.BodyEffectContainer();
-    }
     for (auto* component : text->GetComponentsInChildren<engine::Component>(true)) {
-        if (auto* amountText = dynamic_cast<ICombatText*>(component)) amountText->SetAmount(amount);
+        if (auto* amountText = dynamic_cast<ICombatText*>(component)) {
+            amountText->Follow(character.BodyEffectContainer());
+            amountText->SetAmount(amount);
+        }
     }
     return text;
 }

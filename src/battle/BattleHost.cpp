@@ -21,6 +21,11 @@ std::function<void()>& BattleHost::GoToManageSceneHandler() {
     return handler;
 }
 
+std::function<void()>& BattleHost::LoadManageSceneHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 void BattleHost::ShowError(const std::string& error, ErrorAction action) {
     if (auto& handler = ShowErrorHandler()) {
         handler(error, std::move(action));
@@ -49,6 +54,14 @@ void BattleHost::GoToManageScene() {
         return;
     }
     engine::Log::Info("Battle: `Game Instance` has not been set; staying in the battle scene");
+}
+
+void BattleHost::LoadManageScene() {
+    if (auto& handler = LoadManageSceneHandler()) {
+        handler();
+        return;
+    }
+    engine::Log::Warning("`GameInstance` has not been set: staying in the battle scene");
 }
 
 }  // namespace vantorra::battle

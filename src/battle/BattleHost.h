@@ -1,7 +1,7 @@
 // What the battle needs of the game instance: showing a service error with its follow-up,
-// loading the battle scene, and going back to the manage scene with fresh player data. The game
-// instance fills these in; until it does, the battle logs what it skipped and goes on (a headless
-// run has no dialogs and no manage scene).
+// loading the battle scene, going back to the manage scene with fresh player data (giving up)
+// or as it is (the win screen's way home). The game instance fills these in; until it does, the
+// battle logs what it skipped and goes on (a headless run has no dialogs and no manage scene).
 #pragma once
 
 #include <functional>
@@ -17,10 +17,13 @@ struct BattleHost {
     static std::function<void()>& LoadBattleSceneHandler();
     // Reloads all player data, then enters the manage scene.
     static std::function<void()>& GoToManageSceneHandler();
+    // Loads the manage scene with the player data as the win has already routed it.
+    static std::function<void()>& LoadManageSceneHandler();
 
     static void ShowError(const std::string& error, ErrorAction action = {});
     static void LoadBattleScene();
     static void GoToManageScene();
+    static void LoadManageScene();
     // The name the battle scene is registered under.
     static constexpr const char* kBattleSceneName = "BattleScene";
 };

@@ -53,6 +53,9 @@ public:
     virtual ~ICombatText() = default;
     virtual void SetAmount(int amount) = 0;
     virtual void SetText(const std::string& text) = 0;
+    // Keeps the text over `target` (the character's body effect point) while it lives; the
+    // follower that places it is the view's business, so the rules never include a widget.
+    virtual void Follow(engine::GameObject* target) = 0;
 };
 
 // A scene reference to a component that offers `I`; empty (and Get() nullptr) until set, and

@@ -60,10 +60,6 @@ void UIItemWithMaterials::RemoveDeletedItems(const service::ItemResult& result) 
     for (const std::string& id : result.deleteItemIds) uiAvailableItemList->RemoveListItem(id);
 }
 
-void UIItemWithMaterials::ApplyCurrencies(const service::ItemResult& result) {
-    for (const auto& currency : result.updateCurrencies) player::PlayerCurrency::SetData(currency);
-}
-
 // --- level-up ---
 
 ItemList UIItemLevelUp::GetAvailableItemList() {
@@ -128,7 +124,6 @@ void UIItemLevelUp::OnClickLevelUp() {
             screen->eventLevelUpSuccess.Invoke();
             if (screen->uiSelectedItemList) screen->uiSelectedItemList->ClearListItems();
             screen->ApplyUpdatedItems(*result);
-            ApplyCurrencies(*result);
             // The eaten materials leave before the price is worked out again, so it does not
             // keep showing what was just paid.
             screen->RemoveDeletedItems(*result);
@@ -235,7 +230,6 @@ void UIItemEvolve::OnClickEvolve() {
             screen->eventEvolveSuccess.Invoke();
             screen->ApplyUpdatedItems(*result);
             screen->RemoveDeletedItems(*result);
-            ApplyCurrencies(*result);
             screen->Setup();
         },
         [self](const std::string& error) {
@@ -328,8 +322,6 @@ void UIItemSell::OnClickSell() {
                 available->isDirtySelection = true;
                 for (const std::string& id : result->deleteItemIds) available->RemoveListItem(id);
             }
-            for (const auto& currency : result->updateCurrencies)
-                player::PlayerCurrency::SetData(currency);
             screen->Calculate();
         },
         [self](const std::string& error) {

@@ -27,7 +27,6 @@ protected:
     // The parts of an item result both screens apply the same way.
     void ApplyUpdatedItems(const service::ItemResult& result);
     void RemoveDeletedItems(const service::ItemResult& result);
-    static void ApplyCurrencies(const service::ItemResult& result);
 };
 
 class UIItemLevelUp : public UIItemWithMaterials {

@@ -93,9 +93,8 @@ void UILootBox::OnClickOpen(int packIndex) {
     gameService->OpenLootBox(
         data->Id(), packIndex,
         [](std::shared_ptr<service::ItemResult> result) {
+            // The routing stores the charged currency along with the items.
             app::ServiceResultRouting::OnGameServiceItemResult(*result);
-            for (const auto& currency : result->updateCurrencies)
-                player::PlayerCurrency::SetData(currency);
             ScreenServices::Items rewards;
             for (const auto& item : result->createItems) rewards.push_back(item);
             for (const auto& item : result->updateItems) rewards.push_back(item);

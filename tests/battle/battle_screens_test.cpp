@@ -12,6 +12,7 @@
 #include "battle/screens/UIStatsSpread.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
+#include "battle/screens/UICombatText.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIWin.h"
@@ -29,6 +30,7 @@
 #include "service/Consts.h"
 #include "service/GameServiceResult.h"
 #include "screens/UIPlayer.h"
+#include "ui/UIFollowWorldObject.h"
 #include "ui/WidgetFactory.h"
 #include "engine/widgets/RectTransform.h"
 #include "service/sqlstore/SQLiteGameService.h"
@@ -277,6 +279,28 @@ TEST_F(BattleScreensTest, NextStageButtonOnlyWhenThePlayedStageUnlocksOne) {
     }
 }
 
+// Home from the win screen enters the manage scene with the tables the win has routed; only
+// giving up reloads the player's lists. Without the game instance the battle stays.
+TEST_F(BattleScreensTest, TheWinScreensHomeButtonLoadsTheManageSceneAsItIs) {
+    Start();
+    int loads = 0;
+    int reloads = 0;
+    BattleHost::LoadManageSceneHandler() = [&] { ++loads; };
+    BattleHost::GoToManageSceneHandler() = [&] { ++reloads; };
+    auto* win = View<UIWin>("Win");
+    win->SetData(std::make_shared<service::FinishStageResult>());
+    win->Show();
+    ui_.Frames(1);
+    const std::string home = std::string(kBattleCanvasName) + "/Win/Card/GoToManageScene";
+    ASSERT_EQ(ui_.Click(home), "");
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(reloads, 0);
+    BattleHost::LoadManageSceneHandler() = {};
+    BattleHost::GoToManageSceneHandler() = {};
+    ASSERT_EQ(ui_.Click(home), "");
+    EXPECT_TRUE(quiet_.Sink().Contains("`GameInstance` has not been set: staying in the battle scene"));
+}
+
 TEST_F(BattleScreensTest, WonBattleShowsTheWinScreenThenTheNextStageStarts) {
     data::Stage* second = content_.db.Create<data::Stage>("STAGE_2");
     second->requireStamina = 1;
@@ -433,6 +457,20 @@ TEST_F(BattleScreensTest, RendersTheBattleAndTheWinAndLoseScreensOffscreen) {
     View<UILose>("Lose")->Show();
     ui_.Frames(1);
     EXPECT_NE(shoot("battle-lose"), battle);
+}
+
+TEST_F(BattleScreensTest, ACombatTextShowsItsAmountOverTheCharactersBody) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    BaseCharacterEntity* foe = GamePlayManager::GetFoes(knight).front();
+    engine::GameObject* spawned =
+        Manager()->SpawnCombatText(Manager()->combatDamageTemplate, 57, *foe);
+    ASSERT_NE(spawned, nullptr);
+    auto* follower = spawned->GetComponent<ui::UIFollowWorldObject>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->targetObject.Get(), foe->BodyEffectContainer());
+    EXPECT_EQ(spawned->GetComponent<UICombatText>()->text.Get()->GetText(), "57");
 }
 
 // Stats views that would cover each other: the lowest keep their place, the others move the

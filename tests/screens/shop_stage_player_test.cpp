@@ -2,6 +2,7 @@
 // preparation panel, and the player views and lists.
 #include "ScreenFixture.h"
 #include "screens/UIPlayer.h"
+#include "screens/UIRewardItems.h"
 #include "screens/UIShop.h"
 #include "screens/UIStage.h"
 
@@ -48,6 +49,26 @@ TEST_P(ShopTest, OpeningAPackPastTheLastOpensPackZeroAndShowsTheRewards) {
     EXPECT_EQ(Gold(), 0) << "pack 0 costs 100";
     ASSERT_EQ(rewardDialogs.size(), 1u);
     EXPECT_EQ(rewardDialogs[0].size(), 1u) << "pack 0 draws one reward";
+}
+
+TEST_P(ShopTest, TheRewardCardsShowEachDrawEvenTwoOfTheSameRecord) {
+    auto* cards = ui::WidgetFactory::Object(canvas, "Rewards")->AddComponent<UIRewardItems>();
+    cards->uiItemList = MakeList("Cards", ItemCard());
+    auto hero = std::make_shared<player::PlayerItem>();
+    hero->SetId("drawn");
+    hero->SetDataId(content_.archer->Id());
+    cards->SetItems({hero, nullptr, hero});
+    const auto& entries = cards->uiItemList->UIEntries;
+    ASSERT_EQ(entries.Count(), 2u) << "one card per draw, none for a missing record";
+    for (const char* key : {"0", "1"}) {
+        SCOPED_TRACE(key);
+        UIItem* view = entries.Find(key);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->data, hero);
+        EXPECT_TRUE(view->notShowInTeamStatus);
+    }
+    cards->SetItems({hero});
+    EXPECT_EQ(entries.Count(), 1u) << "the next draw replaces the cards";
 }
 
 TEST_P(ShopTest, APackThePlayerCannotPayForWarnsWithoutCallingTheService) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "localisation/LanguageManager.h"
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
@@ -66,7 +66,7 @@ void LocaliseFixedText(engine::Text* label, const std::string& english) {
     if (label == nullptr) return;
     for (const auto& [key, text] : kFixedTexts) {
         if (english == text) {
-            app::Localise(label, key, english);
+            ui::Localise(label, key, english);
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
+#include "ui/UIFollowWorldObject.h"
 
 namespace vantorra::battle::screens {
 
@@ -16,6 +17,11 @@ void UICombatText::SetAmount(int amount) {
 void UICombatText::SetText(const std::string& value) {
     if (!text) text = Owner()->GetComponentInChildren<engine::Text>(true);
     if (engine::Text* label = text.Get()) label->SetText(value);
+}
+
+void UICombatText::Follow(engine::GameObject* target) {
+    if (auto* follower = Owner()->GetComponent<ui::UIFollowWorldObject>())
+        follower->targetObject = target;
 }
 
 void UICombatText::Start() { GetWorld().Destroy(Owner(), lifeTime); }

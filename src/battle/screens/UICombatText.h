@@ -19,6 +19,7 @@ public:
     int Amount() const { return amount_; }
     void SetAmount(int amount) override;
     void SetText(const std::string& value) override;
+    void Follow(engine::GameObject* target) override;
 
 protected:
     void Start() override;

@@ -1,13 +1,12 @@
 // The win screen's drawing and buttons.
 #include "battle/screens/UIWin.h"
 
-#include "app/GameInstance.h"
 #include "localisation/TextFormat.h"
+#include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UIEndScreens.h"
 #include "data/BaseStage.h"
 #include "data/GameDatabase.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "player/Player.h"
@@ -89,13 +88,7 @@ void UIWin::OnClickRestart() {
     if (GamePlayManager* manager = Manager()) manager->Restart();
 }
 
-void UIWin::OnClickGoToManageScene() {
-    if (app::GameInstance* instance = app::GameInstance::Singleton()) {
-        instance->LoadManageScene();
-    } else {
-        engine::Log::Warning("`GameInstance` has not been set: staying in the battle scene");
-    }
-}
+void UIWin::OnClickGoToManageScene() { BattleHost::LoadManageScene(); }
 
 void UIWin::OnClickGoToNextStage() {
     if (const data::BaseStage* next = NextStage()) BaseGamePlayManager::StartStage(next, nullptr);

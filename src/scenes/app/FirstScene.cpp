@@ -118,7 +118,7 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     instance->battleScene = battle::BattleHost::kBattleSceneName;
     auto* host = root->AddComponent<GameHost>();
     host->instance = instance;
-    host->rewardItems = RewardItemsList(rewards);
+    host->rewardItems = RewardItemCards(rewards);
     root->SetActive(true);
 
     // The banner for the whole run, on its own object: a second ads manager removes its object.

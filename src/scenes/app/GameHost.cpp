@@ -15,7 +15,7 @@ using screens::ScreenServices;
 
 void GameHost::Awake() {
     engine::Ref<app::GameInstance> game = instance;
-    engine::Ref<screens::UIItemList> cards = rewardItems;
+    engine::Ref<screens::UIRewardItems> cards = rewardItems;
     ScreenServices& services = ScreenServices::Current();
     services.showError = [game](const std::string& error) {
         if (app::GameInstance* g = game.Get()) g->OnGameServiceError(error);
@@ -23,24 +23,8 @@ void GameHost::Awake() {
     services.showRewardItems = [game, cards](const ScreenServices::Items& items) {
         app::GameInstance* g = game.Get();
         if (g == nullptr) return;
-        std::vector<std::shared_ptr<player::PlayerItem>> records;
-        records.reserve(items.size());
-        for (const auto& item : items) {
-            if (item) records.push_back(std::const_pointer_cast<player::PlayerItem>(item));
-        }
-        g->ShowRewardItemsDialog(records);
-        if (screens::UIItemList* list = cards.Get()) {
-            list->ClearListItems();
-            // Two draws of the same hero are two cards, so each gets its own key.
-            int index = 0;
-            for (const auto& item : items) {
-                if (!item) continue;
-                if (screens::UIItem* view = list->SetListItem(std::to_string(index++))) {
-                    view->notShowInTeamStatus = true;
-                    view->SetData(item);
-                }
-            }
-        }
+        g->ShowRewardItemsDialog(items);
+        if (screens::UIRewardItems* view = cards.Get()) view->SetItems(items);
     };
     services.showMessage = [game](const std::string& title, const std::string& text) {
         if (app::GameInstance* g = game.Get()) g->ShowMessageDialog(title, text);
@@ -73,6 +57,9 @@ void GameHost::Awake() {
         if (app::GameInstance* g = game.Get())
             g->GetAllPlayerData(app::LoadAllPlayerDataState::GoToManageScene);
     };
+    BattleHost::LoadManageSceneHandler() = [game] {
+        if (app::GameInstance* g = game.Get()) g->LoadManageScene(false);
+    };
 }
 
 void GameHost::OnDestroy() {
@@ -80,6 +67,7 @@ void GameHost::OnDestroy() {
     BattleHost::ShowErrorHandler() = {};
     BattleHost::LoadBattleSceneHandler() = {};
     BattleHost::GoToManageSceneHandler() = {};
+    BattleHost::LoadManageSceneHandler() = {};
 }
 
 }  // namespace vantorra::scenes

@@ -6,7 +6,7 @@
 
 #include "app/GameInstance.h"
 #include "engine/Component.h"
-#include "screens/UIItem.h"
+#include "screens/UIRewardItems.h"
 
 namespace vantorra::scenes {
 
@@ -14,7 +14,7 @@ class GameHost : public engine::Component {
 public:
     engine::Ref<app::GameInstance> instance;
     // The reward dialog's item cards.
-    engine::Ref<screens::UIItemList> rewardItems;
+    engine::Ref<screens::UIRewardItems> rewardItems;
 
 protected:
     void Awake() override;

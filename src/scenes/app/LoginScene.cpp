@@ -1,7 +1,7 @@
 // The login scene: the game's title over a tap-to-start prompt, the login dialog (user name,
 // password, login, register-or-login, guest, create account) and the register dialog.
 #include "localisation/GameText.h"
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
 #include "scenes/app/GameScenes.h"
@@ -47,7 +47,7 @@ InputField* Field(GameObject* card, const char* name, const char* key, const cha
     WidgetFactory::Prefer(caption->Owner(), -1, 20);
     InputField* field = WidgetFactory::InputField(card, name, defaultText);
     WidgetFactory::Prefer(field->Owner(), -1, 46);
-    app::Localise(field->Placeholder()->GetComponent<Text>(), key, defaultText);
+    ui::Localise(field->Placeholder()->GetComponent<Text>(), key, defaultText);
     field->SetCharacterLimit(32);
     return field;
 }
@@ -91,7 +91,7 @@ void BuildLoginScene(World& world) {
     startObject->GetComponent<Image>()->SetOutline(Color::Clear(), 0);
     if (auto* label = startObject->Find("Label")) {
         Text* text = label->GetComponent<Text>();
-        app::Localise(text, SceneTexts::TAP_TO_START, "Tap to start");
+        ui::Localise(text, SceneTexts::TAP_TO_START, "Tap to start");
         text->SetFontSize(t.headingSize + 6);
         text->SetColor(t.text);
         RectOf(label)->SetFixed({0.5f, 0}, {0, 150}, {600, 60});

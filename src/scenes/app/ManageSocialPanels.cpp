@@ -2,7 +2,7 @@
 // (sound volumes and switches, and the logout).
 #include "app/audio/AudioComponents.h"
 #include "app/GameInstance.h"
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
@@ -62,7 +62,7 @@ void SwitchRow(GameObject* card, const char* name, const char* key, const char* 
     Toggle* toggle = WidgetFactory::Toggle(card, name, text);
     WidgetFactory::Prefer(toggle->Owner(), -1, 40);
     if (GameObject* label = toggle->Owner()->Find("Label")) {
-        app::Localise(label->GetComponent<Text>(), key, text);
+        ui::Localise(label->GetComponent<Text>(), key, text);
         label->GetComponent<Text>()->SetFontSize(t.bodySize);
     }
     auto* setting = toggle->Owner()->AddComponent<app::AudioToggle>();

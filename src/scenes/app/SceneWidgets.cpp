@@ -1,7 +1,7 @@
 // Shared layouts: labels, buttons, dialogs and the loading overlay in the default theme.
 #include "scenes/app/SceneWidgets.h"
 
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/RectTransform.h"
 #include "screens/ScreenTemplates.h"
@@ -19,7 +19,7 @@ using ui::WidgetFactory;
 Text* TextLabel(GameObject* parent, const std::string& name, const char* key,
                 const char* defaultText, float size, Color color, TextAnchor alignment) {
     Text* label = WidgetFactory::Label(parent, name, defaultText, size, color, alignment);
-    app::Localise(label, key, defaultText);
+    ui::Localise(label, key, defaultText);
     return label;
 }
 
@@ -27,7 +27,7 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, const ch
                            const char* defaultText, ButtonStyle style) {
     engine::Button* button = WidgetFactory::Button(parent, name, defaultText, style);
     if (auto* label = button->Owner()->Find("Label")) {
-        app::Localise(label->GetComponent<Text>(), key, defaultText);
+        ui::Localise(label->GetComponent<Text>(), key, defaultText);
     }
     button->OnClick().Add(button, "PlayTap", [] { PlayTap(); });
     return button;
@@ -136,6 +136,7 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     auto* list = scroll->AddComponent<screens::UIItemList>();
     list->itemTemplate = screens::ItemCard();
     list->container = grid;
+    layer->AddComponent<screens::UIRewardItems>()->uiItemList = list;
     // The dialog's own text list ("Title x amount") is kept for readers of the dialog, hidden
     // behind the cards.
     Text* lines = WidgetFactory::Label(card, "Lines", "", t.smallSize, t.mutedText);
@@ -151,10 +152,8 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     return dialog;
 }
 
-screens::UIItemList* RewardItemsList(app::UIRewardItemsDialog* dialog) {
-    if (dialog == nullptr) return nullptr;
-    GameObject* items = dialog->Owner()->Find("Card/Items");
-    return items != nullptr ? items->GetComponent<screens::UIItemList>() : nullptr;
+screens::UIRewardItems* RewardItemCards(app::UIRewardItemsDialog* dialog) {
+    return dialog != nullptr ? dialog->Owner()->GetComponent<screens::UIRewardItems>() : nullptr;
 }
 
 GameObject* BuildLoadingOverlay(GameObject* parent) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/UIRewardItemsDialog.h"
-#include "screens/UIItem.h"
+#include "screens/UIRewardItems.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
@@ -33,7 +33,7 @@ ui::UIMessageDialog* BuildGameMessageDialog(engine::GameObject* parent);
 ui::UIInputDialog* BuildGameInputDialog(engine::GameObject* parent);
 app::UIRewardItemsDialog* BuildRewardItemsDialog(engine::GameObject* parent);
 // The item cards of the reward dialog (nullptr for a dialog built otherwise).
-screens::UIItemList* RewardItemsList(app::UIRewardItemsDialog* dialog);
+screens::UIRewardItems* RewardItemCards(app::UIRewardItemsDialog* dialog);
 engine::GameObject* BuildLoadingOverlay(engine::GameObject* parent);
 
 }  // namespace vantorra::scenes

@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "engine/widgets/Text.h"
 
-namespace vantorra::app {
+namespace vantorra::ui {
 
 class UILanguageText : public engine::Component {
 public:
@@ -32,4 +32,4 @@ private:
 // Adds the component to a label and fills it at once.
 UILanguageText* Localise(engine::Text* label, std::string dataKey, std::string defaultText);
 
-}  // namespace vantorra::app
+}  // namespace vantorra::ui

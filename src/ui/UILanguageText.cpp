@@ -1,10 +1,10 @@
 // Language-following labels.
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 
 #include "localisation/LanguageManager.h"
 #include "engine/GameObject.h"
 
-namespace vantorra::app {
+namespace vantorra::ui {
 
 void UILanguageText::Awake() {
     text_ = Owner()->GetComponent<engine::Text>();
@@ -13,16 +13,16 @@ void UILanguageText::Awake() {
 // Without any authored language the current key stays empty, which equals a fresh label's key;
 // the first fill does not wait for a key change, or such a label would never be filled.
 void UILanguageText::Update() {
-    if (filled_ && languageKey == LanguageManager::CurrentLanguageKey()) return;
+    if (filled_ && languageKey == app::LanguageManager::CurrentLanguageKey()) return;
     Refresh();
 }
 
 void UILanguageText::Refresh() {
     if (!text_) text_ = Owner()->GetComponent<engine::Text>();
-    const TextTable& texts = LanguageManager::Texts();
+    const app::TextTable& texts = app::LanguageManager::Texts();
     const auto found = texts.find(dataKey);
     if (text_) text_->SetText(found != texts.end() ? found->second : defaultText);
-    languageKey = LanguageManager::CurrentLanguageKey();
+    languageKey = app::LanguageManager::CurrentLanguageKey();
     filled_ = true;
 }
 
@@ -34,4 +34,4 @@ UILanguageText* Localise(engine::Text* label, std::string dataKey, std::string d
     return language;
 }
 
-}  // namespace vantorra::app
+}  // namespace vantorra::ui

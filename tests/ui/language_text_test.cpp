@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "localisation/LanguageManager.h"
-#include "app/UILanguageText.h"
+#include "ui/UILanguageText.h"
 #include "engine/World.h"
 #include "engine/widgets/Text.h"
 
 namespace vantorra::app {
 namespace {
+
+using ui::UILanguageText;
 
 class LanguageTextTest : public ::testing::Test {
 protected:
