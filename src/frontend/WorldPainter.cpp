@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/WorldDrawing.h"
 #include "frontend/ImColor.h"
+#include "frontend/TextureCache.h"
 
 namespace vantorra::frontend {
 
@@ -87,6 +89,20 @@ void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha,
                 list_.AddLine(flip(shape.points[0]), flip(shape.points[1]), colour,
                               shape.thickness);
                 break;
+            case WorldShape::Kind::Image: {
+                if (textures_ == nullptr) break;
+                TextureOptions options;
+                options.recolour = shape.image.recolour;
+                options.pixelArt = shape.image.pixelArt;
+                options.origin = shape.image.origin;
+                SDL_Texture* texture = textures_->Get(shape.image.path, options);
+                if (texture == nullptr) break;
+                list_.AddImageQuad(reinterpret_cast<ImTextureID>(texture), flip(shape.points[0]),
+                                   flip(shape.points[1]), flip(shape.points[2]),
+                                   flip(shape.points[3]), {0, 0}, {1, 0}, {1, 1}, {0, 1},
+                                   colour);
+                break;
+            }
             case WorldShape::Kind::Box:
                 list_.AddRectFilled(flip({shape.points[0].x, shape.points[1].y}),
                                     flip({shape.points[1].x, shape.points[0].y}), colour);
