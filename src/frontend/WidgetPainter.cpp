@@ -143,9 +143,20 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
                 if (!Invisible(picture.backing, alpha))
                     list_.AddRectFilled(b.min, b.max, ToU32(picture.backing, alpha * color.a),
                                         radius);
-                list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), b.min, b.max,
+                Box at = b;
+                int tw = 0, th = 0;
+                if (picture.keepAspect && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+                    tw > 0 && th > 0) {
+                    const float shown = (picture.u1 - picture.u0) * static_cast<float>(tw) /
+                                        std::max(1e-3f, (picture.v1 - picture.v0) * static_cast<float>(th));
+                    const float k = std::min(b.Width() / shown, b.Height());
+                    const ImVec2 centre{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+                    at = {{centre.x - k * shown / 2, centre.y - k / 2},
+                          {centre.x + k * shown / 2, centre.y + k / 2}};
+                }
+                list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), at.min, at.max,
                                       {picture.u0, picture.v0}, {picture.u1, picture.v1},
-                                      ToU32(color, alpha), radius);
+                                      ToU32(color, alpha), picture.keepAspect ? 0 : radius);
             } else if (picture.kind == Sprite::Kind::File && !Invisible(picture.backing, 1)) {
                 // The picture could not be drawn: its backing and glyph stand in.
                 list_.AddRectFilled(b.min, b.max, ToU32(picture.backing, alpha * color.a), radius);

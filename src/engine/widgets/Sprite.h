@@ -21,6 +21,8 @@ struct Sprite {
     Color backing = Color::Clear();
     // Nearest-neighbour scaling, for pixel art.
     bool pixelArt = false;
+    // Drawn at its own proportions, centred in the rectangle, rather than stretched to it.
+    bool keepAspect = false;
 
     static Sprite FromGlyph(std::string glyph, Color color = Color::White()) {
         Sprite sprite;
