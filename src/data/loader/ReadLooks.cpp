@@ -82,7 +82,9 @@ void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state
     const std::vector<Node> entries = frames.Entries();
     if (frames.value->is_array() && entries.empty()) {
         frames.Warning(std::string("the ") + SpriteStateName(state) +
-                       " frame list names nothing; the idle frames are drawn instead");
+                       " frame list names nothing; " +
+                       (state == SpriteState::Idle ? "the vector figure" : "the idle frames") +
+                       " is drawn instead");
     }
     for (const Node& entry : entries) {
         if (!entry.value->is_string()) {

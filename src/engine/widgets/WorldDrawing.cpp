@@ -63,6 +63,11 @@ void ShapeList::Image(WorldImage image, std::vector<Vector2> corners, Color tint
     shapes_.push_back(std::move(shape));
 }
 
+void ShapeList::EndImageFallback(std::size_t index) {
+    if (index >= shapes_.size() || shapes_[index].kind != WorldShape::Kind::Image) return;
+    shapes_[index].image.fallbackShapes = static_cast<int>(shapes_.size() - index - 1);
+}
+
 Rect ShapeList::Extent() const {
     float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
     for (const WorldShape& shape : shapes_) {

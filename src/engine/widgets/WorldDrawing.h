@@ -34,6 +34,9 @@ struct WorldImage {
     ImageRecolour recolour;
     // Nearest-neighbour scaling, for pixel art.
     bool pixelArt = true;
+    // The shapes right after this one that stand in for it: painted only when the image cannot
+    // be drawn (a file that fails to decode), skipped when it can.
+    int fallbackShapes = 0;
 };
 
 // Screen pixels, y up (as widgets and cameras count them).
@@ -66,6 +69,9 @@ public:
     // An image into the quad of its four corners (top-left, top-right, bottom-right, bottom-left
     // of the image), tinted.
     void Image(WorldImage image, std::vector<Vector2> corners, Color tint = Color::White());
+    // Marks the shapes added after the image at `index` (up to now) as its stand-in.
+    void EndImageFallback(std::size_t index);
+    std::size_t Size() const { return shapes_.size(); }
 
     const std::vector<WorldShape>& Shapes() const { return shapes_; }
     bool Empty() const { return shapes_.empty(); }

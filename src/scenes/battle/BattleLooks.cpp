@@ -413,8 +413,6 @@ void CharacterFigure::DrawSprite(const data::SpriteSet& sprite, const WorldProje
     const auto* entity = root->GetComponent<battle::CharacterEntity>();
     const data::ImageRef* frame = CurrentFrame();
     if (frame == nullptr) return;
-    DrawGroundMarks(shapes, base, scale, look.alpha, entity,
-                    static_cast<float>(GetWorld().Time().unscaledTime));
 
     bool fellBack = false;
     AnimationFor(sprite, SpriteStateOf(look.pose), fellBack);
@@ -441,7 +439,6 @@ void CharacterFigure::DrawSprite(const data::SpriteSet& sprite, const WorldProje
     }
     shapes.Image(image, {corner(0, 0), corner(w, 0), corner(w, h), corner(0, h)},
                  {1, 1, 1, look.alpha});
-    DrawHitBurst(shapes, pen.At(0.1f, 1.2f), scale, look.flash);
 }
 
 void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const {
@@ -453,10 +450,6 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     if (scale < 1) return;
     const Vector2 base = view.ToScreen(feet);
     const float dx = view.ToScreen(feet + root->Forward()).x - base.x;
-    if (const data::SpriteSet* sprite = Sprite()) {
-        DrawSprite(*sprite, view, shapes);
-        return;
-    }
     const data::ModelLook* modelLook = Look();
     const data::FigureSpec& spec = modelLook != nullptr ? modelLook->figure : kPlainFigure;
     const FigureBody body = spec.body;
@@ -476,6 +469,10 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
                        : body == FigureBody::Small                           ? 0.8f
                                                                              : 1.0f;
     DrawGroundMarks(shapes, base, scale * size, look.alpha, entity, time);
+    // A sprite set draws its frame; the figure below stands in should the frame fail to load.
+    const std::size_t spriteShape = shapes.Size();
+    const data::SpriteSet* sprite = Sprite();
+    if (sprite != nullptr) DrawSprite(*sprite, view, shapes);
 
     Pen pen{base,
             scale * size,
@@ -565,11 +562,12 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
         }
     }
 
-    if (look.pose == FigurePose::Hurt) DrawHitBurst(shapes, pen.At(0.1f, 1.2f), scale, look.flash);
     if (look.glow > 0) {
         const Vector2 at = pen.At(0, 1.1f);
         shapes.Circle(at, 0.9f * scale * size, WithAlpha(glow, 0.12f * look.glow));
     }
+    if (sprite != nullptr && shapes.Size() > spriteShape) shapes.EndImageFallback(spriteShape);
+    if (look.pose == FigurePose::Hurt) DrawHitBurst(shapes, pen.At(0.1f, 1.2f), scale, look.flash);
 }
 
 // --- projectiles ----------------------------------------------------------------------------
