@@ -12,6 +12,7 @@
 #include "data/Currency.h"
 #include "data/FakePlayer.h"
 #include "data/ItemAmount.h"
+#include "data/ModelLook.h"
 #include "data/OrderedMap.h"
 
 namespace vantorra::data {
@@ -65,6 +66,8 @@ public:
     float minAtkVaryRate = 0;
     float maxAtkVaryRate = 0;
     bool resetItemLevelAfterEvolve = false;
+    // How models and items are drawn (the pack's looks section); not part of any rule.
+    LookTable looks;
 
     // Rebuilds every map from the lists, from scratch. The first entry with an id wins; absent,
     // empty-id and repeated entries are skipped without a message (the content loader is the one

@@ -16,11 +16,14 @@ struct AssetRef {
 };
 
 // An icon by name; the colour ("#RRGGBB") and a short glyph let the game draw a placeholder icon
-// when no image with that name exists.
+// when no image with that name exists. `image`, when authored, names a picture to draw instead;
+// `imagePath` is the file it resolved to when the pack loaded ("" when none was found).
 struct IconRef {
     std::string id;
     std::string color;
     std::string glyph;
+    std::string image;
+    std::string imagePath;
 
     bool Empty() const { return id.empty() && glyph.empty(); }
     bool operator==(const IconRef&) const = default;

@@ -61,7 +61,7 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
     engine::Canvas::UpdateLayouts(world);
     // The world first, so every canvas draws over it.
     std::vector<FlatFill> backdrop;
-    WorldPainter(*ImGui::GetBackgroundDrawList(), static_cast<float>(height))
+    WorldPainter(*ImGui::GetBackgroundDrawList(), static_cast<float>(height), textures_.get())
         .Paint(world, &backdrop);
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), *fonts_, *textures_,
                           static_cast<float>(height), world.Time().unscaledTime);

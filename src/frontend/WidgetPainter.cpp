@@ -92,7 +92,7 @@ void WidgetPainter::DrawModel(const WidgetVisit& visit) {
     }
     if (x1 <= x0 || y1 <= y0) return;
     list_.PushClipRect({x0, height_ - y1}, {x1, height_ - y0}, true);
-    WorldPainter(list_, height_).PaintShapes(shapes, visit.alpha);
+    WorldPainter(list_, height_, &textures_).PaintShapes(shapes, visit.alpha);
     list_.PopClipRect();
 }
 
@@ -130,14 +130,36 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
         }
     }
 
+    const Sprite& picture = image.GetSprite();
+    SDL_Texture* texture = nullptr;
+    if (picture.kind == Sprite::Kind::File && !picture.path.empty()) {
+        TextureOptions options;
+        options.pixelArt = picture.pixelArt;
+        texture = textures_.Get(picture.path, options);
+    }
     if (!Invisible(color, alpha)) {
-        SDL_Texture* const texture = image.GetSprite().kind == Sprite::Kind::File
-                                         ? textures_.Get(image.GetSprite().path)
-                                         : nullptr;
         auto fillBody = [&](Box b) {
             if (texture != nullptr) {
-                list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), b.min, b.max, {0, 0},
-                                      {1, 1}, ToU32(color, alpha), radius);
+                if (!Invisible(picture.backing, alpha))
+                    list_.AddRectFilled(b.min, b.max, ToU32(picture.backing, alpha * color.a),
+                                        radius);
+                Box at = b;
+                int tw = 0, th = 0;
+                if (picture.keepAspect && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+                    tw > 0 && th > 0) {
+                    const float shown = (picture.u1 - picture.u0) * static_cast<float>(tw) /
+                                        std::max(1e-3f, (picture.v1 - picture.v0) * static_cast<float>(th));
+                    const float k = std::min(b.Width() / shown, b.Height());
+                    const ImVec2 centre{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+                    at = {{centre.x - k * shown / 2, centre.y - k / 2},
+                          {centre.x + k * shown / 2, centre.y + k / 2}};
+                }
+                list_.AddImageRounded(reinterpret_cast<ImTextureID>(texture), at.min, at.max,
+                                      {picture.u0, picture.v0}, {picture.u1, picture.v1},
+                                      ToU32(color, alpha), picture.keepAspect ? 0 : radius);
+            } else if (picture.kind == Sprite::Kind::File && !Invisible(picture.backing, 1)) {
+                // The picture could not be drawn: its backing and glyph stand in.
+                list_.AddRectFilled(b.min, b.max, ToU32(picture.backing, alpha * color.a), radius);
             } else {
                 list_.AddRectFilled(b.min, b.max, ToU32(color, alpha), radius);
             }
@@ -189,7 +211,8 @@ void WidgetPainter::DrawImage(const Image& image, float alpha) {
     }
 
     const Sprite& sprite = image.GetSprite();
-    if (sprite.kind == Sprite::Kind::Glyph && !sprite.glyph.empty()) {
+    const bool glyphStandsIn = sprite.kind == Sprite::Kind::File && texture == nullptr;
+    if ((sprite.kind == Sprite::Kind::Glyph || glyphStandsIn) && !sprite.glyph.empty()) {
         const float size = std::min(box.Width(), box.Height()) * 0.62f;
         ImFont* font = fonts_.Pick(size, false);
         const char* begin = sprite.glyph.c_str();

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/WorldDrawing.h"
 #include "frontend/ImColor.h"
+#include "frontend/TextureCache.h"
 
 namespace vantorra::frontend {
 
@@ -48,7 +50,13 @@ void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha,
     std::vector<ImVec2> points;
     bool leading = backdrop != nullptr;
     auto flip = [this](Vector2 p) { return ImVec2{p.x, height_ - p.y}; };
+    int skip = 0;
     for (const WorldShape& shape : shapes.Shapes()) {
+        // The stand-ins of an image that was drawn.
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         leading = leading && Opaque(shape, alpha);
         if (leading) {
             // Gradients as flat strips, as below.
@@ -87,6 +95,21 @@ void WorldPainter::PaintShapes(const ShapeList& shapes, float alpha,
                 list_.AddLine(flip(shape.points[0]), flip(shape.points[1]), colour,
                               shape.thickness);
                 break;
+            case WorldShape::Kind::Image: {
+                if (textures_ == nullptr) break;  // its stand-ins follow
+                TextureOptions options;
+                options.recolour = shape.image.recolour;
+                options.pixelArt = shape.image.pixelArt;
+                options.origin = shape.image.origin;
+                SDL_Texture* texture = textures_->Get(shape.image.path, options);
+                if (texture == nullptr) break;  // its stand-ins follow
+                skip = shape.image.fallbackShapes;
+                list_.AddImageQuad(reinterpret_cast<ImTextureID>(texture), flip(shape.points[0]),
+                                   flip(shape.points[1]), flip(shape.points[2]),
+                                   flip(shape.points[3]), {0, 0}, {1, 0}, {1, 1}, {0, 1},
+                                   colour);
+                break;
+            }
             case WorldShape::Kind::Box:
                 list_.AddRectFilled(flip({shape.points[0].x, shape.points[1].y}),
                                     flip({shape.points[1].x, shape.points[0].y}), colour);

@@ -21,9 +21,14 @@ struct FlatFill {
     unsigned char r, g, b;
 };
 
+class TextureCache;
+
 class WorldPainter {
 public:
-    WorldPainter(ImDrawList& list, float screenHeight) : list_(list), height_(screenHeight) {}
+    // Without textures, image shapes draw nothing (their drawable draws its fallback itself only
+    // when the image is unknown to the content, not when a renderer lacks them).
+    WorldPainter(ImDrawList& list, float screenHeight, TextureCache* textures = nullptr)
+        : list_(list), height_(screenHeight), textures_(textures) {}
 
     // The main camera of that world (the first live one marked main, else the first live one).
     static const engine::Camera* MainCamera(const engine::World& world);
@@ -37,6 +42,7 @@ public:
 private:
     ImDrawList& list_;
     float height_;
+    TextureCache* textures_;
 };
 
 }  // namespace vantorra::frontend

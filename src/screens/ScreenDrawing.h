@@ -20,12 +20,16 @@ class PlayerItem;
 
 namespace vantorra::screens {
 
-// The icon's glyph on its colour; no icon clears the image to a plain, see-through square.
+// The icon's picture when it names one that was found, else its glyph on its colour; no icon
+// clears the image to a plain, see-through square.
 void DrawIcon(engine::Image* image, const data::IconRef* icon);
+// The item's portrait (its crop, on the icon's colour) when the pack gives one that was found,
+// else its icon.
+void DrawItemPicture(engine::Image* image, const player::PlayerItem& item);
 std::string N0(double value);
-// Puts the hero into `container` (a widget): its battle character, drawn as its figure in its
-// colours and fitted to the widget, when the scene has the battle's model templates; otherwise (a
-// test, the gallery) its icon filling it. Answers the object made, named `name`, or nullptr for
+// Puts the hero into `container` (a widget): its whole portrait when the pack gives one that was
+// found; else its battle character, drawn as its sprite or figure and fitted to the widget, when
+// the scene has the battle's model templates; otherwise (a test, the gallery) its icon filling it. Answers the object made, named `name`, or nullptr for
 // an item that is not a hero.
 engine::GameObject* ShowCharacterModel(engine::GameObject* container,
                                        const player::PlayerItem& item, const std::string& name);

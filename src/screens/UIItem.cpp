@@ -86,7 +86,7 @@ void UIItem::SetupInfo(const PlayerItem& item) {
     const data::BaseItem* definition = item.ItemData();
     SetText(textTitle, definition ? definition->title : "");
     SetText(textDescription, definition ? definition->description : "");
-    DrawIcon(imageIcon.Get(), item.Icon());
+    DrawItemPicture(imageIcon.Get(), item);
     const auto attributes = item.Attributes();
     SetText(textAttributes, attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
     const bool isActor = item.ActorItemData() != nullptr;

@@ -3,7 +3,14 @@
 // renders a battle (the pictures under docs/screens/ come from here).
 #include <unistd.h>
 
+#include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "BattleFixture.h"
+
+#include <gmock/gmock.h>
 #include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
@@ -128,6 +135,164 @@ TEST_F(FieldTest, ProjectilesAndEffectsDrawWhereTheCameraSeesThem) {
     floor->SetActive(false);
     body->SetActive(false);
     EXPECT_EQ(count(), withKnight - (withArrow - empty));
+}
+
+// A sprite set for the fixture's "model": two looping idle frames, one hurt frame, images
+// facing right. The files are the test's own; `idlePath` may point at a broken one.
+class SpriteFieldTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vantorra_sprites_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        for (const char* name : {"idle-1", "idle-2", "hurt"}) WritePng(Path(name), 200);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        FieldTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / (name + ".png")).string(); }
+    // A solid 8x12 image of grey `level`.
+    void WritePng(const std::string& path, unsigned char level) const {
+        std::vector<unsigned char> pixels(8 * 12 * 4, level);
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        stbi_write_png(path.c_str(), 8, 12, 4, pixels.data(), 8 * 4);
+    }
+    void UseSprites(const std::string& idlePath) {
+        data::ModelLook look;
+        look.id = "model";
+        look.hasSprite = true;
+        auto frame = [](std::string path, std::string origin) {
+            return data::ImageRef{"", std::move(path), std::move(origin), 8, 12};
+        };
+        auto& idle = look.sprite.states[static_cast<size_t>(data::SpriteState::Idle)];
+        idle = {{frame(idlePath, "looks.json: /idle/0"), frame(Path("idle-2"), "looks.json: /idle/1")},
+                2, true};
+        look.sprite.states[static_cast<size_t>(data::SpriteState::Hurt)] = {
+            {frame(Path("hurt"), "looks.json: /hurt/0")}, 8, false};
+        look.sprite.scale = 0.2f;
+        look.sprite.anchorX = 4;
+        look.sprite.anchorY = 12;
+        content.db.looks.models.Set("model", look);
+    }
+    static const engine::WorldShape* ImageOf(const engine::ShapeList& shapes,
+                                             const std::string& path) {
+        for (const auto& shape : shapes.Shapes())
+            if (shape.kind == engine::WorldShape::Kind::Image && shape.image.path == path)
+                return &shape;
+        return nullptr;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SpriteFieldTest, FramesFollowTheAnimatorAndTheFoeSideIsMirrored) {
+    UseSprites(Path("idle-1"));
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    CharacterEntity* goblin = Place(foes, 0, content.goblin);
+    Frames(1);
+    auto* figure = knight->Owner()->GetComponent<CharacterFigure>();
+    auto framePath = [&] {
+        const data::ImageRef* frame = figure->CurrentFrame();
+        return frame != nullptr ? frame->path : std::string("(none)");
+    };
+    // Idle loops at two frames a second on the clock.
+    const std::string first = framePath();
+    Frames(15);  // half a second
+    const std::string second = framePath();
+    EXPECT_NE(first, second);
+    EXPECT_THAT((std::vector<std::string>{first, second}),
+                ::testing::UnorderedElementsAre(Path("idle-1"), Path("idle-2")));
+    knight->GetAnimator()->SetTrigger(CharacterEntity::ANIM_KEY_HURT);
+    knight->GetAnimator()->Advance(0.01f);
+    EXPECT_EQ(framePath(), Path("hurt"));
+    // Death has no frames of its own: it falls back to the idle frames, lying down.
+    knight->SetHp(0);
+    Frames(1);
+    EXPECT_THAT(framePath(), ::testing::StartsWith(dir_.string() + "/idle-"));
+
+    // Drawn from the front, the two sides face each other: one image is mirrored.
+    engine::GameObject* eye = world.CreateObject("Eye");
+    eye->SetLocalPosition({0, 8, -18});
+    eye->LookAt({0, 1, 0});
+    const auto* camera = eye->AddComponent<engine::Camera>();
+    engine::Screen::SetSize(1280, 720);
+    knight->SetHp(100);
+    Frames(40);
+    engine::ShapeList shapes;
+    engine::DrawWorldView(world, *camera, shapes);
+    const data::ImageRef* goblinFrame =
+        goblin->Owner()->GetComponent<CharacterFigure>()->CurrentFrame();
+    ASSERT_NE(goblinFrame, nullptr);
+    std::vector<float> widths;  // top-right minus top-left corner, on screen
+    for (const auto& shape : shapes.Shapes()) {
+        if (shape.kind != engine::WorldShape::Kind::Image) continue;
+        widths.push_back(shape.points[1].x - shape.points[0].x);
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_LT(widths[0] * widths[1], 0) << "the foe's image is mirrored";
+}
+
+// A frame whose file is there but does not decode: a warning naming where the content asked for
+// it, once, and the vector figure drawn in its place; a good frame is drawn as the image.
+TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
+    engine::Screen::SetSize(400, 300);
+    engine::GameObject* canvas = ui::WidgetFactory::Canvas(world, "Canvas");
+    engine::Image* panel =
+        ui::WidgetFactory::Panel(canvas, "Panel", engine::Color(0.1f, 0.1f, 0.4f), 0);
+    engine::RectOf(panel->Owner())->SetFixed({0, 0}, {100, 50}, {120, 200});
+    engine::RectOf(panel->Owner())->SetPivot({0, 0});
+    engine::GameObject* container = ui::WidgetFactory::Object(panel->Owner(), "ModelContainer");
+    engine::RectOf(container)->Stretch();
+    scenes::CharacterModelPrefab("model").Instantiate(container);
+
+    const std::string broken = Path("broken");
+    {
+        std::ifstream in(Path("idle-2"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    struct Case {
+        const char* name;
+        std::string idle;
+        bool warns;
+    } cases[] = {{"a good frame", Path("idle-1"), false}, {"a truncated frame", broken, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSprites(c.idle);
+        // Always on the first idle frame: the clock stands at its start.
+        log.Sink().Clear();
+        Frames(1, 0);
+        frontend::OffscreenTarget target(400, 300);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(world);
+        target.Render(world);
+        const engine::Rect box = engine::RectOf(panel->Owner())->ScreenRect();
+        int grey = 0, other = 0;
+        const unsigned int panelColour =
+            target.PixelAt(static_cast<int>(box.x + 1), 300 - 1 - static_cast<int>(box.y + 1));
+        for (float y = box.y + 2; y < box.y + box.height - 2; y += 2) {
+            for (float x = box.x + 2; x < box.x + box.width - 2; x += 2) {
+                const unsigned int p =
+                    target.PixelAt(static_cast<int>(x), 300 - 1 - static_cast<int>(y));
+                if ((p & 0xFFFFFFu) == 0xC8C8C8u) ++grey;
+                else if (p != panelColour) ++other;
+            }
+        }
+        int warnings = 0;
+        for (const auto& line : log.Lines()) {
+            if (line.text.find("looks.json: /idle/0: image \"" + broken + "\" could not be read") == 0)
+                ++warnings;
+        }
+        if (c.warns) {
+            EXPECT_EQ(warnings, 1) << "once, though drawn twice";
+            EXPECT_EQ(grey, 0);
+            EXPECT_GT(other, 20) << "the figure stands in";
+        } else {
+            EXPECT_EQ(warnings, 0);
+            EXPECT_GT(grey, 20) << "the frame is drawn";
+        }
+    }
 }
 
 // A hero model shown on a panel, as the item detail and formation views do.

@@ -7,6 +7,7 @@
 #include "data/EquipmentItem.h"
 #include "data/IapPackage.h"
 #include "data/LootBox.h"
+#include "data/JsonForm.h"
 #include "data/Stage.h"
 
 namespace vantorra::data::loader {
@@ -21,7 +22,51 @@ std::string Line(const char* kind, const std::string& id, const std::string& jso
     return std::string(kind) + "\t" + id + "\t" + json;
 }
 
+const char* BodyName(FigureBody body) {
+    static const char* const kNames[] = {"Humanoid", "Small", "Large", "Slime", "Flyer", "Wyrm"};
+    return kNames[static_cast<int>(body)];
+}
+const char* WeaponName(FigureWeapon weapon) {
+    static const char* const kNames[] = {"Sword",   "SwordAndShield", "Bow",   "Staff",
+                                         "Daggers", "Club",           "Fists", "Lute"};
+    return kNames[static_cast<int>(weapon)];
+}
+
+// The image as authored, and whether it resolved.
+std::string ImageJson(const ImageRef& image) {
+    return "{\"name\":\"" + image.name + "\",\"found\":" + (image.Resolved() ? "1" : "0") + "}";
+}
+std::string PortraitJson(const Portrait& portrait) {
+    std::string crop;
+    for (const float v : portrait.crop) crop += (crop.empty() ? "" : ",") + JsonFloat(v);
+    return "{\"image\":" + ImageJson(portrait.image) + ",\"crop\":[" + crop + "]}";
+}
+std::string ModelLookJson(const ModelLook& look) {
+    std::string json = "{\"id\":\"" + look.id + "\",\"figure\":{\"body\":\"" +
+                       BodyName(look.figure.body) + "\",\"weapon\":\"" +
+                       WeaponName(look.figure.weapon) + "\"}";
+    if (look.hasSprite) {
+        json += ",\"sprite\":{";
+        for (int i = 0; i < kSpriteStateCount; ++i) {
+            const SpriteAnimation& state = look.sprite.states[static_cast<size_t>(i)];
+            json += std::string(i == 0 ? "" : ",") + "\"" +
+                    SpriteStateName(static_cast<SpriteState>(i)) +
+                    "\":" + std::to_string(state.frames.size());
+        }
+        json += "}";
+    }
+    if (!look.portrait.image.name.empty()) json += ",\"portrait\":" + PortraitJson(look.portrait);
+    return json + "}";
+}
+
 }  // namespace
+
+std::string LooksSummary(const GameDatabase& db) {
+    const LookTable& looks = db.looks;
+    return "looks: " + Count(looks.models.Size(), "model", "models") + ", " +
+           std::to_string(looks.imagesResolved) + " images resolved, " +
+           std::to_string(looks.imagesNamed - looks.imagesResolved) + " missing";
+}
 
 std::string ContentSummary(const GameDatabase& db) {
     size_t heroes = 0;
@@ -78,6 +123,10 @@ std::vector<std::string> ExportLines(const GameDatabase& db) {
         lines.push_back(Line("LootBox", id, box->ToJson()));
     for (const auto& [id, package] : db.IapPackages()) {
         lines.push_back(Line("IapPackage", id, package->ToJson()));
+    }
+    for (const auto& [id, look] : db.looks.models) lines.push_back(Line("ModelLook", id, ModelLookJson(look)));
+    for (const auto& [id, portrait] : db.looks.portraits) {
+        lines.push_back(Line("Portrait", id, PortraitJson(portrait)));
     }
     return lines;
 }

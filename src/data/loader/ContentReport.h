@@ -11,8 +11,12 @@ namespace vantorra::data::loader {
 // "12 heroes, 9 equipment, 14 stages, ..." on one line.
 std::string ContentSummary(const GameDatabase& db);
 
+// "looks: 19 models, 310 images resolved, 0 missing".
+std::string LooksSummary(const GameDatabase& db);
+
 // One line per definition of the lookup maps, in the database's order (items, currencies,
-// staminas, formations, stages, loot boxes, packages): kind, tab, id, tab, its JSON form.
+// staminas, formations, stages, loot boxes, packages, then the model looks and item portraits):
+// kind, tab, id, tab, its JSON form.
 std::vector<std::string> ExportLines(const GameDatabase& db);
 
 }  // namespace vantorra::data::loader

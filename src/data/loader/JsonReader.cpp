@@ -1,6 +1,8 @@
 // Typed field reads with file-and-path messages; see JsonReader.h.
 #include "data/loader/JsonReader.h"
 
+#include "data/loader/ImageResolver.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -313,7 +315,9 @@ bool ObjectReader::Icon(std::string_view key, IconRef& out) {
     const Node node = Field(key);
     if (!node.Present()) return false;
     if (node.value->is_string()) {
-        out = IconRef{node.value->get<std::string>(), {}, {}};
+        IconRef named;
+        named.id = node.value->get<std::string>();
+        out = std::move(named);
         return true;
     }
     ObjectReader reader(node);
@@ -327,6 +331,10 @@ bool ObjectReader::Icon(std::string_view key, IconRef& out) {
     if (reader.Text("glyph", icon.glyph) && CodePoints(icon.glyph) > 4) {
         reader.Field("glyph").Error("a glyph is at most 4 characters");
         return false;
+    }
+    if (reader.Text("image", icon.image) && node.messages->images != nullptr) {
+        icon.imagePath =
+            node.messages->images->Resolve(reader.Field("image"), icon.image, "the icon's glyph").path;
     }
     out = std::move(icon);
     return true;

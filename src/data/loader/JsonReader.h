@@ -23,9 +23,13 @@ namespace vantorra::data::loader {
 // grow, and copying a deeply nested value recurses without bound.
 using Json = nlohmann::json;
 
+class ImageResolver;
+
 // Where messages go while one pack loads.
 class Messages {
 public:
+    // Resolves the images that icons name; without one they stay unresolved.
+    ImageResolver* images = nullptr;
     void Error(const std::string& file, const std::string& path, std::string reason);
     void Warning(const std::string& file, const std::string& path, std::string reason);
     std::vector<ContentMessage> errors;

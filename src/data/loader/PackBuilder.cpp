@@ -15,7 +15,8 @@ namespace {
 // The top-level keys a content file may hold, in the order their entries are read.
 const char* const kSections[] = {"tiers",     "attackAnimations", "castAnimations", "environments",
                                  "skills",    "heroes",           "equipment",      "stages",
-                                 "lootBoxes", "packages",         "helpers",        "game"};
+                                 "lootBoxes", "packages",         "helpers",        "game",
+                                 "looks"};
 
 template <class T>
 T* Make(GameDatabase& db, const std::string& id) {
@@ -65,7 +66,10 @@ std::string ContentMessage::ToString() const {
     return out;
 }
 
-PackBuilder::PackBuilder() : db(std::make_unique<GameDatabase>()) {}
+PackBuilder::PackBuilder(std::filesystem::path directory)
+    : db(std::make_unique<GameDatabase>()), images_(std::move(directory)) {
+    messages.images = &images_;
+}
 
 void PackBuilder::ParseFile(ContentFile& file) {
     auto source = std::make_unique<SourceFile>();
@@ -159,12 +163,13 @@ void PackBuilder::FirstPass() {
             const auto found = file->root.find(section);
             if (found == file->root.end()) continue;
             const Node node{&messages, &file->name, &*found, ChildPath("", section)};
-            if (name == "game") {
-                if (!pendingGame_.empty()) {
-                    node.Error("the game settings are given twice (first in " +
-                               *pendingGame_.front().file + ")");
+            if (name == "game" || name == "looks") {
+                std::vector<Node>& once = name == "game" ? pendingGame_ : pendingLooks_;
+                if (!once.empty()) {
+                    node.Error("the " + std::string(name == "game" ? "game settings are" : "looks are") +
+                               " given twice (first in " + *once.front().file + ")");
                 } else if (node.ExpectObject()) {
-                    pendingGame_.push_back(node);
+                    once.push_back(node);
                 }
                 continue;
             }
@@ -241,6 +246,7 @@ void PackBuilder::SecondPass() {
     } else {
         ReadGame(pendingGame_.front());
     }
+    if (!pendingLooks_.empty()) ReadLooks(pendingLooks_.front());
 }
 
 void PackBuilder::CheckPack() {
@@ -338,6 +344,7 @@ ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
     FirstPass();
     SecondPass();
     CheckPack();
+    CheckLooks();
 
     ContentLoadResult result;
     result.errors = std::move(messages.errors);
@@ -403,7 +410,7 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
         failed.errors.push_back(ContentMessage{shown, "", "no content files (*.json) here"});
         return failed;
     }
-    ContentLoadResult result = PackBuilder().Build(std::move(files));
+    ContentLoadResult result = PackBuilder(directory).Build(std::move(files));
     if (!readErrors.empty()) {
         result.errors.insert(result.errors.begin(), readErrors.begin(), readErrors.end());
         result.database.reset();

@@ -23,6 +23,7 @@
 #include "data/OrderedMap.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
+#include "data/loader/ImageResolver.h"
 #include "data/loader/JsonReader.h"
 
 namespace vantorra::data::loader {
@@ -68,7 +69,9 @@ struct SourceFile {
 
 class PackBuilder {
 public:
-    PackBuilder();
+    // `directory` is where images named by a path inside the pack are looked for ("" for a
+    // pack given in memory).
+    explicit PackBuilder(std::filesystem::path directory = {});
 
     // Parses every file and runs both passes; the result carries the messages.
     ContentLoadResult Build(std::vector<ContentFile> files);
@@ -115,6 +118,7 @@ public:
     void ReadPackage(const Node& node, IapPackage& package);
     void ReadHelper(const Node& node, FakePlayer& helper);
     void ReadGame(const Node& node);
+    void ReadLooks(const Node& node);
 
 private:
     void ParseFile(ContentFile& file);
@@ -125,6 +129,7 @@ private:
     void SecondPass();
     // Checks over the whole pack once everything is read.
     void CheckPack();
+    void CheckLooks();
     template <class T>
     T* Register(const Node& entry, Registry<T>& registry, std::vector<Pending<T>>& pending);
     template <class T>
@@ -146,6 +151,8 @@ private:
     std::vector<Pending<IapPackage>> pendingPackages_;
     std::vector<Node> pendingHelpers_;
     std::vector<Node> pendingGame_;
+    std::vector<Node> pendingLooks_;
+    ImageResolver images_;
 };
 
 }  // namespace vantorra::data::loader

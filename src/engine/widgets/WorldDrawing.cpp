@@ -15,22 +15,22 @@ namespace vantorra::engine {
 
 void ShapeList::Polygon(std::vector<Vector2> points, Color color) {
     if (points.size() < 3 || color.a <= 0.002f) return;
-    shapes_.push_back({WorldShape::Kind::Polygon, std::move(points), 0, 0, color, color});
+    shapes_.push_back({WorldShape::Kind::Polygon, std::move(points), 0, 0, color, color, {}});
 }
 
 void ShapeList::Circle(Vector2 centre, float radius, Color color) {
     if (radius <= 0 || color.a <= 0.002f) return;
-    shapes_.push_back({WorldShape::Kind::Circle, {centre}, radius, 0, color, color});
+    shapes_.push_back({WorldShape::Kind::Circle, {centre}, radius, 0, color, color, {}});
 }
 
 void ShapeList::Ring(Vector2 centre, float radius, float thickness, Color color) {
     if (radius <= 0 || thickness <= 0 || color.a <= 0.002f) return;
-    shapes_.push_back({WorldShape::Kind::Circle, {centre}, radius, thickness, color, color});
+    shapes_.push_back({WorldShape::Kind::Circle, {centre}, radius, thickness, color, color, {}});
 }
 
 void ShapeList::Line(Vector2 from, Vector2 to, float thickness, Color color) {
     if (thickness <= 0 || color.a <= 0.002f) return;
-    shapes_.push_back({WorldShape::Kind::Line, {from, to}, 0, thickness, color, color});
+    shapes_.push_back({WorldShape::Kind::Line, {from, to}, 0, thickness, color, color, {}});
 }
 
 void ShapeList::Ellipse(Vector2 centre, float radiusX, float radiusY, Color color, int segments) {
@@ -48,12 +48,24 @@ void ShapeList::Ellipse(Vector2 centre, float radiusX, float radiusY, Color colo
 
 void ShapeList::VerticalGradient(Vector2 min, Vector2 max, Color bottom, Color top) {
     if (max.x <= min.x || max.y <= min.y) return;
-    shapes_.push_back({WorldShape::Kind::Gradient, {min, max}, 0, 0, bottom, top});
+    shapes_.push_back({WorldShape::Kind::Gradient, {min, max}, 0, 0, bottom, top, {}});
 }
 
 void ShapeList::Box(Vector2 min, Vector2 max, Color color) {
     if (max.x <= min.x || max.y <= min.y || color.a <= 0.002f) return;
-    shapes_.push_back({WorldShape::Kind::Box, {min, max}, 0, 0, color, color});
+    shapes_.push_back({WorldShape::Kind::Box, {min, max}, 0, 0, color, color, {}});
+}
+
+void ShapeList::Image(WorldImage image, std::vector<Vector2> corners, Color tint) {
+    if (image.path.empty() || corners.size() != 4 || tint.a <= 0.002f) return;
+    WorldShape shape{WorldShape::Kind::Image, std::move(corners), 0, 0, tint, tint, {}};
+    shape.image = std::move(image);
+    shapes_.push_back(std::move(shape));
+}
+
+void ShapeList::EndImageFallback(std::size_t index) {
+    if (index >= shapes_.size() || shapes_[index].kind != WorldShape::Kind::Image) return;
+    shapes_[index].image.fallbackShapes = static_cast<int>(shapes_.size() - index - 1);
 }
 
 Rect ShapeList::Extent() const {

@@ -4,6 +4,7 @@
 // character model on a panel), in that canvas's drawing order.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,16 +16,42 @@ class Camera;
 class GameObject;
 class World;
 
+// Pixels of an image whose hue lies in [hueMin, hueMax] degrees with at least minSaturation are
+// drawn in `to`'s hue and saturation, keeping their brightness (a side's team colour).
+struct ImageRecolour {
+    float hueMin = 0, hueMax = -1, minSaturation = 0.5f;
+    Color to;
+
+    bool Active() const { return hueMax >= hueMin; }
+    bool operator==(const ImageRecolour&) const = default;
+};
+
+// An image file drawn into a quad; `origin` names where the content asked for it, for the
+// warning when it cannot be decoded.
+struct WorldImage {
+    std::string path;
+    std::string origin;
+    ImageRecolour recolour;
+    // Nearest-neighbour scaling, for pixel art.
+    bool pixelArt = true;
+    // The shapes right after this one that stand in for it: painted only when the image cannot
+    // be drawn (a file that fails to decode), skipped when it can.
+    int fallbackShapes = 0;
+};
+
 // Screen pixels, y up (as widgets and cameras count them).
 struct WorldShape {
-    enum class Kind { Polygon, Circle, Line, Gradient, Box };
+    enum class Kind { Polygon, Circle, Line, Gradient, Box, Image };
     Kind kind = Kind::Polygon;
     std::vector<Vector2> points;  // polygon: convex, in order; circle: centre; line: ends;
-                                  // gradient, box: lower-left and upper-right corners
+                                  // gradient, box: lower-left and upper-right corners; image:
+                                  // where the image's top-left, top-right, bottom-right and
+                                  // bottom-left corners go
     float radius = 0;
     float thickness = 0;  // a circle with a thickness is a ring
-    Color color;
+    Color color;     // an image's tint (white: as it is)
     Color topColor;  // gradient only
+    WorldImage image;  // image only
 };
 
 class ShapeList {
@@ -39,6 +66,12 @@ public:
     // An axis-aligned rectangle: what to fill large areas with, since a renderer fills those
     // fastest.
     void Box(Vector2 min, Vector2 max, Color color);
+    // An image into the quad of its four corners (top-left, top-right, bottom-right, bottom-left
+    // of the image), tinted.
+    void Image(WorldImage image, std::vector<Vector2> corners, Color tint = Color::White());
+    // Marks the shapes added after the image at `index` (up to now) as its stand-in.
+    void EndImageFallback(std::size_t index);
+    std::size_t Size() const { return shapes_.size(); }
 
     const std::vector<WorldShape>& Shapes() const { return shapes_; }
     bool Empty() const { return shapes_.empty(); }

@@ -11,6 +11,7 @@
 #include "battle/CharacterEntity.h"
 #include "battle/EnvironmentManager.h"
 #include "data/CharacterItem.h"
+#include "data/GameDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -222,27 +223,6 @@ FigureParams ReadFigureParams(const engine::Animator& animator, float time) {
     return p;
 }
 
-FigureBody BodyOf(std::string_view id) {
-    if (Has(id, "slime")) return FigureBody::Slime;
-    if (Has(id, "bat")) return FigureBody::Flyer;
-    if (Has(id, "wyrm") || Has(id, "dragon")) return FigureBody::Wyrm;
-    if (Has(id, "golem")) return FigureBody::Large;
-    if (Has(id, "goblin")) return FigureBody::Small;
-    return FigureBody::Humanoid;
-}
-
-FigureWeapon WeaponOf(std::string_view id) {
-    if (Has(id, "knight")) return FigureWeapon::SwordAndShield;
-    if (Has(id, "archer")) return FigureWeapon::Bow;
-    if (Has(id, "mage") || Has(id, "priest") || Has(id, "shaman") || Has(id, "queen"))
-        return FigureWeapon::Staff;
-    if (Has(id, "rogue") || Has(id, "bandit")) return FigureWeapon::Daggers;
-    if (Has(id, "bard")) return FigureWeapon::Lute;
-    if (Has(id, "brawler") || Has(id, "golem")) return FigureWeapon::Fists;
-    if (Has(id, "goblin")) return FigureWeapon::Club;
-    return FigureWeapon::Sword;
-}
-
 Color ColorForName(std::string_view n) {
     if (Has(n, "gold") || Has(n, "sun") || Has(n, "holy")) return {1, 0.82f, 0.3f, 1};
     if (Has(n, "green") || Has(n, "heal") || Has(n, "regen")) return {0.35f, 0.95f, 0.45f, 1};
@@ -270,6 +250,23 @@ FigureLook CharacterFigure::CurrentLook() const {
     return ComputeFigureLook(ReadFigureParams(*animator, time));
 }
 
+namespace {
+const data::FigureSpec kPlainFigure;
+Color ToColor(const data::LookColor& c) {
+    return {c[0], c[1], c[2], c[3]};
+}
+}  // namespace
+
+const data::ModelLook* CharacterFigure::Look() const {
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    return db != nullptr ? db->looks.Model(modelId) : nullptr;
+}
+
+const data::SpriteSet* CharacterFigure::Sprite() const {
+    const data::ModelLook* look = Look();
+    return look != nullptr && look->hasSprite ? &look->sprite : nullptr;
+}
+
 Color CharacterFigure::MainColor() const {
     if (const auto* entity = Owner()->GetComponent<battle::BaseCharacterEntity>()) {
         if (entity->Item() != nullptr) {
@@ -279,12 +276,80 @@ Color CharacterFigure::MainColor() const {
             }
         }
     }
-    return bodyColor;
+    const data::ModelLook* look = Look();
+    return ToColor(look != nullptr ? look->figure.color : kPlainFigure.color);
+}
+
+data::SpriteState SpriteStateOf(FigurePose pose) {
+    switch (pose) {
+        case FigurePose::Idle:
+            return data::SpriteState::Idle;
+        case FigurePose::Walk:
+            return data::SpriteState::Move;
+        case FigurePose::Attack:
+            return data::SpriteState::Attack;
+        case FigurePose::Cast:
+            return data::SpriteState::Cast;
+        case FigurePose::Hurt:
+            return data::SpriteState::Hurt;
+        case FigurePose::Dead:
+            return data::SpriteState::Dead;
+    }
+    return data::SpriteState::Idle;
+}
+
+const data::ImageRef* FrameAt(const data::SpriteAnimation& animation, float seconds) {
+    if (animation.frames.empty()) return nullptr;
+    const auto count = static_cast<long long>(animation.frames.size());
+    long long index = static_cast<long long>(std::floor(std::max(0.0f, seconds) * animation.fps));
+    index = animation.loop ? index % count : std::min(index, count - 1);
+    return &animation.frames[static_cast<std::size_t>(index)];
+}
+
+namespace {
+// The state's own frames, else the nearest kind that has some (a cast without cast frames
+// attacks; everything else stands), with whether it fell back.
+const data::SpriteAnimation& AnimationFor(const data::SpriteSet& sprite, data::SpriteState state,
+                                          bool& fellBack) {
+    fellBack = false;
+    if (!sprite.State(state).frames.empty()) return sprite.State(state);
+    fellBack = true;
+    if (state == data::SpriteState::Cast &&
+        !sprite.State(data::SpriteState::Attack).frames.empty())
+        return sprite.State(data::SpriteState::Attack);
+    return sprite.State(data::SpriteState::Idle);
+}
+}  // namespace
+
+const data::ImageRef* CharacterFigure::CurrentFrame() const {
+    const data::SpriteSet* sprite = Sprite();
+    if (sprite == nullptr) return nullptr;
+    const FigureLook look = CurrentLook();
+    const engine::Animator* animator = FindAnimator();
+    bool fellBack = false;
+    const data::SpriteAnimation& animation =
+        AnimationFor(*sprite, SpriteStateOf(look.pose), fellBack);
+    // Looping states run on the clock so neighbours do not move in step; the others from the
+    // start of their state.
+    const float seconds = animation.loop || animator == nullptr
+                              ? static_cast<float>(GetWorld().Time().time)
+                              : animator->CurrentStateInfo().time;
+    return FrameAt(animation, seconds);
 }
 
 void CharacterFigure::LocalBounds(Vector3& min, Vector3& max) const {
+    if (const data::SpriteSet* sprite = Sprite()) {
+        const data::ImageRef& frame = sprite->State(data::SpriteState::Idle).frames.front();
+        const float s = sprite->scale;
+        const float left = -sprite->anchorX * s, right = (frame.width - sprite->anchorX) * s;
+        const float reach = std::max(std::abs(left), std::abs(right));
+        min = {-reach, std::min(0.0f, (sprite->anchorY - frame.height) * s), -0.5f};
+        max = {reach, std::max(0.1f, sprite->anchorY * s), 0.5f};
+        return;
+    }
     // Standing, with room for the weapon; a pose that reaches further is cut at a widget's edge.
-    switch (BodyOf(modelId)) {
+    const data::ModelLook* look = Look();
+    switch (look != nullptr ? look->figure.body : kPlainFigure.body) {
         case FigureBody::Slime:
             min = {-0.8f, 0, -0.5f}, max = {0.8f, 1.1f, 0.5f};
             return;
@@ -307,6 +372,75 @@ void CharacterFigure::LocalBounds(Vector3& min, Vector3& max) const {
     max = {0.9f, 2.3f, 0.5f};
 }
 
+namespace {
+// Marks on the ground: the shadow, and the rings of a character that may be tapped or whose turn
+// it is; `scale` is pixels per figure unit at the feet.
+void DrawGroundMarks(ShapeList& shapes, Vector2 base, float scale, float alpha,
+                     const battle::CharacterEntity* entity, float time) {
+    shapes.Ellipse(base, 0.6f * scale, 0.16f * scale, {0, 0, 0, 0.28f * alpha}, 16);
+    if (entity == nullptr || !entity->IsAlive()) return;
+    if (entity->selectable) {
+        const float pulse = 0.5f + 0.5f * std::sin(time * 6);
+        shapes.Ellipse(base, 0.85f * scale, 0.26f * scale,
+                       {1, 0.85f, 0.25f, 0.25f + 0.25f * pulse}, 20);
+    }
+    if (entity->IsActiveCharacter())
+        shapes.Ellipse(base, 0.75f * scale, 0.2f * scale, {0.55f, 0.9f, 1, 0.45f}, 20);
+}
+
+// A burst where the blow lands, while the flash of a hit lasts.
+void DrawHitBurst(ShapeList& shapes, Vector2 at, float scale, float flash) {
+    if (flash <= 0.3f) return;
+    const float r = (0.35f + 0.4f * (1 - flash)) * scale;
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * kPi / 4 + 0.3f;
+        shapes.Line({at.x + std::cos(a) * r * 0.3f, at.y + std::sin(a) * r * 0.3f},
+                    {at.x + std::cos(a) * r, at.y + std::sin(a) * r},
+                    std::max(1.5f, 0.06f * scale), {1, 0.95f, 0.6f, flash});
+    }
+    shapes.Circle(at, r * 0.3f, {1, 1, 0.85f, flash * 0.8f});
+}
+}  // namespace
+
+void CharacterFigure::DrawSprite(const data::SpriteSet& sprite, const WorldProjection& view,
+                                 ShapeList& shapes) const {
+    const engine::GameObject* root = Owner();
+    const Vector3 feet = root->Position();
+    const float scale = view.Scale(feet) * std::max(0.2f, root->LossyScale().y);
+    const Vector2 base = view.ToScreen(feet);
+    const float dx = view.ToScreen(feet + root->Forward()).x - base.x;
+    const FigureLook look = CurrentLook();
+    const auto* entity = root->GetComponent<battle::CharacterEntity>();
+    const data::ImageRef* frame = CurrentFrame();
+    if (frame == nullptr) return;
+
+    bool fellBack = false;
+    AnimationFor(sprite, SpriteStateOf(look.pose), fellBack);
+    // The frames carry the pose; only a death without frames of its own lies the figure down,
+    // and the step towards the target still shows.
+    const bool lieDown = look.pose == FigurePose::Dead && fellBack;
+    Pen pen{base,    scale, dx < 0 ? -1.0f : 1.0f, lieDown ? look.tilt : 0.0f, {look.lunge, 0},
+            0,       1,     &shapes};
+    // Image pixels to figure units: x towards the way the image faces, y up from the anchor.
+    const float s = sprite.scale;
+    auto corner = [&](float ix, float iy) {
+        return pen.At((ix - sprite.anchorX) * s * sprite.facing, (sprite.anchorY - iy) * s);
+    };
+    const auto w = static_cast<float>(frame->width), h = static_cast<float>(frame->height);
+    engine::WorldImage image;
+    image.path = frame->path;
+    image.origin = frame->origin;
+    if (sprite.HasTeamColour()) {
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        const bool party = entity == nullptr || entity->IsPlayerCharacter();
+        image.recolour = {sprite.teamHueMin, sprite.teamHueMax, sprite.teamMinSaturation,
+                          db == nullptr ? Color::White()
+                                        : ToColor(party ? db->looks.partyColor : db->looks.foeColor)};
+    }
+    shapes.Image(image, {corner(0, 0), corner(w, 0), corner(w, h), corner(0, h)},
+                 {1, 1, 1, look.alpha});
+}
+
 void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const engine::GameObject* root = Owner();
     const Vector3 feet = root->Position();
@@ -316,8 +450,11 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     if (scale < 1) return;
     const Vector2 base = view.ToScreen(feet);
     const float dx = view.ToScreen(feet + root->Forward()).x - base.x;
-    const FigureBody body = BodyOf(modelId);
-    const FigureWeapon weapon = WeaponOf(modelId);
+    const data::ModelLook* modelLook = Look();
+    const data::FigureSpec& spec = modelLook != nullptr ? modelLook->figure : kPlainFigure;
+    const FigureBody body = spec.body;
+    const FigureWeapon weapon = spec.weapon;
+    const Color glow = ToColor(spec.glow);
     // Very dark heroes are lifted a little, so they read against the ground.
     Color main = MainColor();
     if (0.3f * main.r + 0.59f * main.g + 0.11f * main.b < 0.3f)
@@ -327,24 +464,15 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
     const Color ink{0.12f, 0.1f, 0.14f, 1};
     const auto* entity = root->GetComponent<battle::CharacterEntity>();
 
-    // Marks on the ground: the shadow, and the rings of a character that may be tapped or whose
-    // turn it is.
     const float time = static_cast<float>(GetWorld().Time().unscaledTime);
     const float size = body == FigureBody::Large || body == FigureBody::Wyrm ? 1.4f
                        : body == FigureBody::Small                           ? 0.8f
                                                                              : 1.0f;
-    shapes.Ellipse(base, 0.6f * size * scale, 0.16f * size * scale, {0, 0, 0, 0.28f * look.alpha},
-                   16);
-    if (entity != nullptr && entity->IsAlive()) {
-        if (entity->selectable) {
-            const float pulse = 0.5f + 0.5f * std::sin(time * 6);
-            shapes.Ellipse(base, 0.85f * size * scale, 0.26f * size * scale,
-                           {1, 0.85f, 0.25f, 0.25f + 0.25f * pulse}, 20);
-        }
-        if (entity->IsActiveCharacter())
-            shapes.Ellipse(base, 0.75f * size * scale, 0.2f * size * scale, {0.55f, 0.9f, 1, 0.45f},
-                           20);
-    }
+    DrawGroundMarks(shapes, base, scale * size, look.alpha, entity, time);
+    // A sprite set draws its frame; the figure below stands in should the frame fail to load.
+    const std::size_t spriteShape = shapes.Size();
+    const data::SpriteSet* sprite = Sprite();
+    if (sprite != nullptr) DrawSprite(*sprite, view, shapes);
 
     Pen pen{base,
             scale * size,
@@ -429,27 +557,17 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
             const Vector2 hand =
                 shoulder + Vector2{std::cos(look.armAngle), std::sin(look.armAngle)} * 0.48f;
             pen.Limb(shoulder, hand, 0.11f * wide, Shade(main, 0.9f));
-            DrawWeapon(pen, weapon, hand, look.armAngle, trim, ColorForName(modelId), look.glow);
+            DrawWeapon(pen, weapon, hand, look.armAngle, trim, glow, look.glow);
             break;
         }
     }
 
-    // A burst where the blow lands.
-    if (look.pose == FigurePose::Hurt && look.flash > 0.3f) {
-        const Vector2 at = pen.At(0.1f, 1.2f);
-        const float r = (0.35f + 0.4f * (1 - look.flash)) * scale;
-        for (int i = 0; i < 8; ++i) {
-            const float a = static_cast<float>(i) * kPi / 4 + 0.3f;
-            shapes.Line({at.x + std::cos(a) * r * 0.3f, at.y + std::sin(a) * r * 0.3f},
-                        {at.x + std::cos(a) * r, at.y + std::sin(a) * r},
-                        std::max(1.5f, 0.06f * scale), {1, 0.95f, 0.6f, look.flash});
-        }
-        shapes.Circle(at, r * 0.3f, {1, 1, 0.85f, look.flash * 0.8f});
-    }
     if (look.glow > 0) {
         const Vector2 at = pen.At(0, 1.1f);
-        shapes.Circle(at, 0.9f * scale * size, WithAlpha(ColorForName(modelId), 0.12f * look.glow));
+        shapes.Circle(at, 0.9f * scale * size, WithAlpha(glow, 0.12f * look.glow));
     }
+    if (sprite != nullptr && shapes.Size() > spriteShape) shapes.EndImageFallback(spriteShape);
+    if (look.pose == FigurePose::Hurt) DrawHitBurst(shapes, pen.At(0.1f, 1.2f), scale, look.flash);
 }
 
 // --- projectiles ----------------------------------------------------------------------------

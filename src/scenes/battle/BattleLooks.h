@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/ModelLook.h"
 #include "engine/Math.h"
 #include "engine/widgets/WorldDrawing.h"
 
@@ -50,29 +51,41 @@ inline constexpr int kFirstCastActionState = 10;
 FigureLook ComputeFigureLook(const FigureParams& params);
 FigureParams ReadFigureParams(const engine::Animator& animator, float time);
 
-// The drawing kinds of the models, by words in the model's name.
-enum class FigureBody { Humanoid, Small, Large, Slime, Flyer, Wyrm };
-enum class FigureWeapon { Sword, SwordAndShield, Bow, Staff, Daggers, Club, Fists, Lute };
-FigureBody BodyOf(std::string_view modelId);
-FigureWeapon WeaponOf(std::string_view modelId);
+// The drawing kinds of the vector figures, as the pack's looks give them.
+using data::FigureBody;
+using data::FigureWeapon;
+// The sprite state a pose draws.
+data::SpriteState SpriteStateOf(FigurePose pose);
+// The frame of `animation` shown `seconds` into its state (looping or holding the last);
+// nullptr when it has none.
+const data::ImageRef* FrameAt(const data::SpriteAnimation& animation, float seconds);
 // A colour that stands for a name: known words first ("fire", "green", "frost" ...), else a hue
 // from the name's hash.
 engine::Color ColorForName(std::string_view name);
 
+// A character as its model's look says: a sprite set when the pack gives one whose images were
+// found, else a vector figure (the default humanoid when the model has no look at all).
 class CharacterFigure final : public engine::WorldDrawable {
 public:
     std::string modelId;
-    // Used when no hero (with an icon colour) is set on the character.
-    engine::Color bodyColor{0.55f, 0.6f, 0.7f, 1};
 
     void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
     void LocalBounds(engine::Vector3& min, engine::Vector3& max) const override;
     // The look of this frame (also for tests).
     FigureLook CurrentLook() const;
+    // The hero's icon colour, else the figure's own.
     engine::Color MainColor() const;
+    // The model's look in the running game's database, or nullptr.
+    const data::ModelLook* Look() const;
+    // The sprite set to draw, or nullptr for the vector figure.
+    const data::SpriteSet* Sprite() const;
+    // The sprite frame shown now, or nullptr for the vector figure.
+    const data::ImageRef* CurrentFrame() const;
 
 private:
     engine::Animator* FindAnimator() const;
+    void DrawSprite(const data::SpriteSet& sprite, const engine::WorldProjection& view,
+                    engine::ShapeList& shapes) const;
 };
 
 class ProjectileLook final : public engine::WorldDrawable {

@@ -1,6 +1,6 @@
 // The content loader: a table of broken packs with the exact messages each must give, warnings
 // that leave the load standing (duplicates, negative weights, unknown fields, unreachable stages),
-// the defaults of omitted fields, and loading from a directory.
+// the defaults of omitted fields, loading from a directory, and the looks with their images.
 #include "data/loader/ContentLoader.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,11 @@
 #include "data/LootBox.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
+#include "data/loader/ContentReport.h"
+#include "data/loader/ImageResolver.h"
 #include "engine/Random.h"
+
+#include <stb_image_write.h>
 
 namespace vantorra::data::loader {
 namespace {
@@ -436,6 +440,134 @@ TEST_F(ContentDirectoryTest, AMissingOrEmptyDirectoryIsAnError) {
     Write("x.json", "{}");
     EXPECT_THAT(Texts(LoadContentPack(dir_ / "x.json").errors),
                 ::testing::ElementsAre((dir_ / "x.json").string() + ": not a directory"));
+}
+
+
+// --- looks ----------------------------------------------------------------------------------
+
+// A small RGBA PNG of its own, so nothing depends on an installed art package.
+void WritePng(const std::filesystem::path& path, int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 200);
+    stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4);
+}
+
+class LooksTest : public ContentDirectoryTest {
+protected:
+    void SetUp() override {
+        ContentDirectoryTest::SetUp();
+        for (const auto& [name, text] : BasePack()) Write(name, text);
+        std::filesystem::create_directories(dir_ / "images");
+        std::filesystem::create_directories(dir_ / "art");
+        WritePng(dir_ / "images" / "knight-1.png", 8, 12);
+        WritePng(dir_ / "images" / "knight-2.png", 8, 12);
+        WritePng(dir_ / "art" / "hit.png", 8, 12);
+        WritePng(dir_ / "art" / "face.png", 40, 30);
+        SetArtRootDirectory("testart", dir_ / "art");
+    }
+    void TearDown() override {
+        SetArtRootDirectory("testart", {});
+        ContentDirectoryTest::TearDown();
+    }
+    // A looks file whose knight has `idle` as its idle frames.
+    void WriteLooks(const std::string& idle) {
+        Write("looks.json", R"({"looks": {"models": [
+            {"id": "m_knight", "figure": {"body": "Humanoid", "weapon": "Bow", "color": "#FF8000"},
+             "sprite": {"facing": "left", "scale": 0.1, "anchor": [4, 11],
+                        "teamColor": {"hueMin": 300, "hueMax": 340},
+                        "idle": {"frames": )" + idle + R"(, "fps": 4},
+                        "attack": {"frames": ["testart:hit.png"]}},
+             "portrait": {"image": "testart:face.png", "crop": [5, 0, 20, 20]}},
+            {"id": "m_slime", "figure": {"body": "Slime"}}]}})");
+    }
+};
+
+TEST_F(LooksTest, ModelsReadTheirFigureSpriteAndPortraitWithImagesResolvedOnce) {
+    WriteLooks(R"(["images/knight-{1..2}.png"])");
+    Write("heroes.json", R"({"heroes": [
+        {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "skills": ["BASH"],
+         "icon": {"glyph": "K", "image": "images/knight-1.png"}},
+        {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+    const LookTable& looks = result.database->looks;
+    const ModelLook* knight = looks.Model("m_knight");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->figure.weapon, FigureWeapon::Bow);
+    EXPECT_FLOAT_EQ(knight->figure.color[1], 0x80 / 255.0f);
+    ASSERT_TRUE(knight->hasSprite);
+    const SpriteAnimation& idle = knight->sprite.State(SpriteState::Idle);
+    ASSERT_EQ(idle.frames.size(), 2u);
+    EXPECT_EQ(idle.frames[1].path, (dir_ / "images" / "knight-2.png").string());
+    EXPECT_EQ(idle.frames[1].width, 8);
+    EXPECT_EQ(idle.frames[1].height, 12);
+    EXPECT_TRUE(idle.loop);
+    EXPECT_FALSE(knight->sprite.State(SpriteState::Attack).loop);
+    EXPECT_FLOAT_EQ(knight->sprite.facing, -1);
+    EXPECT_TRUE(knight->sprite.HasTeamColour());
+    const Portrait* portrait = looks.PortraitOf("KNIGHT", "m_knight");
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->image.path, (dir_ / "art" / "face.png").string());
+    EXPECT_FLOAT_EQ(portrait->crop[2], 20);
+    EXPECT_EQ(looks.Model("m_slime")->figure.body, FigureBody::Slime);
+    EXPECT_FALSE(looks.Model("m_slime")->hasSprite);
+    const auto* hero = dynamic_cast<const CharacterItem*>(result.database->Items().Get("KNIGHT"));
+    EXPECT_EQ(hero->icon.imagePath, (dir_ / "images" / "knight-1.png").string());
+    // knight-1 is named twice and counted once.
+    EXPECT_EQ(LooksSummary(*result.database), "looks: 2 models, 4 images resolved, 0 missing");
+    const auto lines = ExportLines(*result.database);
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("ModelLook\tm_knight\t{")));
+}
+
+// Each bad image is a warning naming the file, the JSON path and the image; the look falls back.
+TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
+    std::ofstream(dir_ / "images" / "truncated.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0", 10);
+    std::ofstream(dir_ / "images" / "text.png") << "not an image at all";
+    WritePng(dir_ / "images" / "huge.png", 4097, 1);
+    const std::string at = "looks.json: /looks/models/0/sprite/idle/frames/0: ";
+    struct Case {
+        const char* name;
+        std::string idle;
+        std::string warning;
+    } cases[] = {
+        {"missing", R"(["images/nope.png"])", at + "image \"images/nope.png\" was not found ("},
+        {"truncated", R"(["images/truncated.png"])",
+         at + "image \"images/truncated.png\" cannot be decoded ("},
+        {"not an image", R"(["images/text.png"])",
+         at + "image \"images/text.png\" cannot be decoded ("},
+        {"too large", R"(["images/huge.png"])",
+         at + "image \"images/huge.png\" is 4097x1, over the 4096 px allowed on a side"},
+        {"outside the pack", R"(["../knight-1.png"])",
+         at + "image \"../knight-1.png\" is not a path inside the pack"},
+        {"names nothing", "[]",
+         "looks.json: /looks/models/0/sprite/idle/frames: the idle frame list names nothing; the "
+         "vector figure is drawn instead"},
+        {"an art root not installed", R"(["nowhere:a.png", "nowhere:b.png"])",
+         "(pack): the art root \"nowhere\" is not installed (set VANTORRA_ART_NOWHERE or install "
+         "its package); 2 image(s) under it could not be found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLooks(c.idle);
+        const ContentLoadResult result = LoadContentPack(dir_);
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings),
+                    ::testing::ElementsAre(::testing::StartsWith(c.warning)));
+        const ModelLook* knight = result.database->looks.Model("m_knight");
+        ASSERT_NE(knight, nullptr);
+        EXPECT_FALSE(knight->hasSprite) << "no idle frame: the vector figure is drawn";
+        EXPECT_EQ(knight->figure.weapon, FigureWeapon::Bow);
+    }
+}
+
+TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
+    Write("looks.json", R"({"looks": {"models": [{"id": "m_slime", "figure": {}}]}})");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok());
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre(::testing::HasSubstr(
+                    "model \"m_knight\" has no look in the \"looks\" section")));
 }
 
 }  // namespace

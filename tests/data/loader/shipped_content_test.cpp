@@ -22,6 +22,7 @@
 #include "data/Skill.h"
 #include "data/Stage.h"
 #include "data/loader/ContentLoader.h"
+#include "data/loader/ImageResolver.h"
 
 namespace vantorra::data::loader {
 namespace {
@@ -70,10 +71,34 @@ protected:
 
 ContentLoadResult* ShippedContent::result_ = nullptr;
 
+// Without the art package installed the one warning that says so is expected; the looks then
+// fall back to the vector figures and icons.
 TEST_F(ShippedContent, LoadsWithoutErrorsOrWarnings) {
     std::vector<std::string> warnings;
-    for (const ContentMessage& warning : result_->warnings) warnings.push_back(warning.ToString());
+    for (const ContentMessage& warning : result_->warnings) {
+        if (!ArtRootDirectory("wesnoth") &&
+            warning.reason.rfind("the art root \"wesnoth\" is not installed", 0) == 0)
+            continue;
+        warnings.push_back(warning.ToString());
+    }
     EXPECT_THAT(warnings, ::testing::IsEmpty());
+}
+
+// Every hero's model has a look, and with the art package every image it names is found.
+TEST_F(ShippedContent, EveryModelHasALookAndEveryImageIsFoundWithTheArtSet) {
+    const LookTable& looks = result_->database->looks;
+    for (const CharacterItem* hero : Heroes()) {
+        SCOPED_TRACE(hero->Id());
+        const ModelLook* look = looks.Model(hero->model.id);
+        ASSERT_NE(look, nullptr);
+        if (ArtRootDirectory("wesnoth")) {
+            EXPECT_TRUE(look->hasSprite);
+            EXPECT_NE(looks.PortraitOf(hero->Id(), hero->model.id), nullptr);
+        }
+    }
+    if (ArtRootDirectory("wesnoth")) {
+        EXPECT_EQ(looks.imagesResolved, looks.imagesNamed);
+    }
 }
 
 TEST_F(ShippedContent, EveryItemIsNamedDescribedAndDrawableWithoutImages) {

@@ -1,0 +1,156 @@
+// Resolving and checking image names; see ImageResolver.h.
+#include "data/loader/ImageResolver.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "data/loader/JsonReader.h"
+
+namespace vantorra::data::loader {
+
+namespace {
+
+std::mutex& OverrideLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<std::string, std::filesystem::path>& Overrides() {
+    static std::map<std::string, std::filesystem::path> overrides;
+    return overrides;
+}
+
+// Where the known art packages install their images.
+std::vector<std::filesystem::path> InstallPlaces(const std::string& name) {
+    if (name == "wesnoth") {
+        return {"/usr/share/games/wesnoth/1.16/data/core/images",
+                "/usr/share/wesnoth/1.16/data/core/images", "/usr/share/games/wesnoth/data/core/images"};
+    }
+    return {};
+}
+
+bool IsDirectory(const std::filesystem::path& path) {
+    std::error_code code;
+    return std::filesystem::is_directory(path, code);
+}
+
+// A relative path that stays inside its base: no root, no "..".
+bool StaysInside(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.has_root_path()) return false;
+    for (const auto& part : relative) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+std::string VariableOf(const std::string& root) {
+    std::string variable = "VANTORRA_ART_";
+    for (const char c : root) {
+        variable += static_cast<char>(std::isalnum(static_cast<unsigned char>(c))
+                                          ? std::toupper(static_cast<unsigned char>(c))
+                                          : '_');
+    }
+    return variable;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name) {
+    const std::string variable = VariableOf(name);
+    if (const char* fromEnvironment = std::getenv(variable.c_str());
+        fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        if (IsDirectory(fromEnvironment)) return std::filesystem::path(fromEnvironment);
+        return std::nullopt;
+    }
+    {
+        const std::lock_guard guard(OverrideLock());
+        if (const auto found = Overrides().find(name); found != Overrides().end()) {
+            if (IsDirectory(found->second)) return found->second;
+            return std::nullopt;
+        }
+    }
+    for (const auto& place : InstallPlaces(name)) {
+        if (IsDirectory(place)) return place;
+    }
+    return std::nullopt;
+}
+
+void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory) {
+    const std::lock_guard guard(OverrideLock());
+    if (directory.empty()) {
+        Overrides().erase(name);
+    } else {
+        Overrides()[name] = directory;
+    }
+}
+
+ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
+                                   const char* fallback) {
+    auto report = [&](const Seen& seen) {
+        if (!seen.problem.empty())
+            node.Warning("image \"" + name + "\" " + seen.problem + "; " + fallback +
+                         " is drawn instead");
+        return seen.image;
+    };
+    if (const auto found = seen_.find(name); found != seen_.end()) return report(found->second);
+
+    Seen seen;
+    std::filesystem::path file;
+    const size_t colon = name.find(':');
+    // "C:..." is not a root name; root names are at least two characters.
+    if (colon != std::string::npos && colon >= 2) {
+        const std::string root = name.substr(0, colon);
+        const std::filesystem::path relative(name.substr(colon + 1));
+        if (!StaysInside(relative)) {
+            seen.problem = "leaves its art root";
+        } else if (const auto directory = ArtRootDirectory(root)) {
+            file = *directory / relative;
+        } else {
+            // Reported once for the whole pack by Finish.
+            ++absentRoots_[root];
+            seen_.emplace(name, seen);
+            return {};
+        }
+    } else if (!StaysInside(name)) {
+        seen.problem = "is not a path inside the pack (or \"root:path\" under an art root)";
+    } else if (packDirectory_.empty()) {
+        seen.problem = "is inside a pack that has no directory";
+    } else {
+        file = packDirectory_ / name;
+    }
+
+    if (seen.problem.empty()) {
+        std::error_code code;
+        int w = 0, h = 0, channels = 0;
+        if (!std::filesystem::is_regular_file(file, code)) {
+            seen.problem = "was not found (" + file.string() + ")";
+        } else if (stbi_info(file.string().c_str(), &w, &h, &channels) == 0) {
+            const char* reason = stbi_failure_reason();
+            seen.problem = "cannot be decoded (" + std::string(reason ? reason : "unknown") + ")";
+        } else if (w > kMaxImageSide || h > kMaxImageSide) {
+            seen.problem = "is " + std::to_string(w) + "x" + std::to_string(h) +
+                           ", over the " + std::to_string(kMaxImageSide) + " px allowed on a side";
+        } else {
+            seen.image = {file.string(), w, h};
+            ++resolved_;
+        }
+    }
+    seen_.emplace(name, seen);
+    return report(seen);
+}
+
+void ImageResolver::Finish(Messages& messages) const {
+    for (const auto& [root, count] : absentRoots_) {
+        messages.Warning("(pack)", "",
+                         "the art root \"" + root + "\" is not installed (set " + VariableOf(root) +
+                             " or install its package); " + std::to_string(count) +
+                             " image(s) under it could not be found and their fallback looks "
+                             "are drawn");
+    }
+}
+
+}  // namespace vantorra::data::loader

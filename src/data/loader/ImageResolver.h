@@ -1,0 +1,61 @@
+// Finding the images a pack names. A name is either "ROOT:relative/path.png", under a named art
+// root (an installed art package, found by ArtRootDirectory), or a path inside the pack's own
+// directory; never an absolute path, so a pack reads the same on every machine. Each image is
+// checked once when the pack loads (it exists, its header decodes, it is at most
+// kMaxImageSide on a side); pixels are only read when something first draws it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vantorra::data::loader {
+
+struct Node;
+
+inline constexpr int kMaxImageSide = 4096;
+
+// The directory of a named art root: $VANTORRA_ART_<NAME> (the name upper-cased) when set, else
+// an override set by SetArtRootDirectory, else the places its package installs to; nothing when
+// none of them is a directory.
+std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name);
+// Points a root somewhere else for this process (a test's own images); an empty path clears it.
+void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory);
+
+// What a name resolved to: the file ("" when it failed) and its size in pixels.
+struct ResolvedImage {
+    std::string path;
+    int width = 0, height = 0;
+};
+
+class ImageResolver {
+public:
+    // `packDirectory` may be empty (a pack given in memory): then only art roots resolve.
+    explicit ImageResolver(std::filesystem::path packDirectory)
+        : packDirectory_(std::move(packDirectory)) {}
+
+    // The file `name` (authored at `node`) resolves to, or "" with a warning at the node naming
+    // the image and saying that `fallback` is drawn instead. Images under an art root that is not
+    // installed are only counted; Finish reports them in one warning.
+    ResolvedImage Resolve(const Node& node, const std::string& name, const char* fallback);
+    // The one warning about roots that are not installed, at the pack level.
+    void Finish(class Messages& messages) const;
+
+    int Named() const { return static_cast<int>(seen_.size()); }
+    int Resolved() const { return resolved_; }
+
+private:
+    std::filesystem::path packDirectory_;
+    // Each distinct name once: its path ("" when it failed) and, for a failure, why.
+    struct Seen {
+        ResolvedImage image;
+        std::string problem;
+    };
+    std::map<std::string, Seen> seen_;
+    int resolved_ = 0;
+    // Roots that are not installed, with the number of images named under them.
+    std::map<std::string, int> absentRoots_;
+};
+
+}  // namespace vantorra::data::loader
