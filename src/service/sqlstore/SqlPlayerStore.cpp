@@ -114,6 +114,7 @@ SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions 
     : connection_(path, options) {
     for (const char* statement : kSqlSchema) connection_.ExecuteNonQuery(statement);
     for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
+    for (const char* statement : kSqlRetiredIndexes) connection_.ExecuteNonQuery(statement);
 }
 
 void SqlPlayerStore::RunTransaction(const std::function<void()>& work) { connection_.Transaction(work); }
@@ -193,7 +194,8 @@ Records<PlayerItem> SqlPlayerStore::ListStacksWithRoom(const std::string& player
                                                        int stackLimit) {
     return ReadAll<PlayerItem>(
         connection_.ExecuteReader(
-            "SELECT * FROM playerItem WHERE playerId=@playerId AND dataId=@dataId AND amount<@limit",
+            // In the order the stacks were made, as before the index took the amount in.
+            "SELECT * FROM playerItem WHERE playerId=@playerId AND dataId=@dataId AND amount<@limit ORDER BY rowid",
             {{"@playerId", playerId}, {"@dataId", dataId}, {"@limit", stackLimit}}),
         MapItem);
 }
