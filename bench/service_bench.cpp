@@ -6,6 +6,7 @@
 //                                 (a connection per statement, no transaction)
 //     service_bench --items N     a player holding N items
 //     service_bench --scale       1,000, 10,000 and 50,000 items, and how each write grows
+//     ... --no-sync               commits without the disk flush: the calls' own cost
 //
 // Goals: every write within 3x its store's floor at every size, and within 1.5x of itself from
 // 1,000 to 50,000 items. Reading the whole bag (GetItemList) is linear by nature; it is shown per
@@ -320,18 +321,26 @@ struct Backends {
     Figures doc;
 };
 
+// Without the flush, a commit still reaches the file (the OS keeps it) but not the disk itself:
+// what is left is what the calls cost apart from the disk.
+bool flushCommits = true;
+
 Backends RunBoth(engine::World& world, const std::filesystem::path& directory, int items, int rounds) {
     Backends both;
     const std::string tag = std::to_string(items);
     {
+        service::SqliteOptions options;
+        if (!flushCommits) options.synchronous = service::SqliteSync::Normal;
         auto* sql = world.CreateObject("Sql")->AddComponent<service::SQLiteGameService>(
-            (directory / ("bench-" + tag + ".sqlite3")).string());
+            (directory / ("bench-" + tag + ".sqlite3")).string(), options);
         both.sql = Run("SQLite", *sql, items, rounds);
         world.DestroyImmediate(sql->Owner());
     }
     {
+        engine::DocStoreOptions options;
+        options.durable = flushCommits;
         auto* doc = world.CreateObject("Doc")->AddComponent<service::DocumentStoreGameService>(
-            (directory / ("bench-" + tag + ".db")).string());
+            (directory / ("bench-" + tag + ".db")).string(), options);
         both.doc = Run("Document store", *doc, items, rounds);
         world.DestroyImmediate(doc->Owner());
     }
@@ -353,8 +362,9 @@ std::string Ratio(double ms, double base) {
 }
 
 void PrintTable(int items, const Backends& both, const Figures* perStatement) {
-    std::printf("A player holding %d items: median milliseconds per call (synchronous=FULL, durable commits).\n",
-                items);
+    std::printf("A player holding %d items: median milliseconds per call (%s).\n", items,
+                flushCommits ? "synchronous=FULL, durable commits"
+                             : "--no-sync: synchronous=NORMAL, LMDB without fsync; the disk's flush left out");
     std::printf("%-26s %9s %9s %7s %9s %9s %7s", "write call", "SQLite", "floor", "ratio", "docstore", "floor",
                 "ratio");
     if (perStatement) std::printf(" %12s %8s", "SQL per-stmt", "speedup");
@@ -411,7 +421,7 @@ void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backe
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: service_bench [--items N] [--scale]\n");
+    std::fprintf(stderr, "usage: service_bench [--items N | --scale] [--no-sync]\n");
     return 2;
 }
 
@@ -423,6 +433,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scale") == 0) {
             scale = true;
+        } else if (std::strcmp(argv[i], "--no-sync") == 0) {
+            flushCommits = false;
         } else if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
@@ -462,7 +474,7 @@ int main(int argc, char** argv) {
     } else {
         const Backends both = RunBoth(world, directory, items, kRounds);
         std::optional<Figures> perStatement;
-        if (items <= 1'000) {
+        if (items <= 1'000 && flushCommits) {
             service::SqliteOptions oldWay;
             oldWay.reopenPerStatement = true;
             auto* sql = world.CreateObject("Old")->AddComponent<service::SQLiteGameService>(
