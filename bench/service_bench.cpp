@@ -1,18 +1,36 @@
-// Service operation latencies on a player holding 500 items, for both backends, each next to its
-// store's floor (one transaction that changes one record: one durable commit) and, for the SQL
-// store, next to the same operation done the old way (a connection per statement, no transaction).
+// Service operation latencies on a player holding many items, for both backends, each next to its
+// store's floor (one transaction that changes one record: one durable commit; a write that
+// changes nothing commits nothing and syncs nothing, so it is no floor).
+//
+//     service_bench               a player holding 500 items, plus the SQL store the old way
+//                                 (a connection per statement, no transaction)
+//     service_bench --items N     a player holding N items
+//     service_bench --scale       1,000, 10,000 and 50,000 items, and how each write grows
+//     ... --no-sync               commits without the disk flush: the calls' own cost
+//
+// Goals: every write within 3x its store's floor at every size, and within 1.5x of itself from
+// 1,000 to 50,000 items. Reading the whole bag (GetItemList) is linear by nature; it is shown per
+// item.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/BaseItem.h"
 #include "data/BaseStage.h"
+#include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
+#include "data/IapPackage.h"
 #include "data/LootBox.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
@@ -38,27 +56,62 @@ double Median(std::vector<double> samples) {
     return samples.empty() ? 0 : samples[samples.size() / 2];
 }
 
+double Time(const std::function<void()>& run) {
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Milliseconds per call of `run`, median over `rounds`; `prepare` runs untimed before each.
 double Measure(int rounds, const std::function<void()>& prepare, const std::function<void()>& run) {
     std::vector<double> samples;
     for (int round = 0; round < rounds; ++round) {
         if (prepare) prepare();
-        const auto start = Clock::now();
-        run();
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        samples.push_back(Time(run));
     }
     return Median(samples);
 }
 
+struct WriteFigure {
+    std::string name;
+    double ms = -1;  // negative when the content offers no case
+    // The floor, timed in the same rounds: the disk's pace drifts while the bench runs.
+    double floor = 0;
+};
+
 struct Figures {
     std::string name;
-    double floor = 0;
-    std::vector<std::pair<std::string, double>> operations;
+    double floor = 0;  // over every round of every write
+    std::vector<WriteFigure> writes;  // in the order they run
+    double itemList = 0;
+    int itemsListed = 0;
     double login = 0;
 };
 
-// Runs the operations on one service whose current player holds 500 items.
-Figures Run(const std::string& name, service::RulesGameService& svc, int rounds) {
+// The first item definition that, at its top level, evolves, and what it needs.
+struct EvolveCase {
+    std::string dataId;
+    int exp = 0;
+    std::vector<std::pair<std::string, int>> materials;
+};
+
+std::optional<EvolveCase> FindEvolveCase(const data::GameDatabase& db) {
+    for (const auto& [id, item] : db.Items()) {
+        player::PlayerItem probe;
+        probe.SetId("probe");
+        probe.SetDataId(id);
+        probe.SetAmount(1);
+        probe.SetExp(1'000'000'000);
+        if (!probe.CanEvolve()) continue;
+        EvolveCase found{id, probe.Exp(), {}};
+        for (const auto& [material, amount] : probe.EvolveMaterials()) found.materials.emplace_back(material, amount);
+        return found;
+    }
+    return std::nullopt;
+}
+
+// Runs the operations on one service whose current player holds `items` items.
+Figures Run(const std::string& name, service::RulesGameService& svc, int items, int rounds) {
     Figures figures;
     figures.name = name;
     auto& store = svc.Store();
@@ -72,20 +125,24 @@ Figures Run(const std::string& name, service::RulesGameService& svc, int rounds)
     player::Player::SetCurrentPlayer(me);
     svc.SetPrefsLogin(me->Id(), me->LoginToken());
 
-    // Fill the bag: 500 pieces of equipment, the same few kinds over and over.
-    std::vector<std::string> equipment;
+    // Fill the bag with heroes and equipment, every kind over and over: whatever a loot box, a
+    // package or a stage grants, the player already holds many of it.
+    std::vector<std::string> kinds;
     for (const auto& [id, item] : db.Items()) {
-        if (item->Type() == "EquipmentItem") equipment.push_back(id);
+        if (item->Type() == "EquipmentItem" || item->Type() == "CharacterItem") kinds.push_back(id);
     }
+    auto insert = [&](const std::string& dataId, int amount, int exp) {
+        player::PlayerItem item;
+        item.SetId(engine::NewGuid());
+        item.SetPlayerId(me->Id());
+        item.SetDataId(dataId);
+        item.SetAmount(amount);
+        item.SetExp(exp);
+        store.InsertItem(item);
+        return item.Id();
+    };
     store.RunTransaction([&] {
-        for (int i = 0; i < 500; ++i) {
-            player::PlayerItem item;
-            item.SetId(engine::NewGuid());
-            item.SetPlayerId(me->Id());
-            item.SetDataId(equipment[static_cast<size_t>(i) % equipment.size()]);
-            item.SetAmount(1);
-            store.InsertItem(item);
-        }
+        for (int i = 0; i < items; ++i) insert(kinds[static_cast<size_t>(i) % kinds.size()], 1, 0);
     });
     svc.GetItemList([](auto result) { player::PlayerItem::SetDataRange(result->list); });
     svc.GetFormationList([](auto result) { player::PlayerFormation::SetDataRange(result->list); });
@@ -100,63 +157,297 @@ Figures Run(const std::string& name, service::RulesGameService& svc, int rounds)
     };
     rich();
 
-    auto soft = store.FindCurrency(me->Id(), db.softCurrency.id);
-    figures.floor = Measure(rounds, {}, [&] {
+    const auto soft = store.FindCurrency(me->Id(), db.softCurrency.id);
+    const std::function<void()> floorCommit = [&] {
         store.RunTransaction([&] {
-            soft->SetAmount(soft->Amount() + 1);
+            soft->SetAmount(soft->Amount() == 1'000'000'000 ? 999'999'999 : 1'000'000'000);
             store.UpdateCurrency(*soft);
         });
+    };
+    std::vector<double> floors;
+    // Each round times one floor commit, then (after the untimed `prepare`) the call.
+    auto measureWrite = [&](const std::string& name, const std::function<void()>& prepare,
+                            const std::function<void()>& run) {
+        std::vector<double> samples, roundFloors;
+        for (int round = 0; round < rounds; ++round) {
+            roundFloors.push_back(Time(floorCommit));
+            if (prepare) prepare();
+            samples.push_back(Time(run));
+        }
+        floors.insert(floors.end(), roundFloors.begin(), roundFloors.end());
+        figures.writes.push_back({name, Median(samples), Median(roundFloors)});
+    };
+
+    figures.itemList = Measure(rounds, {}, [&] {
+        svc.GetItemList([&](auto result) { figures.itemsListed = static_cast<int>(result->list.size()); });
     });
 
-    figures.operations.emplace_back("GetItemList", Measure(rounds, {}, [&] { svc.GetItemList({}); }));
-
+    // The hero that levels up and wears things: a start hero, in the selected formation.
     std::string hero;
     for (const auto& item : player::PlayerItem::DataMap().Values()) {
-        if (item->CharacterData() != nullptr) hero = item->Id();
+        if (item->CharacterData() != nullptr && item->IsInTeamFormation(me->SelectedFormation())) hero = item->Id();
     }
-    size_t nextMaterial = 0;
+    // Bag items hand out once each, so no call meets an item an earlier call used up.
     std::vector<std::shared_ptr<player::PlayerItem>> bag;
     for (const auto& item : player::PlayerItem::DataMap().Values()) {
-        if (item->EquipmentData() != nullptr) bag.push_back(item);
+        if (item->Id() != hero && item->CanSell()) bag.push_back(item);
     }
+    size_t nextFromBag = 0;
+    auto take = [&](auto accept) -> std::shared_ptr<player::PlayerItem> {
+        while (nextFromBag < bag.size()) {
+            auto item = bag[nextFromBag++];
+            if (accept(*item)) return item;
+        }
+        return nullptr;
+    };
+
     service::ItemAmounts materials;
-    figures.operations.emplace_back(
-        "LevelUpItem (5 materials)",
-        Measure(rounds,
-                [&] {
-                    materials = {};
-                    for (int i = 0; i < 5; ++i) materials.Set(bag[nextMaterial++ % bag.size()]->Id(), 1);
-                },
-                [&] { svc.LevelUpItem(hero, materials, {}, {}); }));
+    measureWrite("LevelUpItem (5 materials)",
+                                              [&] {
+                                                  materials = {};
+                                                  for (int i = 0; i < 5; ++i) {
+                                                      if (auto m = take([](auto&) { return true; })) {
+                                                          materials.Set(m->Id(), 1);
+                                                      }
+                                                  }
+                                              },
+                                              [&] { svc.LevelUpItem(hero, materials, {}, {}); });
+
+    if (const auto evolve = FindEvolveCase(db)) {
+        std::string target;
+        measureWrite("EvolveItem",
+                                  [&] {
+                                      materials = {};
+                                      store.RunTransaction([&] {
+                                          target = insert(evolve->dataId, 1, evolve->exp);
+                                          for (const auto& [dataId, amount] : evolve->materials) {
+                                              for (int i = 0; i < amount; ++i) materials.Set(insert(dataId, 1, 0), 1);
+                                          }
+                                      });
+                                  },
+                                  [&] { svc.EvolveItem(target, materials, {}, {}); });
+    } else {
+        figures.writes.push_back({"EvolveItem", -1, 0});
+    }
+
+    service::ItemAmounts sold;
+    measureWrite("SellItems (3 items)",
+                                       [&] {
+                                           sold = {};
+                                           for (int i = 0; i < 3; ++i) {
+                                               if (auto item = take([](auto&) { return true; })) sold.Set(item->Id(), 1);
+                                           }
+                                       },
+                                       [&] { svc.SellItems(sold, {}, {}); });
+
+    // Two pieces for one place on the hero: each equip call swaps one for the other.
+    auto wearable = [](const player::PlayerItem& item) {
+        return item.EquipmentData() != nullptr && !item.EquipmentData()->equippablePositions.empty();
+    };
+    auto positionOf = [](const player::PlayerItem& item) { return item.EquipmentData()->equippablePositions.front(); };
+    std::shared_ptr<player::PlayerItem> first, second;
+    {
+        std::map<std::string, std::shared_ptr<player::PlayerItem>> seen;
+        for (size_t i = nextFromBag; i < bag.size() && !second; ++i) {
+            if (!wearable(*bag[i])) continue;
+            auto& other = seen[positionOf(*bag[i])];
+            if (other) {
+                first = other;
+                second = bag[i];
+            } else {
+                other = bag[i];
+            }
+        }
+        // The two leave the bag: nothing below sells or feeds them.
+        std::erase_if(bag, [&](const auto& item) { return item == first || item == second; });
+    }
+    int worn = 0;
+    measureWrite("EquipItem", {}, [&] {
+            const auto& piece = ++worn % 2 ? first : second;
+            svc.EquipItem(hero, piece->Id(), positionOf(*piece), {}, {});
+        });
+    measureWrite("UnEquipItem", [&] { svc.EquipItem(hero, first->Id(), positionOf(*first), {}, {}); },
+                               [&] { svc.UnEquipItem(first->Id(), {}, {}); });
+
+    int position = 0;
+    measureWrite("SetFormation", {}, [&] {
+            svc.SetFormation(hero, me->SelectedFormation(), position++ % 5, {}, {});
+        });
 
     std::string box;
     for (const auto& [id, lootBox] : db.LootBoxes()) {
         if (lootBox->lootboxPacks.size() > 1) box = id;
     }
-    figures.operations.emplace_back("OpenLootBox (10x)",
-                                    Measure(rounds, {}, [&] { svc.OpenLootBox(box, 1, {}, {}); }));
+    measureWrite("OpenLootBox (10x)", {}, [&] { svc.OpenLootBox(box, 1, {}, {}); });
+    rich();
+
+    const std::string package = db.IapPackages().Keys().front();
+    measureWrite("OpenIapPackage", {}, [&] { svc.OpenIapPackage_Android(package, "", "", {}, {}); });
 
     const std::string stage = db.Stages().Keys().front();
+    auto refill = [] { engine::Device::AdvanceClock(int64_t{24} * 3600 * engine::kTicksPerSecond); };
+    measureWrite("StartStage", refill, [&] { svc.StartStage(stage, {}, {}); });
     std::string session;
-    figures.operations.emplace_back(
-        "FinishStage (win)",
-        Measure(rounds,
+    measureWrite("FinishStage (win)",
                 [&] {
-                    engine::Device::AdvanceClock(int64_t{24} * 3600 * engine::kTicksPerSecond);
+                    refill();
                     svc.StartStage(stage, [&](auto result) { session = result->session; }, {});
                 },
-                [&] { svc.FinishStage(session, service::BaseGameService::BATTLE_RESULT_WIN, 0, {}, {}); }));
+                [&] { svc.FinishStage(session, service::BaseGameService::BATTLE_RESULT_WIN, 0, {}, {}); });
 
-    int position = 0;
-    figures.operations.emplace_back("SetFormation", Measure(rounds, {}, [&] {
-                                        svc.SetFormation(hero, me->SelectedFormation(), position++ % 5, {}, {});
-                                    }));
+    measureWrite("ReviveCharacters", {}, [&] { svc.ReviveCharacters({}, {}); });
+    measureWrite("RewardVideo2", {}, [&] { svc.RewardVideo2({}, {}); });
+    measureWrite("FinishRewardVideo", {}, [&] { svc.FinishRewardVideo(1, {}, {}); });
+
+    int renamed = 0;
+    const std::string namePrefix = "Bench " + engine::NewGuid().substr(0, 8) + " ";
+    measureWrite("SetProfileName", {}, [&] { svc.SetProfileName(namePrefix + std::to_string(renamed++), {}, {}); });
+
+    // Last, and back where it began: the formation decides who a win rewards.
+    const std::string selected = me->SelectedFormation();
+    std::vector<std::string> formations;
+    for (const auto& [id, formation] : db.Formations()) formations.push_back(id);
+    int pick = 0;
+    measureWrite("SelectFormation", {}, [&] {
+            svc.SelectFormation(formations[static_cast<size_t>(pick++) % formations.size()], {}, {});
+        });
+    svc.SelectFormation(selected, {}, {});
+    figures.floor = Median(floors);
     return figures;
+}
+
+struct Backends {
+    Figures sql;
+    Figures doc;
+};
+
+// Without the flush, a commit still reaches the file (the OS keeps it) but not the disk itself:
+// what is left is what the calls cost apart from the disk.
+bool flushCommits = true;
+
+Backends RunBoth(engine::World& world, const std::filesystem::path& directory, int items, int rounds) {
+    Backends both;
+    const std::string tag = std::to_string(items);
+    {
+        service::SqliteOptions options;
+        if (!flushCommits) options.synchronous = service::SqliteSync::Normal;
+        auto* sql = world.CreateObject("Sql")->AddComponent<service::SQLiteGameService>(
+            (directory / ("bench-" + tag + ".sqlite3")).string(), options);
+        both.sql = Run("SQLite", *sql, items, rounds);
+        world.DestroyImmediate(sql->Owner());
+    }
+    {
+        engine::DocStoreOptions options;
+        options.durable = flushCommits;
+        auto* doc = world.CreateObject("Doc")->AddComponent<service::DocumentStoreGameService>(
+            (directory / ("bench-" + tag + ".db")).string(), options);
+        both.doc = Run("Document store", *doc, items, rounds);
+        world.DestroyImmediate(doc->Owner());
+    }
+    return both;
+}
+
+std::string Ms(double ms) {
+    char text[32];
+    if (ms < 0) return "n/a";
+    std::snprintf(text, sizeof text, "%.3f", ms);
+    return text;
+}
+
+std::string Ratio(double ms, double base) {
+    char text[32];
+    if (ms < 0 || base <= 0) return "";
+    std::snprintf(text, sizeof text, "%.2fx", ms / base);
+    return text;
+}
+
+void PrintTable(int items, const Backends& both, const Figures* perStatement) {
+    std::printf("A player holding %d items: median milliseconds per call (%s).\n", items,
+                flushCommits ? "synchronous=FULL, durable commits"
+                             : "--no-sync: synchronous=NORMAL, LMDB without fsync; the disk's flush left out");
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s", "write call", "SQLite", "floor", "ratio", "docstore", "floor",
+                "ratio");
+    if (perStatement) std::printf(" %12s %8s", "SQL per-stmt", "speedup");
+    std::printf("\n");
+    for (size_t i = 0; i < both.sql.writes.size(); ++i) {
+        const WriteFigure& sql = both.sql.writes[i];
+        const WriteFigure& doc = both.doc.writes[i];
+        std::printf("%-26s %9s %9s %7s %9s %9s %7s", sql.name.c_str(), Ms(sql.ms).c_str(), Ms(sql.floor).c_str(),
+                    Ratio(sql.ms, sql.floor).c_str(), Ms(doc.ms).c_str(), Ms(doc.floor).c_str(),
+                    Ratio(doc.ms, doc.floor).c_str());
+        if (perStatement) {
+            const double oldMs = perStatement->writes[i].ms;
+            std::printf(" %12s %8s", Ms(oldMs).c_str(), Ratio(oldMs, sql.ms).c_str());
+        }
+        std::printf("\n");
+    }
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s", "floor, over all rounds", "", Ms(both.sql.floor).c_str(), "", "",
+                Ms(both.doc.floor).c_str(), "");
+    if (perStatement) std::printf(" %12s", Ms(perStatement->floor).c_str());
+    std::printf("\n");
+    auto perItem = [](const Figures& f) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%.2f us/item", f.itemsListed > 0 ? f.itemList * 1000 / f.itemsListed : 0);
+        return std::string(text);
+    };
+    std::printf("%-26s %9s %9s %7s %9s\n", "GetItemList (read, all)", Ms(both.sql.itemList).c_str(), "", "",
+                Ms(both.doc.itemList).c_str());
+    std::printf("%-26s %19s %27s\n", "  per item listed", perItem(both.sql).c_str(), perItem(both.doc).c_str());
+    std::printf("%-26s %9s %9s %7s %9s\n", "GuestLogin (password hash)", Ms(both.sql.login).c_str(), "", "",
+                Ms(both.doc.login).c_str());
+    std::printf("\n");
+}
+
+// Growth of the time itself, and of its ratio to the floor of the same rounds (which takes out
+// the disk's drift between the two runs).
+void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backends& to) {
+    std::printf("How each write grows from %d to %d items (goal: at most 1.50x).\n", fromItems, toItems);
+    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s\n", "write call", "SQL from", "SQL to", "growth", "/floor",
+                "doc from", "doc to", "growth", "/floor");
+    auto ratioGrowth = [](const WriteFigure& a, const WriteFigure& b) {
+        return a.ms < 0 || b.ms < 0 || a.floor <= 0 || b.floor <= 0 ? std::string()
+                                                                    : Ratio(b.ms / b.floor, a.ms / a.floor);
+    };
+    for (size_t i = 0; i < from.sql.writes.size(); ++i) {
+        const WriteFigure &a = from.sql.writes[i], &b = to.sql.writes[i];
+        const WriteFigure &c = from.doc.writes[i], &d = to.doc.writes[i];
+        std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s\n", a.name.c_str(), Ms(a.ms).c_str(), Ms(b.ms).c_str(),
+                    Ratio(b.ms, a.ms).c_str(), ratioGrowth(a, b).c_str(), Ms(c.ms).c_str(), Ms(d.ms).c_str(),
+                    Ratio(d.ms, c.ms).c_str(), ratioGrowth(c, d).c_str());
+    }
+    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s\n", "floor", Ms(from.sql.floor).c_str(), Ms(to.sql.floor).c_str(),
+                Ratio(to.sql.floor, from.sql.floor).c_str(), "", Ms(from.doc.floor).c_str(), Ms(to.doc.floor).c_str(),
+                Ratio(to.doc.floor, from.doc.floor).c_str());
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: service_bench [--items N | --scale] [--no-sync]\n");
+    return 2;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int items = 500;
+    bool scale = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0) {
+            scale = true;
+        } else if (std::strcmp(argv[i], "--no-sync") == 0) {
+            flushCommits = false;
+        } else if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || value < 300 || value > 1'000'000) {
+                std::fprintf(stderr, "--items takes a count from 300 to 1000000\n");
+                return 2;
+            }
+            items = static_cast<int>(value);
+        } else {
+            return Usage();
+        }
+    }
+
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const auto directory = std::filesystem::temp_directory_path() / ("vantorra-service-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory);
@@ -172,41 +463,27 @@ int main() {
     engine::World world;
     constexpr int kRounds = 25;
 
-    std::vector<Figures> results;
-    {
-        auto* sql = world.CreateObject("Sql")->AddComponent<service::SQLiteGameService>((directory / "bench.sqlite3").string());
-        results.push_back(Run("SQLite", *sql, kRounds));
-        world.DestroyImmediate(sql->Owner());
+    if (scale) {
+        const int sizes[] = {1'000, 10'000, 50'000};
+        std::vector<Backends> runs;
+        for (const int size : sizes) {
+            runs.push_back(RunBoth(world, directory, size, kRounds));
+            PrintTable(size, runs.back(), nullptr);
+        }
+        PrintFlatness(sizes[0], runs.front(), sizes[2], runs.back());
+    } else {
+        const Backends both = RunBoth(world, directory, items, kRounds);
+        std::optional<Figures> perStatement;
+        if (items <= 1'000 && flushCommits) {
+            service::SqliteOptions oldWay;
+            oldWay.reopenPerStatement = true;
+            auto* sql = world.CreateObject("Old")->AddComponent<service::SQLiteGameService>(
+                (directory / "old.sqlite3").string(), oldWay);
+            perStatement = Run("SQLite, a connection per statement", *sql, items, 3);
+            world.DestroyImmediate(sql->Owner());
+        }
+        PrintTable(items, both, perStatement ? &*perStatement : nullptr);
     }
-    {
-        auto* doc = world.CreateObject("Doc")->AddComponent<service::DocumentStoreGameService>((directory / "bench.db").string());
-        results.push_back(Run("Document store", *doc, kRounds));
-        world.DestroyImmediate(doc->Owner());
-    }
-    Figures perStatement;
-    {
-        service::SqliteOptions oldWay;
-        oldWay.reopenPerStatement = true;
-        auto* sql = world.CreateObject("Old")->AddComponent<service::SQLiteGameService>(
-            (directory / "old.sqlite3").string(), oldWay);
-        perStatement = Run("SQLite, a connection per statement", *sql, 3);
-        world.DestroyImmediate(sql->Owner());
-    }
-
-    std::printf("Median milliseconds per call, a player holding 500 items (synchronous=FULL, durable commits).\n\n");
-    std::printf("%-28s %10s %8s %12s %10s %8s %14s\n", "operation", "SQLite", "/floor", "per-stmt", "speedup",
-                "docstore", "/floor");
-    for (size_t i = 0; i < results[0].operations.size(); ++i) {
-        const auto& [name, sqlMs] = results[0].operations[i];
-        const double docMs = results[1].operations[i].second;
-        const double oldMs = perStatement.operations[i].second;
-        std::printf("%-28s %10.3f %7.2fx %12.3f %9.1fx %8.3f %13.2fx\n", name.c_str(), sqlMs, sqlMs / results[0].floor,
-                    oldMs, oldMs / sqlMs, docMs, docMs / results[1].floor);
-    }
-    std::printf("%-28s %10.3f %8s %12.3f %10s %8.3f\n", "floor (one durable commit)", results[0].floor, "",
-                perStatement.floor, "", results[1].floor);
-    std::printf("%-28s %10.3f %8s %12s %10s %8.3f\n", "GuestLogin (password hash)", results[0].login, "", "", "",
-                results[1].login);
     data::GameDatabase::SetCurrent(nullptr);
     engine::Settings::Close();
     std::filesystem::remove_all(directory);

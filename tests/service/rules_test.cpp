@@ -599,6 +599,43 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
     }
 }
 
+// A store may remember between calls where a player's stacks are; a grant that fills a stack and
+// is then rolled back must leave the stack with room for the next grant, at whatever step it fails.
+TEST_P(RulesTest, AGrantRolledBackAtAnyStepLeavesTheStackItWouldHaveFilled) {
+    auto* box = content_.db.Create<data::LootBox>("ORE_BOX");
+    box->requirementType = data::LootBoxRequirementType::RequireSoftCurrency;
+    box->lootboxPacks = {data::LootBoxPack{1, 1}};
+    box->lootboxRewards = {data::LootBoxReward{{content_.ore, 7}, 1}};
+    content_.db.lootBoxes.push_back(box);
+    content_.db.Setup();
+    auto oreStacks = [&] {
+        std::vector<int> amounts;
+        for (const auto& item : Store().ListItems(me_->Id())) {
+            if (item->DataId() == "ORE") amounts.push_back(item->Amount());
+        }
+        std::sort(amounts.begin(), amounts.end());
+        return amounts;
+    };
+    ASSERT_EQ(oreStacks(), std::vector<int>{3});  // the start stack, limit 10
+    auto open = [&] {
+        return Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("ORE_BOX", 0, ok, fail); });
+    };
+    for (int position = 1;; ++position) {
+        ASSERT_LT(position, 100);
+        engine::ScopedLogCapture log;
+        Store().InjectFaultAt(position);
+        const auto answer = open();
+        Store().InjectFaultAt(0);
+        if (answer.Ok()) break;
+        ASSERT_EQ(answer.error, Code::UNKNOW) << "at step " << position;
+        ASSERT_EQ(oreStacks(), std::vector<int>{3}) << "at step " << position;
+    }
+    EXPECT_EQ(oreStacks(), std::vector<int>{10});
+    // And the index follows a grant that did land: the full stack is passed over.
+    ASSERT_TRUE(open().Ok());
+    EXPECT_EQ(oreStacks(), (std::vector<int>{7, 10}));
+}
+
 TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {
     auto* unreleased = content_.db.Create<data::CharacterItem>(RulesGameService::kNeverGrantedItemId);
     unreleased->itemTier = content_.tier;

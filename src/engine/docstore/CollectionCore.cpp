@@ -142,6 +142,7 @@ void CollectionCore::Put(WriteTxn& txn, std::string_view operation, std::string_
                                 code);
     }
     if (code != 0) Fail(txn, operation, key, code);
+    ++txn.changes_;
 }
 
 void CollectionCore::IndexAdd(WriteTxn& txn, std::string_view operation, std::string_view key,
@@ -209,6 +210,7 @@ bool CollectionCore::Delete(WriteTxn& txn, std::string_view key) const {
     MDB_val k = ToVal(key);
     const int code = mdb_del(txn.Handle(), dbi_, &k, nullptr);
     if (code != 0) Fail(txn, "delete", key, code);
+    ++txn.changes_;
     if (indexed_) IndexRemove(txn, "delete", key, *previous);
     return true;
 }

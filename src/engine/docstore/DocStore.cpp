@@ -112,6 +112,13 @@ Txn::~Txn() {
     End();
 }
 
+std::size_t Txn::SnapshotId() const {
+    if (!txn_) throw DocStoreError(store_->Describe() + "the transaction has ended");
+    // LMDB numbers a write transaction as the commit it will become.
+    const std::size_t id = mdb_txn_id(txn_);
+    return write_ ? id - 1 : id;
+}
+
 void Txn::End() {
     if (!txn_) return;
     mdb_txn_abort(txn_);

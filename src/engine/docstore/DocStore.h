@@ -44,6 +44,10 @@ public:
     // LMDB's own handle, for the store's code; null once the transaction has ended.
     MDB_txn* Handle() const { return txn_; }
     bool IsWrite() const { return write_; }
+    // The number of the last commit this transaction sees. A write that changes anything commits
+    // as this plus one; one that changes nothing leaves the number as it is. A cache kept beside
+    // the store can tell by it whether anything was committed since the cache was filled.
+    std::size_t SnapshotId() const;
 
 protected:
     Txn(DocStore& store, bool write);
@@ -63,6 +67,11 @@ class ReadTxn final : public Txn {
 // The write transaction that DocStore::Write hands to its function. It aborts unless Write
 // commits it, so an exception anywhere inside leaves the file as it was.
 class WriteTxn final : public Txn {
+public:
+    // Whether this transaction has put or deleted anything so far.
+    bool Changed() const { return changes_ > 0; }
+
+private:
     friend class DocStore;
     friend class CollectionCore;
     explicit WriteTxn(DocStore& store);
@@ -76,6 +85,7 @@ class WriteTxn final : public Txn {
     std::string firstFault_;
     // Finds and deletes by condition in progress: a write then would move the ground under them.
     int walks_ = 0;
+    int changes_ = 0;
 };
 
 // One open database file. Main thread only, like the rest of the game.

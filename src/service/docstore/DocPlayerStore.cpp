@@ -35,47 +35,70 @@ void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
         work();
         return;
     }
-    store_.Write([&](WriteTxn& txn) {
-        txn_ = &txn;
-        itemCache_.reset();  // also when a full map makes the work run again
-        try {
-            work();
-            CountStep();  // the commit
-        } catch (...) {
+    bool rerun = false;
+    std::size_t committedAs = 0;
+    try {
+        store_.Write([&](WriteTxn& txn) {
+            // A run that the full map cut short left the index with writes that never landed.
+            if (rerun || (itemIndex_ && itemIndex_->commit != txn.SnapshotId())) itemIndex_.reset();
+            rerun = true;
+            txn_ = &txn;
+            try {
+                work();
+                CountStep();  // the commit
+            } catch (...) {
+                txn_ = nullptr;
+                throw;
+            }
             txn_ = nullptr;
-            itemCache_.reset();
-            throw;
-        }
-        txn_ = nullptr;
-        itemCache_.reset();
-    });
-}
-
-std::vector<DbPlayerItem>& DocPlayerStore::CachedItems(const Txn& txn, const std::string& playerId) {
-    if (!itemCache_ || itemCache_->playerId != playerId) {
-        itemCache_ = ItemCache{playerId, colPlayerItem_.FindAllByPlayerId(txn, playerId)};
+            committedAs = txn.SnapshotId() + (txn.Changed() ? 1 : 0);
+        });
+    } catch (...) {
+        itemIndex_.reset();
+        throw;
     }
-    return itemCache_->items;
+    if (itemIndex_) itemIndex_->commit = committedAs;
 }
 
-void DocPlayerStore::CacheWrite(const DbPlayerItem& item) {
-    if (!itemCache_) return;
-    auto& items = itemCache_->items;
-    const auto at = std::lower_bound(items.begin(), items.end(), item.id,
-                                     [](const DbPlayerItem& i, const std::string& id) { return i.id < id; });
-    const bool present = at != items.end() && at->id == item.id;
-    if (item.playerId != itemCache_->playerId) {
-        if (present) items.erase(at);
-    } else if (present) {
-        *at = item;
-    } else {
-        items.insert(at, item);
+DocPlayerStore::ItemIndex& DocPlayerStore::IndexedItems(const Txn& txn, const std::string& playerId) {
+    if (!itemIndex_ || itemIndex_->playerId != playerId) {
+        FillIndex(txn, playerId, colPlayerItem_.FindAllByPlayerId(txn, playerId));
+    }
+    return *itemIndex_;
+}
+
+void DocPlayerStore::FillIndex(const Txn& txn, const std::string& playerId, const std::vector<DbPlayerItem>& items) {
+    itemIndex_.reset();
+    ItemIndex index;
+    index.playerId = playerId;
+    index.commit = txn.SnapshotId();
+    for (const DbPlayerItem& item : items) IndexAdd(index, item);
+    itemIndex_ = std::move(index);
+}
+
+void DocPlayerStore::IndexAdd(ItemIndex& index, const DbPlayerItem& item) {
+    if (item.playerId != index.playerId) return;
+    index.byDefinition[item.dataId].emplace(item.amount, item.id);
+    if (!item.equipItemId.empty()) index.byWearer[{item.equipItemId, item.equipPosition}].insert(item.id);
+}
+
+void DocPlayerStore::IndexRemove(ItemIndex& index, const DbPlayerItem& item) {
+    if (item.playerId != index.playerId) return;
+    if (const auto stacks = index.byDefinition.find(item.dataId); stacks != index.byDefinition.end()) {
+        stacks->second.erase({item.amount, item.id});
+        if (stacks->second.empty()) index.byDefinition.erase(stacks);
+    }
+    if (item.equipItemId.empty()) return;
+    if (const auto worn = index.byWearer.find({item.equipItemId, item.equipPosition}); worn != index.byWearer.end()) {
+        worn->second.erase(item.id);
+        if (worn->second.empty()) index.byWearer.erase(worn);
     }
 }
 
-void DocPlayerStore::CacheDelete(const std::string& id) {
-    if (!itemCache_) return;
-    std::erase_if(itemCache_->items, [&](const DbPlayerItem& i) { return i.id == id; });
+void DocPlayerStore::Reindex(const std::optional<DbPlayerItem>& before, const std::optional<DbPlayerItem>& after) {
+    if (!itemIndex_) return;
+    if (before) IndexRemove(*itemIndex_, *before);
+    if (after) IndexAdd(*itemIndex_, *after);
 }
 
 void DocPlayerStore::CountStep() {
@@ -99,6 +122,8 @@ void DocPlayerStore::Writing(Fn&& fn) {
         fn(*txn_);
         return;
     }
+    // A write of its own commits at once; the index would only keep up with an operation's.
+    itemIndex_.reset();
     store_.Write([&](WriteTxn& txn) { fn(txn); });
 }
 
@@ -164,7 +189,12 @@ std::shared_ptr<PlayerItem> DocPlayerStore::FindItem(const std::string& id) {
 }
 
 Records<PlayerItem> DocPlayerStore::ListItems(const std::string& playerId) {
-    return Reading([&](const Txn& txn) { return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId)); });
+    return Reading([&](const Txn& txn) {
+        auto items = colPlayerItem_.FindAllByPlayerId(txn, playerId);
+        // The whole bag is read anyway: the first writes that follow find their stacks at once.
+        if (!itemIndex_ || itemIndex_->playerId != playerId) FillIndex(txn, playerId, items);
+        return DbPlayerItem::CloneList(items);
+    });
 }
 
 Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
@@ -172,9 +202,20 @@ Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& player
     auto hasRoom = [&](const DbPlayerItem& i) { return i.dataId == dataId && i.amount < stackLimit; };
     return Reading([&](const Txn& txn) {
         if (txn_ == nullptr) return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId, hasRoom));
+        std::vector<std::string> keys;
+        const ItemIndex& index = IndexedItems(txn, playerId);
+        if (const auto stacks = index.byDefinition.find(dataId); stacks != index.byDefinition.end()) {
+            for (const auto& [amount, key] : stacks->second) {
+                if (amount >= stackLimit) break;
+                keys.push_back(key);
+            }
+        }
+        // In key order, as a walk of the player's documents meets them.
+        std::sort(keys.begin(), keys.end());
         Records<PlayerItem> records;
-        for (const DbPlayerItem& item : CachedItems(txn, playerId)) {
-            if (hasRoom(item)) records.push_back(item.ToRecord());
+        for (const auto& key : keys) {
+            const auto item = colPlayerItem_.FindByKey(txn, key);
+            if (item && item->playerId == playerId && hasRoom(*item)) records.push_back(item->ToRecord());
         }
         return records;
     });
@@ -183,40 +224,59 @@ Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& player
 std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string& playerId,
                                                                const std::string& equipItemId,
                                                                const std::string& equipPosition) {
-    return Reading([&](const Txn& txn) {
-        return RecordOf(colPlayerItem_.FindOneByPlayerId(txn, playerId, [&](const DbPlayerItem& i) {
-            return i.equipItemId == equipItemId && i.equipPosition == equipPosition;
-        }));
+    auto wornThere = [&](const DbPlayerItem& i) {
+        return i.equipItemId == equipItemId && i.equipPosition == equipPosition;
+    };
+    return Reading([&](const Txn& txn) -> std::shared_ptr<PlayerItem> {
+        // Unworn items are not indexed: asking for one of those walks the bag.
+        if (txn_ == nullptr || equipItemId.empty()) {
+            return RecordOf(colPlayerItem_.FindOneByPlayerId(txn, playerId, wornThere));
+        }
+        const ItemIndex& index = IndexedItems(txn, playerId);
+        const auto worn = index.byWearer.find({equipItemId, equipPosition});
+        if (worn == index.byWearer.end()) return nullptr;
+        for (const auto& key : worn->second) {
+            const auto item = colPlayerItem_.FindByKey(txn, key);
+            if (item && item->playerId == playerId && wornThere(*item)) return item->ToRecord();
+        }
+        return nullptr;
     });
 }
 
 void DocPlayerStore::InsertItem(const PlayerItem& item) {
     const DbPlayerItem document = DbPlayerItem::From(item);
-    Writing([&](WriteTxn& txn) { colPlayerItem_.Insert(txn, document); });
-    CacheWrite(document);
+    Writing([&](WriteTxn& txn) {
+        colPlayerItem_.Insert(txn, document);
+        Reindex(std::nullopt, document);
+    });
 }
 
 void DocPlayerStore::UpdateItem(const PlayerItem& item) {
     const DbPlayerItem document = DbPlayerItem::From(item);
     Writing([&](WriteTxn& txn) {
-        if (colPlayerItem_.Update(txn, document)) CacheWrite(document);
+        // The old document says which index entries go; reading it is needed only with an index.
+        const auto before = itemIndex_ ? colPlayerItem_.FindByKey(txn, document.id) : std::nullopt;
+        if (colPlayerItem_.Update(txn, document)) Reindex(before, document);
     });
 }
 
 void DocPlayerStore::UpdateItemEquipment(const PlayerItem& item) {
     Writing([&](WriteTxn& txn) {
-        auto stored = colPlayerItem_.FindByKey(txn, item.Id());
-        if (!stored) return;
-        stored->equipItemId = item.EquipItemId();
-        stored->equipPosition = item.EquipPosition();
-        colPlayerItem_.Update(txn, *stored);
-        CacheWrite(*stored);
+        const auto before = colPlayerItem_.FindByKey(txn, item.Id());
+        if (!before) return;
+        DbPlayerItem after = *before;
+        after.equipItemId = item.EquipItemId();
+        after.equipPosition = item.EquipPosition();
+        colPlayerItem_.Update(txn, after);
+        Reindex(before, after);
     });
 }
 
 void DocPlayerStore::DeleteItem(const std::string& id) {
-    Writing([&](WriteTxn& txn) { colPlayerItem_.Delete(txn, id); });
-    CacheDelete(id);
+    Writing([&](WriteTxn& txn) {
+        const auto before = itemIndex_ ? colPlayerItem_.FindByKey(txn, id) : std::nullopt;
+        if (colPlayerItem_.Delete(txn, id)) Reindex(before, std::nullopt);
+    });
 }
 
 // --- currencies ---
@@ -378,7 +438,7 @@ void DocPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
 }
 
 void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
-    itemCache_.reset();
+    if (itemIndex_ && itemIndex_->playerId == playerId) itemIndex_.reset();
     Writing([&](WriteTxn& txn) {
         colPlayerClearStage_.DeleteByPlayerId(txn, playerId);
         colPlayerFormation_.DeleteByPlayerId(txn, playerId);

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/docstore/Collection.h"
@@ -89,12 +94,30 @@ public:
     void InjectFaultAt(int stepsFromNow) override { faultCountdown_ = stepsFromNow; }
 
 private:
+    // Where one player's items are, so that a write finds the stacks of a definition and the
+    // piece worn at a place without reading the whole bag. It is filled once from the player's
+    // documents and kept between operations, in step with this store's own writes, for as long
+    // as it matches the file: it describes the state after commit `commit`, and any other commit
+    // (a write outside an operation, another process, a write that was rolled back or rerun)
+    // drops it. Answers are read back from the documents, so it only says where to look.
+    struct ItemIndex {
+        std::string playerId;
+        std::size_t commit = 0;
+        // Each stack of a definition as (amount, key), the emptiest first.
+        std::unordered_map<std::string, std::set<std::pair<int, std::string>>> byDefinition;
+        // The keys of the items worn by a character at a place; unworn items are not listed.
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> byWearer;
+    };
+
     void CountStep();
-    // One player's items as the store would list them now (key order), read once per operation:
-    // granting ten loot box picks would otherwise read the whole bag ten times.
-    std::vector<DbPlayerItem>& CachedItems(const engine::Txn& txn, const std::string& playerId);
-    void CacheWrite(const DbPlayerItem& item);
-    void CacheDelete(const std::string& id);
+    // The index of that player's items inside the operation's transaction, filled when missing.
+    ItemIndex& IndexedItems(const engine::Txn& txn, const std::string& playerId);
+    void FillIndex(const engine::Txn& txn, const std::string& playerId, const std::vector<DbPlayerItem>& items);
+    static void IndexAdd(ItemIndex& index, const DbPlayerItem& item);
+    static void IndexRemove(ItemIndex& index, const DbPlayerItem& item);
+    // Keeps the index in step with a write of this operation: `before` is the stored document (if
+    // any) and `after` what replaces it (if anything).
+    void Reindex(const std::optional<DbPlayerItem>& before, const std::optional<DbPlayerItem>& after);
     template <class Fn>
     auto Reading(Fn&& fn);
     template <class Fn>
@@ -113,11 +136,7 @@ private:
     engine::Collection<DbPlayerBattle> colPlayerBattle_;
     engine::WriteTxn* txn_ = nullptr;
     int faultCountdown_ = 0;
-    struct ItemCache {
-        std::string playerId;
-        std::vector<DbPlayerItem> items;
-    };
-    std::optional<ItemCache> itemCache_;  // only inside an operation's transaction
+    std::optional<ItemIndex> itemIndex_;
 };
 
 }  // namespace vantorra::service

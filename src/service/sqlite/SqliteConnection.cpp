@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace vantorra::service {
@@ -51,6 +53,8 @@ void SqliteConnection::Open() {
         ExecuteNonQuery(options_.synchronous == SqliteSync::Full ? "PRAGMA synchronous=FULL"
                                                                  : "PRAGMA synchronous=NORMAL");
         ExecuteNonQuery("PRAGMA foreign_keys=ON");
+        // A pragma takes no bound parameters; the value is our own number.
+        ExecuteNonQuery("PRAGMA cache_size=-" + std::to_string(std::max(options_.pageCacheKiB, 0)));
     } catch (const SqliteError& error) {
         options_.reopenPerStatement = reopening;
         Close();

@@ -52,6 +52,10 @@ struct SqliteOptions {
     // the file under WAL, but the last commits may be lost on a power cut.
     SqliteSync synchronous = SqliteSync::Full;
     int busyTimeoutMs = 5000;
+    // SQLite's own page cache, in KiB. It fills only as pages are read, and at this size it holds
+    // the pages of a player with tens of thousands of items, so that a write reads its index pages
+    // from memory (SQLite's default is 2 MiB).
+    int pageCacheKiB = 64 * 1024;
     // How an earlier store worked: a fresh connection for every statement and no transactions
     // (each statement commits by itself). Kept only so the benchmark can show what that costs.
     bool reopenPerStatement = false;

@@ -56,6 +56,7 @@ SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions 
         }
     });
     for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
+    for (const char* statement : kSqlRetiredIndexes) connection_.ExecuteNonQuery(statement);
 }
 
 void SqlPlayerStore::RunTransaction(const std::function<void()>& work) { connection_.Transaction(work); }
@@ -126,7 +127,9 @@ Records<PlayerItem> SqlPlayerStore::ListItems(const std::string& playerId) {
 Records<PlayerItem> SqlPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
                                                        int stackLimit) {
     const auto& table = Tables().item;
-    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId AND amount<@limit");
+    // In the order the stacks were made, as before the index took the amount in.
+    static const std::string sql =
+        table.Select("playerId=@playerId AND dataId=@dataId AND amount<@limit ORDER BY rowid");
     return ReadAll(table, connection_.ExecuteReader(
                               sql, {{"@playerId", playerId}, {"@dataId", dataId}, {"@limit", stackLimit}}));
 }

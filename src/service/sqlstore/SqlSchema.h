@@ -43,8 +43,11 @@ inline const SqlTables& Tables() {
 
 // Look-ups by player (and by player and definition) are indexed. The indexes leave every table's
 // columns as they are, so a file made by an earlier store opens and keeps working both ways.
+// Items: the stacks of a definition that still have room are found by the index alone, whatever
+// number of full stacks the player holds; the piece a hero wears at a place likewise.
 inline constexpr const char* kSqlIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS playerItem_playerId_dataId ON playerItem (playerId, dataId)",
+    "CREATE INDEX IF NOT EXISTS playerItem_playerId_dataId_amount ON playerItem (playerId, dataId, amount)",
+    "CREATE INDEX IF NOT EXISTS playerItem_playerId_equipItemId ON playerItem (playerId, equipItemId, equipPosition)",
     "CREATE INDEX IF NOT EXISTS playerAuth_type_username ON playerAuth (type, username)",
     "CREATE INDEX IF NOT EXISTS playerCurrency_playerId ON playerCurrency (playerId)",
     "CREATE INDEX IF NOT EXISTS playerStamina_playerId ON playerStamina (playerId)",
@@ -52,6 +55,11 @@ inline constexpr const char* kSqlIndexes[] = {
     "CREATE INDEX IF NOT EXISTS playerUnlockItem_playerId ON playerUnlockItem (playerId)",
     "CREATE INDEX IF NOT EXISTS playerClearStage_playerId ON playerClearStage (playerId)",
     "CREATE INDEX IF NOT EXISTS playerBattle_playerId ON playerBattle (playerId)",
+};
+
+// Indexes that a newer one above serves in full: kept, they would only slow every item write.
+inline constexpr const char* kSqlRetiredIndexes[] = {
+    "DROP INDEX IF EXISTS playerItem_playerId_dataId",
 };
 
 }  // namespace vantorra::service
