@@ -243,6 +243,26 @@ std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string
     });
 }
 
+Records<PlayerItem> DocPlayerStore::ListItemsWornBy(const std::string& playerId, const std::string& equipItemId) {
+    auto wornBy = [&](const DbPlayerItem& i) { return i.equipItemId == equipItemId; };
+    return Reading([&](const Txn& txn) -> Records<PlayerItem> {
+        if (txn_ == nullptr || equipItemId.empty()) {
+            return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId, wornBy));
+        }
+        // The index is ordered by wearer, then place: the wearer's entries sit side by side.
+        const ItemIndex& index = IndexedItems(txn, playerId);
+        Records<PlayerItem> worn;
+        for (auto at = index.byWearer.lower_bound({equipItemId, std::string()});
+             at != index.byWearer.end() && at->first.first == equipItemId; ++at) {
+            for (const auto& key : at->second) {
+                const auto item = colPlayerItem_.FindByKey(txn, key);
+                if (item && item->playerId == playerId && wornBy(*item)) worn.push_back(item->ToRecord());
+            }
+        }
+        return worn;
+    });
+}
+
 void DocPlayerStore::InsertItem(const PlayerItem& item) {
     const DbPlayerItem document = DbPlayerItem::From(item);
     Writing([&](WriteTxn& txn) {

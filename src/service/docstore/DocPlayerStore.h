@@ -47,6 +47,8 @@ public:
     std::shared_ptr<player::PlayerItem> FindItemByEquipper(const std::string& playerId,
                                                            const std::string& equipItemId,
                                                            const std::string& equipPosition) override;
+    Records<player::PlayerItem> ListItemsWornBy(const std::string& playerId,
+                                                const std::string& equipItemId) override;
     void InsertItem(const player::PlayerItem& item) override;
     void UpdateItem(const player::PlayerItem& item) override;
     void UpdateItemEquipment(const player::PlayerItem& item) override;

@@ -53,6 +53,9 @@ public:
     virtual std::shared_ptr<player::PlayerItem> FindItemByEquipper(
         const std::string& playerId, const std::string& equipItemId,
         const std::string& equipPosition) = 0;
+    // The player's items worn by that item, at any place.
+    virtual Records<player::PlayerItem> ListItemsWornBy(const std::string& playerId,
+                                                        const std::string& equipItemId) = 0;
     virtual void InsertItem(const player::PlayerItem& item) = 0;
     // Every field but the id.
     virtual void UpdateItem(const player::PlayerItem& item) = 0;

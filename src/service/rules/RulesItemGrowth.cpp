@@ -22,26 +22,33 @@ int Requested(const ItemAmounts& amounts, const std::string& id) {
     return std::max(amount, 0);
 }
 
-// The player's items that stored records hold on to, which may be neither sold nor used up: heroes
-// standing in a formation slot, equipment worn by one of the player's items, and the items wearing
-// it. Either going would leave a slot or a piece naming an item that no longer exists. Read from
+// Whether stored records hold on to an item, so that it may be neither sold nor used up: a hero
+// standing in a formation slot, equipment worn by one of the player's items, or an item wearing
+// some. Either going would leave a slot or a piece naming an item that no longer exists. Read from
 // the store, never from the caller's tables: a caller that has not loaded its formations would
-// otherwise lose the hero.
-std::unordered_set<std::string> ItemsInUse(PlayerStore& store, const std::string& playerId) {
-    std::unordered_set<std::string> inUse;
-    for (const auto& slot : store.ListFormations(playerId)) {
-        if (!slot->ItemId().empty()) inUse.insert(slot->ItemId());
+// otherwise lose the hero. Each check reads only what concerns the item, whatever the bag's size.
+class ItemsInUse {
+public:
+    ItemsInUse(PlayerStore& store, const std::string& playerId) : store_(store), playerId_(playerId) {
+        for (const auto& slot : store.ListFormations(playerId)) {
+            if (!slot->ItemId().empty()) inFormation_.insert(slot->ItemId());
+        }
     }
-    const auto items = store.ListItems(playerId);
-    std::unordered_set<std::string> owned;
-    for (const auto& item : items) owned.insert(item->Id());
-    for (const auto& item : items) {
-        if (item->EquipItemId().empty() || owned.count(item->EquipItemId()) == 0) continue;
-        inUse.insert(item->Id());
-        inUse.insert(item->EquipItemId());
+
+    bool Holds(const PlayerItem& item) const {
+        if (inFormation_.count(item.Id()) != 0) return true;
+        if (!item.EquipItemId().empty()) {
+            const auto wearer = store_.FindItem(item.EquipItemId());
+            if (wearer && wearer->PlayerId() == playerId_) return true;
+        }
+        return !store_.ListItemsWornBy(playerId_, item.Id()).empty();
     }
-    return inUse;
-}
+
+private:
+    PlayerStore& store_;
+    const std::string& playerId_;
+    std::unordered_set<std::string> inFormation_;
+};
 
 void AddOnce(Records<PlayerItem>& list, const std::shared_ptr<PlayerItem>& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -67,13 +74,13 @@ Records<PlayerItem> RulesGameService::SelectMaterials(const std::string& playerI
                                                       const ItemAmounts& materials) {
     Records<PlayerItem> candidates;
     if (materials.Empty()) return candidates;
-    const auto inUse = ItemsInUse(Store(), playerId);
+    const ItemsInUse inUse(Store(), playerId);
     for (const auto& [id, amount] : materials) {
         // The target named among its own materials would consume itself.
         if (id == targetId) continue;
         auto item = Store().FindItem(id);
         if (!item || item->PlayerId() != playerId) continue;
-        if (inUse.count(id) == 0) candidates.push_back(std::move(item));
+        if (!inUse.Holds(*item)) candidates.push_back(std::move(item));
     }
     return candidates;
 }
@@ -155,10 +162,10 @@ void RulesGameService::DoSellItems(const std::string& playerId, const std::strin
         auto softCurrency = GetCurrency(playerId, RulesDatabase().softCurrency.id);
         auto result = std::make_shared<ItemResult>();
         int64_t income = 0;
-        const auto inUse = items.Empty() ? std::unordered_set<std::string>{} : ItemsInUse(Store(), playerId);
+        const ItemsInUse inUse(Store(), playerId);
         for (const auto& [id, amount] : items) {
             auto item = Store().FindItem(id);
-            if (!item || item->PlayerId() != playerId || inUse.count(id) != 0) continue;
+            if (!item || item->PlayerId() != playerId || inUse.Holds(*item)) continue;
             const int sold = std::min(std::max(amount, 0), item->Amount());
             income += int64_t{sold} * item->SellPrice();
             item->SetAmount(item->Amount() - sold);

@@ -145,6 +145,12 @@ std::shared_ptr<PlayerItem> SqlPlayerStore::FindItemByEquipper(const std::string
                                                             {"@equipPosition", equipPosition}}));
 }
 
+Records<PlayerItem> SqlPlayerStore::ListItemsWornBy(const std::string& playerId, const std::string& equipItemId) {
+    const auto& table = Tables().item;
+    static const std::string sql = table.Select("playerId=@playerId AND equipItemId=@equipItemId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@equipItemId", equipItemId}}));
+}
+
 void SqlPlayerStore::InsertItem(const PlayerItem& i) {
     const auto& insert = Tables().item.Insert();
     connection_.ExecuteNonQuery(insert.sql, insert.Params(i));
