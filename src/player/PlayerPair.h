@@ -7,6 +7,7 @@
 
 #include "player/BasePlayerData.h"
 #include "player/PlayerInterfaces.h"
+#include "player/RecordFields.h"
 
 namespace vantorra::player {
 
@@ -19,10 +20,18 @@ public:
     const std::string& PairPlayerId() const override { return pairPlayerId_; }
     void SetPairPlayerId(const std::string& value) override { pairPlayerId_ = value; }
 
+    // Every field of the kind, in stored order (RecordFields.h).
+    static std::span<const RecordField<IPlayerPair>> Fields() {
+        static const RecordField<IPlayerPair> fields[] = {
+            MakeField<&IPlayerPair::Id, &IPlayerPair::SetId>("id", kInDocument),
+            MakeField<&IPlayerPair::PlayerId, &IPlayerPair::SetPlayerId>("playerId", kInDocument),
+            MakeField<&IPlayerPair::PairPlayerId, &IPlayerPair::SetPairPlayerId>("pairPlayerId",
+                                                                                 kInDocument),
+        };
+        return fields;
+    }
     static void CloneTo(const IPlayerPair& from, IPlayerPair& to) {
-        to.SetId(from.Id());
-        to.SetPlayerId(from.PlayerId());
-        to.SetPairPlayerId(from.PairPlayerId());
+        CopyFields(Fields(), from, to);
     }
     std::shared_ptr<PlayerPair> Clone() const {
         auto copy = std::make_shared<PlayerPair>();

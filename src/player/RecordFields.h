@@ -24,10 +24,10 @@ enum class FieldKind { Text, Int32, Int64, UInt32, Bool };
 // Where a field is kept. Every field is copied by CopyFields; these say which stores and answers
 // hold it as well.
 enum FieldPlace : unsigned {
-    kCopyOnly = 0,        // a client-side value that no store keeps
-    kInSql = 1u << 0,     // a column of the SQLite table
-    kInDocument = 1u << 1,// a field of the stored document
-    kInConsole = 1u << 2, // shown in the service console's answers
+    kCopyOnly = 0,          // a client-side value that no store keeps
+    kInSql = 1u << 0,       // a column of the SQLite table
+    kInDocument = 1u << 1,  // a field of the stored document
+    kInConsole = 1u << 2,   // shown in the service console's answers
     kStored = kInSql | kInDocument,
     kEverywhere = kInSql | kInDocument | kInConsole,
 };
@@ -62,7 +62,8 @@ constexpr FieldKind KindOf() {
     } else if constexpr (std::is_same_v<V, bool>) {
         return FieldKind::Bool;
     } else {
-        static_assert(std::is_same_v<V, uint32_t>, "a stored field is text, a flag or a whole number");
+        static_assert(std::is_same_v<V, uint32_t>,
+                      "a stored field is text, a flag or a whole number");
         return FieldKind::UInt32;
     }
 }
@@ -79,8 +80,8 @@ struct MemberOf<R (C::*)() const> {
 
 // A field from its interface's getter and setter; the kind follows the getter's type.
 template <auto Get, auto Set>
-RecordField<typename detail::MemberOf<decltype(Get)>::Class> MakeField(const char* name,
-                                                                      unsigned places = kEverywhere) {
+RecordField<typename detail::MemberOf<decltype(Get)>::Class> MakeField(
+    const char* name, unsigned places = kEverywhere) {
     using I = typename detail::MemberOf<decltype(Get)>::Class;
     using V = typename detail::MemberOf<decltype(Get)>::Value;
     return RecordField<I>{
@@ -91,7 +92,8 @@ RecordField<typename detail::MemberOf<decltype(Get)>::Class> MakeField(const cha
             if constexpr (std::is_same_v<V, std::string>) {
                 return FieldValue(std::in_place_type<std::string>, (record.*Get)());
             } else {
-                return FieldValue(std::in_place_type<int64_t>, static_cast<int64_t>((record.*Get)()));
+                return FieldValue(std::in_place_type<int64_t>,
+                                  static_cast<int64_t>((record.*Get)()));
             }
         },
         [](I& record, const FieldValue& value) {

@@ -60,14 +60,16 @@ void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
     if (itemIndex_) itemIndex_->commit = committedAs;
 }
 
-DocPlayerStore::ItemIndex& DocPlayerStore::IndexedItems(const Txn& txn, const std::string& playerId) {
+DocPlayerStore::ItemIndex& DocPlayerStore::IndexedItems(const Txn& txn,
+                                                        const std::string& playerId) {
     if (!itemIndex_ || itemIndex_->playerId != playerId) {
         FillIndex(txn, playerId, colPlayerItem_.FindAllByPlayerId(txn, playerId));
     }
     return *itemIndex_;
 }
 
-void DocPlayerStore::FillIndex(const Txn& txn, const std::string& playerId, const std::vector<DbPlayerItem>& items) {
+void DocPlayerStore::FillIndex(const Txn& txn, const std::string& playerId,
+                               const std::vector<DbPlayerItem>& items) {
     itemIndex_.reset();
     ItemIndex index;
     index.playerId = playerId;
@@ -77,25 +79,31 @@ void DocPlayerStore::FillIndex(const Txn& txn, const std::string& playerId, cons
 }
 
 void DocPlayerStore::IndexAdd(ItemIndex& index, const DbPlayerItem& item) {
-    if (item.playerId != index.playerId) return;
-    index.byDefinition[item.dataId].emplace(item.amount, item.id);
-    if (!item.equipItemId.empty()) index.byWearer[{item.equipItemId, item.equipPosition}].insert(item.id);
+    if (item.record.PlayerId() != index.playerId) return;
+    index.byDefinition[item.record.DataId()].emplace(item.record.Amount(), item.record.Id());
+    if (!item.record.EquipItemId().empty())
+        index.byWearer[{item.record.EquipItemId(), item.record.EquipPosition()}].insert(
+            item.record.Id());
 }
 
 void DocPlayerStore::IndexRemove(ItemIndex& index, const DbPlayerItem& item) {
-    if (item.playerId != index.playerId) return;
-    if (const auto stacks = index.byDefinition.find(item.dataId); stacks != index.byDefinition.end()) {
-        stacks->second.erase({item.amount, item.id});
+    if (item.record.PlayerId() != index.playerId) return;
+    if (const auto stacks = index.byDefinition.find(item.record.DataId());
+        stacks != index.byDefinition.end()) {
+        stacks->second.erase({item.record.Amount(), item.record.Id()});
         if (stacks->second.empty()) index.byDefinition.erase(stacks);
     }
-    if (item.equipItemId.empty()) return;
-    if (const auto worn = index.byWearer.find({item.equipItemId, item.equipPosition}); worn != index.byWearer.end()) {
-        worn->second.erase(item.id);
+    if (item.record.EquipItemId().empty()) return;
+    if (const auto worn =
+            index.byWearer.find({item.record.EquipItemId(), item.record.EquipPosition()});
+        worn != index.byWearer.end()) {
+        worn->second.erase(item.record.Id());
         if (worn->second.empty()) index.byWearer.erase(worn);
     }
 }
 
-void DocPlayerStore::Reindex(const std::optional<DbPlayerItem>& before, const std::optional<DbPlayerItem>& after) {
+void DocPlayerStore::Reindex(const std::optional<DbPlayerItem>& before,
+                             const std::optional<DbPlayerItem>& after) {
     if (!itemIndex_) return;
     if (before) IndexRemove(*itemIndex_, *before);
     if (after) IndexAdd(*itemIndex_, *after);
@@ -139,29 +147,29 @@ void DocPlayerStore::InsertPlayer(const Player& player) {
 
 void DocPlayerStore::UpdatePlayer(const Player& player) {
     Writing([&](WriteTxn& txn) {
-        auto stored = colPlayer_.FindByKey(txn, player.Id());
-        if (!stored) return;
-        stored->profileName = player.ProfileName();
-        stored->loginToken = player.LoginToken();
-        stored->exp = player.Exp();
-        stored->selectedFormation = player.SelectedFormation();
-        colPlayer_.Update(txn, *stored);
+        // Every stored field, as the SQL store's update writes every column.
+        colPlayer_.Update(txn, DbPlayer::From(player));
     });
 }
 
 int64_t DocPlayerStore::CountPlayersWithProfileName(const std::string& profileName) {
     return Reading([&](const Txn& txn) {
         return static_cast<int64_t>(
-            colPlayer_.FindAll(txn, [&](const DbPlayer& p) { return p.profileName == profileName; }).size());
+            colPlayer_
+                .FindAll(txn,
+                         [&](const DbPlayer& p) { return p.record.ProfileName() == profileName; })
+                .size());
     });
 }
 
 // --- auths ---
 
-std::shared_ptr<PlayerAuth> DocPlayerStore::FindAuth(const std::string& type, const std::string& username) {
+std::shared_ptr<PlayerAuth> DocPlayerStore::FindAuth(const std::string& type,
+                                                     const std::string& username) {
     return Reading([&](const Txn& txn) {
-        return RecordOf(colPlayerAuth_.FindOne(
-            txn, [&](const DbPlayerAuth& a) { return a.type == type && a.username == username; }));
+        return RecordOf(colPlayerAuth_.FindOne(txn, [&](const DbPlayerAuth& a) {
+            return a.record.Type() == type && a.record.Username() == username;
+        }));
     });
 }
 
@@ -173,13 +181,15 @@ void DocPlayerStore::UpdateAuthPassword(const PlayerAuth& auth) {
     Writing([&](WriteTxn& txn) {
         auto stored = colPlayerAuth_.FindByKey(txn, auth.Id());
         if (!stored) return;
-        stored->password = auth.Password();
+        stored->record.SetPassword(auth.Password());
         colPlayerAuth_.Update(txn, *stored);
     });
 }
 
 Records<PlayerAuth> DocPlayerStore::ListAuths(const std::string& playerId) {
-    return Reading([&](const Txn& txn) { return DbPlayerAuth::CloneList(colPlayerAuth_.FindAllByPlayerId(txn, playerId)); });
+    return Reading([&](const Txn& txn) {
+        return DbPlayerAuth::CloneList(colPlayerAuth_.FindAllByPlayerId(txn, playerId));
+    });
 }
 
 // --- items ---
@@ -197,14 +207,19 @@ Records<PlayerItem> DocPlayerStore::ListItems(const std::string& playerId) {
     });
 }
 
-Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& playerId, const std::string& dataId,
-                                                       int stackLimit) {
-    auto hasRoom = [&](const DbPlayerItem& i) { return i.dataId == dataId && i.amount < stackLimit; };
+Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& playerId,
+                                                       const std::string& dataId, int stackLimit) {
+    auto hasRoom = [&](const DbPlayerItem& i) {
+        return i.record.DataId() == dataId && i.record.Amount() < stackLimit;
+    };
     return Reading([&](const Txn& txn) {
-        if (txn_ == nullptr) return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId, hasRoom));
+        if (txn_ == nullptr)
+            return DbPlayerItem::CloneList(
+                colPlayerItem_.FindAllByPlayerId(txn, playerId, hasRoom));
         std::vector<std::string> keys;
         const ItemIndex& index = IndexedItems(txn, playerId);
-        if (const auto stacks = index.byDefinition.find(dataId); stacks != index.byDefinition.end()) {
+        if (const auto stacks = index.byDefinition.find(dataId);
+            stacks != index.byDefinition.end()) {
             for (const auto& [amount, key] : stacks->second) {
                 if (amount >= stackLimit) break;
                 keys.push_back(key);
@@ -215,7 +230,8 @@ Records<PlayerItem> DocPlayerStore::ListStacksWithRoom(const std::string& player
         Records<PlayerItem> records;
         for (const auto& key : keys) {
             const auto item = colPlayerItem_.FindByKey(txn, key);
-            if (item && item->playerId == playerId && hasRoom(*item)) records.push_back(item->ToRecord());
+            if (item && item->record.PlayerId() == playerId && hasRoom(*item))
+                records.push_back(item->ToRecord());
         }
         return records;
     });
@@ -225,7 +241,7 @@ std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string
                                                                const std::string& equipItemId,
                                                                const std::string& equipPosition) {
     auto wornThere = [&](const DbPlayerItem& i) {
-        return i.equipItemId == equipItemId && i.equipPosition == equipPosition;
+        return i.record.EquipItemId() == equipItemId && i.record.EquipPosition() == equipPosition;
     };
     return Reading([&](const Txn& txn) -> std::shared_ptr<PlayerItem> {
         // Unworn items are not indexed: asking for one of those walks the bag.
@@ -237,14 +253,16 @@ std::shared_ptr<PlayerItem> DocPlayerStore::FindItemByEquipper(const std::string
         if (worn == index.byWearer.end()) return nullptr;
         for (const auto& key : worn->second) {
             const auto item = colPlayerItem_.FindByKey(txn, key);
-            if (item && item->playerId == playerId && wornThere(*item)) return item->ToRecord();
+            if (item && item->record.PlayerId() == playerId && wornThere(*item))
+                return item->ToRecord();
         }
         return nullptr;
     });
 }
 
-Records<PlayerItem> DocPlayerStore::ListItemsWornBy(const std::string& playerId, const std::string& equipItemId) {
-    auto wornBy = [&](const DbPlayerItem& i) { return i.equipItemId == equipItemId; };
+Records<PlayerItem> DocPlayerStore::ListItemsWornBy(const std::string& playerId,
+                                                    const std::string& equipItemId) {
+    auto wornBy = [&](const DbPlayerItem& i) { return i.record.EquipItemId() == equipItemId; };
     return Reading([&](const Txn& txn) -> Records<PlayerItem> {
         if (txn_ == nullptr || equipItemId.empty()) {
             return DbPlayerItem::CloneList(colPlayerItem_.FindAllByPlayerId(txn, playerId, wornBy));
@@ -256,7 +274,8 @@ Records<PlayerItem> DocPlayerStore::ListItemsWornBy(const std::string& playerId,
              at != index.byWearer.end() && at->first.first == equipItemId; ++at) {
             for (const auto& key : at->second) {
                 const auto item = colPlayerItem_.FindByKey(txn, key);
-                if (item && item->playerId == playerId && wornBy(*item)) worn.push_back(item->ToRecord());
+                if (item && item->record.PlayerId() == playerId && wornBy(*item))
+                    worn.push_back(item->ToRecord());
             }
         }
         return worn;
@@ -275,7 +294,8 @@ void DocPlayerStore::UpdateItem(const PlayerItem& item) {
     const DbPlayerItem document = DbPlayerItem::From(item);
     Writing([&](WriteTxn& txn) {
         // The old document says which index entries go; reading it is needed only with an index.
-        const auto before = itemIndex_ ? colPlayerItem_.FindByKey(txn, document.id) : std::nullopt;
+        const auto before =
+            itemIndex_ ? colPlayerItem_.FindByKey(txn, document.record.Id()) : std::nullopt;
         if (colPlayerItem_.Update(txn, document)) Reindex(before, document);
     });
 }
@@ -285,8 +305,8 @@ void DocPlayerStore::UpdateItemEquipment(const PlayerItem& item) {
         const auto before = colPlayerItem_.FindByKey(txn, item.Id());
         if (!before) return;
         DbPlayerItem after = *before;
-        after.equipItemId = item.EquipItemId();
-        after.equipPosition = item.EquipPosition();
+        after.record.SetEquipItemId(item.EquipItemId());
+        after.record.SetEquipPosition(item.EquipPosition());
         colPlayerItem_.Update(txn, after);
         Reindex(before, after);
     });
@@ -301,12 +321,16 @@ void DocPlayerStore::DeleteItem(const std::string& id) {
 
 // --- currencies ---
 
-std::shared_ptr<PlayerCurrency> DocPlayerStore::FindCurrency(const std::string& playerId, const std::string& dataId) {
-    return Reading([&](const Txn& txn) { return RecordOf(colPlayerCurrency_.FindByKey(txn, CompositeId(playerId, dataId))); });
+std::shared_ptr<PlayerCurrency> DocPlayerStore::FindCurrency(const std::string& playerId,
+                                                             const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerCurrency_.FindByKey(txn, CompositeId(playerId, dataId)));
+    });
 }
 
 void DocPlayerStore::InsertCurrency(const PlayerCurrency& currency) {
-    Writing([&](WriteTxn& txn) { colPlayerCurrency_.Insert(txn, DbPlayerCurrency::From(currency)); });
+    Writing(
+        [&](WriteTxn& txn) { colPlayerCurrency_.Insert(txn, DbPlayerCurrency::From(currency)); });
 }
 
 void DocPlayerStore::UpdateCurrency(const PlayerCurrency& currency) {
@@ -325,8 +349,11 @@ Records<PlayerCurrency> DocPlayerStore::ListCurrencies(const std::string& player
 
 // --- staminas ---
 
-std::shared_ptr<PlayerStamina> DocPlayerStore::FindStamina(const std::string& playerId, const std::string& dataId) {
-    return Reading([&](const Txn& txn) { return RecordOf(colPlayerStamina_.FindByKey(txn, CompositeId(playerId, dataId))); });
+std::shared_ptr<PlayerStamina> DocPlayerStore::FindStamina(const std::string& playerId,
+                                                           const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerStamina_.FindByKey(txn, CompositeId(playerId, dataId)));
+    });
 }
 
 void DocPlayerStore::InsertStamina(const PlayerStamina& stamina) {
@@ -335,12 +362,15 @@ void DocPlayerStore::InsertStamina(const PlayerStamina& stamina) {
 
 void DocPlayerStore::UpdateStamina(const PlayerStamina& stamina) {
     Writing([&](WriteTxn& txn) {
-        if (colPlayerStamina_.FindByKey(txn, stamina.Id())) colPlayerStamina_.Update(txn, DbPlayerStamina::From(stamina));
+        if (colPlayerStamina_.FindByKey(txn, stamina.Id()))
+            colPlayerStamina_.Update(txn, DbPlayerStamina::From(stamina));
     });
 }
 
 Records<PlayerStamina> DocPlayerStore::ListStaminas(const std::string& playerId) {
-    return Reading([&](const Txn& txn) { return DbPlayerStamina::CloneList(colPlayerStamina_.FindAllByPlayerId(txn, playerId)); });
+    return Reading([&](const Txn& txn) {
+        return DbPlayerStamina::CloneList(colPlayerStamina_.FindAllByPlayerId(txn, playerId));
+    });
 }
 
 // --- formations ---
@@ -355,14 +385,17 @@ Records<PlayerFormation> DocPlayerStore::ListFormationSlots(const std::string& p
                                                             const std::string& formationId) {
     return Reading([&](const Txn& txn) {
         return DbPlayerFormation::CloneList(colPlayerFormation_.FindAllByPlayerId(
-            txn, playerId, [&](const DbPlayerFormation& f) { return f.dataId == formationId; }));
+            txn, playerId,
+            [&](const DbPlayerFormation& f) { return f.record.DataId() == formationId; }));
     });
 }
 
 std::shared_ptr<PlayerFormation> DocPlayerStore::FindFormationSlot(const std::string& playerId,
-                                                                   const std::string& formationId, int position) {
+                                                                   const std::string& formationId,
+                                                                   int position) {
     return Reading([&](const Txn& txn) {
-        return RecordOf(colPlayerFormation_.FindByKey(txn, CompositeId(playerId, formationId, position)));
+        return RecordOf(
+            colPlayerFormation_.FindByKey(txn, CompositeId(playerId, formationId, position)));
     });
 }
 
@@ -374,7 +407,7 @@ void DocPlayerStore::UpdateFormationItem(const PlayerFormation& slot) {
     Writing([&](WriteTxn& txn) {
         auto stored = colPlayerFormation_.FindByKey(txn, slot.Id());
         if (!stored) return;
-        stored->itemId = slot.ItemId();
+        stored->record.SetItemId(slot.ItemId());
         colPlayerFormation_.Update(txn, *stored);
     });
 }
@@ -390,7 +423,7 @@ std::shared_ptr<PlayerUnlockItem> DocPlayerStore::FindUnlockItem(const std::stri
 
 void DocPlayerStore::InsertUnlockItem(const PlayerUnlockItem& unlock) {
     DbPlayerUnlockItem document = DbPlayerUnlockItem::From(unlock);
-    document.amount = 0;
+    document.record.SetAmount(0);
     Writing([&](WriteTxn& txn) { colPlayerUnlockItem_.Insert(txn, document); });
 }
 
@@ -410,7 +443,8 @@ std::shared_ptr<PlayerClearStage> DocPlayerStore::FindClearStage(const std::stri
 }
 
 void DocPlayerStore::InsertClearStage(const PlayerClearStage& clear) {
-    Writing([&](WriteTxn& txn) { colPlayerClearStage_.Insert(txn, DbPlayerClearStage::From(clear)); });
+    Writing(
+        [&](WriteTxn& txn) { colPlayerClearStage_.Insert(txn, DbPlayerClearStage::From(clear)); });
 }
 
 void DocPlayerStore::UpdateClearStage(const PlayerClearStage& clear) {
@@ -433,7 +467,7 @@ std::shared_ptr<PlayerBattle> DocPlayerStore::FindBattleBySession(const std::str
                                                                   const std::string& session) {
     return Reading([&](const Txn& txn) {
         return RecordOf(colPlayerBattle_.FindOneByPlayerId(
-            txn, playerId, [&](const DbPlayerBattle& b) { return b.session == session; }));
+            txn, playerId, [&](const DbPlayerBattle& b) { return b.record.Session() == session; }));
     });
 }
 
@@ -445,15 +479,16 @@ void DocPlayerStore::UpdateBattleResult(const PlayerBattle& battle) {
     Writing([&](WriteTxn& txn) {
         auto stored = colPlayerBattle_.FindByKey(txn, battle.Id());
         if (!stored) return;
-        stored->battleResult = battle.BattleResult();
-        stored->rating = battle.Rating();
+        stored->record.SetBattleResult(battle.BattleResult());
+        stored->record.SetRating(battle.Rating());
         colPlayerBattle_.Update(txn, *stored);
     });
 }
 
 void DocPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
     Writing([&](WriteTxn& txn) {
-        colPlayerBattle_.DeleteWhereByPlayerId(txn, playerId, [](const DbPlayerBattle& b) { return b.battleResult == 0; });
+        colPlayerBattle_.DeleteWhereByPlayerId(
+            txn, playerId, [](const DbPlayerBattle& b) { return b.record.BattleResult() == 0; });
     });
 }
 

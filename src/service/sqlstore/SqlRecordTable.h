@@ -53,12 +53,13 @@ public:
     }
 
     // ALTER statements for the listed columns a table made by an earlier version lacks.
-    std::vector<std::string> MissingColumnsSql(const std::unordered_set<std::string>& existing) const {
+    std::vector<std::string> MissingColumnsSql(
+        const std::unordered_set<std::string>& existing) const {
         std::vector<std::string> statements;
         for (const Field* field : columns_) {
             if (existing.count(field->name) != 0) continue;
-            statements.push_back("ALTER TABLE " + name_ + " ADD COLUMN " + ColumnSql(*field) + " DEFAULT " +
-                                 (field->IsText() ? "''" : "0"));
+            statements.push_back("ALTER TABLE " + name_ + " ADD COLUMN " + ColumnSql(*field) +
+                                 " DEFAULT " + (field->IsText() ? "''" : "0"));
         }
         return statements;
     }
@@ -84,7 +85,9 @@ public:
     };
 
     // "SELECT <every column> FROM name WHERE ..."; the columns in list order, as Read expects.
-    std::string Select(std::string_view where) const { return select_ + " WHERE " + std::string(where); }
+    std::string Select(std::string_view where) const {
+        return select_ + " WHERE " + std::string(where);
+    }
 
     // "INSERT INTO name (<every column>) VALUES (@...)".
     const Statement& Insert() const { return insert_; }
@@ -94,15 +97,16 @@ public:
     Statement Update(std::initializer_list<std::string_view> names = {}) const {
         Statement update{"UPDATE " + name_ + " SET ", {columns_.front()}};
         for (const Field* field : columns_) {
-            const bool named = names.size() == 0
-                                   ? field != columns_.front()
-                                   : std::find(names.begin(), names.end(), field->name) != names.end();
+            const bool named = names.size() == 0 ? field != columns_.front()
+                                                 : std::find(names.begin(), names.end(),
+                                                             field->name) != names.end();
             if (!named) continue;
             if (update.binds.size() > 1) update.sql += ", ";
             update.sql += std::string(field->name) + "=@" + field->name;
             update.binds.push_back(field);
         }
-        update.sql += std::string(" WHERE ") + columns_.front()->name + "=@" + columns_.front()->name;
+        update.sql +=
+            std::string(" WHERE ") + columns_.front()->name + "=@" + columns_.front()->name;
         return update;
     }
 
