@@ -10,6 +10,7 @@
 #include "battle/GameEffect.h"
 #include "battle/GamePlayManager.h"
 #include "data/AnimationData.h"
+#include "data/Attribute.h"
 #include "data/Skill.h"
 #include "data/WeightedRandomizer.h"
 #include "engine/Random.h"
@@ -351,7 +352,7 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
 
         const float pAtkRate = damage.GetPAtkDamageRate(level);
         const float mAtkRate = damage.GetMAtkDamageRate(level);
-        const int fixDamage = static_cast<int>(damage.GetFixDamage(level));
+        const int fixDamage = data::TruncateToInt(damage.GetFixDamage(level));
         const engine::Prefab* damageTemplate = DamageTemplateOf(animation);
         if (StrikesSelected(attack.attackScope)) {
             Attack(ActionTarget(), damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);

@@ -12,6 +12,7 @@
 #include "battle/GamePlayFormation.h"
 #include "battle/GamePlayManager.h"
 #include "battle/TargetingRigidbody.h"
+#include "data/Attribute.h"
 #include "data/GameDatabase.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -64,13 +65,16 @@ void CharacterEntity::Attack(CharacterEntity* target, float pAtkRate, float mAtk
                              int fixDamage) {
     if (target == nullptr) return;
     const data::CalculationAttributes a = GetTotalAttributes();
-    target->ReceiveDamage(static_cast<int>(std::ceil(a.pAtk * pAtkRate)),
-                          static_cast<int>(std::ceil(a.mAtk * mAtkRate)), static_cast<int>(a.acc),
-                          a.critChance, a.critDamageRate, hitCount, fixDamage, this);
+    target->ReceiveDamage(data::CeilToInt(a.pAtk * pAtkRate), data::CeilToInt(a.mAtk * mAtkRate),
+                          data::TruncateToInt(a.acc), a.critChance, a.critDamageRate, hitCount,
+                          fixDamage, this);
 }
 
 void CharacterEntity::Attack(CharacterEntity* target, const engine::Prefab* damageTemplate,
                              float pAtkRate, float mAtkRate, int hitCount, int fixDamage) {
+    // Nobody to strike (an automatic attack on a wave whose foes are all dead): a projectile
+    // without a target would never land, and the attacker waits for its projectiles.
+    if (target == nullptr) return;
     if (damageTemplate == nullptr) {
         Attack(target, pAtkRate, mAtkRate, hitCount, fixDamage);
         return;
@@ -101,7 +105,10 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
     const float magical = std::max(static_cast<float>(mAtk) - t.mDef, 0.0f);
     float damage = physical + magical;
     const float vary = random.Range(minVary, maxVary);
-    damage = damage + static_cast<float>(static_cast<int>(std::ceil(damage * vary)) + fixDamage);
+    // Every step stays in floating point and the amount saturates into the int range at the end:
+    // a plain cast of a damage beyond it is undefined and came out as a heal of -2147483648.
+    damage = damage + static_cast<float>(static_cast<long long>(data::CeilToInt(damage * vary)) +
+                                         fixDamage);
 
     bool isCritical = false;
     if (random.Value() <= critChance) {
@@ -126,7 +133,7 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
         BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(attacker, *this); });
         if (manager != nullptr) manager->SpawnMissText(*this);
     } else {
-        const int amount = static_cast<int>(damage);
+        const int amount = data::TruncateToInt(damage);
         BattleEvents::Emit(
             [&](BattleObserver& o) { o.OnHit(attacker, *this, amount, isCritical, isBlocked); });
         if (manager != nullptr) {

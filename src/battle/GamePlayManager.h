@@ -42,6 +42,9 @@ public:
     int CurrentWave() const { return currentWave_; }
     // Turns started in this battle (for the event log and the balancing tool).
     int TurnCount() const { return turnCount_; }
+    // The content's maxBattleTurns (300 without a database): turns the battle may take, counted
+    // afresh after a revive, before it is lost.
+    static int MaxBattleTurns();
     engine::Vector3 MapCenterPosition() const;
 
     void NewTurn();
@@ -74,6 +77,8 @@ private:
     engine::Ref<CharacterEntity> activeCharacter_;
     int currentWave_ = 0;
     int turnCount_ = 0;
+    // TurnCount() when the turn limit started counting: the battle's start or the last revive.
+    int turnLimitFrom_ = 0;
 };
 
 }  // namespace vantorra::battle
