@@ -11,6 +11,7 @@
 #include "battle/Damage.h"
 #include "battle/GamePlayFormation.h"
 #include "battle/GamePlayManager.h"
+#include "battle/HitRoll.h"
 #include "battle/TargetingRigidbody.h"
 #include "data/Attribute.h"
 #include "data/GameDatabase.h"
@@ -54,6 +55,11 @@ bool CharacterEntity::IsPlayerCharacter() const {
     return formation != nullptr && formation->isPlayerFormation;
 }
 
+engine::RandomGenerator& CharacterEntity::BattleRandom() const {
+    GamePlayManager* manager = Manager();
+    return manager != nullptr ? manager->BattleRandom() : engine::Random::Gameplay();
+}
+
 CharacterSkill* CharacterEntity::SelectedSkill() const {
     if (action_ < 0 || action_ >= static_cast<int>(Skills().size())) return nullptr;
     return dynamic_cast<CharacterSkill*>(Skills()[static_cast<size_t>(action_)].get());
@@ -95,45 +101,21 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
                                     float critDamageRate, int hitCount, int fixDamage,
                                     CharacterEntity* attacker) {
     (void)hitCount;  // carried from the skill through the projectile; the numbers ignore it
-    engine::RandomGenerator& random = engine::Random::Gameplay();
-    const data::CalculationAttributes t = GetTotalAttributes();
     const data::GameDatabase* database = data::GameDatabase::Current();
     const float minVary = database != nullptr ? database->minAtkVaryRate : 0.0f;
     const float maxVary = database != nullptr ? database->maxAtkVaryRate : 0.0f;
-
-    const float physical = std::max(static_cast<float>(pAtk) - t.pDef, 0.0f);
-    const float magical = std::max(static_cast<float>(mAtk) - t.mDef, 0.0f);
-    float damage = physical + magical;
-    const float vary = random.Range(minVary, maxVary);
-    // Every step stays in floating point and the amount saturates into the int range at the end:
-    // a plain cast of a damage beyond it is undefined and came out as a heal of -2147483648.
-    damage = damage + static_cast<float>(static_cast<long long>(data::CeilToInt(damage * vary)) +
-                                         fixDamage);
-
-    bool isCritical = false;
-    if (random.Value() <= critChance) {
-        damage = std::ceil(damage * critDamageRate);
-        isCritical = true;
-    }
-    bool isBlocked = false;
-    if (random.Value() <= t.blockChance) {
-        // A rate of 0 or below would divide by zero or turn the hit into a heal; count it as 1.
-        const float rate = t.blockDamageRate > 0 ? t.blockDamageRate : 1.0f;
-        damage = std::ceil(damage / rate);
-        isBlocked = true;
-    }
-    float chance = 0;
-    if (acc >= 1)
-        chance =
-            t.eva != 0 ? static_cast<float>(acc) / t.eva : std::numeric_limits<float>::infinity();
-    const bool isHit = chance >= 0 && random.Value() <= chance;
+    const HitOutcome hit =
+        RollHit(Strike{pAtk, mAtk, acc, critChance, critDamageRate, fixDamage},
+                GetTotalAttributes(), minVary, maxVary, BattleRandom());
+    const bool isCritical = hit.isCritical;
+    const bool isBlocked = hit.isBlocked;
 
     GamePlayManager* manager = Manager();
-    if (!isHit) {
+    if (!hit.isHit) {
         BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(attacker, *this); });
         if (manager != nullptr) manager->SpawnMissText(*this);
     } else {
-        const int amount = data::TruncateToInt(damage);
+        const int amount = hit.damage;
         BattleEvents::Emit(
             [&](BattleObserver& o) { o.OnHit(attacker, *this, amount, isCritical, isBlocked); });
         if (manager != nullptr) {

@@ -91,8 +91,12 @@ void GamePlayManager::Start() {
     currentWave_ = 0;
     turnCount_ = 0;
     turnLimitFrom_ = 0;
-    // Every draw of the battle comes from here on, so the same seed plays the same battle.
-    if (const std::optional<uint32_t> seed = RunSeed()) engine::Random::Seed(*seed);
+    // The same seed plays the same battle. The process-wide generator is seeded too, so that the
+    // service's drops at the finish replay with the battle.
+    if (const std::optional<uint32_t> seed = RunSeed()) {
+        random_.Seed(*seed);
+        engine::Random::Seed(*seed);
+    }
     if (GamePlayFormation* party = playerFormation.Get()) party->EnsureFilled();
     BattleEvents::Emit([&](BattleObserver& o) { o.OnBattleStart(*this); });
     StartRoutine(StartGame());
@@ -123,7 +127,7 @@ void GamePlayManager::NextWave() {
     const data::StageWave& wave = stage->waves[static_cast<size_t>(currentWave_)];
     const std::vector<data::StageFoe>* entries = &wave.foes;
     if (wave.useRandomFoes || wave.foes.empty()) {
-        const data::StageRandomFoe* group = stage->RandomFoes();
+        const data::StageRandomFoe* group = stage->RandomFoes(random_);
         static const std::vector<data::StageFoe> none;
         entries = group != nullptr ? &group->foes : &none;
     }

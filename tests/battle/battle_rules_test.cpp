@@ -9,6 +9,7 @@
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
+#include "battle/HitRoll.h"
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/widgets/Camera.h"
@@ -37,7 +38,9 @@ struct Recorder : BattleObserver {
     int misses = 0;
 };
 
-TEST_F(BattleTest, DamageCases) {
+// The hit roll on its own, without a scene: every case uses chances of 0 or 1, so the seed does
+// not matter.
+TEST(HitRoll, Cases) {
     struct Case {
         const char* name;
         int pAtk, mAtk, fix, acc;
@@ -45,7 +48,7 @@ TEST_F(BattleTest, DamageCases) {
         int damage;  // -1: a miss
         bool critical, blocked;
     };
-    // The target's pDef is 20, its mDef 30, its hp 500; the vary range is 0.
+    // The target's pDef is 20 and its mDef 30; the vary range is 0.
     const Case cases[] = {
         {"defence above attack leaves the fixed damage", 15, 0, 5, 100, 0, 2, 0, 2, 10, 5, false,
          false},
@@ -64,30 +67,34 @@ TEST_F(BattleTest, DamageCases) {
         {"a fixed damage at the int limit saturates", 70, 0, INT_MAX, 100, 0, 2, 0, 2, 10, INT_MAX,
          false, false},
     };
-    content.knight->attributes.mDef = data::Int32Attribute{{30, 30, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        content.knight->attributes.eva =
-            data::Int32Attribute{{static_cast<int>(c.eva), static_cast<int>(c.eva), 1}};
-        content.db.characterBaseAttributes.blockChance = c.block;
-        content.db.characterBaseAttributes.blockDamageRate = c.blockRate;
-        CharacterEntity* target = Place(party, 0, content.knight);
-        Recorder recorder;
-        target->ReceiveDamage(c.pAtk, c.mAtk, c.acc, c.crit, c.critRate, 1, c.fix);
-        if (c.damage < 0) {
-            EXPECT_EQ(recorder.misses, 1);
-            EXPECT_EQ(target->Hp(), 500);
-        } else {
-            ASSERT_EQ(recorder.hits.size(), 1u);
-            EXPECT_EQ(recorder.hits[0].damage, c.damage);
-            EXPECT_EQ(recorder.hits[0].critical, c.critical);
-            EXPECT_EQ(recorder.hits[0].blocked, c.blocked);
-            if (c.damage == INT_MAX)
-                EXPECT_LT(target->Hp(), 0);
-            else
-                EXPECT_EQ(target->Hp(), 500 - c.damage);
-        }
+        data::CalculationAttributes target;
+        target.pDef = 20;
+        target.mDef = 30;
+        target.eva = c.eva;
+        target.blockChance = c.block;
+        target.blockDamageRate = c.blockRate;
+        engine::RandomGenerator random(11);
+        const HitOutcome hit =
+            RollHit(Strike{c.pAtk, c.mAtk, c.acc, c.crit, c.critRate, c.fix}, target, 0, 0, random);
+        EXPECT_EQ(hit.isHit, c.damage >= 0);
+        if (c.damage < 0) continue;
+        EXPECT_EQ(hit.damage, c.damage);
+        EXPECT_EQ(hit.isCritical, c.critical);
+        EXPECT_EQ(hit.isBlocked, c.blocked);
     }
+}
+
+TEST_F(BattleTest, AHitTakesItsDamageOffHpAndAMissNothing) {
+    CharacterEntity* target = Place(party, 0, content.knight);  // pDef 20, hp 500
+    Recorder recorder;
+    target->ReceiveDamage(70, 0, 100, 0, 2, 1, 0);
+    target->ReceiveDamage(70, 0, 0, 0, 2, 1, 0);
+    ASSERT_EQ(recorder.hits.size(), 1u);
+    EXPECT_EQ(recorder.hits[0].damage, 50);
+    EXPECT_EQ(recorder.misses, 1);
+    EXPECT_EQ(target->Hp(), 450);
 }
 
 TEST_F(BattleTest, VariationStaysInItsRangeAndAMissStillConsumesEveryDraw) {

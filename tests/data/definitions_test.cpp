@@ -130,9 +130,9 @@ TEST(Skills, ApplyChanceBounds) {
     half.applyChanceIncreaseEachLevel = 0.25f;
     int applied = 0;
     for (int i = 0; i < 2000; ++i) {
-        EXPECT_FALSE(never.RandomToApply(1));
-        EXPECT_TRUE(always.RandomToApply(1));
-        applied += half.RandomToApply(1) ? 1 : 0;
+        EXPECT_FALSE(never.RandomToApply(1, engine::Random::Gameplay()));
+        EXPECT_TRUE(always.RandomToApply(1, engine::Random::Gameplay()));
+        applied += half.RandomToApply(1, engine::Random::Gameplay()) ? 1 : 0;
     }
     EXPECT_NEAR(applied / 2000.0, 0.5, 0.05);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
+#include "engine/Random.h"
 
 namespace vantorra::data {
 namespace {
@@ -71,7 +72,7 @@ TEST(StagePreview, AStageWithoutFoesPreviewsNothing) {
     ContentFixture content;
     Stage empty("EMPTY");
     EXPECT_TRUE(empty.GetCharacters().empty());
-    EXPECT_EQ(empty.RandomFoes(), nullptr);
+    EXPECT_EQ(empty.RandomFoes(engine::Random::Gameplay()), nullptr);
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     ASSERT_NE(stage, nullptr);
     engine::Random::Seed(7);
     for (int draw = 0; draw < 50; ++draw) {
-        ASSERT_EQ(stage->RandomFoes(), &stage->randomFoes[1]);
+        ASSERT_EQ(stage->RandomFoes(engine::Random::Gameplay()), &stage->randomFoes[1]);
     }
 }
 
