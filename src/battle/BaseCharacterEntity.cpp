@@ -7,6 +7,7 @@
 #include "battle/CharacterBuff.h"
 #include "battle/CharacterSkill.h"
 #include "battle/GamePlayFormation.h"
+#include "data/Attribute.h"
 #include "data/CharacterItem.h"
 #include "data/Skill.h"
 #include "engine/animation/Animator.h"
@@ -78,7 +79,7 @@ data::CalculationAttributes BaseCharacterEntity::GetTotalAttributes() const {
 }
 
 int BaseCharacterEntity::MaxHp() const {
-    return static_cast<int>(GetTotalAttributes().hp);
+    return data::TruncateToInt(GetTotalAttributes().hp);
 }
 
 void BaseCharacterEntity::SetHp(float value) {

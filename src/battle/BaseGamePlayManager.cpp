@@ -223,10 +223,11 @@ engine::Routine BaseGamePlayManager::WinGameRoutine() {
     WinGame();
 }
 
-engine::Routine BaseGamePlayManager::LoseGameRoutine() {
+engine::Routine BaseGamePlayManager::LoseGameRoutine(BattleLossReason reason) {
     isEnding_ = true;
+    lossReason_ = reason;
     const int dead = CountDeadCharacters();
-    BattleEvents::Emit([&](BattleObserver& o) { o.OnLoss(dead); });
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnLoss(dead, reason); });
     co_await engine::WaitSeconds(loseGameDelay);
     if (IBattlePanel* lose = uiLose.Get())
         lose->Show();

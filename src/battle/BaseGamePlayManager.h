@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/BattleEvents.h"
 #include "battle/BattleScreens.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -65,6 +66,8 @@ public:
     bool IsSpeedMultiply();
     void SetIsSpeedMultiply(bool value);
     bool IsEnding() const { return isEnding_; }
+    // Why the last loss of this battle came (the lose screen says so).
+    BattleLossReason LossReason() const { return lossReason_; }
 
     const data::Stage* CastedStage() const;
     int MaxWave() const;
@@ -82,7 +85,7 @@ public:
     // --- flows ---
     void Restart();
     engine::Routine WinGameRoutine();
-    engine::Routine LoseGameRoutine();
+    engine::Routine LoseGameRoutine(BattleLossReason reason = BattleLossReason::PartyDefeated);
     virtual void WinGame();
     virtual void Revive(ErrorAction onError = {});
     virtual void RewardVideo(ErrorAction onError = {});
@@ -103,6 +106,7 @@ protected:
 
     bool isEnding_ = false;
     bool isAutoPlayDirty_ = false;
+    BattleLossReason lossReason_ = BattleLossReason::PartyDefeated;
 
 private:
     std::optional<bool> isAutoPlay_;

@@ -32,6 +32,16 @@ std::string_view BuffRemoveReasonName(BuffRemoveReason reason) {
     return "";
 }
 
+std::string_view BattleLossReasonName(BattleLossReason reason) {
+    switch (reason) {
+        case BattleLossReason::PartyDefeated:
+            return "party_defeated";
+        case BattleLossReason::OutOfTurns:
+            return "out_of_turns";
+    }
+    return "";
+}
+
 std::vector<BattleObserver*>& BattleEvents::List() {
     static std::vector<BattleObserver*> observers;
     return observers;
@@ -196,8 +206,11 @@ void BattleEventLog::OnWin(const service::FinishStageResult& result, int deadCha
               .dump());
 }
 
-void BattleEventLog::OnLoss(int deadCharacters) {
-    Write(Json{{"event", "loss"}, {"deadCharacters", deadCharacters}}.dump());
+void BattleEventLog::OnLoss(int deadCharacters, BattleLossReason reason) {
+    Write(Json{{"event", "loss"},
+               {"deadCharacters", deadCharacters},
+               {"reason", BattleLossReasonName(reason)}}
+              .dump());
 }
 
 void BattleEventLog::OnGiveUp(const service::FinishStageResult& result, int deadCharacters) {

@@ -23,6 +23,12 @@ class GamePlayManager;
 enum class BuffRemoveReason { Expired, Replaced, Death, NotKept };
 std::string_view BuffRemoveReasonName(BuffRemoveReason reason);
 
+// Why a battle was lost: the party fell, or the battle ran out of turns (content's
+// maxBattleTurns) with both sides still standing.
+enum class BattleLossReason { PartyDefeated, OutOfTurns };
+// "party_defeated", "out_of_turns": the event log's words.
+std::string_view BattleLossReasonName(BattleLossReason reason);
+
 class BattleObserver {
 public:
     virtual ~BattleObserver() = default;
@@ -43,8 +49,9 @@ public:
     virtual void OnDeath(const BaseCharacterEntity&) {}
     virtual void OnRevive(const GamePlayManager&) {}
     virtual void OnWin(const service::FinishStageResult&, int /*deadCharacters*/) {}
-    // The last party member fell; the lose screen comes next.
-    virtual void OnLoss(int /*deadCharacters*/) {}
+    // The battle is lost (the last party member fell, or the turns ran out); the lose screen
+    // comes next.
+    virtual void OnLoss(int /*deadCharacters*/, BattleLossReason) {}
     virtual void OnGiveUp(const service::FinishStageResult&, int /*deadCharacters*/) {}
 };
 
@@ -91,7 +98,7 @@ public:
     void OnDeath(const BaseCharacterEntity& character) override;
     void OnRevive(const GamePlayManager& manager) override;
     void OnWin(const service::FinishStageResult& result, int deadCharacters) override;
-    void OnLoss(int deadCharacters) override;
+    void OnLoss(int deadCharacters, BattleLossReason reason) override;
     void OnGiveUp(const service::FinishStageResult& result, int deadCharacters) override;
 
     size_t Lines() const { return lines_; }

@@ -10,6 +10,7 @@
 #include "battle/GameEffect.h"
 #include "battle/GamePlayManager.h"
 #include "data/AnimationData.h"
+#include "data/Attribute.h"
 #include "data/Skill.h"
 #include "data/WeightedRandomizer.h"
 #include "engine/Random.h"
@@ -22,16 +23,16 @@ namespace {
 constexpr float kDefaultDoActionMoveSpeed = 8;
 constexpr float kDefaultActionDoneMoveSpeed = 10;
 
-// Every pick draws from the shared seeded generator, so a battle replays from its seed.
+// Every pick draws from the battle's own seeded generator, so a battle replays from its seed.
 template <class T>
-T* PickOne(const std::vector<T*>& list) {
+T* PickOne(const std::vector<T*>& list, engine::RandomGenerator& random) {
     if (list.empty()) return nullptr;
-    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
 }
 
 template <class T>
-size_t PickIndex(const std::vector<T*>& list) {
-    return static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())));
+size_t PickIndex(const std::vector<T*>& list, engine::RandomGenerator& random) {
+    return static_cast<size_t>(random.Range(0, static_cast<int>(list.size())));
 }
 
 int RandomStrikes(data::AttackScope scope, size_t foes) {
@@ -124,19 +125,19 @@ void CharacterEntity::RandomAction() {
         const auto* skill = dynamic_cast<const CharacterSkill*>(Skills()[i].get());
         if (skill != nullptr && skill->IsReady()) weights.Set(static_cast<int>(i), 5);
     }
-    action_ = data::WeightedRandomizer<int>::From(std::move(weights)).TakeOne();
+    action_ = data::WeightedRandomizer<int>::From(std::move(weights)).TakeOne(BattleRandom());
 
     CharacterEntity* target = nullptr;
     if (action_ == ACTION_ATTACK) {
-        target = PickOne(GamePlayManager::GetFoes(this));
+        target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
     } else if (const CharacterSkill* skill = SelectedSkill();
                skill != nullptr && skill->CastedSkill() != nullptr) {
         switch (skill->CastedSkill()->usageScope) {
             case data::SkillUsageScope::Ally:
-                target = PickOne(GamePlayManager::GetAllies(this));
+                target = PickOne(GamePlayManager::GetAllies(this), BattleRandom());
                 break;
             case data::SkillUsageScope::Enemy:
-                target = PickOne(GamePlayManager::GetFoes(this));
+                target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
                 break;
             case data::SkillUsageScope::Self:
             case data::SkillUsageScope::All:
@@ -197,7 +198,7 @@ engine::Routine CharacterEntity::DoAttackActionRoutine() {
     const auto& animations = AttackAnimations();
     if (!animations.empty()) {
         animation =
-            dynamic_cast<const data::AttackAnimationData*>(animations[PickIndex(animations)]);
+            dynamic_cast<const data::AttackAnimationData*>(animations[PickIndex(animations, BattleRandom())]);
     }
     if (!data::IsRangeAttackOf(animation) && ActionTarget() != nullptr) {
         co_await MoveTo(ActionTarget(), goSpeed);
@@ -255,7 +256,7 @@ engine::Routine CharacterEntity::ApplyBuffsRoutine(const data::Skill* skill, int
         if (entry == nullptr) continue;
         std::vector<CharacterEntity*> allies = GamePlayManager::GetAllies(this);
         std::vector<CharacterEntity*> foes = GamePlayManager::GetFoes(this);
-        if (!entry->RandomToApply(level)) continue;
+        if (!entry->RandomToApply(level, BattleRandom())) continue;
 
         const int index = static_cast<int>(i);
         CharacterEntity* target = ActionTarget();
@@ -318,7 +319,7 @@ engine::Routine CharacterEntity::ApplyBuffsRoutine(const data::Skill* skill, int
             if (count <= 0) continue;
             std::erase(*list, target);
             while (count > 0 && !list->empty()) {
-                const size_t pick = PickIndex(*list);
+                const size_t pick = PickIndex(*list, BattleRandom());
                 (*list)[pick]->ApplyBuff(this, level, skill, index);
                 list->erase(list->begin() + static_cast<std::ptrdiff_t>(pick));
                 --count;
@@ -351,7 +352,7 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
 
         const float pAtkRate = damage.GetPAtkDamageRate(level);
         const float mAtkRate = damage.GetMAtkDamageRate(level);
-        const int fixDamage = static_cast<int>(damage.GetFixDamage(level));
+        const int fixDamage = data::TruncateToInt(damage.GetFixDamage(level));
         const engine::Prefab* damageTemplate = DamageTemplateOf(animation);
         if (StrikesSelected(attack.attackScope)) {
             Attack(ActionTarget(), damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);
@@ -359,7 +360,7 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
         // The action target stays in the list: a random strike may hit it a second time.
         int count = RandomStrikes(attack.attackScope, foes.size());
         while (count > 0 && !foes.empty()) {
-            const size_t pick = PickIndex(foes);
+            const size_t pick = PickIndex(foes, BattleRandom());
             Attack(foes[pick], damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);
             foes.erase(foes.begin() + static_cast<std::ptrdiff_t>(pick));
             --count;

@@ -7,6 +7,7 @@
 #include "battle/BattleEvents.h"
 #include "battle/GameEffect.h"
 #include "battle/GamePlayManager.h"
+#include "data/Attribute.h"
 #include "data/Skill.h"
 #include "player/PlayerItem.h"
 
@@ -66,8 +67,11 @@ CharacterBuff::CharacterBuff(int level, const data::BaseSkill* skill, int buffIn
     }
     const float pRate = PAtkHealRate();
     const float mRate = MAtkHealRate();
-    if (pRate != 0) healAmount_ += static_cast<int>(std::ceil(pRate * giverAttributes.pAtk));
-    if (mRate != 0) healAmount_ += static_cast<int>(std::ceil(mRate * giverAttributes.mAtk));
+    // Each part saturates, and so does their sum: a rate of 1e30 heals as much as an int holds.
+    long long heal = healAmount_;
+    if (pRate != 0) heal += data::CeilToInt(pRate * giverAttributes.pAtk);
+    if (mRate != 0) heal += data::CeilToInt(mRate * giverAttributes.mAtk);
+    healAmount_ = data::SaturateToInt(heal);
     ApplyHeal();
 }
 

@@ -11,7 +11,9 @@
 #include "battle/Damage.h"
 #include "battle/GamePlayFormation.h"
 #include "battle/GamePlayManager.h"
+#include "battle/HitRoll.h"
 #include "battle/TargetingRigidbody.h"
+#include "data/Attribute.h"
 #include "data/GameDatabase.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -53,6 +55,11 @@ bool CharacterEntity::IsPlayerCharacter() const {
     return formation != nullptr && formation->isPlayerFormation;
 }
 
+engine::RandomGenerator& CharacterEntity::BattleRandom() const {
+    GamePlayManager* manager = Manager();
+    return manager != nullptr ? manager->BattleRandom() : engine::Random::Gameplay();
+}
+
 CharacterSkill* CharacterEntity::SelectedSkill() const {
     if (action_ < 0 || action_ >= static_cast<int>(Skills().size())) return nullptr;
     return dynamic_cast<CharacterSkill*>(Skills()[static_cast<size_t>(action_)].get());
@@ -64,13 +71,16 @@ void CharacterEntity::Attack(CharacterEntity* target, float pAtkRate, float mAtk
                              int fixDamage) {
     if (target == nullptr) return;
     const data::CalculationAttributes a = GetTotalAttributes();
-    target->ReceiveDamage(static_cast<int>(std::ceil(a.pAtk * pAtkRate)),
-                          static_cast<int>(std::ceil(a.mAtk * mAtkRate)), static_cast<int>(a.acc),
-                          a.critChance, a.critDamageRate, hitCount, fixDamage, this);
+    target->ReceiveDamage(data::CeilToInt(a.pAtk * pAtkRate), data::CeilToInt(a.mAtk * mAtkRate),
+                          data::TruncateToInt(a.acc), a.critChance, a.critDamageRate, hitCount,
+                          fixDamage, this);
 }
 
 void CharacterEntity::Attack(CharacterEntity* target, const engine::Prefab* damageTemplate,
                              float pAtkRate, float mAtkRate, int hitCount, int fixDamage) {
+    // Nobody to strike (an automatic attack on a wave whose foes are all dead): a projectile
+    // without a target would never land, and the attacker waits for its projectiles.
+    if (target == nullptr) return;
     if (damageTemplate == nullptr) {
         Attack(target, pAtkRate, mAtkRate, hitCount, fixDamage);
         return;
@@ -91,42 +101,21 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
                                     float critDamageRate, int hitCount, int fixDamage,
                                     CharacterEntity* attacker) {
     (void)hitCount;  // carried from the skill through the projectile; the numbers ignore it
-    engine::RandomGenerator& random = engine::Random::Gameplay();
-    const data::CalculationAttributes t = GetTotalAttributes();
     const data::GameDatabase* database = data::GameDatabase::Current();
     const float minVary = database != nullptr ? database->minAtkVaryRate : 0.0f;
     const float maxVary = database != nullptr ? database->maxAtkVaryRate : 0.0f;
-
-    const float physical = std::max(static_cast<float>(pAtk) - t.pDef, 0.0f);
-    const float magical = std::max(static_cast<float>(mAtk) - t.mDef, 0.0f);
-    float damage = physical + magical;
-    const float vary = random.Range(minVary, maxVary);
-    damage = damage + static_cast<float>(static_cast<int>(std::ceil(damage * vary)) + fixDamage);
-
-    bool isCritical = false;
-    if (random.Value() <= critChance) {
-        damage = std::ceil(damage * critDamageRate);
-        isCritical = true;
-    }
-    bool isBlocked = false;
-    if (random.Value() <= t.blockChance) {
-        // A rate of 0 or below would divide by zero or turn the hit into a heal; count it as 1.
-        const float rate = t.blockDamageRate > 0 ? t.blockDamageRate : 1.0f;
-        damage = std::ceil(damage / rate);
-        isBlocked = true;
-    }
-    float chance = 0;
-    if (acc >= 1)
-        chance =
-            t.eva != 0 ? static_cast<float>(acc) / t.eva : std::numeric_limits<float>::infinity();
-    const bool isHit = chance >= 0 && random.Value() <= chance;
+    const HitOutcome hit =
+        RollHit(Strike{pAtk, mAtk, acc, critChance, critDamageRate, fixDamage},
+                GetTotalAttributes(), minVary, maxVary, BattleRandom());
+    const bool isCritical = hit.isCritical;
+    const bool isBlocked = hit.isBlocked;
 
     GamePlayManager* manager = Manager();
-    if (!isHit) {
+    if (!hit.isHit) {
         BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(attacker, *this); });
         if (manager != nullptr) manager->SpawnMissText(*this);
     } else {
-        const int amount = static_cast<int>(damage);
+        const int amount = hit.damage;
         BattleEvents::Emit(
             [&](BattleObserver& o) { o.OnHit(attacker, *this, amount, isCritical, isBlocked); });
         if (manager != nullptr) {

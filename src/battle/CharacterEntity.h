@@ -18,6 +18,7 @@ class Skill;
 }  // namespace vantorra::data
 namespace vantorra::engine {
 class CapsuleCollider;
+class RandomGenerator;
 class Rigidbody;
 }  // namespace vantorra::engine
 
@@ -58,6 +59,9 @@ public:
     GamePlayManager* Manager() const;
     bool IsActiveCharacter() const;
     bool IsPlayerCharacter() const;
+    // What this character's draws come from: the battle's own generator, or the process-wide
+    // gameplay one for a character outside a battle scene (tests on bare formations).
+    engine::RandomGenerator& BattleRandom() const;
     // The selected skill; nullptr while the action is the normal attack or out of range.
     CharacterSkill* SelectedSkill() const;
 

@@ -1,6 +1,7 @@
 // The turn-based battle: scene set-up, entrance, waves, the turn order, taps and auto play.
 #include "battle/GamePlayManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "battle/BattleEvents.h"
@@ -8,7 +9,9 @@
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayFormation.h"
+#include "data/Attribute.h"
 #include "data/CharacterItem.h"
+#include "data/GameDatabase.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
 #include "engine/Log.h"
@@ -87,8 +90,13 @@ void GamePlayManager::SetupEnvironment() {
 void GamePlayManager::Start() {
     currentWave_ = 0;
     turnCount_ = 0;
-    // Every draw of the battle comes from here on, so the same seed plays the same battle.
-    if (const std::optional<uint32_t> seed = RunSeed()) engine::Random::Seed(*seed);
+    turnLimitFrom_ = 0;
+    // The same seed plays the same battle. The process-wide generator is seeded too, so that the
+    // service's drops at the finish replay with the battle.
+    if (const std::optional<uint32_t> seed = RunSeed()) {
+        random_.Seed(*seed);
+        engine::Random::Seed(*seed);
+    }
     if (GamePlayFormation* party = playerFormation.Get()) party->EnsureFilled();
     BattleEvents::Emit([&](BattleObserver& o) { o.OnBattleStart(*this); });
     StartRoutine(StartGame());
@@ -119,7 +127,7 @@ void GamePlayManager::NextWave() {
     const data::StageWave& wave = stage->waves[static_cast<size_t>(currentWave_)];
     const std::vector<data::StageFoe>* entries = &wave.foes;
     if (wave.useRandomFoes || wave.foes.empty()) {
-        const data::StageRandomFoe* group = stage->RandomFoes();
+        const data::StageRandomFoe* group = stage->RandomFoes(random_);
         static const std::vector<data::StageFoe> none;
         entries = group != nullptr ? &group->foes : &none;
     }
@@ -149,6 +157,13 @@ void GamePlayManager::NextWave() {
 // else can act twice in a row; a dead character's count stays at 0.
 void GamePlayManager::NewTurn() {
     if (CharacterEntity* previous = activeCharacter_.Get()) previous->currentTimeCount = 0;
+    // Two sides that cannot hurt each other, or a healer that out-heals every hit, would play
+    // for ever; past the limit the battle is lost, and the lose screen lets the player go on.
+    if (turnCount_ - turnLimitFrom_ >= MaxBattleTurns()) {
+        activeCharacter_.Reset();
+        StartRoutine(LoseGameRoutine(BattleLossReason::OutOfTurns));
+        return;
+    }
     CharacterEntity* best = nullptr;
     int bestCount = INT_MIN;
     for (GamePlayFormation* formation : {playerFormation.Get(), foeFormation.Get()}) {
@@ -158,9 +173,11 @@ void GamePlayManager::NewTurn() {
                 candidate->currentTimeCount = 0;
                 continue;
             }
-            int increment = static_cast<int>(candidate->GetTotalAttributes().spd);
+            int increment = data::TruncateToInt(candidate->GetTotalAttributes().spd);
             if (increment <= 1) increment = 1;
-            candidate->currentTimeCount += increment;
+            // Saturates: a speed near the int limit would overflow the count in two turns.
+            candidate->currentTimeCount = data::SaturateToInt(
+                static_cast<long long>(candidate->currentTimeCount) + increment);
             if (candidate->currentTimeCount > bestCount) {
                 best = candidate;
                 bestCount = candidate->currentTimeCount;
@@ -283,6 +300,11 @@ void GamePlayManager::ShowTargetScopesOrDoAction(CharacterEntity& character) {
     }
 }
 
+int GamePlayManager::MaxBattleTurns() {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    return database != nullptr ? std::max(1, database->maxBattleTurns) : 300;
+}
+
 int GamePlayManager::CountDeadCharacters() const {
     const GamePlayFormation* party = playerFormation.Get();
     return party != nullptr ? party->CountDeadCharacters() : 0;
@@ -291,6 +313,8 @@ int GamePlayManager::CountDeadCharacters() const {
 void GamePlayManager::OnRevive() {
     BaseGamePlayManager::OnRevive();
     if (GamePlayFormation* party = playerFormation.Get()) party->Revive();
+    // A revive bought after running out of turns buys a fresh run of them.
+    turnLimitFrom_ = turnCount_;
     BattleEvents::Emit([&](BattleObserver& o) { o.OnRevive(*this); });
     NewTurn();
 }

@@ -6,6 +6,7 @@
 
 #include "battle/BaseGamePlayManager.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 
 namespace vantorra::engine {
 class Camera;
@@ -42,7 +43,14 @@ public:
     int CurrentWave() const { return currentWave_; }
     // Turns started in this battle (for the event log and the balancing tool).
     int TurnCount() const { return turnCount_; }
+    // The content's maxBattleTurns (300 without a database): turns the battle may take, counted
+    // afresh after a revive, before it is lost.
+    static int MaxBattleTurns();
     engine::Vector3 MapCenterPosition() const;
+    // Every draw of the battle (actions, targets, hits, buffs, random foe groups) comes from here,
+    // seeded with the run's seed when the battle starts: the service's loot and drops draw from
+    // their own generator, so neither shifts the other.
+    engine::RandomGenerator& BattleRandom() { return random_; }
 
     void NewTurn();
     void NotifyEndAction(CharacterEntity& character);
@@ -74,6 +82,9 @@ private:
     engine::Ref<CharacterEntity> activeCharacter_;
     int currentWave_ = 0;
     int turnCount_ = 0;
+    // TurnCount() when the turn limit started counting: the battle's start or the last revive.
+    int turnLimitFrom_ = 0;
+    engine::RandomGenerator random_;
 };
 
 }  // namespace vantorra::battle

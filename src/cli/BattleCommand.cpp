@@ -141,7 +141,7 @@ int Run(const BattleOptions& options) {
                 lastError = error;
             };
             if (eventLog) battle::BattleEvents::Add(eventLog.get());
-            int wins = 0, turns = 0, rating = 0, played = 0;
+            int wins = 0, outOfTurns = 0, turns = 0, rating = 0, played = 0;
             for (int i = 0; i < options.runs; ++i) {
                 scenes::HeadlessBattleOptions run;
                 run.seed = options.seed + static_cast<uint32_t>(i);
@@ -167,21 +167,27 @@ int Run(const BattleOptions& options) {
                 }
                 ++played;
                 wins += result.won ? 1 : 0;
+                outOfTurns += result.outOfTurns ? 1 : 0;
                 turns += result.turns;
                 rating += result.rating;
                 if (options.runs == 1) {
                     std::printf("%s: %s in %d turns, rating %d, %d dead, %.1f game seconds\n",
-                                options.stage.c_str(), result.won ? "won" : "lost", result.turns,
+                                options.stage.c_str(),
+                                result.won          ? "won"
+                                : result.outOfTurns ? "lost (out of turns)"
+                                                    : "lost",
+                                result.turns,
                                 result.rating, result.deadCharacters, result.gameSeconds);
                 }
             }
             if (options.runs > 1 && played > 0) {
                 std::printf(
                     "%s: %d battles (seeds %u..%u): win rate %.1f%%, average %.1f turns, average "
-                    "rating %.2f\n",
+                    "rating %.2f, %d out of turns\n",
                     options.stage.c_str(), played, options.seed,
                     options.seed + static_cast<uint32_t>(played - 1), 100.0 * wins / played,
-                    static_cast<double>(turns) / played, static_cast<double>(rating) / played);
+                    static_cast<double>(turns) / played, static_cast<double>(rating) / played,
+                    outOfTurns);
             }
             if (eventLog) battle::BattleEvents::Remove(eventLog.get());
             battle::BattleHost::ShowErrorHandler() = {};

@@ -1,6 +1,7 @@
 // Curve evaluation, scaling and the experience sum; the rounding rules of the whole game live here.
 #include "data/Attribute.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -98,8 +99,11 @@ std::string SingleAttribute::ToJson() const {
 }
 
 int TotalExpToLevel(const Int32Attribute& expTable, int targetLevel, int maxLevel) {
+    // Nothing stands above the maximum level, so the sum stops there: a foe or helper authored
+    // at level 2,147,483,647 would otherwise loop two billion times.
+    const int lastLevel = std::min(targetLevel, std::max(maxLevel, 1));
     long long total = 0;
-    for (int level = 1; level < targetLevel; ++level) {
+    for (int level = 1; level < lastLevel; ++level) {
         total += expTable.Calculate(level, maxLevel);
     }
     return SaturateToInt(total);

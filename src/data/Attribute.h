@@ -35,7 +35,8 @@ struct SingleAttribute : Attribute<float> {
 };
 
 // Total experience to reach targetLevel from nothing: the table at each level 1 .. targetLevel - 1
-// (0 when targetLevel <= 1). Saturates at the 32-bit range.
+// (0 when targetLevel <= 1). A target above maxLevel counts as maxLevel. Saturates at the 32-bit
+// range.
 int TotalExpToLevel(const Int32Attribute& expTable, int targetLevel, int maxLevel);
 
 // Float to int conversions that never leave the 32-bit range (NaN gives 0).

@@ -68,6 +68,9 @@ public:
     bool resetItemLevelAfterEvolve = false;
     // How models and items are drawn (the pack's looks section); not part of any rule.
     LookTable looks;
+    // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
+    // healer out-healing every hit) would otherwise go on for ever.
+    int maxBattleTurns = 300;
 
     // Rebuilds every map from the lists, from scratch. The first entry with an id wins; absent,
     // empty-id and repeated entries are skipped without a message (the content loader is the one

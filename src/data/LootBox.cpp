@@ -19,10 +19,14 @@ std::string LootBoxReward::ToJson() const {
         .Str();
 }
 
-const LootBoxReward* LootBox::RandomReward() const {
+const LootBoxReward* LootBox::RandomReward(engine::RandomGenerator& random) const {
     WeightedRandomizer<const LootBoxReward*>::Weights weights;
     for (const LootBoxReward& reward : lootboxRewards) weights.Add(&reward, reward.randomWeight);
-    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights)).TakeOne();
+    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights)).TakeOne(random);
+}
+
+const LootBoxReward* LootBox::RandomReward() const {
+    return RandomReward(engine::Random::Gameplay());
 }
 
 std::string LootBox::ToJson() const {

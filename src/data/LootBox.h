@@ -10,6 +10,10 @@
 #include "data/ItemAmount.h"
 #include "data/PresentationRef.h"
 
+namespace vantorra::engine {
+class RandomGenerator;
+}
+
 namespace vantorra::data {
 
 enum class LootBoxRequirementType : int16_t { RequireSoftCurrency = 0, RequireHardCurrency = 1 };
@@ -42,6 +46,8 @@ public:
     std::vector<LootBoxReward> lootboxRewards;
 
     // One reward picked by weight, or nullptr when there are none.
+    const LootBoxReward* RandomReward(engine::RandomGenerator& random) const;
+    // The same from the process-wide gameplay generator (the service's draws).
     const LootBoxReward* RandomReward() const;
     std::string ToJson() const;
 };

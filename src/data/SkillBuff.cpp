@@ -22,8 +22,8 @@ CalculationAttributes BaseSkillBuff::GetAttributes(int level) const {
     return attributes + attributesIncreaseEachLevel * static_cast<float>(level);
 }
 
-bool BaseSkillBuff::RandomToApply(int level) const {
-    return engine::Random::Value() < GetApplyChance(level);
+bool BaseSkillBuff::RandomToApply(int level, engine::RandomGenerator& random) const {
+    return random.Value() < GetApplyChance(level);
 }
 
 int SkillBuff::GetApplyTurns(int level) const {

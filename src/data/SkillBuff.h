@@ -6,6 +6,10 @@
 #include "data/PresentationRef.h"
 #include "data/SkillScopes.h"
 
+namespace vantorra::engine {
+class RandomGenerator;
+}
+
 namespace vantorra::data {
 
 struct BaseSkillBuff {
@@ -33,9 +37,9 @@ struct BaseSkillBuff {
     float GetMAtkHealRate(int level) const;
     // attributes + attributesIncreaseEachLevel * level (flat stats of the increase round up).
     CalculationAttributes GetAttributes(int level) const;
-    // A gameplay draw in [0, 1] strictly below the apply chance: a chance of 1 fails only on a draw
+    // A draw from `random` in [0, 1] strictly below the apply chance: a chance of 1 fails only on a draw
     // of exactly 1, a chance above 1 always applies, 0 never does.
-    bool RandomToApply(int level) const;
+    bool RandomToApply(int level, engine::RandomGenerator& random) const;
 };
 
 struct SkillBuff : BaseSkillBuff {

@@ -20,10 +20,10 @@ void AddFoes(const std::vector<StageFoe>& foes, OrderedMap<std::string, PreviewI
 
 }  // namespace
 
-const StageRandomFoe* Stage::RandomFoes() const {
+const StageRandomFoe* Stage::RandomFoes(engine::RandomGenerator& random) const {
     WeightedRandomizer<const StageRandomFoe*>::Weights weights;
     for (const StageRandomFoe& group : randomFoes) weights.Add(&group, group.randomWeight);
-    return WeightedRandomizer<const StageRandomFoe*>::From(std::move(weights)).TakeOne();
+    return WeightedRandomizer<const StageRandomFoe*>::From(std::move(weights)).TakeOne(random);
 }
 
 std::vector<PreviewItem> Stage::GetCharacters() const {

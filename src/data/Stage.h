@@ -5,6 +5,10 @@
 
 #include "data/BaseStage.h"
 
+namespace vantorra::engine {
+class RandomGenerator;
+}
+
 namespace vantorra::data {
 
 class CharacterItem;
@@ -36,7 +40,7 @@ public:
     std::vector<StageRandomFoe> randomFoes;
 
     // One group picked by weight, or nullptr when there are none.
-    const StageRandomFoe* RandomFoes() const;
+    const StageRandomFoe* RandomFoes(engine::RandomGenerator& random) const;
     // Every random group's foes first (whichever will be drawn), then the foes of the waves that
     // do not use random foes; each (character, level) pair once, keyed "<character id>_<level>".
     std::vector<PreviewItem> GetCharacters() const override;

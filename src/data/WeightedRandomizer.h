@@ -12,7 +12,8 @@
 
 namespace vantorra::data {
 
-// Draws come from the engine's gameplay generator, so a battle replays from its seed.
+// The pick draws from the generator it is given: the battle's own (seeded per session, so a
+// battle replays from its seed) or the service's.
 //
 // Worked example, weights {A: 1, B: 3}: sorted ascending that is A(1), B(3), sum 4, roll in
 // [0, 4). Roll 0 is below A's 1 -> A. Roll 2: not below 1, subtract -> 1, below B's 3 -> B. So A is
@@ -31,14 +32,14 @@ public:
     // Weight of drawing nothing; the game leaves it at 0.
     int noResultWeight = 0;
 
-    T TakeOne() const {
+    T TakeOne(engine::RandomGenerator& random) const {
         const std::vector<std::pair<T, int>> sorted = Sort(weights_);
         if (sorted.empty()) return T{};
         long long sum = 0;
         for (const auto& pair : sorted) sum += pair.second;
         const long long noResult = std::max(noResultWeight, 0);
         const int total = static_cast<int>(std::min<long long>(sum + noResult, INT_MAX));
-        int roll = engine::Random::Gameplay().Range(0, total);
+        int roll = random.Range(0, total);
         // The draws from sum upwards are the no-result share (exactly noResultWeight of them).
         if (noResult > 0 && roll >= sum) return T{};
         T selected = sorted.back().first;

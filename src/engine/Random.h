@@ -1,5 +1,6 @@
-// Seedable random numbers. Everything that decides gameplay draws from Random::Gameplay(), so a
-// battle replays from its seed; presentation-only draws (which sound, which scenery piece) use
+// Seedable random numbers. A battle draws from a RandomGenerator of its own, seeded per session
+// (GamePlayManager::BattleRandom), so it replays from its seed; the service's gameplay draws (loot
+// boxes, drops) come from Random::Gameplay(); presentation-only draws (which sound, which scenery piece) use
 // Random::Presentation() so they can never shift the gameplay sequence. Ids and secrets never come
 // from here: see Guid.h.
 #pragma once

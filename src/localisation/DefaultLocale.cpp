@@ -18,6 +18,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::TITLE_HARD_CURRENCY, "Gem(s)"},
         {GameText::TITLE_STAGE_STAMINA, "Stamina"},
         {GameText::COMBAT_MISS, "Miss"},
+        {GameText::BATTLE_OUT_OF_TURNS, "Out of turns"},
         {GameText::TITLE_LEVEL, "Level"},
         {GameText::TITLE_COLLECT_EXP, "Collect Exp"},
         {GameText::TITLE_EVOLVE_PRICE, "Evolve Price"},

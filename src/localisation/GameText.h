@@ -19,6 +19,8 @@ struct GameText {
     static constexpr const char* TITLE_HARD_CURRENCY = "TEXT_TITLE_HARD_CURRENCY";
     static constexpr const char* TITLE_STAGE_STAMINA = "TEXT_TITLE_STAGE_STAMINA";
     static constexpr const char* COMBAT_MISS = "TEXT_COMBAT_MISS";
+    // The lose screen's reason when a battle reaches its turn limit.
+    static constexpr const char* BATTLE_OUT_OF_TURNS = "TEXT_BATTLE_OUT_OF_TURNS";
     static constexpr const char* TITLE_LEVEL = "TEXT_TITLE_LEVEL";
     static constexpr const char* TITLE_COLLECT_EXP = "TEXT_TITLE_COLLECT_EXP";
     static constexpr const char* TITLE_EVOLVE_PRICE = "TEXT_TITLE_EVOLVE_PRICE";

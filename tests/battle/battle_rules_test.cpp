@@ -1,5 +1,6 @@
 // Damage, hp and death, buffs and their ticks, cooldowns, scopes, random choices, the turn order,
 // formations and scenery, on bare formations built by the fixture.
+#include <climits>
 #include <set>
 
 #include "BattleFixture.h"
@@ -8,6 +9,7 @@
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
+#include "battle/HitRoll.h"
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/widgets/Camera.h"
@@ -36,44 +38,63 @@ struct Recorder : BattleObserver {
     int misses = 0;
 };
 
-TEST_F(BattleTest, DamageCases) {
+// The hit roll on its own, without a scene: every case uses chances of 0 or 1, so the seed does
+// not matter.
+TEST(HitRoll, Cases) {
     struct Case {
         const char* name;
-        int pAtk, fix, acc;
-        float crit, block, blockRate, eva;
+        int pAtk, mAtk, fix, acc;
+        float crit, critRate, block, blockRate, eva;
         int damage;  // -1: a miss
         bool critical, blocked;
     };
-    // The target's pDef is 20, its hp 500; the vary range is 0 unless a case sets it.
+    // The target's pDef is 20 and its mDef 30; the vary range is 0.
     const Case cases[] = {
-        {"defence above attack leaves the fixed damage", 15, 5, 100, 0, 0, 2, 10, 5, false, false},
-        {"critical doubles", 70, 0, 100, 1, 0, 2, 10, 100, true, false},
-        {"critical and blocked halves the double", 70, 0, 100, 1, 1, 2, 10, 50, true, true},
-        {"a block rate of 0 counts as 1", 70, 0, 100, 0, 1, 0, 10, 50, false, true},
-        {"accuracy below 1 misses", 70, 0, 0, 0, 0, 2, 10, -1, false, false},
-        {"evasion 0 is always hit", 70, 0, 5, 0, 0, 2, 0, 50, false, false},
-        {"accuracy twice the evasion is always hit", 70, 0, 200, 0, 0, 2, 100, 50, false, false},
+        {"defence above attack leaves the fixed damage", 15, 0, 5, 100, 0, 2, 0, 2, 10, 5, false,
+         false},
+        {"magic attack above the magic defence adds", 15, 70, 0, 100, 0, 2, 0, 2, 10, 40, false,
+         false},
+        {"physical and magical add up", 70, 40, 0, 100, 0, 2, 0, 2, 10, 60, false, false},
+        {"critical doubles", 70, 0, 0, 100, 1, 2, 0, 2, 10, 100, true, false},
+        {"critical and blocked halves the double", 70, 0, 0, 100, 1, 2, 1, 2, 10, 50, true, true},
+        {"a block rate of 0 counts as 1", 70, 0, 0, 100, 0, 2, 1, 0, 10, 50, false, true},
+        {"accuracy below 1 misses", 70, 0, 0, 0, 0, 2, 0, 2, 10, -1, false, false},
+        {"evasion 0 is always hit", 70, 0, 0, 5, 0, 2, 0, 2, 0, 50, false, false},
+        {"accuracy twice the evasion is always hit", 70, 0, 0, 200, 0, 2, 0, 2, 100, 50, false,
+         false},
+        {"a critical rate of 1e30 saturates, never heals", 70, 0, 0, 100, 1, 1e30f, 0, 2, 10,
+         INT_MAX, true, false},
+        {"a fixed damage at the int limit saturates", 70, 0, INT_MAX, 100, 0, 2, 0, 2, 10, INT_MAX,
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        content.knight->attributes.eva =
-            data::Int32Attribute{{static_cast<int>(c.eva), static_cast<int>(c.eva), 1}};
-        content.db.characterBaseAttributes.blockChance = c.block;
-        content.db.characterBaseAttributes.blockDamageRate = c.blockRate;
-        CharacterEntity* target = Place(party, 0, content.knight);
-        Recorder recorder;
-        target->ReceiveDamage(c.pAtk, 0, c.acc, c.crit, 2, 1, c.fix);
-        if (c.damage < 0) {
-            EXPECT_EQ(recorder.misses, 1);
-            EXPECT_EQ(target->Hp(), 500);
-        } else {
-            ASSERT_EQ(recorder.hits.size(), 1u);
-            EXPECT_EQ(recorder.hits[0].damage, c.damage);
-            EXPECT_EQ(recorder.hits[0].critical, c.critical);
-            EXPECT_EQ(recorder.hits[0].blocked, c.blocked);
-            EXPECT_EQ(target->Hp(), 500 - c.damage);
-        }
+        data::CalculationAttributes target;
+        target.pDef = 20;
+        target.mDef = 30;
+        target.eva = c.eva;
+        target.blockChance = c.block;
+        target.blockDamageRate = c.blockRate;
+        engine::RandomGenerator random(11);
+        const HitOutcome hit =
+            RollHit(Strike{c.pAtk, c.mAtk, c.acc, c.crit, c.critRate, c.fix}, target, 0, 0, random);
+        EXPECT_EQ(hit.isHit, c.damage >= 0);
+        if (c.damage < 0) continue;
+        EXPECT_EQ(hit.damage, c.damage);
+        EXPECT_EQ(hit.isCritical, c.critical);
+        EXPECT_EQ(hit.isBlocked, c.blocked);
     }
+}
+
+TEST_F(BattleTest, AHitTakesItsDamageOffHpAndAMissNothing) {
+    CharacterEntity* target = Place(party, 0, content.knight);  // pDef 20, hp 500
+    Recorder recorder;
+    target->ReceiveDamage(70, 0, 100, 0, 2, 1, 0);
+    target->ReceiveDamage(70, 0, 0, 0, 2, 1, 0);
+    ASSERT_EQ(recorder.hits.size(), 1u);
+    EXPECT_EQ(recorder.hits[0].damage, 50);
+    EXPECT_EQ(recorder.misses, 1);
+    EXPECT_EQ(target->Hp(), 450);
 }
 
 TEST_F(BattleTest, VariationStaysInItsRangeAndAMissStillConsumesEveryDraw) {
@@ -326,6 +347,17 @@ TEST_F(BattleTest, ProjectileLandsAndTheAttackerWaitsForIt) {
     EXPECT_TRUE(archer->IsDoingAction());
     Frames(120);
     EXPECT_EQ(recorder.hits.size() + static_cast<size_t>(recorder.misses), 1u);
+    EXPECT_TRUE(archer->Damages().empty());
+    EXPECT_FALSE(archer->IsDoingAction());
+}
+
+TEST_F(BattleTest, AShotWithNobodyToAimAtEndsTheActionAtOnce) {
+    // A wave whose foes are dead on arrival (no hp) leaves an automatic attack without a target;
+    // a projectile with no target never lands, and the archer waited for it for ever.
+    CharacterEntity* archer = Place(party, 0, content.archer);
+    archer->RandomAction();
+    ASSERT_EQ(archer->ActionTarget(), nullptr);
+    Frames(120);
     EXPECT_TRUE(archer->Damages().empty());
     EXPECT_FALSE(archer->IsDoingAction());
 }

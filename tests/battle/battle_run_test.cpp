@@ -85,5 +85,24 @@ TEST_F(BattleRunTest, WavesComeInOrderAndTheWinReportsTheDeadAndTheRewards) {
     EXPECT_GT(result.rating, 0);
 }
 
+TEST_F(BattleRunTest, ABattleNobodyCanWinEndsLostWhenItRunsOutOfTurns) {
+    // Nobody has any attack, so no hit, heal or poison moves anybody's hp.
+    for (data::CharacterItem* hero : {content_.knight, content_.archer, content_.goblin})
+        hero->attributes.pAtk = data::Int32Attribute{};
+    content_.db.maxBattleTurns = 20;
+    scenes::HeadlessBattleResult result;
+    std::istringstream lines(Play(4, &result));
+    nlohmann::json loss;
+    for (std::string line; std::getline(lines, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["event"] == "loss") loss = event;
+    }
+    EXPECT_FALSE(result.won);
+    EXPECT_TRUE(result.outOfTurns);
+    EXPECT_EQ(result.turns, 20);
+    EXPECT_EQ(loss["reason"], "out_of_turns");
+    EXPECT_EQ(loss["deadCharacters"], 0);
+}
+
 }  // namespace
 }  // namespace vantorra::battle::testing

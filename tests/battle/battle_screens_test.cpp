@@ -331,6 +331,7 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     int frames = 0;
     while (!Active("Lose") && frames++ < 20000) ui_.Frames(1);
     ASSERT_TRUE(Active("Lose"));
+    EXPECT_EQ(Text("Lose/Card/Reason"), "") << "a fallen party needs no reason";
     const int gems = player::PlayerCurrency::HardCurrency()->Amount();
     ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Lose/Card/Revive"), "");
     EXPECT_TRUE(errors_.empty());
@@ -340,6 +341,33 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     for (BaseCharacterEntity* c : Manager()->playerFormation.Get()->CharacterList()) {
         EXPECT_FLOAT_EQ(c->Hp(), static_cast<float>(c->MaxHp()));
     }
+}
+
+TEST_F(BattleScreensTest, AStalemateIsLostOutOfTurnsAndARevivePlaysAFreshRunOfTurns) {
+    for (data::CharacterItem* hero : {content_.knight, content_.archer, content_.goblin})
+        hero->attributes.pAtk = data::Int32Attribute{};
+    content_.db.maxBattleTurns = 12;
+    app::LanguageManager language;
+    language.defaultLanguageKey = "NONE";
+    language.languageList.push_back(
+        app::Language{"FRA", {{"TEXT_BATTLE_OUT_OF_TURNS", "Plus de tours"}}});
+    language.Start();
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    Start();
+    int frames = 0;
+    while (!Active("Lose") && frames++ < 20000) ui_.Frames(1);
+    ASSERT_TRUE(Active("Lose"));
+    EXPECT_EQ(Manager()->TurnCount(), 12);
+    EXPECT_EQ(Manager()->LossReason(), BattleLossReason::OutOfTurns);
+    EXPECT_EQ(Text("Lose/Card/Reason"), "Out of turns");
+    language.ChangeLanguage("FRA");
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Lose/Card/Revive"), "");
+    EXPECT_FALSE(Manager()->IsEnding());
+    frames = 0;
+    while (!Active("Lose") && frames++ < 20000) ui_.Frames(1);
+    ASSERT_TRUE(Active("Lose"));
+    EXPECT_EQ(Manager()->TurnCount(), 24);
+    EXPECT_EQ(Text("Lose/Card/Reason"), "Plus de tours") << "the reason comes from the language table";
 }
 
 TEST_F(BattleScreensTest, AWinWithAStrangerHelperOffersTheFriendRequestBeforeTheWinScreen) {

@@ -87,8 +87,10 @@ TEST(TotalExpToLevel, SumsTheTableBelowTheTargetLevel) {
     EXPECT_EQ(TotalExpToLevel(table, 2, 5), 100);
     EXPECT_EQ(TotalExpToLevel(table, 3, 5), 300);
     EXPECT_EQ(TotalExpToLevel(table, 5, 5), 1000);
-    // Past the maximum the table keeps growing along the curve.
-    EXPECT_EQ(TotalExpToLevel(table, 7, 5), 1000 + 500 + 600);
+    // Nothing stands above the maximum, whatever level is asked for.
+    EXPECT_EQ(TotalExpToLevel(table, 7, 5), 1000);
+    EXPECT_EQ(TotalExpToLevel(table, INT_MAX, 5), 1000);
+    EXPECT_EQ(TotalExpToLevel(table, INT_MAX, 0), 0);
     EXPECT_EQ(TotalExpToLevel(Curve(INT_MAX, INT_MAX, 1), 4, 10), INT_MAX);
 }
 

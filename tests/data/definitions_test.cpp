@@ -1,5 +1,7 @@
 // Behaviour of the individual definition kinds: stacking, kind names, helper experience, evolve
 // rules, package store texts, skill numbers by level, animation timing and experience bars.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
@@ -36,6 +38,11 @@ TEST(FakePlayers, ExperienceFromThePlayerTableAndTheCharacterTier) {
     helper.mainCharacterLevel = 4;
     EXPECT_EQ(helper.GetExp(content.db), 50 + 100);
     EXPECT_EQ(helper.GetMainCharacterExp(), 300);
+    // A helper authored at the top of the int range stands at the maximum levels.
+    helper.level = INT_MAX;
+    helper.mainCharacterLevel = INT_MAX;
+    EXPECT_EQ(helper.GetExp(content.db), 50 + 100 + 150 + 200 + 250 + 300 + 350 + 400 + 450);
+    EXPECT_EQ(helper.GetMainCharacterExp(), 400);
     helper.mainCharacter = nullptr;
     EXPECT_EQ(helper.GetMainCharacterExp(), 0);
     CharacterItem tierless("TIERLESS");
@@ -123,9 +130,9 @@ TEST(Skills, ApplyChanceBounds) {
     half.applyChanceIncreaseEachLevel = 0.25f;
     int applied = 0;
     for (int i = 0; i < 2000; ++i) {
-        EXPECT_FALSE(never.RandomToApply(1));
-        EXPECT_TRUE(always.RandomToApply(1));
-        applied += half.RandomToApply(1) ? 1 : 0;
+        EXPECT_FALSE(never.RandomToApply(1, engine::Random::Gameplay()));
+        EXPECT_TRUE(always.RandomToApply(1, engine::Random::Gameplay()));
+        applied += half.RandomToApply(1, engine::Random::Gameplay()) ? 1 : 0;
     }
     EXPECT_NEAR(applied / 2000.0, 0.5, 0.05);
 }

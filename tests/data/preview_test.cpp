@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
+#include "engine/Random.h"
 
 namespace vantorra::data {
 namespace {
@@ -40,12 +41,12 @@ TEST(StagePreview, EachCharacterAndLevelOnceAtItsFirstPlace) {
         StageRandomFoe{{StageFoe{content.mage, 2}}, 0},
         StageRandomFoe{{StageFoe{content.knight, 5}, StageFoe{content.mage, 3}}, 5}};
     // Experience puts each foe exactly at its level (100 per level in the fixture tier, maximum 5;
-    // a level past the maximum keeps counting so the surplus stays collected).
+    // a level past the maximum stands at the maximum, but keeps its own entry).
     EXPECT_EQ(Summary(stage.GetCharacters()), (std::vector<Seen>{{"MAGE_2", "MAGE", 1, 100},
                                                                  {"KNIGHT_5", "KNIGHT", 1, 400},
                                                                  {"MAGE_3", "MAGE", 1, 200},
                                                                  {"MAGE_1", "MAGE", 1, 0},
-                                                                 {"KNIGHT_6", "KNIGHT", 1, 500}}));
+                                                                 {"KNIGHT_6", "KNIGHT", 1, 400}}));
     EXPECT_EQ(stage.GetCharacters()[1].item, content.knight);
 }
 
@@ -71,7 +72,7 @@ TEST(StagePreview, AStageWithoutFoesPreviewsNothing) {
     ContentFixture content;
     Stage empty("EMPTY");
     EXPECT_TRUE(empty.GetCharacters().empty());
-    EXPECT_EQ(empty.RandomFoes(), nullptr);
+    EXPECT_EQ(empty.RandomFoes(engine::Random::Gameplay()), nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Picker::Weights WeightsOf(std::initializer_list<std::pair<std::string, int>> ent
 
 std::map<std::string, int> Draw(const Picker& picker, int draws) {
     std::map<std::string, int> counts;
-    for (int i = 0; i < draws; ++i) ++counts[picker.TakeOne()];
+    for (int i = 0; i < draws; ++i) ++counts[picker.TakeOne(engine::Random::Gameplay())];
     return counts;
 }
 
@@ -85,14 +85,15 @@ TEST_F(WeightedRandomizerTest, SortIsAscendingAndStable) {
     EXPECT_EQ(sorted, expected);
 }
 
-TEST_F(WeightedRandomizerTest, TheSameSeedReplaysTheSameDraws) {
+TEST_F(WeightedRandomizerTest, TheSameSeedReplaysTheSameDrawsFromTheGivenGenerator) {
     const Picker picker = Picker::From(WeightsOf({{"A", 1}, {"B", 1}, {"C", 1}}));
-    std::vector<std::string> first;
-    for (int i = 0; i < 50; ++i) first.push_back(picker.TakeOne());
-    engine::Random::Seed(20240611);
-    std::vector<std::string> second;
-    for (int i = 0; i < 50; ++i) second.push_back(picker.TakeOne());
+    engine::RandomGenerator one(77), other(77);
+    const float untouched = engine::RandomGenerator(20240611).Value();
+    std::vector<std::string> first, second;
+    for (int i = 0; i < 50; ++i) first.push_back(picker.TakeOne(one));
+    for (int i = 0; i < 50; ++i) second.push_back(picker.TakeOne(other));
     EXPECT_EQ(first, second);
+    EXPECT_EQ(engine::Random::Value(), untouched) << "the process-wide generator drew nothing";
 }
 
 TEST_F(WeightedRandomizerTest, LootBoxRewardsAndFoeGroupsAreDrawnByWeight) {
@@ -108,7 +109,7 @@ TEST_F(WeightedRandomizerTest, LootBoxRewardsAndFoeGroupsAreDrawnByWeight) {
 
     Stage& stage = *content.stage1;
     stage.randomFoes = {StageRandomFoe{{}, 0}, StageRandomFoe{{}, 2}, StageRandomFoe{{}, 0}};
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(stage.RandomFoes(), &stage.randomFoes[1]);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(stage.RandomFoes(engine::Random::Gameplay()), &stage.randomFoes[1]);
     LootBox empty("EMPTY");
     EXPECT_EQ(empty.RandomReward(), nullptr);
 }

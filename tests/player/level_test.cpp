@@ -1,5 +1,7 @@
 // Level from experience for players and owned items: the tables, the maximum level and the
 // experience beyond it, the cache and what makes it recalculate, and records standing at a level.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
@@ -145,8 +147,8 @@ TEST_F(ItemLevel, CreateActorItemWithLevelStandsExactlyAtThatLevel) {
         int collectExp;
     } cases[] = {
         {3, 200, 3, 0}, {1, 0, 1, 0}, {0, 0, 1, 0}, {-2, 0, 1, 0}, {5, 400, 5, 0},
-        // Beyond the maximum the curve goes on (100 a level) and the surplus is collected.
-        {7, 600, 5, 200},
+        // Nothing stands beyond the maximum, however high the level asked for.
+        {7, 400, 5, 0}, {INT_MAX, 400, 5, 0},
     };
     for (const auto& c : cases) {
         const auto foe = PlayerItem::CreateActorItemWithLevel(*content.knight, c.level);

@@ -265,6 +265,8 @@ UILose* BuildLose(GameObject* canvas) {
     GameObject* card = Dialog(canvas, "Lose", "Defeated");
     auto* lose = card->Parent()->AddComponent<UILose>();
     lose->hideOnCreate = true;
+    lose->textReason = FixedLabel(card, "Reason", "", 28, ui::Theme::Current().mutedText,
+                                  {0.5f, 0.5f}, {0, 115}, {600, 40});
     lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, {0, 40});
     lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, {0, -30},
                                       ui::ButtonStyle::Secondary);

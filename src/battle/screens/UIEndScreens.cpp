@@ -3,6 +3,8 @@
 
 #include "battle/GamePlayManager.h"
 #include "engine/World.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 
 namespace vantorra::battle::screens {
 
@@ -21,6 +23,13 @@ GamePlayManager* UILose::Manager() {
 
 void UILose::Show() {
     BattlePanel<ui::UIBase>::Show();
+    if (engine::Text* reason = textReason.Get()) {
+        const GamePlayManager* manager = Manager();
+        const bool outOfTurns =
+            manager != nullptr && manager->LossReason() == BattleLossReason::OutOfTurns;
+        reason->SetText(outOfTurns ? app::LanguageManager::GetText(app::GameText::BATTLE_OUT_OF_TURNS)
+                                   : std::string());
+    }
     BindOnce(buttonRevive, this, "OnClickRevive", [this] { OnClickRevive(); });
     BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
     BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });

@@ -8,6 +8,7 @@
 #include "battle/screens/BattlePanel.h"
 #include "engine/Object.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
 #include "ui/UIBase.h"
 
 namespace vantorra::battle {
@@ -21,6 +22,8 @@ public:
     engine::Ref<engine::Button> buttonRevive;
     engine::Ref<engine::Button> buttonRestart;
     engine::Ref<engine::Button> buttonGiveUp;
+    // Why the battle was lost, when it was not the party falling ("Out of turns"); optional.
+    engine::Ref<engine::Text> textReason;
 
     void Show() override;
     void OnClickRevive();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace vantorra::data::loader {
 
@@ -19,6 +20,13 @@ size_t CodePoints(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
+}
+
+// 1.5, -0.1, 1e+30: the value as an author would recognise it in a message.
+std::string ShortNumber(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
 }
 
 bool IsHexColour(std::string_view text) {
@@ -232,7 +240,7 @@ bool ReadFloat(const Node& node, float& out, double min, double max, const char*
         return false;
     }
     if (number < min || number > max) {
-        std::string reason = "out of range";
+        std::string reason = ShortNumber(number) + " is out of range";
         if (rule != nullptr) {
             reason += ": ";
             reason += rule;
@@ -246,10 +254,14 @@ bool ReadFloat(const Node& node, float& out, double min, double max, const char*
 
 // A curve is {"minValue": 10, "maxValue": 100, "growth": 1} or the short form [10, 100, 1].
 bool ObjectReader::Curve(std::string_view key, Int32Attribute& out, bool nonNegative) {
+    return nonNegative ? Curve(key, out, 0, "this table cannot go below 0")
+                       : Curve(key, out, INT_MIN, nullptr);
+}
+
+bool ObjectReader::Curve(std::string_view key, Int32Attribute& out, long long minimum,
+                         const char* rule) {
     const Node node = Field(key);
     if (!node.Present()) return false;
-    const long long minimum = nonNegative ? 0 : INT_MIN;
-    const char* rule = nonNegative ? "this table cannot go below 0" : nullptr;
     Int32Attribute curve;
     const size_t errorsBefore = node.messages->errors.size();
     if (node.value->is_array()) {
@@ -305,7 +317,19 @@ bool ObjectReader::Stats(std::string_view key, CalculationAttributes& out) {
         {"blockChance", &s.blockChance},
         {"blockDamageRate", &s.blockDamageRate},
     };
-    for (const auto& [name, target] : fields) reader.Float(name, *target);
+    // The flat values and their rates may be anything finite (a nerf lowers them); chances and
+    // damage factors are kept where a hit stays a hit: a critical rate of 1e30 would saturate
+    // every strike, a negative one would turn it into a heal.
+    for (const auto& [name, target] : fields) {
+        const std::string_view field = name;
+        if (field == "critChance" || field == "blockChance") {
+            reader.Float(name, *target, 0, 1, "a chance is between 0 and 1");
+        } else if (field == "critDamageRate" || field == "blockDamageRate") {
+            reader.Float(name, *target, 0, 100, "a damage rate is between 0 and 100");
+        } else {
+            reader.Float(name, *target);
+        }
+    }
     return true;
 }
 

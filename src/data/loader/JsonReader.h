@@ -110,6 +110,9 @@ public:
     bool Float(std::string_view key, float& out, double min = -3.4e38, double max = 3.4e38,
                const char* rule = nullptr);
     bool Curve(std::string_view key, Int32Attribute& out, bool nonNegative);
+    // A curve whose two ends are at least `minimum`, `rule` saying why.
+    bool Curve(std::string_view key, Int32Attribute& out, long long minimum, const char* rule);
+    // Chances are read within 0..1 and critical and block damage rates within 0..100.
     bool Stats(std::string_view key, CalculationAttributes& out);
     bool Icon(std::string_view key, IconRef& out);
     bool Asset(std::string_view key, AssetRef& out);

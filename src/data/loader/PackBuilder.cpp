@@ -267,6 +267,18 @@ void PackBuilder::CheckPack() {
         }
     }
 
+    // Helpers are read before the game settings, so their player level is checked here.
+    const int playerMaxLevel = std::max(1, db->playerMaxLevel);
+    for (size_t i = 0; i < pendingHelpers_.size() && i < db->fakePlayers.size(); ++i) {
+        FakePlayer& helper = db->fakePlayers[i];
+        if (helper.level <= playerMaxLevel) continue;
+        pendingHelpers_[i].Child("level").Warning(
+            "level " + std::to_string(helper.level) + " is above the game's playerMaxLevel " +
+            std::to_string(playerMaxLevel) + "; the helper stands at level " +
+            std::to_string(playerMaxLevel));
+        helper.level = playerMaxLevel;
+    }
+
     if (db->softCurrency.id == db->hardCurrency.id && !pendingGame_.empty()) {
         pendingGame_.front().Warning("the soft and hard currency share the id \"" +
                                      db->softCurrency.id + "\"; the hard currency replaces it");
@@ -322,6 +334,17 @@ const EquipmentItem* PackBuilder::RefEquipment(const Node& node) {
 }
 const Stage* PackBuilder::RefStage(const Node& node) {
     return Ref<Stage>(node, stages, "stage");
+}
+
+int PackBuilder::ClampToMaxLevel(const Node& node, int level, const ItemTier* tier,
+                                 const char* who) {
+    if (tier == nullptr) return level;
+    const int maxLevel = std::max(1, tier->maxLevel);
+    if (level <= maxLevel) return level;
+    node.Warning("level " + std::to_string(level) + " is above the maximum level " +
+                 std::to_string(maxLevel) + " of tier \"" + tier->Id() + "\"; " + who +
+                 " stands at level " + std::to_string(maxLevel));
+    return maxLevel;
 }
 
 bool PackBuilder::ReadItemAmount(const Node& node, ItemAmount& out) {

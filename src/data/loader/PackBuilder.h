@@ -102,6 +102,10 @@ public:
     const EquipmentItem* RefEquipment(const Node& node);
     const Stage* RefStage(const Node& node);
 
+    // A level above the maximum of its tier is warned about at `node` and comes back as that
+    // maximum; nothing stands above it, and summing the experience up to it would spin.
+    static int ClampToMaxLevel(const Node& node, int level, const ItemTier* tier, const char* who);
+
     // {"item": id, "amount": n}: a known item and an amount of at least 1.
     bool ReadItemAmount(const Node& node, ItemAmount& out);
 

@@ -53,8 +53,13 @@ void PackBuilder::ReadHelper(const Node& node, FakePlayer& helper) {
         helper.mainCharacter = RefHero(reader.Field("mainCharacter"));
     }
     helper.mainCharacterLevel = 1;
-    reader.Int("mainCharacterLevel", helper.mainCharacterLevel, 1, INT_MAX,
-               "a character is at least level 1");
+    if (reader.Int("mainCharacterLevel", helper.mainCharacterLevel, 1, INT_MAX,
+                   "a character is at least level 1") &&
+        helper.mainCharacter != nullptr) {
+        helper.mainCharacterLevel =
+            ClampToMaxLevel(reader.Field("mainCharacterLevel"), helper.mainCharacterLevel,
+                            helper.mainCharacter->itemTier, "the helper's character");
+    }
 }
 
 void PackBuilder::ReadGame(const Node& node) {
@@ -115,14 +120,7 @@ void PackBuilder::ReadGame(const Node& node) {
     for (const Node& entry : reader.Field("unlockStages").Entries()) {
         if (const Stage* stage = RefStage(entry)) game.unlockStages.push_back(stage);
     }
-    if (reader.Stats("characterBaseAttributes", game.characterBaseAttributes)) {
-        const CalculationAttributes& base = game.characterBaseAttributes;
-        const Node baseNode = reader.Field("characterBaseAttributes");
-        if (base.critChance < 0 || base.critChance > 1 || base.blockChance < 0 ||
-            base.blockChance > 1) {
-            baseNode.Error("critChance and blockChance are chances between 0 and 1");
-        }
-    }
+    reader.Stats("characterBaseAttributes", game.characterBaseAttributes);
     // A blocked hit divides by the total blockDamageRate; keep it positive where blocks happen.
     if (game.characterBaseAttributes.blockDamageRate <= 0 && AnythingBlocks(game)) {
         reader.Field("characterBaseAttributes")
@@ -139,6 +137,8 @@ void PackBuilder::ReadGame(const Node& node) {
         reader.Field("maxAtkVaryRate").Error("maxAtkVaryRate is below minAtkVaryRate");
     }
     reader.Bool("resetItemLevelAfterEvolve", game.resetItemLevelAfterEvolve);
+    reader.Int("maxBattleTurns", game.maxBattleTurns, 1, INT_MAX,
+               "a battle lasts at least 1 turn");
 }
 
 }  // namespace vantorra::data::loader

@@ -20,7 +20,10 @@ void ReadBaseItem(PackBuilder& pack, ObjectReader& reader, BaseItem& item) {
     if (reader.Required("itemTier")) item.itemTier = pack.RefTier(reader.Field("itemTier"));
 }
 
-void ReadActorItem(PackBuilder& pack, ObjectReader& reader, BaseActorItem& item) {
+// Heroes need hp at every level: a character placed with 0 is dead before its first turn.
+enum class ActorKind { Hero, Equipment };
+
+void ReadActorItem(PackBuilder& pack, ObjectReader& reader, BaseActorItem& item, ActorKind kind) {
     ReadBaseItem(pack, reader, item);
     reader.Bool("useFixSellPrice", item.useFixSellPrice);
     reader.Int("fixSellPrice", item.fixSellPrice, 0, INT_MAX, "a price cannot be negative");
@@ -37,7 +40,13 @@ void ReadActorItem(PackBuilder& pack, ObjectReader& reader, BaseActorItem& item)
         {"hp", &a.hp},     {"pAtk", &a.pAtk}, {"pDef", &a.pDef}, {"mAtk", &a.mAtk},
         {"mDef", &a.mDef}, {"spd", &a.spd},   {"eva", &a.eva},   {"acc", &a.acc},
     };
-    for (const auto& [name, curve] : fields) curves.Curve(name, *curve, true);
+    for (const auto& [name, curve] : fields) {
+        if (kind == ActorKind::Hero && curve == &a.hp) {
+            curves.Curve(name, *curve, 1, "a hero needs at least 1 hp");
+        } else {
+            curves.Curve(name, *curve, true);
+        }
+    }
 }
 
 // {"requiredMaterials": [{"item", "amount"}], "evolveItem": id}; the result must be of the same
@@ -90,7 +99,7 @@ void PackBuilder::ReadTier(const Node& node, ItemTier& tier) {
 
 void PackBuilder::ReadHero(const Node& node, CharacterItem& hero) {
     ObjectReader reader(node);
-    ReadActorItem(*this, reader, hero);
+    ReadActorItem(*this, reader, hero, ActorKind::Hero);
     for (const Node& entry : reader.Field("attackAnimations").Entries()) {
         if (const auto* animation = RefAttackAnimation(entry)) {
             hero.attackAnimations.push_back(animation);
@@ -109,7 +118,7 @@ void PackBuilder::ReadHero(const Node& node, CharacterItem& hero) {
 
 void PackBuilder::ReadEquipment(const Node& node, EquipmentItem& equipment) {
     ObjectReader reader(node);
-    ReadActorItem(*this, reader, equipment);
+    ReadActorItem(*this, reader, equipment, ActorKind::Equipment);
     reader.Stats("extraAttributes", equipment.extraAttributes);
     if (reader.TextList("equippablePositions", equipment.equippablePositions)) {
         for (size_t i = 0; i < equipment.equippablePositions.size(); ++i) {

@@ -85,8 +85,11 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
             named += character.Present() && !character.value->is_null() ? 1 : 0;
             foe.character =
                 character.Present() && character.value->is_null() ? nullptr : RefHero(character);
-            if (foeReader.Required("level")) {
-                foeReader.Int("level", foe.level, 1, INT_MAX, "a foe is at least level 1");
+            if (foeReader.Required("level") &&
+                foeReader.Int("level", foe.level, 1, INT_MAX, "a foe is at least level 1") &&
+                foe.character != nullptr) {
+                foe.level = ClampToMaxLevel(foeReader.Field("level"), foe.level,
+                                            foe.character->itemTier, "the foe");
             }
             foes.push_back(foe);
         }

@@ -19,8 +19,9 @@ public:
         rating = result.rating;
         deadCharacters = dead;
     }
-    void OnLoss(int dead) override {
+    void OnLoss(int dead, battle::BattleLossReason reason) override {
         lost = true;
+        lossReason = reason;
         deadCharacters = dead;
     }
     void OnGiveUp(const service::FinishStageResult& result, int dead) override {
@@ -29,6 +30,7 @@ public:
         deadCharacters = dead;
     }
     bool finished = false, won = false, lost = false;
+    battle::BattleLossReason lossReason = battle::BattleLossReason::PartyDefeated;
     int rating = 0, deadCharacters = 0;
 };
 
@@ -79,6 +81,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     }
     result.finished = watcher.finished;
     result.won = watcher.won;
+    result.outOfTurns = watcher.lost && watcher.lossReason == battle::BattleLossReason::OutOfTurns;
     result.rating = watcher.rating;
     result.deadCharacters = watcher.deadCharacters;
     result.gameSeconds = world.Time().time - start;

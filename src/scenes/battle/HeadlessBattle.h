@@ -28,6 +28,8 @@ struct HeadlessBattleResult {
     bool started = false;
     bool finished = false;
     bool won = false;
+    // Lost because the battle reached the content's turn limit, not because the party fell.
+    bool outOfTurns = false;
     // The service's refusal of the start, or why the battle did not end.
     std::string error;
     int turns = 0;

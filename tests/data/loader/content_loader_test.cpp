@@ -107,6 +107,9 @@ std::vector<BrokenCase> BrokenCases() {
         {"an entry without an id",
          With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10}, {"maxLevel": 5}]})"),
          {"tiers.json: /tiers/1: missing field \"id\" of the tier"}},
+        {"an entry with an empty id",
+         With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10}, {"id": ""}]})"),
+         {"tiers.json: /tiers/1/id: an id is a non-empty text, got an empty text"}},
         {"unknown references of every kind",
          With(With(base, "heroes.json", R"({"heroes": [
              {"id": "KNIGHT", "itemTier": "T", "model": "m", "skills": ["fire_bolt"],
@@ -144,7 +147,7 @@ std::vector<BrokenCase> BrokenCases() {
                   "waves": [{"foes": [{"character": "SLIME", "level": 0}]}],
                   "rewardItems": [{"item": "SLIME", "amount": 0, "randomRate": 1.5}]}]})"),
          {"tiers.json: /tiers/0/maxLevel: -1 is out of range: an item tier allows at least level 1",
-          "tiers.json: /tiers/0/expTable/growth: out of range: growth cannot be negative",
+          "tiers.json: /tiers/0/expTable/growth: -0.5 is out of range: growth cannot be negative",
           "tiers.json: /tiers/0/sellPriceTable/minValue: -10 is out of range: this table cannot "
           "go below 0",
           "tiers.json: /tiers/0/evolvePrice: -5 is out of range: a price cannot be negative",
@@ -152,10 +155,45 @@ std::vector<BrokenCase> BrokenCases() {
           "stages.json: /stages/0/randomSoftCurrencyMaxAmount: the maximum (10) is below the "
           "minimum (50)",
           "stages.json: /stages/0/rewardItems/0/amount: 0 is out of range: an amount is at least 1",
-          "stages.json: /stages/0/rewardItems/0/randomRate: out of range: a chance is between 0 "
-          "and 1",
+          "stages.json: /stages/0/rewardItems/0/randomRate: 1.5 is out of range: a chance is "
+          "between 0 and 1",
           "stages.json: /stages/0/waves/0/foes/0/level: 0 is out of range: a foe is at least "
           "level 1"}},
+        // Each of these once stalled or spun a battle: a foe without hp never falls (nor does
+        // anyone notice it is dead), a critical rate of 1e30 saturates every hit.
+        {"levels below 1, heroes without hp, chances and damage rates out of range",
+         With(With(With(With(With(base, "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m", "attributes": {"hp": [0, 100, 1]}},
+             {"id": "SLIME", "itemTier": "T", "model": "m", "attributes": {"hp": [1, -1, 1]}}]})"),
+              "equipment.json", R"({"equipment": [{"id": "RING", "itemTier": "T",
+                  "extraAttributes": {"critChance": 1.5, "critDamageRate": 1e30,
+                                      "blockChance": -0.1, "blockDamageRate": -1}}]})"),
+              "stages.json", R"({"stages": [{"id": "S1",
+                  "waves": [{"foes": [{"character": "SLIME", "level": -5}]}]}]})"),
+              "helpers.json", R"({"helpers": [{"profileName": "Pim", "level": 0,
+                  "mainCharacter": "KNIGHT", "mainCharacterLevel": -5}]})"),
+              "game.json", R"({"game": {"unlockStages": ["S1"], "maxBattleTurns": 0,
+                  "characterBaseAttributes": {"critDamageRate": 101}}})"),
+         {"heroes.json: /heroes/0/attributes/hp/minValue: 0 is out of range: a hero needs at "
+          "least 1 hp",
+          "heroes.json: /heroes/1/attributes/hp/maxValue: -1 is out of range: a hero needs at "
+          "least 1 hp",
+          "equipment.json: /equipment/0/extraAttributes/critChance: 1.5 is out of range: a chance "
+          "is between 0 and 1",
+          "equipment.json: /equipment/0/extraAttributes/critDamageRate: 1e+30 is out of range: a "
+          "damage rate is between 0 and 100",
+          "equipment.json: /equipment/0/extraAttributes/blockChance: -0.1 is out of range: a "
+          "chance is between 0 and 1",
+          "equipment.json: /equipment/0/extraAttributes/blockDamageRate: -1 is out of range: a "
+          "damage rate is between 0 and 100",
+          "stages.json: /stages/0/waves/0/foes/0/level: -5 is out of range: a foe is at least "
+          "level 1",
+          "helpers.json: /helpers/0/level: 0 is out of range: a player is at least level 1",
+          "helpers.json: /helpers/0/mainCharacterLevel: -5 is out of range: a character is at "
+          "least level 1",
+          "game.json: /game/characterBaseAttributes/critDamageRate: 101 is out of range: a "
+          "damage rate is between 0 and 100",
+          "game.json: /game/maxBattleTurns: 0 is out of range: a battle lasts at least 1 turn"}},
         {"a stack below 1, a hero without a model, a bad icon",
          With(base, "heroes.json", R"({"heroes": [
              {"id": "KNIGHT", "itemTier": "T", "maxStack": 0, "model": "",
@@ -304,8 +342,44 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     ASSERT_NE(stage, nullptr);
     engine::Random::Seed(7);
     for (int draw = 0; draw < 50; ++draw) {
-        ASSERT_EQ(stage->RandomFoes(), &stage->randomFoes[1]);
+        ASSERT_EQ(stage->RandomFoes(engine::Random::Gameplay()), &stage->randomFoes[1]);
     }
+}
+
+TEST(ContentLoader, LevelsAboveTheMaximumAreWarnedAboutAndStandAtTheMaximum) {
+    Files files = BasePack();
+    files["stages.json"] = R"({"stages": [{"id": "S1", "waves": [{"foes": [
+        {"character": "SLIME", "level": 11}, {"character": "SLIME", "level": 2147483647},
+        {"character": "SLIME", "level": 10}]}]}]})";
+    files["helpers.json"] = R"({"helpers": [
+        {"profileName": "Pim", "level": 2147483647, "mainCharacter": "KNIGHT",
+         "mainCharacterLevel": 2147483647},
+        {"profileName": "Rowan", "level": 20, "mainCharacter": "KNIGHT", "mainCharacterLevel": 3}]})";
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "playerMaxLevel": 20}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(
+        Texts(result.warnings),
+        ::testing::ElementsAre(
+            "stages.json: /stages/0/waves/0/foes/0/level: level 11 is above the maximum level 10 "
+            "of tier \"T\"; the foe stands at level 10",
+            "stages.json: /stages/0/waves/0/foes/1/level: level 2147483647 is above the maximum "
+            "level 10 of tier \"T\"; the foe stands at level 10",
+            "helpers.json: /helpers/0/mainCharacterLevel: level 2147483647 is above the maximum "
+            "level 10 of tier \"T\"; the helper's character stands at level 10",
+            "helpers.json: /helpers/0/level: level 2147483647 is above the game's playerMaxLevel "
+            "20; the helper stands at level 20"));
+    const GameDatabase& db = *result.database;
+    const auto* stage = dynamic_cast<const Stage*>(db.Stages().Get("S1"));
+    ASSERT_NE(stage, nullptr);
+    for (const StageFoe& foe : stage->waves.at(0).foes) EXPECT_EQ(foe.level, 10);
+    ASSERT_EQ(db.fakePlayers.size(), 2u);
+    EXPECT_EQ(db.fakePlayers[0].level, 20);
+    EXPECT_EQ(db.fakePlayers[0].mainCharacterLevel, 10);
+    EXPECT_EQ(db.fakePlayers[1].level, 20);
+    EXPECT_EQ(db.fakePlayers[1].mainCharacterLevel, 3);
+    EXPECT_EQ(db.maxBattleTurns, 300) << "the default when the game settings leave it out";
 }
 
 TEST(ContentLoader, ATierThatNeedsNoExperienceIsWarnedAbout) {

@@ -1,0 +1,37 @@
+// The hit roll: whether a strike hits, is critical or blocked, and for how much, from the
+// attacker's strike numbers, the target's total attributes and a generator. No scene is needed;
+// CharacterEntity::ReceiveDamage applies the outcome (hp, combat text, hurt animation).
+#pragma once
+
+#include "data/CalculationAttributes.h"
+#include "engine/Random.h"
+
+namespace vantorra::battle {
+
+// What the attacker brings, worked out from its totals by CharacterEntity::Attack.
+struct Strike {
+    int pAtk = 0;
+    int mAtk = 0;
+    int acc = 0;
+    float critChance = 0;
+    float critDamageRate = 0;
+    int fixDamage = 0;
+};
+
+struct HitOutcome {
+    bool isHit = false;
+    bool isCritical = false;
+    bool isBlocked = false;
+    // The amount taken off the target's hp when it hits, saturated into the int range.
+    int damage = 0;
+};
+
+// Worked example, strike pAtk 70, mAtk 40 against pDef 20, mDef 30, a vary range of 0: physical
+// 50 plus magical 10 is 60; a critical (draw <= critChance) with rate 2 makes 120; a block (draw
+// <= the target's blockChance) with rate 2 makes 60; the hit lands when a third draw is within
+// acc / eva. The draws are always made in this order, vary, critical, block, hit, four in all,
+// also for a miss, so the sequence of a battle does not depend on who hits.
+HitOutcome RollHit(const Strike& strike, const data::CalculationAttributes& target, float minVary,
+                   float maxVary, engine::RandomGenerator& random);
+
+}  // namespace vantorra::battle
