@@ -1,12 +1,17 @@
-// Battle benchmark: whole battles of a three-wave stage, five heroes against five foes a wave,
-// headless on auto play through the battle scene and the SQL service (stamina spent, the win or
-// loss reported). Counters: battles per second of real time and game seconds simulated per real
-// second, at the headless frame time of 1/30 s and at double speed. Goals: 100 battles per second
-// and 1,000 game seconds per real second on one core.
+// Battle benchmark: whole battles headless on auto play through the battle scene and the SQL
+// service (stamina spent, the win or loss reported). Counters: battles per second of real time
+// and game seconds simulated per real second, at the headless frame time of 1/30 s and at double
+// speed. Goals: 100 battles per second and 1,000 game seconds per real second on one core.
+// Stages: a synthetic three-wave stage, five heroes against five foes a wave; and the shipped
+// content read through the content loader: its stage 1-4, and a three-wave stage of five shipped
+// foes a wave against five shipped heroes (the pack has no stage that large).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/routing/ServiceResultRouting.h"
@@ -17,6 +22,8 @@
 #include "data/ItemTier.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
+#include "data/loader/ContentDirectory.h"
+#include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -133,7 +140,9 @@ struct BenchContent {
     }
 };
 
-void WholeBattles(benchmark::State& state) {
+// Plays battles of `stage` one after another for one new guest until the benchmark has its time.
+void RunBattles(benchmark::State& state, const data::GameDatabase& database,
+                const data::BaseStage& stage) {
     const bool doubleSpeed = state.range(0) != 0;
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const auto directory = std::filesystem::temp_directory_path() /
@@ -141,11 +150,10 @@ void WholeBattles(benchmark::State& state) {
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     engine::Settings::Open(directory / "settings.json");
-    BenchContent content;
-    data::GameDatabase::SetCurrent(&content.db);
+    data::GameDatabase::SetCurrent(&database);
     player::ClearAllPlayerData();
     double gameSeconds = 0;
-    long long battles = 0, wins = 0;
+    long long battles = 0, wins = 0, turns = 0;
     {
         engine::World world;
         service::SqliteOptions options;
@@ -168,8 +176,7 @@ void WholeBattles(benchmark::State& state) {
             scenes::HeadlessBattleOptions run;
             run.seed = seed++;
             run.doubleSpeed = doubleSpeed;
-            const scenes::HeadlessBattleResult result =
-                scenes::RunHeadlessBattle(world, *content.stage, run);
+            const scenes::HeadlessBattleResult result = scenes::RunHeadlessBattle(world, stage, run);
             if (!result.finished) {
                 state.SkipWithError(result.error.c_str());
                 break;
@@ -177,6 +184,7 @@ void WholeBattles(benchmark::State& state) {
             gameSeconds += result.gameSeconds;
             ++battles;
             wins += result.won ? 1 : 0;
+            turns += result.turns;
         }
         service::BaseGameService::SetCurrent(nullptr);
     }
@@ -186,6 +194,8 @@ void WholeBattles(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s_per_battle"] =
         battles > 0 ? gameSeconds / static_cast<double>(battles) : 0;
+    state.counters["turns_per_battle"] =
+        battles > 0 ? static_cast<double>(turns) / static_cast<double>(battles) : 0;
     state.counters["win_rate"] =
         battles > 0 ? static_cast<double>(wins) / static_cast<double>(battles) : 0;
     battle::BaseGamePlayManager::ResetRun();
@@ -194,7 +204,103 @@ void WholeBattles(benchmark::State& state) {
     engine::Settings::Close();
     std::filesystem::remove_all(directory);
 }
+
+void WholeBattles(benchmark::State& state) {
+    BenchContent content;
+    RunBattles(state, content.db, *content.stage);
+}
 BENCHMARK(WholeBattles)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("double_speed")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The shipped pack as the game loads it, with two changes that leave every battle as authored:
+// stamina does not run out, and a win gives no experience, so the heroes stay at their start
+// level and every battle of the run is the same fight on another seed. Five start heroes fill
+// the formation for the five-a-side stage made here.
+struct ShippedContent {
+    std::unique_ptr<data::GameDatabase> db;
+    const data::BaseStage* stage14 = nullptr;
+    data::Stage* fiveAside = nullptr;
+
+    ShippedContent() {
+        std::error_code code;
+        auto loaded = data::loader::LoadContentPack(data::loader::DefaultContentDirectory(
+            std::filesystem::read_symlink("/proc/self/exe", code)));
+        if (!loaded.Ok()) {
+            for (const auto& message : loaded.errors)
+                std::fprintf(stderr, "%s\n", message.ToString().c_str());
+            std::fprintf(stderr, "the shipped content pack did not load\n");
+            std::exit(1);
+        }
+        db = std::move(loaded.database);
+        auto character = [this](const char* id) {
+            const auto* found = dynamic_cast<const data::CharacterItem*>(db->Items().Get(id));
+            if (found == nullptr) {
+                std::fprintf(stderr, "the shipped pack has no character %s\n", id);
+                std::exit(1);
+            }
+            return found;
+        };
+        db->stageStamina.maxAmountTable = Curve(1000000, 1000000);
+        db->startCharacters = {character("AERIN"), character("KESTREL"), character("MIRELLE"),
+                               character("BRANN"), character("TAMSIN")};
+        fiveAside = db->Create<data::Stage>("BENCH_FIVE_A_SIDE");
+        fiveAside->requireStamina = 1;
+        const struct {
+            const char* foe;
+            int level;
+        } waves[3][5] = {
+            {{"GOBLIN", 1}, {"CAVE_BAT", 1}, {"GOBLIN", 1}, {"MIRE_SLIME", 1}, {"CAVE_BAT", 1}},
+            {{"GOBLIN", 2}, {"GOBLIN_SHAMAN", 1}, {"MIRE_SLIME", 2}, {"CAVE_BAT", 2}, {"GOBLIN", 2}},
+            {{"DUNE_BANDIT", 2}, {"GOBLIN", 2}, {"GOBLIN_SHAMAN", 2}, {"GOBLIN", 2}, {"CAVE_BAT", 2}},
+        };
+        for (const auto& wave : waves) {
+            data::StageWave w;
+            for (const auto& foe : wave) w.foes.push_back({character(foe.foe), foe.level});
+            fiveAside->waves.push_back(w);
+        }
+        if (const data::BaseStage* const* found = db->Stages().Find("STAGE_1_4")) stage14 = *found;
+        if (stage14 == nullptr) {
+            std::fprintf(stderr, "the shipped pack has no stage STAGE_1_4\n");
+            std::exit(1);
+        }
+        if (const auto* authored = dynamic_cast<const data::Stage*>(stage14)) {
+            fiveAside->environment = authored->environment;
+        }
+        db->stages.push_back(fiveAside);
+        db->unlockStages.push_back(fiveAside);
+        db->unlockStages.push_back(stage14);
+        for (const data::BaseStage* stage : db->stages) {
+            auto* editable = const_cast<data::BaseStage*>(stage);
+            editable->rewardPlayerExp = 0;
+            editable->rewardCharacterExp = 0;
+        }
+        db->Setup();
+    }
+};
+
+ShippedContent& Shipped() {
+    static ShippedContent content;
+    return content;
+}
+
+void ShippedStage14(benchmark::State& state) {
+    RunBattles(state, *Shipped().db, *Shipped().stage14);
+}
+BENCHMARK(ShippedStage14)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("double_speed")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void ShippedFiveAside(benchmark::State& state) {
+    RunBattles(state, *Shipped().db, *Shipped().fiveAside);
+}
+BENCHMARK(ShippedFiveAside)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("double_speed")

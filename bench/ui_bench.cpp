@@ -8,10 +8,18 @@
 // frame, all views polling), and opening the inventory (goal: under 50 ms). They are measured on
 // the inventory screen alone and in the whole manage scene (header, tab bar, every panel built,
 // the banner), reached the way a new player reaches it.
+// `--items N` adds the large inventory: opening it and one unchanged frame with N and with 2N
+// owned items (goals at N = 10,000: open under 100 ms, at 2N under 2.5 times that; a frame under
+// 2 ms), and prints the figures and the ratio of 2N to N after the run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,12 +180,13 @@ const data::GameDatabase& Content() {
     return *database;
 }
 
-// A player with 1,000 owned heroes and 500 equipment pieces: the first heroes fill a formation's
-// slots, every other equipment piece is worn by a hero.
+// A player owning `count` items, two heroes to every equipment piece (1,000 heroes and 500 pieces
+// by default): the first heroes fill a formation's slots, every other equipment piece is worn by
+// a hero.
 struct OwnedItems {
     std::vector<std::shared_ptr<player::PlayerItem>> items;
 
-    OwnedItems() {
+    explicit OwnedItems(int count = 1500) {
         const data::GameDatabase& database = Content();
         data::GameDatabase::SetCurrent(&database);
         player::ClearAllPlayerData();
@@ -194,7 +203,7 @@ struct OwnedItems {
             database.stageFormations.empty() ? std::string() : database.stageFormations.front().id;
         std::string lastHero;
         int slot = 0;
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto item = std::make_shared<player::PlayerItem>();
             item->SetId("item-" + std::to_string(i));
             item->SetPlayerId(me->Id());
@@ -307,6 +316,84 @@ void BM_InventoryFrameAfterResult(benchmark::State& state) {
     state.SetLabel("routing a result that updated 10 items, then the frame (goal < 2 ms)");
 }
 BENCHMARK(BM_InventoryFrameAfterResult)->Unit(benchmark::kMicrosecond);
+
+// The large inventory of `--items N`: mean milliseconds per figure and item count, printed after
+// the run.
+std::map<std::pair<std::string, int>, double>& LargeFigures() {
+    static std::map<std::pair<std::string, int>, double> figures;
+    return figures;
+}
+
+double MeanMilliseconds(std::chrono::steady_clock::duration total, benchmark::State& state) {
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(
+        1, state.iterations()));
+    return std::chrono::duration<double, std::milli>(total).count() / iterations;
+}
+
+void BM_LargeInventoryOpen(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const int count = static_cast<int>(state.range(0));
+    OwnedItems owned(count);
+    InventoryScreen screen;
+    bool heroes = true;
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        screen.Open(heroes);
+        total += std::chrono::steady_clock::now() - begin;
+        heroes = !heroes;
+    }
+    LargeFigures()[{"open", count}] = MeanMilliseconds(total, state);
+    state.SetLabel("show + first frame, the heroes or the equipment in turn");
+}
+
+void BM_LargeInventoryFrameUnchanged(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const int count = static_cast<int>(state.range(0));
+    OwnedItems owned(count);
+    InventoryScreen screen;
+    screen.Open(true);
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        screen.world.Tick(1.0f / 60);
+        total += std::chrono::steady_clock::now() - begin;
+    }
+    LargeFigures()[{"frame", count}] = MeanMilliseconds(total, state);
+    state.SetLabel("every hero card polling, nothing changed");
+}
+
+void RegisterLargeInventory(int items) {
+    benchmark::RegisterBenchmark("BM_LargeInventoryOpen", BM_LargeInventoryOpen)
+        ->Arg(items)
+        ->Arg(items * 2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LargeInventoryFrameUnchanged",
+                                 BM_LargeInventoryFrameUnchanged)
+        ->Arg(items)
+        ->Arg(items * 2)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void PrintLargeInventory(int items) {
+    const auto figure = [](const char* name, int count) {
+        const auto found = LargeFigures().find({name, count});
+        return found == LargeFigures().end() ? -1.0 : found->second;
+    };
+    const double open = figure("open", items), open2 = figure("open", items * 2);
+    const double frame = figure("frame", items), frame2 = figure("frame", items * 2);
+    if (open < 0 || open2 < 0) return;  // filtered out
+    std::printf("\nInventory of %d and %d items:\n", items, items * 2);
+    std::printf("  open  %6d items: %9.2f ms (goal at 10,000: < 100 ms)\n", items, open);
+    std::printf("  open  %6d items: %9.2f ms, %.2fx the %d figure (goal < 2.5x)\n", items * 2,
+                open2, open > 0 ? open2 / open : 0.0, items);
+    if (frame >= 0 && frame2 >= 0) {
+        std::printf("  unchanged frame %6d items: %7.3f ms (goal at 10,000: < 2 ms)\n", items,
+                    frame);
+        std::printf("  unchanged frame %6d items: %7.3f ms, %.2fx\n", items * 2, frame2,
+                    frame > 0 ? frame2 / frame : 0.0);
+    }
+}
 
 // The game started headless in a fresh data directory, a new guest in the manage scene owning
 // 1,000 heroes and 500 equipment pieces more (written through the service's store, then read back
@@ -461,4 +548,32 @@ BENCHMARK(BM_ManageSceneFrameAfterResult)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmark library's own flags plus `--items N` (also `--items=N`).
+int main(int argc, char** argv) {
+    int items = 0;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const char* value = nullptr;
+        if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) {
+            value = argv[++i];
+        } else if (std::strncmp(argv[i], "--items=", 8) == 0) {
+            value = argv[i] + 8;
+        } else {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        items = std::atoi(value);
+        if (items <= 0) {
+            std::fprintf(stderr, "--items wants a positive number of items, not \"%s\"\n", value);
+            return 2;
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
+    if (items > 0) RegisterLargeInventory(items);
+    benchmark::RunSpecifiedBenchmarks();
+    if (items > 0) PrintLargeInventory(items);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -129,6 +129,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
+    ++componentsVersion_;
     world_->NoteHierarchyChange();
     if (activeInHierarchy_) world_->ActivateComponent(*component);
 }

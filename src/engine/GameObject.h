@@ -151,6 +151,9 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added or removed, so a list worked out from Components()
+    // can be kept until it differs.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // --- messages ---
     // Calls every handler of that name on this object's components; nobody listening is fine.
@@ -192,6 +195,7 @@ private:
     mutable Pose worldPose_;
     mutable bool poseChanged_ = true;
     uint64_t poseVersion_ = 1;
+    uint64_t componentsVersion_ = 1;
     void MarkPoseChanged();
 };
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace vantorra::engine {
 
@@ -33,7 +34,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) {
         if (object != nullptr && !object->IsDestroyed()) {
-            ptr_ = std::shared_ptr<T>(object->shared_from_this(), object);
+            object_ = object;
+            life_ = static_cast<const Object*>(object)->weak_from_this();
         }
     }
     template <class U>
@@ -42,14 +44,20 @@ public:
 
     // The object, or nullptr once it is destroyed (or was never set).
     T* Get() const {
-        // The tree owns the object; the lock only guards against reading a freed one.
-        T* object = ptr_.lock().get();
-        return object != nullptr && !object->IsDestroyed() ? object : nullptr;
+        // The tree owns the object; the weak count only tells whether it has been freed. Reading
+        // that count costs no atomic update, unlike taking a lock on the pointer, and views read
+        // their handles every frame (everything runs on the main thread, so nothing frees the
+        // object between the test and the use).
+        if (object_ == nullptr || life_.expired()) return nullptr;
+        return object_->IsDestroyed() ? nullptr : object_;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { ptr_.reset(); }
+    void Reset() {
+        object_ = nullptr;
+        life_.reset();
+    }
 
     // Identity comparison, as the screens compare "the same object"; a destroyed object equals
     // nullptr.
@@ -57,7 +65,8 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
-    std::weak_ptr<T> ptr_;
+    T* object_ = nullptr;
+    std::weak_ptr<const Object> life_;
 };
 
 }  // namespace vantorra::engine

@@ -121,13 +121,25 @@ int World::AddHook(Hook hook, std::function<void()> callback) {
 }
 
 void World::RemoveHook(int id) {
+    if (runningHooks_ > 0) {
+        for (HookEntry& entry : hooks_) {
+            if (entry.id == id) entry.removed = true;
+        }
+        return;
+    }
     std::erase_if(hooks_, [id](const HookEntry& entry) { return entry.id == id; });
 }
 
 void World::RunHooks(Hook hook) {
-    const auto hooks = hooks_;
-    for (const auto& entry : hooks) {
-        if (entry.hook == hook) entry.callback();
+    // Hooks added meanwhile wait for the next run; hooks removed meanwhile do not run again.
+    ++runningHooks_;
+    const size_t count = hooks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        HookEntry& entry = hooks_[i];
+        if (entry.hook == hook && !entry.removed) entry.callback();
+    }
+    if (--runningHooks_ == 0) {
+        std::erase_if(hooks_, [](const HookEntry& entry) { return entry.removed; });
     }
 }
 
@@ -264,6 +276,7 @@ void World::DestroyImmediate(Component* component) {
     if (found != list.end()) {
         graveyard_.push_back(*found);
         list.erase(found);
+        ++component->owner_->componentsVersion_;
     }
 }
 

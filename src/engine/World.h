@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include <functional>
 #include <map>
@@ -192,8 +193,12 @@ private:
         int id;
         Hook hook;
         std::function<void()> callback;
+        bool removed = false;  // while hooks run; dropped once they have
     };
-    std::vector<HookEntry> hooks_;
+    // A deque, so that a hook added while the hooks run moves none of them (one of them is
+    // running); the hooks run in place instead of from a copy of the list each time.
+    std::deque<HookEntry> hooks_;
+    int runningHooks_ = 0;
     int nextHookId_ = 1;
     uint64_t hierarchyVersion_ = 1;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "data/Attribute.h"
 #include "data/BaseActorItem.h"
@@ -16,6 +17,69 @@
 #include "player/PlayerFormation.h"
 
 namespace vantorra::player {
+
+static_assert(WatchesTable<PlayerItem>, "the table must tell owned items of its updates");
+
+namespace {
+
+struct Worn {
+    uint64_t order;
+    std::shared_ptr<PlayerItem> record;
+};
+
+// Every stored record with a wearer, under the wearer's id: what EquippedItems reads instead of
+// walking the whole table (every hero card asks, so the walk made opening the inventory grow with
+// the square of the items).
+std::unordered_map<std::string, std::vector<Worn>>& WornBy() {
+    static std::unordered_map<std::string, std::vector<Worn>> index;
+    return index;
+}
+
+void Index(const std::string& wearer, const std::shared_ptr<PlayerItem>& record, uint64_t order) {
+    if (!wearer.empty()) WornBy()[wearer].push_back({order, record});
+}
+
+// The indexed pointer to record, taken out of the wearer's list; nullptr when it is not there.
+std::shared_ptr<PlayerItem> Unindex(const std::string& wearer, const PlayerItem* record) {
+    if (wearer.empty()) return nullptr;
+    const auto bucket = WornBy().find(wearer);
+    if (bucket == WornBy().end()) return nullptr;
+    std::vector<Worn>& list = bucket->second;
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [record](const Worn& w) { return w.record.get() == record; });
+    if (found == list.end()) return nullptr;
+    std::shared_ptr<PlayerItem> taken = std::move(found->record);
+    list.erase(found);
+    if (list.empty()) WornBy().erase(bucket);
+    return taken;
+}
+
+}  // namespace
+
+void PlayerItem::OnStored(const std::shared_ptr<PlayerItem>& record, uint64_t order) {
+    record->tableOrder_.value = order;
+    Index(record->equipItemId_, record, order);
+}
+
+void PlayerItem::OnRemoved(const std::shared_ptr<PlayerItem>& record) {
+    record->tableOrder_.value = 0;
+    Unindex(record->equipItemId_, record.get());
+}
+
+void PlayerItem::SetEquipItemId(const std::string& value) {
+    if (value == equipItemId_) return;
+    if (tableOrder_.value == 0) {
+        equipItemId_ = value;
+        return;
+    }
+    std::shared_ptr<PlayerItem> self = Unindex(equipItemId_, this);
+    if (self == nullptr) {
+        self = DataMap().Find(id_);
+        if (self.get() != this) self = nullptr;
+    }
+    equipItemId_ = value;
+    if (self != nullptr) Index(equipItemId_, self, tableOrder_.value);
+}
 
 void PlayerItem::SetDataId(const std::string& value) {
     if (value == dataId_) return;
@@ -211,12 +275,18 @@ PlayerItem::EquipmentMap PlayerItem::EquippedItems() const {
     EquipmentMap equipped;
     // An empty id would match every unequipped piece (their equipItemId is empty too).
     if (CharacterData() == nullptr || id_.empty()) return equipped;
-    for (const auto& [id, other] : DataMap()) {
-        if (other->PlayerId() != playerId_ || other->EquipItemId() != id_) continue;
-        if (other->EquipPosition().empty() || other->Amount() <= 0) continue;
-        if (other->EquipmentData() == nullptr) continue;
-        equipped.Add(other->EquipPosition(), other);
+    const auto bucket = WornBy().find(id_);
+    if (bucket == WornBy().end()) return equipped;
+    std::vector<const Worn*> worn;
+    for (const Worn& entry : bucket->second) {
+        const PlayerItem& other = *entry.record;
+        if (other.PlayerId() != playerId_ || other.EquipPosition().empty()) continue;
+        if (other.Amount() <= 0 || other.EquipmentData() == nullptr) continue;
+        worn.push_back(&entry);
     }
+    std::sort(worn.begin(), worn.end(),
+              [](const Worn* a, const Worn* b) { return a->order < b->order; });
+    for (const Worn* entry : worn) equipped.Add(entry->record->EquipPosition(), entry->record);
     return equipped;
 }
 

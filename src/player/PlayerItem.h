@@ -3,6 +3,7 @@
 // for; the table of owned items. Sorting lists of them is PlayerItemSort.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,8 @@ public:
     // For equipment: the id of the character record wearing it, and the position; empty when
     // not equipped.
     const std::string& EquipItemId() const override { return equipItemId_; }
-    void SetEquipItemId(const std::string& value) override { equipItemId_ = value; }
+    // A record in the table moves to its new wearer in the table's index at once.
+    void SetEquipItemId(const std::string& value) override;
     const std::string& EquipPosition() const override { return equipPosition_; }
     void SetEquipPosition(const std::string& value) override { equipPosition_ = value; }
 
@@ -95,9 +97,10 @@ public:
     // (equipment is added by the battle through EquipmentBonus). Equipment: its curves at Level
     // plus its extra attributes. Nothing for anything else.
     std::optional<data::CalculationAttributes> Attributes() const;
-    // For a character: the same player's equipment records that name it, by position. Should two
-    // ever name one position (the service keeps that from happening), the first in the table
-    // keeps it.
+    // For a character: the same player's equipment records in the table that name it, by
+    // position, in table order. Should two ever name one position (the service keeps that from
+    // happening), the first in the table keeps it. Looked up in the table's index by wearer, so a
+    // card costs its own equipment, not the whole inventory.
     EquipmentMap EquippedItems() const;
     data::CalculationAttributes EquipmentBonus() const;
     // For equipment: the character record wearing it, or nullptr.
@@ -129,7 +132,20 @@ public:
     static void CloneTo(const IPlayerItem& from, IPlayerItem& to);
     std::shared_ptr<PlayerItem> Clone() const;
 
+    // The table's updates keep the index by wearer with these (PlayerTable.h, WatchesTable).
+    static void OnStored(const std::shared_ptr<PlayerItem>& record, uint64_t order);
+    static void OnRemoved(const std::shared_ptr<PlayerItem>& record);
+
 private:
+    // The record's place in the table while it is stored there (0: not stored). A copy of a
+    // stored record is not itself stored, so copying leaves the copy's at 0.
+    struct TableOrder {
+        uint64_t value = 0;
+        TableOrder() = default;
+        TableOrder(const TableOrder&) {}
+        TableOrder& operator=(const TableOrder&) { return *this; }
+    };
+
     // Definition pointers resolved once per DataId and database.
     struct Definitions {
         const data::BaseItem* item = nullptr;
@@ -149,6 +165,7 @@ private:
     int exp_ = 0;
     std::string equipItemId_;
     std::string equipPosition_;
+    TableOrder tableOrder_;
 
     // Caches: never stored, never copied by CloneTo. cacheDatabase_ is the database they were
     // worked out against; another database (or none) drops them all.

@@ -21,6 +21,15 @@ concept HasPlayerId = requires(const K& record) {
     { record.PlayerId() } -> std::convertible_to<std::string>;
 };
 
+// A kind that keeps an index of its own beside the table (owned items by wearer) hears of every
+// record going in or out. `order` rises with each new id and stays with the id when its record is
+// replaced, so it sorts an index's records in table order.
+template <class K>
+concept WatchesTable = requires(const std::shared_ptr<K>& record, uint64_t order) {
+    K::OnStored(record, order);
+    K::OnRemoved(record);
+};
+
 // Views bind to the record objects in here and notice a change by seeing a different object, so
 // the map holds the very object it was given, never a copy. Setting an id that is already present
 // replaces the record in its first place; removal keeps the order of the rest.
@@ -35,7 +44,7 @@ public:
     // The record stored under id, or nullptr.
     Record Find(const std::string& id) const {
         const auto found = index_.find(id);
-        return found == index_.end() ? nullptr : found->second->second;
+        return found == index_.end() ? nullptr : found->second.entry->second;
     }
     size_t Size() const { return index_.size(); }
     bool Empty() const { return index_.empty(); }
@@ -51,16 +60,22 @@ public:
     void Set(const std::string& id, Record record) {
         const auto found = index_.find(id);
         if (found != index_.end()) {
-            found->second->second = std::move(record);
+            Record& stored = found->second.entry->second;
+            Removed(stored);
+            stored = std::move(record);
+            Stored(stored, found->second.order);
             return;
         }
         entries_.emplace_back(id, std::move(record));
-        index_.emplace(id, std::prev(entries_.end()));
+        const uint64_t order = nextOrder_++;
+        index_.emplace(id, Slot{std::prev(entries_.end()), order});
+        Stored(entries_.back().second, order);
     }
     bool Remove(const std::string& id) {
         const auto found = index_.find(id);
         if (found == index_.end()) return false;
-        entries_.erase(found->second);
+        Removed(found->second.entry->second);
+        entries_.erase(found->second.entry);
         index_.erase(found);
         return true;
     }
@@ -68,6 +83,7 @@ public:
     void RemoveIf(Predicate matches) {
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (matches(*it->second)) {
+                Removed(it->second);
                 index_.erase(it->first);
                 it = entries_.erase(it);
             } else {
@@ -76,13 +92,30 @@ public:
         }
     }
     void Clear() {
+        for (const Entry& entry : entries_) Removed(entry.second);
         entries_.clear();
         index_.clear();
     }
 
 private:
+    struct Slot {
+        typename std::list<Entry>::iterator entry;
+        uint64_t order;
+    };
+    static void Stored(const Record& record, uint64_t order) {
+        if constexpr (WatchesTable<K>) {
+            if (record != nullptr) K::OnStored(record, order);
+        }
+    }
+    static void Removed(const Record& record) {
+        if constexpr (WatchesTable<K>) {
+            if (record != nullptr) K::OnRemoved(record);
+        }
+    }
+
     std::list<Entry> entries_;
-    std::unordered_map<std::string, typename std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, Slot> index_;
+    uint64_t nextOrder_ = 1;
 };
 
 template <class K>

@@ -216,6 +216,30 @@ TEST(Lifecycle, MessagesReachListenersUnderTheRoot) {
     EXPECT_EQ(deep->last, 7);
 }
 
+// Systems hook into the frame (physics steps, input, rendering) and come and go from inside
+// hooks: a collider enabled by a trigger listener makes the physics, the last one disabled ends it.
+TEST(Lifecycle, AHookRemovedMeanwhileDoesNotRunAndOneAddedWaitsForTheNextRun) {
+    World world;
+    Journal journal;
+    bool first = true;
+    int removed = 0;
+    world.AddHook(World::Hook::Render, [&] {
+        journal.push_back("a");
+        if (!first) return;
+        first = false;
+        world.RemoveHook(removed);
+        // Enough hooks that a list moving its entries as it grows would move the running one.
+        for (int i = 0; i < 64; ++i) world.AddHook(World::Hook::Render, [] {});
+        world.AddHook(World::Hook::Render, [&] { journal.push_back("added"); });
+    });
+    removed = world.AddHook(World::Hook::Render, [&] { journal.push_back("removed"); });
+    world.Tick(0);
+    EXPECT_EQ(journal, (Journal{"a"}));
+    journal.clear();
+    world.Tick(0);
+    EXPECT_EQ(journal, (Journal{"a", "added"}));
+}
+
 TEST(Lifecycle, WorldSystemsAreMadeOnceAndOutliveTheObjects) {
     struct Counter {
         explicit Counter(World&) {}

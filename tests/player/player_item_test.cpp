@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,98 @@ TEST_F(ItemEquipment, ACharacterWearsItsOwnPlayersEquipmentByPosition) {
 
     EXPECT_TRUE(sword->EquippedItems().Empty());
     EXPECT_EQ(Item("k2", "KNIGHT")->EquipmentBonus(), data::CalculationAttributes{});
+}
+
+// What EquippedItems answers by its definition: a walk over the whole table.
+PlayerItem::EquipmentMap ScanEquipped(const PlayerItem& character) {
+    PlayerItem::EquipmentMap equipped;
+    if (character.CharacterData() == nullptr || character.Id().empty()) return equipped;
+    for (const auto& [id, other] : PlayerItem::DataMap()) {
+        if (other->PlayerId() != character.PlayerId() || other->EquipItemId() != character.Id())
+            continue;
+        if (other->EquipPosition().empty() || other->Amount() <= 0) continue;
+        if (other->EquipmentData() == nullptr) continue;
+        equipped.Add(other->EquipPosition(), other);
+    }
+    return equipped;
+}
+
+// Every kind of table update, and edits of stored records in place, in a long seeded mix: after
+// each step every character's equipment read through the index is the full walk's, position for
+// position and object for object.
+TEST_F(ItemEquipment, TheIndexByWearerAnswersAsAWalkOverTheTableWouldAfterEveryUpdate) {
+    std::mt19937 random(20240611);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> wearers = {"k0", "k1", "k2", ""};
+    const std::vector<std::string> positions = {"WEAPON", "SHIELD", "RING", ""};
+    const std::vector<std::string> kinds = {"SWORD", "SHIELD", "MAGE"};
+    auto piece = [&](const std::string& id) {
+        auto item = Equipped(id, kinds[static_cast<size_t>(pick(3))],
+                             wearers[static_cast<size_t>(pick(4))],
+                             positions[static_cast<size_t>(pick(4))], pick(5) == 0 ? "p2" : "p1");
+        if (pick(8) == 0) item->SetAmount(0);
+        return item;
+    };
+    auto pieceId = [&] { return "e" + std::to_string(pick(12)); };
+    auto characters = [] {
+        return std::vector<std::shared_ptr<PlayerItem>>{Item("k0", "KNIGHT"), Item("k1", "MAGE"),
+                                                        Item("k2", "KNIGHT", 0, "p2")};
+    };
+    std::shared_ptr<PlayerItem> copyOfStored;
+    for (int step = 0; step < 600; ++step) {
+        const int action = pick(10);
+        switch (action) {
+            case 0:
+            case 1:
+            case 2:
+                PlayerItem::SetData(piece(pieceId()));
+                break;
+            case 3:
+                PlayerItem::SetDataRange({piece(pieceId()), piece(pieceId()), piece(pieceId())});
+                break;
+            case 4:
+                PlayerItem::RemoveData(pieceId());
+                break;
+            case 5:
+                PlayerItem::RemoveDataRange(std::vector<std::string>{pieceId(), pieceId()});
+                break;
+            case 6:
+                if (pick(6) == 0) {
+                    PlayerItem::ClearData();
+                } else {
+                    PlayerItem::RemoveDataRange(std::string(pick(2) == 0 ? "p1" : "p2"));
+                }
+                break;
+            case 7: {  // a stored record edited in place, or set again as the same object
+                auto stored = PlayerItem::DataMap().Find(pieceId());
+                if (stored == nullptr) break;
+                if (pick(3) == 0) {
+                    PlayerItem::SetData(stored);
+                } else {
+                    stored->SetEquipItemId(wearers[static_cast<size_t>(pick(4))]);
+                    stored->SetEquipPosition(positions[static_cast<size_t>(pick(4))]);
+                }
+                break;
+            }
+            case 8: {  // a copy of a stored record is not in the table, whatever it wears
+                auto stored = PlayerItem::DataMap().Find(pieceId());
+                if (stored != nullptr) copyOfStored = std::make_shared<PlayerItem>(*stored);
+                if (copyOfStored != nullptr) copyOfStored->SetEquipItemId(wearers[0]);
+                break;
+            }
+            default:
+                PlayerItem::SetDataRange(characters());
+                break;
+        }
+        for (const auto& character : characters()) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", action " + std::to_string(action) +
+                         ", " + character->Id());
+            const auto expected = ScanEquipped(*character);
+            const auto actual = character->EquippedItems();
+            ASSERT_EQ(actual.Keys(), expected.Keys());
+            for (const auto& [position, worn] : expected) ASSERT_EQ(actual.Get(position), worn);
+        }
+    }
 }
 
 TEST_F(ItemEquipment, EquipmentKnowsItsWearer) {

@@ -71,7 +71,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, bool 
 
 void Animator::SetFloat(std::string_view name, float value) {
     const int i = Parameter(name, Type::Float);
-    if (i >= 0) values_[static_cast<size_t>(i)].number = value;
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, value);
 }
 float Animator::GetFloat(std::string_view name) const {
     const int i = Parameter(name, Type::Float);
@@ -79,7 +79,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 void Animator::SetInteger(std::string_view name, int value) {
     const int i = Parameter(name, Type::Int);
-    if (i >= 0) values_[static_cast<size_t>(i)].number = static_cast<float>(value);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, static_cast<float>(value));
 }
 int Animator::GetInteger(std::string_view name) const {
     const int i = Parameter(name, Type::Int);
@@ -87,7 +87,7 @@ int Animator::GetInteger(std::string_view name) const {
 }
 void Animator::SetBool(std::string_view name, bool value) {
     const int i = Parameter(name, Type::Bool);
-    if (i >= 0) values_[static_cast<size_t>(i)].flag = value;
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = Parameter(name, Type::Bool);
@@ -95,11 +95,11 @@ bool Animator::GetBool(std::string_view name) const {
 }
 void Animator::SetTrigger(std::string_view name) {
     const int i = Parameter(name, Type::Trigger);
-    if (i >= 0) values_[static_cast<size_t>(i)].flag = true;
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
     const int i = Parameter(name, Type::Trigger);
-    if (i >= 0) values_[static_cast<size_t>(i)].flag = false;
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, false);
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     const int i = Parameter(name, Type::Trigger);
@@ -164,6 +164,18 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 void Animator::Enter(int state, float time) {
     state_ = state;
     time_ = time;
+    changed_ = true;
+}
+
+void Animator::Change(float& slot, float value) {
+    // Not a plain !=, so that a NaN set again counts as a change, as it would compare.
+    if (!(slot == value)) changed_ = true;
+    slot = value;
+}
+
+void Animator::Change(bool& slot, bool value) {
+    if (slot != value) changed_ = true;
+    slot = value;
 }
 
 bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& transition) const {
@@ -200,21 +212,43 @@ void Animator::Advance(float seconds) {
     const AnimatorController* graph = Graph();
     if (graph == nullptr || state_ < 0) return;
     if (seconds > 0) time_ += seconds;
-    const float normalized = CurrentStateInfo().normalizedTime;
-
     const auto& transitions = graph->Transitions();
+    if (!changed_ && transitionsSeen_ == transitions.size() && !graph->WaitsOnTime(state_)) return;
+    changed_ = false;
+    transitionsSeen_ = transitions.size();
+
+    // Worked out once, and only when an exit time asks for it.
+    float normalized = -1;
+    auto normalizedTime = [&] {
+        if (normalized < 0) {
+            const AnimationClipRef& authored =
+                graph->States()[static_cast<size_t>(state_)].clip;
+            const AnimationClipRef clip = controller_->ResolveClip(authored);
+            const float length = clip ? clip->length : 0.0f;
+            normalized = length > 0 ? time_ / length : 1.0f;
+        }
+        return normalized;
+    };
+    auto fires = [&](const AnimatorController::CompiledTransition& transition, bool anyState) {
+        if (anyState && transition.to == state_ && !transition.canTransitionToSelf) return false;
+        // Frame times are floats; an exit time counts as reached within a hair of it.
+        if (transition.exitTime && normalizedTime() + 1e-6f < *transition.exitTime) return false;
+        return ConditionsHold(transition);
+    };
     const AnimatorController::CompiledTransition* chosen = nullptr;
     // Any-state transitions take precedence over the current state's own.
-    for (int pass = 0; pass < 2 && chosen == nullptr; ++pass) {
-        for (const auto& transition : transitions) {
-            const bool anyState = transition.from < 0;
-            if (pass == 0 ? !anyState : transition.from != state_) continue;
-            if (anyState && transition.to == state_ && !transition.canTransitionToSelf) continue;
-            // Frame times are floats; an exit time counts as reached within a hair of it.
-            if (transition.exitTime && normalized + 1e-6f < *transition.exitTime) continue;
-            if (!ConditionsHold(transition)) continue;
-            chosen = &transition;
+    for (const int index : graph->AnyStateTransitions()) {
+        if (fires(transitions[static_cast<size_t>(index)], true)) {
+            chosen = &transitions[static_cast<size_t>(index)];
             break;
+        }
+    }
+    if (chosen == nullptr) {
+        for (const int index : graph->TransitionsFrom(state_)) {
+            if (fires(transitions[static_cast<size_t>(index)], false)) {
+                chosen = &transitions[static_cast<size_t>(index)];
+                break;
+            }
         }
     }
     if (chosen == nullptr) return;

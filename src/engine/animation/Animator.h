@@ -88,12 +88,21 @@ private:
     void WarnOnce(std::string_view name, const std::string& text) const;
     bool ConditionsHold(const AnimatorController::CompiledTransition& transition) const;
     void Enter(int state, float time);
+    // For the setters: a value that really changes makes the next update look at the transitions.
+    void Change(float& slot, float value);
+    void Change(bool& slot, bool value);
 
     std::shared_ptr<const RuntimeAnimatorController> controller_;
     std::shared_ptr<AnimatorOverrideController> ownOverride_;
     std::vector<Value> values_;
     int state_ = -1;
     float time_ = 0;
+    // The transitions are a function of the state, the values and (for exit times) the time: with
+    // none of the first two changed since an update that fired nothing, and no exit time to wait
+    // on, the next update cannot fire one either and skips the look. Characters set their
+    // parameters every frame, mostly to the values they already hold.
+    bool changed_ = true;
+    size_t transitionsSeen_ = 0;  // a transition added to the controller later is looked at too
     mutable std::vector<std::string> warned_;
 };
 

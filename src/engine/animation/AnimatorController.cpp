@@ -88,6 +88,8 @@ bool AnimatorController::AddState(std::string name, AnimationClipRef clip) {
         return false;
     }
     states_.push_back({std::move(name), std::move(clip)});
+    fromState_.emplace_back();
+    waitsOnTime_.push_back(0);
     if (defaultState_ < 0) defaultState_ = 0;
     return true;
 }
@@ -139,8 +141,28 @@ bool AnimatorController::AddTransition(AnimatorTransition t) {
     }
     compiled.exitTime = t.exitTime;
     compiled.canTransitionToSelf = t.canTransitionToSelf;
+    const int index = static_cast<int>(transitions_.size());
+    if (compiled.from < 0) {
+        anyState_.push_back(index);
+        if (compiled.exitTime) anyStateWaitsOnTime_ = true;
+    } else {
+        fromState_[static_cast<size_t>(compiled.from)].push_back(index);
+        if (compiled.exitTime) waitsOnTime_[static_cast<size_t>(compiled.from)] = 1;
+    }
     transitions_.push_back(std::move(compiled));
     return true;
+}
+
+const std::vector<int>& AnimatorController::TransitionsFrom(int state) const {
+    static const std::vector<int> kNone;
+    if (state < 0 || static_cast<size_t>(state) >= fromState_.size()) return kNone;
+    return fromState_[static_cast<size_t>(state)];
+}
+
+bool AnimatorController::WaitsOnTime(int state) const {
+    if (anyStateWaitsOnTime_) return true;
+    return state >= 0 && static_cast<size_t>(state) < waitsOnTime_.size() &&
+           waitsOnTime_[static_cast<size_t>(state)] != 0;
 }
 
 AnimatorOverrideController::AnimatorOverrideController(

@@ -112,6 +112,13 @@ public:
         bool canTransitionToSelf;
     };
     const std::vector<CompiledTransition>& Transitions() const { return transitions_; }
+    // The same transitions as indices into Transitions(), in the order they were added: those
+    // from any state, and those from one state (an empty list for an unknown state).
+    const std::vector<int>& AnyStateTransitions() const { return anyState_; }
+    const std::vector<int>& TransitionsFrom(int state) const;
+    // Whether any transition that may leave `state` waits on an exit time: only then can an
+    // update with no parameter changed since the last one fire a transition.
+    bool WaitsOnTime(int state) const;
 
 private:
     bool Refuse(const AnimatorTransition& transition, const std::string& why) const;
@@ -120,6 +127,10 @@ private:
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<CompiledTransition> transitions_;
+    std::vector<int> anyState_;
+    std::vector<std::vector<int>> fromState_;  // by state index
+    bool anyStateWaitsOnTime_ = false;
+    std::vector<char> waitsOnTime_;  // by state index
     int defaultState_ = -1;
 };
 

@@ -9,10 +9,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/TriggerListener.h"
 
 namespace vantorra::engine {
 
-bool Collider::WorldShape(ColliderShape& out) const {
+const ColliderShape* Collider::CurrentWorldShape() const {
     // Working the pose out first leaves it clean, so any later move changes the version.
     Owner()->WorldPose();
     const uint64_t version = Owner()->PoseVersion();
@@ -22,8 +23,27 @@ bool Collider::WorldShape(ColliderShape& out) const {
         shapeVersion_ = version;
         if (!shapeBuilt_) Warn(why);
     }
-    if (shapeBuilt_) out = shape_;
-    return shapeBuilt_;
+    return shapeBuilt_ ? &shape_ : nullptr;
+}
+
+bool Collider::WorldShape(ColliderShape& out) const {
+    const ColliderShape* shape = CurrentWorldShape();
+    if (shape != nullptr) out = *shape;
+    return shape != nullptr;
+}
+
+const std::vector<Collider::Listener>& Collider::OwnerListeners() const {
+    const uint64_t version = Owner()->ComponentsVersion();
+    if (version != listenersVersion_) {
+        listenersVersion_ = version;
+        listeners_.clear();
+        for (const auto& component : Owner()->Components()) {
+            if (auto* listener = dynamic_cast<TriggerListener*>(component.get())) {
+                listeners_.push_back({component.get(), listener});
+            }
+        }
+    }
+    return listeners_;
 }
 
 void Collider::Warn(const char* why) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ray.h"
@@ -14,6 +15,7 @@
 namespace vantorra::engine {
 
 struct RaycastHit;
+class TriggerListener;
 
 class Collider : public Component {
 public:
@@ -35,6 +37,9 @@ public:
 
     // The world-space shape; false (and one warning per collider) when the volume is empty.
     bool WorldShape(ColliderShape& out) const;
+    // The same without a copy: the collider's own kept shape, valid until it or its object next
+    // changes; nullptr when the volume is empty.
+    const ColliderShape* CurrentWorldShape() const;
 
 protected:
     Collider() = default;
@@ -58,6 +63,16 @@ private:
     mutable bool shapeBuilt_ = false;
     mutable uint64_t shapeVersion_ = 0;
     unsigned registeredId_ = 0;  // non-zero while the physics world holds it
+    // The owner's trigger listeners as last found, for the owner's components version
+    // listenersVersion_ (0: none kept); finding them takes a cross-cast per component, and the
+    // physics asks for them for every contact of every step.
+    struct Listener {
+        Component* component;
+        TriggerListener* listener;
+    };
+    const std::vector<Listener>& OwnerListeners() const;
+    mutable std::vector<Listener> listeners_;
+    mutable uint64_t listenersVersion_ = 0;
 };
 
 }  // namespace vantorra::engine

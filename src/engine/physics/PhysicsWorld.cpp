@@ -16,7 +16,7 @@
 namespace vantorra::engine {
 
 struct PhysicsWorld::Entry {
-    ColliderShape shape;
+    const ColliderShape* shape;  // the collider's own, unchanged until the listeners hear
     Collider* collider;
     const GameObject* owner;
     unsigned id;
@@ -101,7 +101,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     entries_.clear();
     for (Collider* collider : colliders_) {
         Entry entry;
-        if (!collider->WorldShape(entry.shape)) continue;
+        entry.shape = collider->CurrentWorldShape();
+        if (entry.shape == nullptr) continue;
         entry.collider = collider;
         entry.owner = collider->Owner();
         entry.id = collider->registeredId_;
@@ -114,14 +115,14 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     for (const Entry& e : entries_) {
-        const Vector3 c = e.shape.bounds.Center();
+        const Vector3 c = e.shape->bounds.Center();
         lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
         lo[1] = std::min(lo[1], c.z), hi[1] = std::max(hi[1], c.z);
     }
     const bool alongZ = !entries_.empty() && hi[1] - lo[1] > hi[0] - lo[0];
     for (Entry& e : entries_) {
-        e.min = e.shape.bounds.Min();
-        e.max = e.shape.bounds.Max();
+        e.min = e.shape->bounds.Min();
+        e.max = e.shape->bounds.Max();
         e.low = alongZ ? e.min.z : e.min.x;
         e.high = alongZ ? e.max.z : e.max.x;
     }
@@ -139,7 +140,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
                 s.min.z > t.max.z || s.max.z < t.min.z) {
                 continue;
             }
-            if (!ShapesOverlap(s.shape, t.shape)) continue;
+            if (!ShapesOverlap(*s.shape, *t.shape)) continue;
             const bool sFirst = s.id < t.id;
             const unsigned first = sFirst ? order_[i] : order_[j];
             const unsigned second = sFirst ? order_[j] : order_[i];
@@ -152,12 +153,9 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
               [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
 }
 
-void PhysicsWorld::CollectListeners(const GameObject& object, std::vector<Listening>& out) {
-    for (const auto& component : object.Components()) {
-        if (auto* listener = dynamic_cast<TriggerListener*>(component.get())) {
-            out.push_back({component.get(), listener});
-        }
-    }
+void PhysicsWorld::CollectListeners(const Collider& collider, std::vector<Listening>& out) {
+    const std::vector<Listening>& found = collider.OwnerListeners();
+    out.insert(out.end(), found.begin(), found.end());
 }
 
 void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
@@ -173,14 +171,14 @@ void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
         if (!entry.listenersKnown) {
             entry.listenersKnown = true;
             entry.listenersFrom = listeners_.size();
-            CollectListeners(*self.Owner(), listeners_);
+            CollectListeners(self, listeners_);
             entry.listenersTo = listeners_.size();
         }
         from = entry.listenersFrom;
         to = entry.listenersTo;
     } else {
         looseListeners_.clear();
-        CollectListeners(*self.Owner(), looseListeners_);
+        CollectListeners(self, looseListeners_);
         list = &looseListeners_;
         to = looseListeners_.size();
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 namespace vantorra::engine {
@@ -74,11 +75,8 @@ private:
     void ReleaseIfEmpty();
 
     using TriggerHook = void (TriggerListener::*)(Collider&);
-    struct Listening {
-        Component* component;
-        TriggerListener* listener;
-    };
-    static void CollectListeners(const GameObject& object, std::vector<Listening>& out);
+    using Listening = Collider::Listener;
+    static void CollectListeners(const Collider& collider, std::vector<Listening>& out);
     void Tell(const Contact& contact, bool toA, TriggerHook hook);
     void Step();
     void FindContacts(std::vector<Contact>& out);

@@ -124,6 +124,26 @@ struct Striker : Component {
     }
 };
 
+// An update with nothing changed skips the transitions, unless an exit time is waited on; these
+// are the ways a transition can still come due.
+TEST_F(AnimatorMachine, TransitionsComeDueWithNoParameterChangedSinceTheLastUpdate) {
+    animator->SetFloat("Speed", 2);
+    animator->SetBool("IsDead", true);
+    Frame();
+    EXPECT_EQ(State(), "Dead") << "any state first";
+    animator->SetBool("IsDead", false);
+    Frame();
+    EXPECT_EQ(State(), "Idle");
+    Frame();
+    EXPECT_EQ(State(), "Move") << "the values already held lead on from the new state";
+    animator->SetFloat("Speed", 2);  // the same value again
+    Frame(3);
+    EXPECT_EQ(State(), "Move");
+    controller->AddTransition({"Move", "Skill1", {{AnimatorConditionMode::Greater, "Speed", 1}}});
+    Frame();
+    EXPECT_EQ(State(), "Skill1") << "a transition added to the playing controller is looked at";
+}
+
 TEST_F(AnimatorMachine, ValuesSetDuringUpdateCountInTheSameFrame) {
     // The animator moves on in LateUpdate, after every Update of the frame.
     auto* striker = world.CreateObject("striker")->AddComponent<Striker>();
