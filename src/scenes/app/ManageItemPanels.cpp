@@ -144,7 +144,7 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
         view->imageIcon = icon;
     }
 
-    Text* title = WidgetFactory::Label(card, "Title", "", t.titleSize - 4, t.text);
+    Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.text);
     title->SetFontStyle(Text::Style::Bold);
     TopBand(title->Owner(), 220, 14, 12, 38);
     view->textTitle = title;
@@ -253,7 +253,7 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     RectOf(icon->Owner())->SetFixed({0, 1}, {12, -12}, {72, 72});
     view->imageIcon = icon;
     // Two lines for a long name, then the level under it.
-    Text* title = WidgetFactory::Label(card, "Title", "", t.bodySize + 1, t.text,
+    Text* title = WidgetFactory::Label(card, "Title", "", t.strongSize, t.text,
                                        TextAnchor::UpperLeft);
     title->SetFontStyle(Text::Style::Bold);
     TopBand(title->Owner(), 96, 10, 12, 46);
@@ -266,7 +266,7 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     Fill(levelText->Owner(), 0, 0, 0, 0);
     levelView->textLevel = levelText;
     view->uiLevel = levelView;
-    Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.smallSize - 2, t.mutedText,
+    Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.tinySize, t.mutedText,
                                             TextAnchor::UpperLeft);
     attributes->SetWrap(true);
     Fill(attributes->Owner(), 12, 8, 10, 96);

@@ -150,7 +150,7 @@ Prefab MiniItemCard() {
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
                 RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -6}, {60, 60});
                 icon->SetRaycastTarget(false);
-                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize - 2, t.mutedText,
+                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.tinySize, t.mutedText,
                                                   TextAnchor::MiddleCenter);
                 RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 4}, {74, 22});
                 view->imageIcon = icon;

@@ -129,7 +129,7 @@ void BuildManageScene(World& world) {
                                        TextAnchor::MiddleCenter);
     RectOf(arrow->Owner())->SetFixed({0, 0.5f}, {10, 0}, {24, 30});
     arrow->SetRaycastTarget(false);
-    Text* title = WidgetFactory::Label(strip->Owner(), "Title", "", t.titleSize - 4, t.text,
+    Text* title = WidgetFactory::Label(strip->Owner(), "Title", "", t.subtitleSize, t.text,
                                        TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     RectOf(title->Owner())->Stretch(150, 0, 150, 0);
