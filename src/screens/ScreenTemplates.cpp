@@ -36,7 +36,7 @@ GameObject* Marker(GameObject* parent, const char* name, const char* glyph, Colo
 Prefab ItemCard() {
     return {"ItemCard", [](GameObject& root) {
                 const ui::Theme& t = ui::Theme::Current();
-                Image* back = Card(root, 120, 150);
+                Image* back = Card(root, ui::Theme::size.card.x, ui::Theme::size.card.y);
                 auto* view = root.AddComponent<UIItem>();
                 auto* button = root.AddComponent<Button>();
                 button->SetTargetGraphic(back);

@@ -207,7 +207,8 @@ Prefab SkillChip() {
                 button->SetTargetGraphic(back);
                 button->OnClick().Add(view, "Details", [view] { view->ShowDataOnMessageDialog(); });
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
-                RectOf(icon->Owner())->SetFixed({0, 0.5f}, {chip.iconLeft, 0}, {chip.icon, chip.icon});
+                RectOf(icon->Owner())
+                    ->SetFixed({0, 0.5f}, {chip.iconLeft, 0}, {chip.icon, chip.icon});
                 icon->SetRaycastTarget(false);
                 Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize, t.text);
                 RectOf(title->Owner())->Stretch(chip.titleLeft, 0, chip.titleRight, 0);
@@ -296,7 +297,8 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
         RectOf(heading->Owner())->SetFixed({0, 0.5f}, {0, 0}, l.skillsHeading);
         GameObject* row = WidgetFactory::Object(skills, "List");
         Fill(row, l.skillsLeft, 0, 0, 0);
-        WidgetFactory::Row(row, Theme::space.m, Theme::space.xxs)->SetChildAlignment(TextAnchor::MiddleLeft);
+        WidgetFactory::Row(row, Theme::space.m, Theme::space.xxs)
+            ->SetChildAlignment(TextAnchor::MiddleLeft);
         auto* list = row->AddComponent<screens::UISkillList>();
         list->itemTemplate = SkillChip();
         list->container = row;
@@ -310,7 +312,8 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     buttonsRect->SetAnchors({0, 0}, {1, 0});
     buttonsRect->SetOffsetMin({l.buttonsSide, l.buttonsBottom});
     buttonsRect->SetOffsetMax({-l.buttonsSide, l.buttonsTop});
-    WidgetFactory::Row(buttons, l.buttonsGap, Theme::space.xxs)->SetChildAlignment(TextAnchor::MiddleCenter);
+    WidgetFactory::Row(buttons, l.buttonsGap, Theme::space.xxs)
+        ->SetChildAlignment(TextAnchor::MiddleCenter);
     view->buttonLevelUp = ActionButton(buttons, "LevelUp", SceneTexts::LEVEL_UP, "Level up");
     view->buttonEvolve =
         ActionButton(buttons, "Evolve", SceneTexts::EVOLVE, "Evolve", ui::ButtonStyle::Secondary);
@@ -357,8 +360,8 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     RectOf(icon->Owner())->SetFixed({0, 1}, {l.margin, -l.margin}, {l.icon, l.icon});
     view->imageIcon = icon;
     // Two lines for a long name, then the level under it.
-    Text* title = WidgetFactory::Label(card, "Title", "", t.strongSize, t.text,
-                                       TextAnchor::UpperLeft);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.strongSize, t.text, TextAnchor::UpperLeft);
     title->SetFontStyle(Text::Style::Bold);
     TopBand(title->Owner(), l.textLeft, l.textRight, l.margin, l.titleHeight);
     view->textTitle = title;

@@ -114,7 +114,8 @@ std::vector<Chapter> Chapters() {
 
 screens::UIItemList* MiniRow(GameObject* parent, const std::string& name) {
     GameObject* row = WidgetFactory::Object(parent, name);
-    WidgetFactory::Row(row, Theme::space.s, Theme::space.xxs)->SetChildAlignment(TextAnchor::MiddleLeft);
+    WidgetFactory::Row(row, Theme::space.s, Theme::space.xxs)
+        ->SetChildAlignment(TextAnchor::MiddleLeft);
     auto* list = row->AddComponent<screens::UIItemList>();
     list->itemTemplate = MiniItemCard();
     list->container = row;

@@ -36,8 +36,8 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, const ch
 namespace {
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
-    Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent,
-                                       TextAnchor::MiddleCenter);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     WidgetFactory::Prefer(title->Owner(), -1, ui::Theme::size.dialogTitleHeight);
     Text* content =

@@ -17,8 +17,8 @@ constexpr float kCardWidth = 540;
 
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
-    Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent,
-                                       TextAnchor::MiddleCenter);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     WidgetFactory::Prefer(title->Owner(), -1, ui::Theme::size.dialogTitleHeight);
     Text* content =
@@ -46,7 +46,8 @@ void Answer(GameObject* row, const char* name, ButtonStyle style, ui::UIMessageD
 
 ui::UIMessageDialog* BuildMessageDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* overlay = WidgetFactory::ModalCard(parent, "MessageDialog", {kCardWidth, 230}, card);
+    GameObject* overlay =
+        WidgetFactory::ModalCard(parent, "MessageDialog", {kCardWidth, 230}, card);
     auto* dialog = overlay->AddComponent<ui::UIMessageDialog>();
     dialog->hideOnCreate = true;
     Heading(card, dialog);
