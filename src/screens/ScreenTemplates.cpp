@@ -36,7 +36,7 @@ GameObject* Marker(GameObject* parent, const char* name, const char* glyph, Colo
 Prefab ItemCard() {
     return {"ItemCard", [](GameObject& root) {
                 const ui::Theme& t = ui::Theme::Current();
-                Image* back = Card(root, 120, 150);
+                Image* back = Card(root, ui::Theme::size.card.x, ui::Theme::size.card.y);
                 auto* view = root.AddComponent<UIItem>();
                 auto* button = root.AddComponent<Button>();
                 button->SetTargetGraphic(back);
@@ -45,10 +45,10 @@ Prefab ItemCard() {
                 RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -8}, {64, 64});
                 icon->SetRaycastTarget(false);
                 // Room for a name on two lines above the stat, so long names do not run into it.
-                Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize - 1, t.text,
+                Text* title = WidgetFactory::Label(&root, "Title", "", t.captionSize, t.text,
                                                    TextAnchor::MiddleCenter);
                 RectOf(title->Owner())->SetFixed({0.5f, 0}, {0, 28}, {112, 40});
-                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize - 1, t.mutedText,
+                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.captionSize, t.mutedText,
                                                   TextAnchor::MiddleCenter);
                 RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 6}, {112, 20});
                 Text* amount = WidgetFactory::Label(&root, "Amount", "", t.smallSize, t.accent,

@@ -65,7 +65,7 @@ Button* WidgetFactory::Button(GameObject* parent, const std::string& name, const
     Image* image = Panel(parent, name, back, t.smallRadius);
     image->SetShadowSize(4);
     GameObject* object = image->Owner();
-    RectOf(object)->SetSizeDelta({160, 48});
+    RectOf(object)->SetSizeDelta(Theme::size.button);
     auto* button = object->AddComponent<engine::Button>();
     button->SetTargetGraphic(image);
     button->SetColors(Tints());
@@ -174,18 +174,36 @@ ScrollRect* WidgetFactory::ScrollView(GameObject* parent, const std::string& nam
     return scroll;
 }
 
+GameObject* WidgetFactory::ModalCard(GameObject* parent, const std::string& name, Vector2 size,
+                                     GameObject*& card) {
+    const Theme& t = Theme::Current();
+    Image* dim = Panel(parent, name, t.overlay, 0);
+    GameObject* layer = dim->Owner();
+    layer->SetActive(false);
+    RectOf(layer)->Stretch();
+    Image* back = Panel(layer, "Card", t.panel, t.radius);
+    back->SetOutline(t.border, 2);
+    back->SetShadowSize(Theme::size.modalShadow);
+    card = back->Owner();
+    RectOf(card)->SetFixed({0.5f, 0.5f}, {0, 0}, size);
+    constexpr float kGap = 14, kPadding = 26;
+    auto* column = Column(card, kGap, kPadding);
+    column->SetChildAlignment(TextAnchor::UpperCenter);
+    return layer;
+}
+
 Image* WidgetFactory::Icon(GameObject* parent, const std::string& name, const std::string& glyph,
                            Color background) {
     Image* icon = Panel(parent, name, background, 10);
     icon->SetSprite(Sprite::FromGlyph(glyph, Theme::Current().text));
-    RectOf(icon->Owner())->SetSizeDelta({56, 56});
+    RectOf(icon->Owner())->SetSizeDelta({Theme::size.icon, Theme::size.icon});
     return icon;
 }
 
 Image* WidgetFactory::Bar(GameObject* parent, const std::string& name, float fill, Color color) {
     const Theme& t = Theme::Current();
     Image* track = Panel(parent, name, t.panelRaised, 7);
-    RectOf(track->Owner())->SetSizeDelta({260, 14});
+    RectOf(track->Owner())->SetSizeDelta({260, Theme::size.barHeight});
     Image* bar = Panel(track->Owner(), "Fill", color, 7);
     RectOf(bar->Owner())->Stretch();
     bar->SetType(Image::Type::Filled);

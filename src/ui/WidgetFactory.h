@@ -5,6 +5,7 @@
 //   Slider "Volume" -> Volume (Slider), Volume/Track, Volume/Track/Fill, Volume/Track/Handle
 //   InputField "Name" -> Name (Image, InputField), Name/Text, Name/Placeholder
 //   ScrollView "List" -> List (ScrollRect), List/Viewport (RectMask), List/Viewport/Content
+//   ModalCard "Ask" -> Ask (the dimming Image), Ask/Card (Image, VerticalLayoutGroup)
 // Sizes are left to the caller: set the RectTransform, or Prefer() a size inside a layout group.
 #pragma once
 
@@ -43,6 +44,11 @@ struct WidgetFactory {
     static engine::InputField* InputField(engine::GameObject* parent, const std::string& name,
                                           const std::string& placeholder);
     static engine::ScrollRect* ScrollView(engine::GameObject* parent, const std::string& name);
+    // A dialog's frame: a dimmed full-screen layer, built inactive so that the dialog component
+    // added to it sees its fields on creation, with a centred card of `size` laid out as a
+    // column. Returns the layer; `card` receives the card.
+    static engine::GameObject* ModalCard(engine::GameObject* parent, const std::string& name,
+                                         engine::Vector2 size, engine::GameObject*& card);
     // A round-cornered square showing a glyph of the UI font.
     static engine::Image* Icon(engine::GameObject* parent, const std::string& name,
                                const std::string& glyph, engine::Color background);

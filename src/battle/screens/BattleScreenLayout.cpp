@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "localisation/LanguageManager.h"
-#include "ui/UILanguageText.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
@@ -23,12 +21,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "localisation/LanguageManager.h"
 #include "screens/ResourceViews.h"
 #include "screens/UIItem.h"
 #include "screens/UIPlayer.h"
 #include "screens/UISkill.h"
 #include "ui/Theme.h"
 #include "ui/UIFollowWorldObject.h"
+#include "ui/UILanguageText.h"
 #include "ui/WidgetFactory.h"
 
 namespace vantorra::battle::screens {
@@ -40,6 +40,89 @@ using engine::TextAnchor;
 using ui::WidgetFactory;
 
 namespace {
+
+using engine::Vector2;
+
+// Where everything on the battle's screens sits, and the sizes of their texts, in canvas units.
+struct BattleLayout {
+    struct {
+        Vector2 size{720, 480};
+        float radius = 16;
+        float titleSize = 40;
+        Vector2 title{600, 60}, titlePosition{0, -50};
+        Vector2 button{220, 56};
+        // The column of buttons on the lose and pause cards, from the top.
+        Vector2 first{0, 40}, second{0, -30}, third{0, -100};
+        // Why the battle was lost, above the buttons (empty when the party simply fell).
+        float reasonSize = 28;
+        Vector2 reason{600, 40}, reasonPosition{0, 115};
+    } dialog;
+    struct {
+        float height = 64, margin = 20;
+        Vector2 autoPlay{140, 40}, speed{120, 40};
+        float speedX = 180;
+        float waveSize = 26;
+        Vector2 wave{300, 40}, pause{56, 48};
+    } topBar;
+    struct {
+        Vector2 position{0, 70}, size{980, 110};
+        float cardStep = 200;  // from one skill's card to the next before the rows lay them out
+        Vector2 gage{160, 10}, gagePosition{0, 6};
+        float turnsSize = 28;
+        Vector2 turns{40, 32}, turnsPosition{-8, -6};
+    } actionMenu;
+    struct {
+        float width = 180, height = 96, gap = 20, rowGap = 12;
+        float checkInset = 3;
+        Vector2 icon{52, 52}, iconPosition{10, 4};
+        float labelLeft = 68, labelBottom = 6, labelRight = 18, labelTop = 18;
+        float labelSize = 19;
+    } actionCard;
+    struct {
+        Vector2 player{600, 120}, playerPosition{0, 40};
+        float nameSize = 30, levelSize = 22;
+        Vector2 name{600, 44}, namePosition{0, -10};
+        Vector2 level{300, 32}, levelPosition{0, -58};
+        Vector2 request{-130, 50}, close{130, 50};
+    } friendRequest;
+    struct {
+        Vector2 size{96, 80};
+        Vector2 icon{50, 50}, iconPosition{0, -2};
+        Vector2 title{96, 18}, titlePosition{0, 8};
+    } rewardItem;
+    struct {
+        Vector2 rating{200, 44}, ratingPosition{0, -100};
+        float star = 56, starStep = 60;
+        float textSize = 22, amountSize = 26;
+        Vector2 player{600, 32}, playerPosition{0, -140};
+        Vector2 expTitle{200, 32}, expValue{140, 32};
+        float expTitleX = 60, expValueX = 260, playerExpY = -185, heroExpY = -220;
+        Vector2 currency{240, 40}, currencyPosition{420, -200};
+        Vector2 currencyIcon{40, 40}, currencyIconPosition{20, 0};
+        Vector2 amount{160, 40}, amountPosition{70, 0};
+        Vector2 items{640, 80}, itemsPosition{0, -60};
+        float itemGap = 8;
+        float buttonsY = 40, buttonStep = 230;
+    } win;
+    struct {
+        Vector2 size{140, 64};
+        float selectableRadius = 8;
+        float activeSize = 24, titleSize = 13, hpSize = 12, turnsSize = 11;
+        Vector2 active{40, 28}, activePosition{0, 26};
+        Vector2 title{112, 18}, level{30, 18};
+        Vector2 hp{140, 12}, hpPosition{0, -22};
+        Vector2 hpText{84, 16}, hpPercent{56, 16};
+        float hpTextY = -36;
+        Vector2 buff{36, 24};
+        float buffStep = 40, buffY = -14;
+        Vector2 buffTurns{36, 16}, buffGage{36, 4}, buffGagePosition{0, -4};
+    } stats;
+    struct {
+        Vector2 size{160, 40};
+        float textSize = 26, criticalSize = 34;
+    } combatText;
+};
+constexpr BattleLayout kLayout;
 
 // The screens' fixed texts: the key a language translates each by, and its English wording.
 constexpr std::pair<const char*, const char*> kFixedTexts[] = {
@@ -97,7 +180,7 @@ engine::Button* FixedButton(GameObject* parent, const std::string& name, const s
                             engine::Vector2 anchor, engine::Vector2 position,
                             ui::ButtonStyle style = ui::ButtonStyle::Primary) {
     engine::Button* button = WidgetFactory::Button(parent, name, label, style);
-    RectOf(button->Owner())->SetFixed(anchor, position, {220, 56});
+    RectOf(button->Owner())->SetFixed(anchor, position, kLayout.dialog.button);
     LocaliseChildLabel(button->Owner(), label);
     return button;
 }
@@ -107,32 +190,36 @@ GameObject* Dialog(GameObject* canvas, const std::string& name, const std::strin
     const ui::Theme& t = ui::Theme::Current();
     engine::Image* dim = WidgetFactory::Panel(canvas, name, t.overlay, 0);
     RectOf(dim->Owner())->Stretch();
-    engine::Image* card = WidgetFactory::Panel(dim->Owner(), "Card", t.panel, 16);
-    RectOf(card->Owner())->SetFixed({0.5f, 0.5f}, {0, 0}, {720, 480});
-    FixedLabel(card->Owner(), "Title", title, 40, t.text, {0.5f, 1}, {0, -50}, {600, 60});
+    const auto& l = kLayout.dialog;
+    engine::Image* card = WidgetFactory::Panel(dim->Owner(), "Card", t.panel, l.radius);
+    RectOf(card->Owner())->SetFixed({0.5f, 0.5f}, {0, 0}, l.size);
+    FixedLabel(card->Owner(), "Title", title, l.titleSize, t.text, {0.5f, 1}, l.titlePosition,
+               l.title);
     return card->Owner();
 }
 
 void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* pause) {
     const ui::Theme& t = ui::Theme::Current();
+    const auto& l = kLayout.topBar;
     // Across the whole width, whatever the screen's shape: the switches left, pause right.
     GameObject* bar = WidgetFactory::Object(canvas, "TopBar");
     RectOf(bar)->SetAnchors({0, 1}, {1, 1});
     RectOf(bar)->SetPivot({0.5f, 1});
     RectOf(bar)->SetAnchoredPosition({0, 0});
-    RectOf(bar)->SetSizeDelta({0, 64});
+    RectOf(bar)->SetSizeDelta({0, l.height});
     auto* view = bar->AddComponent<UIGamePlay>();
     engine::Toggle* autoPlay = WidgetFactory::Toggle(bar, "AutoPlay", "Auto");
-    RectOf(autoPlay->Owner())->SetFixed({0, 0.5f}, {20, 0}, {140, 40});
+    RectOf(autoPlay->Owner())->SetFixed({0, 0.5f}, {l.margin, 0}, l.autoPlay);
     LocaliseChildLabel(autoPlay->Owner(), "Auto");
     engine::Toggle* speed = WidgetFactory::Toggle(bar, "SpeedMultiply", "x2");
     LocaliseChildLabel(speed->Owner(), "x2");
-    RectOf(speed->Owner())->SetFixed({0, 0.5f}, {180, 0}, {120, 40});
+    RectOf(speed->Owner())->SetFixed({0, 0.5f}, {l.speedX, 0}, l.speed);
     view->toggleAutoPlay = autoPlay;
     view->toggleSpeedMultiply = speed;
-    view->textWave = FixedLabel(bar, "Wave", "", 26, t.text, {0.5f, 0.5f}, {0, 0}, {300, 40});
-    engine::Button* pauseButton = WidgetFactory::Button(bar, "Pause", "II", ui::ButtonStyle::Secondary);
-    RectOf(pauseButton->Owner())->SetFixed({1, 0.5f}, {-20, 0}, {56, 48});
+    view->textWave = FixedLabel(bar, "Wave", "", l.waveSize, t.text, {0.5f, 0.5f}, {0, 0}, l.wave);
+    engine::Button* pauseButton =
+        WidgetFactory::Button(bar, "Pause", "II", ui::ButtonStyle::Secondary);
+    RectOf(pauseButton->Owner())->SetFixed({1, 0.5f}, {-l.margin, 0}, l.pause);
     engine::Ref<UIPauseGame> pauseRef(pause);
     pauseButton->OnClick().Add(view, "ShowPause", [pauseRef] {
         if (UIPauseGame* p = pauseRef.Get()) p->Show();
@@ -144,7 +231,8 @@ void BuildTopBar(GameObject* canvas, GamePlayManager& manager, UIPauseGame* paus
 // wide screen, two or more on a tall one), growing the menu upwards.
 class ActionCardRows final : public engine::Component {
 public:
-    static constexpr float kWidth = 180, kHeight = 96, kGap = 20, kRowGap = 12;
+    static constexpr float kWidth = kLayout.actionCard.width, kHeight = kLayout.actionCard.height,
+                           kGap = kLayout.actionCard.gap, kRowGap = kLayout.actionCard.rowGap;
 
 protected:
     void LateUpdate() override {
@@ -164,8 +252,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             const int row = i / perRow, column = i % perRow;
             const int inRow = std::min(perRow, count - row * perRow);
-            const float x = (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) *
-                            (kWidth + kGap);
+            const float x =
+                (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * (kWidth + kGap);
             cards[static_cast<size_t>(i)]->SetFixed(
                 {0.5f, 1}, {x, -static_cast<float>(row) * (kHeight + kRowGap)}, {kWidth, kHeight});
         }
@@ -177,26 +265,27 @@ protected:
 engine::Toggle* ActionCard(GameObject* menu, const std::string& name, float x,
                            engine::Image*& icon) {
     const ui::Theme& t = ui::Theme::Current();
+    const auto& l = kLayout.actionCard;
     engine::Toggle* toggle = WidgetFactory::Toggle(menu, name, "");
     GameObject* object = toggle->Owner();
-    RectOf(object)->SetFixed({0, 0.5f}, {x, 0}, {180, 96});
+    RectOf(object)->SetFixed({0, 0.5f}, {x, 0}, {l.width, l.height});
     GameObject* box = object->Find("Box");
     RectOf(box)->SetPivot({0.5f, 0.5f});
     RectOf(box)->Stretch();
     GameObject* check = box->Find("Checkmark");
     check->GetComponent<engine::Image>()->SetSprite(engine::Sprite{});
     check->GetComponent<engine::Image>()->SetColor(t.accent);
-    RectOf(check)->Stretch(3, 3, 3, 3);
+    RectOf(check)->Stretch(l.checkInset, l.checkInset, l.checkInset, l.checkInset);
     icon = WidgetFactory::Icon(object, "Icon", "", t.panelRaised);
     icon->SetRaycastTarget(false);
-    RectOf(icon->Owner())->SetFixed({0, 0.5f}, {10, 4}, {52, 52});
+    RectOf(icon->Owner())->SetFixed({0, 0.5f}, l.iconPosition, l.icon);
     RectOf(icon->Owner())->SetPivot({0, 0.5f});
     GameObject* label = object->Find("Label");
     // After the icon, so it draws over the card.
     label->SetSiblingIndex(static_cast<int>(object->ChildCount()) - 1);
-    RectOf(label)->Stretch(68, 6, 18, 18);
+    RectOf(label)->Stretch(l.labelLeft, l.labelBottom, l.labelRight, l.labelTop);
     engine::Text* text = label->GetComponent<engine::Text>();
-    text->SetFontSize(19);
+    text->SetFontSize(l.labelSize);
     text->SetWrap(true);
     text->SetAlignment(TextAnchor::MiddleLeft);
     return toggle;
@@ -204,7 +293,8 @@ engine::Toggle* ActionCard(GameObject* menu, const std::string& name, float x,
 
 UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     const ui::Theme& t = ui::Theme::Current();
-    GameObject* menu = Box(canvas, "ActionMenu", {0.5f, 0}, {0, 70}, {980, 110});
+    const auto& l = kLayout.actionMenu;
+    GameObject* menu = Box(canvas, "ActionMenu", {0.5f, 0}, l.position, l.size);
     auto* manager = menu->AddComponent<UICharacterActionManager>();
     manager->toggleGroup = menu->AddComponent<engine::ToggleGroup>();
     auto addAction = [&](UICharacterAction* action, engine::Toggle* toggle) {
@@ -219,8 +309,8 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     addAction(attack->Owner()->AddComponent<UICharacterActionAttack>(), attack);
     for (int i = 0; i < kSkillButtons; ++i) {
         engine::Image* icon = nullptr;
-        engine::Toggle* toggle =
-            ActionCard(menu, "Skill" + std::to_string(i), 200.0f + 200.0f * static_cast<float>(i), icon);
+        engine::Toggle* toggle = ActionCard(menu, "Skill" + std::to_string(i),
+                                            l.cardStep * static_cast<float>(i + 1), icon);
         GameObject* object = toggle->Owner();
         auto* action = object->AddComponent<UICharacterActionSkill>();
         auto* skill = object->AddComponent<vantorra::screens::UISkill>();
@@ -229,9 +319,9 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
         action->uiSkill = skill;
         action->imageRemainsTurnsGage = WidgetFactory::Bar(object, "Gage", 1, t.accent);
         RectOf(action->imageRemainsTurnsGage.Get()->Owner()->Parent())
-            ->SetFixed({0.5f, 0}, {0, 6}, {160, 10});
-        action->textRemainsTurns =
-            FixedLabel(object, "RemainsTurns", "", 28, t.highlight, {1, 1}, {-8, -6}, {40, 32});
+            ->SetFixed({0.5f, 0}, l.gagePosition, l.gage);
+        action->textRemainsTurns = FixedLabel(object, "RemainsTurns", "", l.turnsSize, t.highlight,
+                                              {1, 1}, l.turnsPosition, l.turns);
         addAction(action, toggle);
     }
     menu->AddComponent<ActionCardRows>();
@@ -241,21 +331,23 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
 
 UIFriendRequest* BuildFriendRequest(GameObject* canvas) {
     const ui::Theme& t = ui::Theme::Current();
+    const auto& l = kLayout.friendRequest;
     GameObject* card = Dialog(canvas, "FriendRequest", "Add your helper as a friend?");
     auto* view = card->Parent()->AddComponent<UIFriendRequest>();
     view->hideOnCreate = true;
-    GameObject* playerBox = Box(card, "Player", {0.5f, 0.5f}, {0, 40}, {600, 120});
+    GameObject* playerBox = Box(card, "Player", {0.5f, 0.5f}, l.playerPosition, l.player);
     auto* player = playerBox->AddComponent<vantorra::screens::UIPlayer>();
     player->textProfileName =
-        FixedLabel(playerBox, "Name", "", 30, t.text, {0.5f, 1}, {0, -10}, {600, 44});
-    GameObject* levelBox = Box(playerBox, "Level", {0.5f, 1}, {0, -58}, {300, 32});
+        FixedLabel(playerBox, "Name", "", l.nameSize, t.text, {0.5f, 1}, l.namePosition, l.name);
+    GameObject* levelBox = Box(playerBox, "Level", {0.5f, 1}, l.levelPosition, l.level);
     auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
-    level->textLevel = FixedLabel(levelBox, "Text", "", 22, t.mutedText, {0.5f, 0.5f}, {0, 0}, {300, 32});
+    level->textLevel =
+        FixedLabel(levelBox, "Text", "", l.levelSize, t.mutedText, {0.5f, 0.5f}, {0, 0}, l.level);
     player->uiLevel = level;
     player->buttonFriendRequest =
-        FixedButton(card, "FriendRequest", "Send request", {0.5f, 0}, {-130, 50});
+        FixedButton(card, "FriendRequest", "Send request", {0.5f, 0}, l.request);
     view->buttonClose =
-        FixedButton(card, "Close", "Not now", {0.5f, 0}, {130, 50}, ui::ButtonStyle::Secondary);
+        FixedButton(card, "Close", "Not now", {0.5f, 0}, l.close, ui::ButtonStyle::Secondary);
     view->uiPlayer = player;
     view->Hide();
     return view;
@@ -265,12 +357,13 @@ UILose* BuildLose(GameObject* canvas) {
     GameObject* card = Dialog(canvas, "Lose", "Defeated");
     auto* lose = card->Parent()->AddComponent<UILose>();
     lose->hideOnCreate = true;
-    lose->textReason = FixedLabel(card, "Reason", "", 28, ui::Theme::Current().mutedText,
-                                  {0.5f, 0.5f}, {0, 115}, {600, 40});
-    lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, {0, 40});
-    lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, {0, -30},
-                                      ui::ButtonStyle::Secondary);
-    lose->buttonGiveUp = FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, {0, -100},
+    lose->textReason =
+        FixedLabel(card, "Reason", "", kLayout.dialog.reasonSize, ui::Theme::Current().mutedText,
+                   {0.5f, 0.5f}, kLayout.dialog.reasonPosition, kLayout.dialog.reason);
+    lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, kLayout.dialog.first);
+    lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f},
+                                      kLayout.dialog.second, ui::ButtonStyle::Secondary);
+    lose->buttonGiveUp = FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, kLayout.dialog.third,
                                      ui::ButtonStyle::Danger);
     lose->Hide();
     return lose;
@@ -280,11 +373,12 @@ UIPauseGame* BuildPause(GameObject* canvas) {
     GameObject* card = Dialog(canvas, "Pause", "Paused");
     auto* pause = card->Parent()->AddComponent<UIPauseGame>();
     pause->hideOnCreate = true;
-    pause->buttonContinue = FixedButton(card, "Continue", "Continue", {0.5f, 0.5f}, {0, 40});
-    pause->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, {0, -30},
-                                       ui::ButtonStyle::Secondary);
-    pause->buttonGiveUp = FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, {0, -100},
-                                      ui::ButtonStyle::Danger);
+    const auto& l = kLayout.dialog;
+    pause->buttonContinue = FixedButton(card, "Continue", "Continue", {0.5f, 0.5f}, l.first);
+    pause->buttonRestart =
+        FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, l.second, ui::ButtonStyle::Secondary);
+    pause->buttonGiveUp =
+        FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, l.third, ui::ButtonStyle::Danger);
     pause->Hide();
     return pause;
 }
@@ -294,65 +388,74 @@ UIPauseGame* BuildPause(GameObject* canvas) {
 engine::Prefab RewardItemCard() {
     return {"RewardItem", [](GameObject& root) {
                 const ui::Theme& t = ui::Theme::Current();
-                RectOf(&root)->SetSizeDelta({96, 80});
-                WidgetFactory::Prefer(&root, 96, 80);
+                const auto& l = kLayout.rewardItem;
+                RectOf(&root)->SetSizeDelta(l.size);
+                WidgetFactory::Prefer(&root, l.size.x, l.size.y);
                 auto* view = root.AddComponent<vantorra::screens::UIItem>();
                 engine::Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
-                RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -2}, {50, 50});
+                RectOf(icon->Owner())->SetFixed({0.5f, 1}, l.iconPosition, l.icon);
                 view->imageIcon = icon;
                 view->textTitle = FixedLabel(&root, "Title", "", t.smallSize, t.text, {0.5f, 0},
-                                             {0, 8}, {96, 18});
+                                             l.titlePosition, l.title);
                 view->displayStats = vantorra::screens::UIItem::DisplayStats::Hidden;
             }};
 }
 
 UIWin* BuildWin(GameObject* canvas) {
     const ui::Theme& t = ui::Theme::Current();
+    const auto& l = kLayout.win;
     GameObject* card = Dialog(canvas, "Win", "Victory");
     auto* win = card->Parent()->AddComponent<UIWin>();
     win->hideOnCreate = true;
     // Three stars under the title, lit up to the battle's rating.
-    GameObject* ratingBox = Box(card, "Rating", {0.5f, 1}, {0, -100}, {200, 44});
+    GameObject* ratingBox = Box(card, "Rating", {0.5f, 1}, l.ratingPosition, l.rating);
     auto* ratingAnimator = ratingBox->AddComponent<engine::Animator>();
     ratingAnimator->SetController(UIRatingStars::RatingController());
     auto* stars = ratingBox->AddComponent<UIRatingStars>();
     stars->animator = ratingAnimator;
     for (int i = 0; i < 3; ++i) {
-        engine::Image* star = WidgetFactory::Icon(ratingBox, "Star" + std::to_string(i), "★", Color::Clear());
-        RectOf(star->Owner())->SetFixed({0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 60, 0}, {56, 56});
+        engine::Image* star =
+            WidgetFactory::Icon(ratingBox, "Star" + std::to_string(i), "★", Color::Clear());
+        RectOf(star->Owner())
+            ->SetFixed({0.5f, 0.5f}, {(static_cast<float>(i) - 1) * l.starStep, 0},
+                       {l.star, l.star});
         stars->stars.emplace_back(star);
     }
     win->ratingAnimator = ratingAnimator;
-    GameObject* playerBox = Box(card, "Player", {0.5f, 1}, {0, -140}, {600, 32});
+    GameObject* playerBox = Box(card, "Player", {0.5f, 1}, l.playerPosition, l.player);
     auto* player = playerBox->AddComponent<vantorra::screens::UIPlayer>();
     player->textProfileName =
-        FixedLabel(playerBox, "Name", "", 22, t.mutedText, {0.5f, 0.5f}, {0, 0}, {600, 32});
+        FixedLabel(playerBox, "Name", "", l.textSize, t.mutedText, {0.5f, 0.5f}, {0, 0}, l.player);
     win->uiPlayer = player;
-    FixedLabel(card, "PlayerExpTitle", "Player exp", 22, t.mutedText, {0, 1}, {60, -185}, {200, 32},
-               TextAnchor::MiddleLeft);
+    FixedLabel(card, "PlayerExpTitle", "Player exp", l.textSize, t.mutedText, {0, 1},
+               {l.expTitleX, l.playerExpY}, l.expTitle, TextAnchor::MiddleLeft);
     win->textRewardPlayerExp =
-        FixedLabel(card, "PlayerExp", "0", 22, t.text, {0, 1}, {260, -185}, {140, 32}, TextAnchor::MiddleLeft);
-    FixedLabel(card, "CharacterExpTitle", "Hero exp", 22, t.mutedText, {0, 1}, {60, -220}, {200, 32},
-               TextAnchor::MiddleLeft);
-    win->textRewardCharacterExp = FixedLabel(card, "CharacterExp", "0", 22, t.text, {0, 1},
-                                             {260, -220}, {140, 32}, TextAnchor::MiddleLeft);
-    GameObject* currencyBox = Box(card, "Currency", {0, 1}, {420, -200}, {240, 40});
+        FixedLabel(card, "PlayerExp", "0", l.textSize, t.text, {0, 1}, {l.expValueX, l.playerExpY},
+                   l.expValue, TextAnchor::MiddleLeft);
+    FixedLabel(card, "CharacterExpTitle", "Hero exp", l.textSize, t.mutedText, {0, 1},
+               {l.expTitleX, l.heroExpY}, l.expTitle, TextAnchor::MiddleLeft);
+    win->textRewardCharacterExp =
+        FixedLabel(card, "CharacterExp", "0", l.textSize, t.text, {0, 1}, {l.expValueX, l.heroExpY},
+                   l.expValue, TextAnchor::MiddleLeft);
+    GameObject* currencyBox = Box(card, "Currency", {0, 1}, l.currencyPosition, l.currency);
     auto* currency = currencyBox->AddComponent<vantorra::screens::UICurrency>();
     currency->imageIcon = WidgetFactory::Icon(currencyBox, "Icon", "", t.panelRaised);
-    RectOf(currency->imageIcon.Get()->Owner())->SetFixed({0, 0.5f}, {20, 0}, {40, 40});
-    currency->textAmount = FixedLabel(currencyBox, "Amount", "0", 26, t.text, {0, 0.5f}, {70, 0},
-                                      {160, 40}, TextAnchor::MiddleLeft);
+    RectOf(currency->imageIcon.Get()->Owner())
+        ->SetFixed({0, 0.5f}, l.currencyIconPosition, l.currencyIcon);
+    currency->textAmount = FixedLabel(currencyBox, "Amount", "0", l.amountSize, t.text, {0, 0.5f},
+                                      l.amountPosition, l.amount, TextAnchor::MiddleLeft);
     win->uiRewardCurrency = currency;
-    GameObject* items = Box(card, "Items", {0.5f, 0.5f}, {0, -60}, {640, 80});
-    WidgetFactory::Row(items, 8, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
+    GameObject* items = Box(card, "Items", {0.5f, 0.5f}, l.itemsPosition, l.items);
+    WidgetFactory::Row(items, l.itemGap, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
     win->uiRewardItems = items->AddComponent<vantorra::screens::UIItemList>();
     win->uiRewardItems.Get()->itemTemplate = RewardItemCard();
     win->uiRewardItems.Get()->container = items;
-    win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0}, {-230, 40},
-                                     ui::ButtonStyle::Secondary);
-    win->buttonGoToManageScene =
-        FixedButton(card, "GoToManageScene", "Home", {0.5f, 0}, {0, 40}, ui::ButtonStyle::Secondary);
-    win->buttonGoToNextStage = FixedButton(card, "GoToNextStage", "Next stage", {0.5f, 0}, {230, 40});
+    win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0},
+                                     {-l.buttonStep, l.buttonsY}, ui::ButtonStyle::Secondary);
+    win->buttonGoToManageScene = FixedButton(card, "GoToManageScene", "Home", {0.5f, 0},
+                                             {0, l.buttonsY}, ui::ButtonStyle::Secondary);
+    win->buttonGoToNextStage =
+        FixedButton(card, "GoToNextStage", "Next stage", {0.5f, 0}, {l.buttonStep, l.buttonsY});
     win->Hide();
     return win;
 }
@@ -373,35 +476,46 @@ engine::Prefab CharacterStatsPrefab() {
     prefab.name = "CharacterStats";
     prefab.build = [](GameObject& root) {
         const ui::Theme& t = ui::Theme::Current();
-        RectOf(&root)->SetSizeDelta({140, 64});
+        const auto& l = kLayout.stats;
+        RectOf(&root)->SetSizeDelta(l.size);
         // Standing on the point over the head, so it never covers the figure.
         RectOf(&root)->SetPivot({0.5f, 0});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* stats = root.AddComponent<UICharacterStats>();
-        engine::Image* selectable = WidgetFactory::Panel(&root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), 8);
+        engine::Image* selectable = WidgetFactory::Panel(
+            &root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), l.selectableRadius);
         RectOf(selectable->Owner())->Stretch();
         selectable->SetRaycastTarget(false);
         stats->selectableObject = selectable->Owner();
-        engine::Text* active = FixedLabel(&root, "Active", "v", 24, t.highlight, {0.5f, 1}, {0, 26}, {40, 28});
+        engine::Text* active = FixedLabel(&root, "Active", "v", l.activeSize, t.highlight,
+                                          {0.5f, 1}, l.activePosition, l.active);
         stats->activatingObject = active->Owner();
-        stats->textTitle = FixedLabel(&root, "Title", "", 13, t.text, {0, 1}, {0, 0}, {112, 18}, TextAnchor::MiddleLeft);
+        stats->textTitle = FixedLabel(&root, "Title", "", l.titleSize, t.text, {0, 1}, {0, 0},
+                                      l.title, TextAnchor::MiddleLeft);
         stats->textTitle.Get()->SetWrap(false);
-        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, {30, 18});
+        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, l.level);
         auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
-        level->textLevel = FixedLabel(levelBox, "Text", "", 13, t.mutedText, {0.5f, 0.5f}, {0, 0}, {30, 18}, TextAnchor::MiddleRight);
+        level->textLevel = FixedLabel(levelBox, "Text", "", l.titleSize, t.mutedText, {0.5f, 0.5f},
+                                      {0, 0}, l.level, TextAnchor::MiddleRight);
         stats->uiLevel = level;
         stats->imageHpGage = WidgetFactory::Bar(&root, "Hp", 1, t.success);
-        RectOf(stats->imageHpGage.Get()->Owner()->Parent())->SetFixed({0.5f, 1}, {0, -22}, {140, 12});
-        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", 12, t.text, {0, 1}, {0, -36}, {84, 16}, TextAnchor::MiddleLeft);
-        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", 12, t.mutedText, {1, 1}, {0, -36}, {56, 16}, TextAnchor::MiddleRight);
+        RectOf(stats->imageHpGage.Get()->Owner()->Parent())
+            ->SetFixed({0.5f, 1}, l.hpPosition, l.hp);
+        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", l.hpSize, t.text, {0, 1},
+                                           {0, l.hpTextY}, l.hpText, TextAnchor::MiddleLeft);
+        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", l.hpSize, t.mutedText, {1, 1},
+                                          {0, l.hpTextY}, l.hpPercent, TextAnchor::MiddleRight);
         for (int i = 0; i < kBuffViews; ++i) {
-            GameObject* box = Box(&root, "Buff" + std::to_string(i), {0, 0}, {static_cast<float>(i) * 40, -14}, {36, 24});
+            GameObject* box = Box(&root, "Buff" + std::to_string(i), {0, 0},
+                                  {static_cast<float>(i) * l.buffStep, l.buffY}, l.buff);
             auto* buff = box->AddComponent<UICharacterBuff>();
             buff->imageIcon = WidgetFactory::Icon(box, "Icon", "", t.secondary);
             RectOf(buff->imageIcon.Get()->Owner())->Stretch();
-            buff->textRemainsTurns = FixedLabel(box, "RemainsTurns", "", 11, t.text, {0.5f, 0.5f}, {0, 0}, {36, 16});
+            buff->textRemainsTurns = FixedLabel(box, "RemainsTurns", "", l.turnsSize, t.text,
+                                                {0.5f, 0.5f}, {0, 0}, l.buffTurns);
             buff->imageRemainsTurnsGage = WidgetFactory::Bar(box, "Gage", 0, t.accent);
-            RectOf(buff->imageRemainsTurnsGage.Get()->Owner()->Parent())->SetFixed({0.5f, 0}, {0, -4}, {36, 4});
+            RectOf(buff->imageRemainsTurnsGage.Get()->Owner()->Parent())
+                ->SetFixed({0.5f, 0}, l.buffGagePosition, l.buffGage);
             stats->uiBuffs.emplace_back(buff);
         }
     };
@@ -412,14 +526,15 @@ engine::Prefab CombatTextPrefab(const char* kind) {
     engine::Prefab prefab;
     prefab.name = std::string("CombatText_") + kind;
     prefab.build = [k = std::string(kind)](GameObject& root) {
-        RectOf(&root)->SetSizeDelta({160, 40});
+        const auto& l = kLayout.combatText;
+        RectOf(&root)->SetSizeDelta(l.size);
         // Starting a little over the chest it follows, so the number rises clear of the head.
         RectOf(&root)->SetPivot({0.5f, -0.4f});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* text = root.AddComponent<UICombatText>();
         text->lifeTime = 1;
-        text->text = FixedLabel(&root, "Text", "", k == "Critical" ? 34 : 26, CombatColor(k),
-                                {0.5f, 0.5f}, {0, 0}, {160, 40});
+        text->text = FixedLabel(&root, "Text", "", k == "Critical" ? l.criticalSize : l.textSize,
+                                CombatColor(k), {0.5f, 0.5f}, {0, 0}, l.size);
     };
     return prefab;
 }

@@ -62,7 +62,7 @@ GameObject* Card(GameObject* canvas, const char* name, const char* titleKey, con
     card->SetActive(false);
     RectOf(card)->SetFixed({0.5f, 0.5f}, {0, -70}, {500, height});
     WidgetFactory::Column(card, 10, 26)->SetChildAlignment(TextAnchor::UpperCenter);
-    Text* title = TextLabel(card, "Title", titleKey, titleText, t.headingSize + 4, t.accent,
+    Text* title = TextLabel(card, "Title", titleKey, titleText, t.subtitleSize, t.accent,
                             TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
     WidgetFactory::Prefer(title->Owner(), -1, 36);
@@ -92,7 +92,7 @@ void BuildLoginScene(World& world) {
     if (auto* label = startObject->Find("Label")) {
         Text* text = label->GetComponent<Text>();
         ui::Localise(text, SceneTexts::TAP_TO_START, "Tap to start");
-        text->SetFontSize(t.headingSize + 6);
+        text->SetFontSize(t.calloutSize);
         text->SetColor(t.text);
         RectOf(label)->SetFixed({0.5f, 0}, {0, 150}, {600, 60});
     }

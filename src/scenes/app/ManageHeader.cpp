@@ -48,7 +48,7 @@ void BuildHeader(ManageContext& context) {
     avatar->SetCornerRadius(34);
     avatar->SetOutline(t.highlight, 2);
     auto* view = player->AddComponent<screens::UIPlayer>();
-    Text* name = WidgetFactory::Label(player, "Name", "", t.titleSize - 4, t.text);
+    Text* name = WidgetFactory::Label(player, "Name", "", t.subtitleSize, t.text);
     name->SetFontStyle(Text::Style::Bold);
     RectTransform* nameRect = RectOf(name->Owner());
     nameRect->SetAnchors({0, 0.5f}, {1, 1});

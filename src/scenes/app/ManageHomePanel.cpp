@@ -47,7 +47,7 @@ void BuildHomePanel(ManageContext& context) {
     RectOf(greeting->Owner())->SetAnchors({0, 0.7f}, {1, 0.9f});
     RectOf(greeting->Owner())->SetOffsetMin({0, 0});
     RectOf(greeting->Owner())->SetOffsetMax({0, 0});
-    Text* name = WidgetFactory::Label(welcome, "Name", "", t.titleSize + 8, t.accent,
+    Text* name = WidgetFactory::Label(welcome, "Name", "", t.displaySize, t.accent,
                                       TextAnchor::MiddleCenter);
     name->SetFontStyle(Text::Style::Bold);
     RectOf(name->Owner())->SetAnchors({0, 0.42f}, {1, 0.72f});

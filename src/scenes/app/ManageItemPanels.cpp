@@ -30,6 +30,101 @@ using ui::Theme;
 using ui::WidgetFactory;
 
 namespace {
+constexpr float kGap = Theme::space.s;  // between the cards of a panel
+
+// Where everything on these panels sits, in canvas units. The cards' placements are
+// {portrait, landscape}: a portrait phone stacks the cards, a landscape window sets them side by
+// side.
+struct ItemPanelsLayout {
+    struct {
+        Vector2 cell{150, 24};
+        Vector2 spacing{8, 2};
+        int columns = 2;
+    } attributes;
+    struct {
+        Vector2 size{150, 48};
+        float iconLeft = 6, icon = 36;
+        float titleLeft = 48, titleRight = 4;
+    } skillChip;
+    Vector2 actionButton{140, 46};
+    struct {
+        float margin = 14;  // from the card's edges
+        Vector2 figure{190, 220};
+        float modelInset = 20;
+        float iconInsetX = 30, iconInsetY = 40;
+        float textLeft = 220;  // the texts right of the figure
+        float titleTop = 12, titleHeight = 38;
+        float descriptionTop = 52, descriptionHeight = 40;
+        float levelTop = 96, levelHeight = 28;
+        Vector2 levelText{90, 26};
+        float expLeft = 96, expRight = 100, expHalfHeight = 6;
+        Vector2 expText{96, 24};
+        float attributesTop = 132, heroAttributesBottom = 130, gearAttributesBottom = 70;
+        float skillsBottom = 70, skillsTop = 122;
+        Vector2 skillsHeading{70, 24};
+        float skillsLeft = 74;
+        float buttonsSide = 10, buttonsBottom = 12, buttonsTop = 62;
+        float buttonsGap = 10;
+    } detail;
+    struct {
+        float margin = 12;
+        float icon = 72;
+        float textLeft = 96, textRight = 10;
+        float titleHeight = 46;  // two lines for a long name
+        float levelTop = 60, levelHeight = 24;
+        float attributesLeft = 12, attributesBottom = 8, attributesRight = 10, attributesTop = 96;
+    } summary;
+    struct {
+        float summaryBottom = 64, summaryMargin = 12, arrowHalfWidth = 24;
+        float arrowSize = 40;
+        float hintLeft = 16, hintBottom = 12, hintRight = 330, hintTop = 60;
+        Vector2 price{130, 40}, pricePosition{-178, 16};
+        float coin = 32, amountLeft = 40;
+        Vector2 action{150, 48}, actionPosition{-14, 12};
+        // With the before and after cards (level up, evolve) and without (sell).
+        Placement topWithCards[2] = {{{0, 0.5f}, {1, 1}, {0, kGap}, {0, 0}},
+                                     {{0, 0}, {0.5f, 1}, {0, 0}, {-kGap, 0}}};
+        Placement top[2] = {{{0, 0.78f}, {1, 1}, {0, kGap}, {0, 0}},
+                            {{0, 0.7f}, {1, 1}, {0, kGap}, {0, 0}}};
+        Placement materialsWithCards[2] = {{{0, 0.2f}, {1, 0.5f}, {0, kGap}, {0, -kGap}},
+                                           {{0.5f, 0.32f}, {1, 1}, {kGap, kGap}, {0, 0}}};
+        Placement materials[2] = {{{0, 0.2f}, {1, 0.78f}, {0, kGap}, {0, -kGap}},
+                                  {{0, 0}, {0.66f, 0.7f}, {0, 0}, {-kGap, -kGap}}};
+        Placement chosenWithCards[2] = {{{0, 0}, {1, 0.2f}, {0, 0}, {0, -kGap}},
+                                        {{0.5f, 0}, {1, 0.32f}, {kGap, 0}, {0, -kGap}}};
+        Placement chosen[2] = {{{0, 0}, {1, 0.2f}, {0, 0}, {0, -kGap}},
+                               {{0.66f, 0}, {1, 0.7f}, {kGap, 0}, {0, -kGap}}};
+    } upgrade;
+    // A card's list under its heading.
+    struct {
+        float side = Theme::space.m, top = 44;
+    } list;
+    struct {
+        Placement grid[2] = {{{0, 0.56f}, {1, 1}, {0, kGap}, {0, 0}},
+                             {{0, 0}, {0.46f, 1}, {0, 0}, {-kGap, 0}}};
+        Placement detail[2] = {{{0, 0}, {1, 0.56f}, {0, 0}, {0, -kGap}},
+                               {{0.46f, 0}, {1, 1}, {kGap, 0}, {0, 0}}};
+    } inventory;
+    struct {
+        Placement hero[2] = {{{0, 0.5f}, {1, 1}, {0, kGap}, {0, 0}},
+                             {{0, 0}, {0.46f, 1}, {0, 0}, {-kGap, 0}}};
+        Placement owned[2] = {{{0, 0}, {1, 0.5f}, {0, 0}, {0, -kGap}},
+                              {{0.46f, 0}, {1, 1}, {kGap, 0}, {0, 0}}};
+        float infoSide = 10, infoTop = 10, infoHeight = 96;
+        float slotsSide = 10, slotsBottom = 56, slotsTop = 114;
+        Vector2 slot{108, 148}, slotSpacing{10, 8};
+        int slotColumns = 4;
+        float positionHeight = 20;  // the position's name under its socket
+        float positionTop = 128;
+        float hintSide = 12, hintBottom = 8, hintTop = 52;
+    } equip;
+};
+constexpr ItemPanelsLayout kLayout;
+
+void PlaceBoth(ManageContext& context, GameObject* object, const Placement (&placement)[2]) {
+    context.layout->Place(object, placement[0], placement[1]);
+}
+
 struct AttributeSlot {
     Ref<GameObject> UIAttributes::*container;
     Ref<Text> UIAttributes::*text;
@@ -62,6 +157,12 @@ void Fill(GameObject* object, float left, float bottom, float right, float top) 
     RectOf(object)->Stretch(left, bottom, right, top);
 }
 
+// A card's list, under the card's heading.
+void FillUnderHeading(GameObject* scroll) {
+    const auto& l = kLayout.list;
+    Fill(scroll, l.side, l.side, l.side, l.top);
+}
+
 // A rect hung from the top edge of its parent: `top` below the edge, `height` tall.
 void TopBand(GameObject* object, float left, float right, float top, float height) {
     RectTransform* rect = RectOf(object);
@@ -75,10 +176,10 @@ UIAttributes* AttributeTable(GameObject* parent) {
     const Theme& t = Theme::Current();
     GameObject* table = WidgetFactory::Object(parent, "Attributes");
     auto* grid = table->AddComponent<GridLayoutGroup>();
-    grid->SetCellSize({150, 24});
-    grid->SetSpacing({8, 2});
+    grid->SetCellSize(kLayout.attributes.cell);
+    grid->SetSpacing(kLayout.attributes.spacing);
     grid->SetControlChildWidth(true);
-    grid->SetColumnCount(2);
+    grid->SetColumnCount(kLayout.attributes.columns);
     auto* view = table->AddComponent<UIAttributes>();
     view->useFormatForInfo = true;
     view->hideInfoIfEmpty = true;
@@ -95,20 +196,22 @@ UIAttributes* AttributeTable(GameObject* parent) {
 Prefab SkillChip() {
     return {"SkillChip", [](GameObject& root) {
                 const Theme& t = Theme::Current();
-                RectOf(&root)->SetSizeDelta({150, 48});
+                const auto& chip = kLayout.skillChip;
+                RectOf(&root)->SetSizeDelta(chip.size);
                 auto* back = root.AddComponent<Image>();
                 back->SetColor(t.panelRaised);
                 back->SetCornerRadius(t.smallRadius);
-                WidgetFactory::Prefer(&root, 150, 48);
+                WidgetFactory::Prefer(&root, chip.size.x, chip.size.y);
                 auto* view = root.AddComponent<screens::UISkill>();
                 auto* button = root.AddComponent<engine::Button>();
                 button->SetTargetGraphic(back);
                 button->OnClick().Add(view, "Details", [view] { view->ShowDataOnMessageDialog(); });
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
-                RectOf(icon->Owner())->SetFixed({0, 0.5f}, {6, 0}, {36, 36});
+                RectOf(icon->Owner())
+                    ->SetFixed({0, 0.5f}, {chip.iconLeft, 0}, {chip.icon, chip.icon});
                 icon->SetRaycastTarget(false);
                 Text* title = WidgetFactory::Label(&root, "Title", "", t.smallSize, t.text);
-                RectOf(title->Owner())->Stretch(48, 0, 4, 0);
+                RectOf(title->Owner())->Stretch(chip.titleLeft, 0, chip.titleRight, 0);
                 title->SetRaycastTarget(false);
                 view->imageIcon = icon;
                 view->textTitle = title;
@@ -118,7 +221,7 @@ Prefab SkillChip() {
 engine::Button* ActionButton(GameObject* row, const char* name, const char* key, const char* text,
                              ui::ButtonStyle style = ui::ButtonStyle::Primary) {
     engine::Button* button = TextButton(row, name, key, text, style);
-    WidgetFactory::Prefer(button->Owner(), 140, 46);
+    WidgetFactory::Prefer(button->Owner(), kLayout.actionButton.x, kLayout.actionButton.y);
     return button;
 }
 
@@ -126,50 +229,51 @@ engine::Button* ActionButton(GameObject* row, const char* name, const char* key,
 // skills (heroes) and the buttons that open the upgrade screens.
 UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.detail;
     GameObject* card = Card(parent, "Detail");
     auto* view = card->AddComponent<UIItem>();
     view->useFormatForInfo = true;
 
     Image* frame = WidgetFactory::Panel(card, "Figure", t.background, t.radius);
     frame->SetOutline(t.border, 1);
-    RectOf(frame->Owner())->SetFixed({0, 1}, {14, -14}, {190, 220});
+    RectOf(frame->Owner())->SetFixed({0, 1}, {l.margin, -l.margin}, l.figure);
     if (hero) {
         GameObject* container = WidgetFactory::Object(frame->Owner(), "ModelContainer");
-        Fill(container, 20, 20, 20, 20);
+        Fill(container, l.modelInset, l.modelInset, l.modelInset, l.modelInset);
         view->characterModelContainer = container;
     } else {
         Image* icon = WidgetFactory::Icon(frame->Owner(), "Icon", "", t.secondary);
-        Fill(icon->Owner(), 30, 40, 30, 40);
+        Fill(icon->Owner(), l.iconInsetX, l.iconInsetY, l.iconInsetX, l.iconInsetY);
         icon->SetCornerRadius(t.radius);
         view->imageIcon = icon;
     }
 
-    Text* title = WidgetFactory::Label(card, "Title", "", t.titleSize - 4, t.text);
+    Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.text);
     title->SetFontStyle(Text::Style::Bold);
-    TopBand(title->Owner(), 220, 14, 12, 38);
+    TopBand(title->Owner(), l.textLeft, l.margin, l.titleTop, l.titleHeight);
     view->textTitle = title;
     Text* description = WidgetFactory::Label(card, "Description", "", t.smallSize, t.mutedText,
                                              TextAnchor::UpperLeft);
     description->SetWrap(true);
-    TopBand(description->Owner(), 220, 14, 52, 40);
+    TopBand(description->Owner(), l.textLeft, l.margin, l.descriptionTop, l.descriptionHeight);
     view->textDescription = description;
 
     GameObject* level = WidgetFactory::Object(card, "Level");
-    TopBand(level, 220, 14, 96, 28);
+    TopBand(level, l.textLeft, l.margin, l.levelTop, l.levelHeight);
     auto* levelView = level->AddComponent<screens::UILevel>();
     levelView->useFormatForInfo = true;
     Text* levelText = WidgetFactory::Label(level, "Text", "", t.bodySize, t.highlight);
     levelText->SetFontStyle(Text::Style::Bold);
-    RectOf(levelText->Owner())->SetFixed({0, 0.5f}, {0, 0}, {90, 26});
+    RectOf(levelText->Owner())->SetFixed({0, 0.5f}, {0, 0}, l.levelText);
     Image* gauge = WidgetFactory::Bar(level, "Exp", 0, t.accent);
     RectTransform* track = RectOf(gauge->Owner()->Parent());
     track->SetAnchors({0, 0.5f}, {1, 0.5f});
-    track->SetOffsetMin({96, -6});
-    track->SetOffsetMax({-100, 6});
+    track->SetOffsetMin({l.expLeft, -l.expHalfHeight});
+    track->SetOffsetMax({-l.expRight, l.expHalfHeight});
     Text* exp = WidgetFactory::Label(level, "Exp", "", t.smallSize, t.mutedText,
                                      TextAnchor::MiddleRight);
     exp->Owner()->SetName("ExpText");
-    RectOf(exp->Owner())->SetFixed({1, 0.5f}, {0, 0}, {96, 24});
+    RectOf(exp->Owner())->SetFixed({1, 0.5f}, {0, 0}, l.expText);
     levelView->textLevel = levelText;
     levelView->imageExpGage = gauge;
     levelView->textCollectPerNextExp = exp;
@@ -178,22 +282,23 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     UIAttributes* attributes = AttributeTable(card);
     RectTransform* table = RectOf(attributes->Owner());
     table->SetAnchors({0, 0}, {1, 1});
-    table->SetOffsetMin({220, hero ? 130.0f : 70.0f});
-    table->SetOffsetMax({-14, -132});
+    table->SetOffsetMin({l.textLeft, hero ? l.heroAttributesBottom : l.gearAttributesBottom});
+    table->SetOffsetMax({-l.margin, -l.attributesTop});
     view->uiAttributes = attributes;
 
     if (hero) {
         GameObject* skills = WidgetFactory::Object(card, "Skills");
         RectTransform* rect = RectOf(skills);
         rect->SetAnchors({0, 0}, {1, 0});
-        rect->SetOffsetMin({14, 70});
-        rect->SetOffsetMax({-14, 122});
+        rect->SetOffsetMin({l.margin, l.skillsBottom});
+        rect->SetOffsetMax({-l.margin, l.skillsTop});
         Text* heading = TextLabel(skills, "Heading", SceneTexts::SKILLS, "Skills", t.smallSize,
                                   t.mutedText);
-        RectOf(heading->Owner())->SetFixed({0, 0.5f}, {0, 0}, {70, 24});
+        RectOf(heading->Owner())->SetFixed({0, 0.5f}, {0, 0}, l.skillsHeading);
         GameObject* row = WidgetFactory::Object(skills, "List");
-        Fill(row, 74, 0, 0, 0);
-        WidgetFactory::Row(row, 8, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
+        Fill(row, l.skillsLeft, 0, 0, 0);
+        WidgetFactory::Row(row, Theme::space.m, Theme::space.xxs)
+            ->SetChildAlignment(TextAnchor::MiddleLeft);
         auto* list = row->AddComponent<screens::UISkillList>();
         list->itemTemplate = SkillChip();
         list->container = row;
@@ -205,9 +310,10 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     GameObject* buttons = WidgetFactory::Object(card, "Buttons");
     RectTransform* buttonsRect = RectOf(buttons);
     buttonsRect->SetAnchors({0, 0}, {1, 0});
-    buttonsRect->SetOffsetMin({10, 12});
-    buttonsRect->SetOffsetMax({-10, 62});
-    WidgetFactory::Row(buttons, 10, 2)->SetChildAlignment(TextAnchor::MiddleCenter);
+    buttonsRect->SetOffsetMin({l.buttonsSide, l.buttonsBottom});
+    buttonsRect->SetOffsetMax({-l.buttonsSide, l.buttonsTop});
+    WidgetFactory::Row(buttons, l.buttonsGap, Theme::space.xxs)
+        ->SetChildAlignment(TextAnchor::MiddleCenter);
     view->buttonLevelUp = ActionButton(buttons, "LevelUp", SceneTexts::LEVEL_UP, "Level up");
     view->buttonEvolve =
         ActionButton(buttons, "Evolve", SceneTexts::EVOLVE, "Evolve", ui::ButtonStyle::Secondary);
@@ -246,30 +352,32 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
 // A compact item view: icon, title, level and the attributes as one text.
 UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.summary;
     GameObject* card = Card(parent, name);
     auto* view = card->AddComponent<UIItem>();
     view->useFormatForInfo = true;
     Image* icon = WidgetFactory::Icon(card, "Icon", "", t.secondary);
-    RectOf(icon->Owner())->SetFixed({0, 1}, {12, -12}, {72, 72});
+    RectOf(icon->Owner())->SetFixed({0, 1}, {l.margin, -l.margin}, {l.icon, l.icon});
     view->imageIcon = icon;
     // Two lines for a long name, then the level under it.
-    Text* title = WidgetFactory::Label(card, "Title", "", t.bodySize + 1, t.text,
-                                       TextAnchor::UpperLeft);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.strongSize, t.text, TextAnchor::UpperLeft);
     title->SetFontStyle(Text::Style::Bold);
-    TopBand(title->Owner(), 96, 10, 12, 46);
+    TopBand(title->Owner(), l.textLeft, l.textRight, l.margin, l.titleHeight);
     view->textTitle = title;
     GameObject* level = WidgetFactory::Object(card, "Level");
-    TopBand(level, 96, 10, 60, 24);
+    TopBand(level, l.textLeft, l.textRight, l.levelTop, l.levelHeight);
     auto* levelView = level->AddComponent<screens::UILevel>();
     levelView->useFormatForInfo = true;
     Text* levelText = WidgetFactory::Label(level, "Text", "", t.bodySize, t.highlight);
     Fill(levelText->Owner(), 0, 0, 0, 0);
     levelView->textLevel = levelText;
     view->uiLevel = levelView;
-    Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.smallSize - 2, t.mutedText,
+    Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.tinySize, t.mutedText,
                                             TextAnchor::UpperLeft);
     attributes->SetWrap(true);
-    Fill(attributes->Owner(), 12, 8, 10, 96);
+    Fill(attributes->Owner(), l.attributesLeft, l.attributesBottom, l.attributesRight,
+         l.attributesTop);
     view->textAttributes = attributes;
     return view;
 }
@@ -280,36 +388,31 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
                       const char* actionText, Ref<engine::Button> Screen::*actionButton,
                       void (Screen::*onAction)(), const char* listKey, const char* listText) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.upgrade;
     auto* screen = BodyPanel<Screen>(context, name);
     GameObject* root = screen->Owner();
     context.titles[screen] = titleKey;
 
     GameObject* top = Card(root, "Top");
     const bool withCards = std::is_base_of_v<screens::UIItemWithMaterials, Screen>;
-    if (withCards) {
-        context.layout->Place(top, {{0, 0.5f}, {1, 1}, {0, 6}, {0, 0}},
-                              {{0, 0}, {0.5f, 1}, {0, 0}, {-6, 0}});
-    } else {
-        context.layout->Place(top, {{0, 0.78f}, {1, 1}, {0, 6}, {0, 0}},
-                              {{0, 0.7f}, {1, 1}, {0, 6}, {0, 0}});
-    }
+    PlaceBoth(context, top, withCards ? l.topWithCards : l.top);
     if constexpr (std::is_base_of_v<screens::UIItemWithMaterials, Screen>) {
         UIItem* before = ItemSummary(top, "Before");
         RectTransform* beforeRect = RectOf(before->Owner());
         beforeRect->SetAnchors({0, 0}, {0.5f, 1});
-        beforeRect->SetOffsetMin({12, 64});
-        beforeRect->SetOffsetMax({-24, -12});
-        Text* arrow = WidgetFactory::Label(top, "Arrow", "\u27A4", 40, t.accent,
+        beforeRect->SetOffsetMin({l.summaryMargin, l.summaryBottom});
+        beforeRect->SetOffsetMax({-l.arrowHalfWidth, -l.summaryMargin});
+        Text* arrow = WidgetFactory::Label(top, "Arrow", "\u27A4", l.arrowSize, t.accent,
                                            TextAnchor::MiddleCenter);
         RectTransform* arrowRect = RectOf(arrow->Owner());
         arrowRect->SetAnchors({0.5f, 0}, {0.5f, 1});
-        arrowRect->SetOffsetMin({-24, 64});
-        arrowRect->SetOffsetMax({24, -12});
+        arrowRect->SetOffsetMin({-l.arrowHalfWidth, l.summaryBottom});
+        arrowRect->SetOffsetMax({l.arrowHalfWidth, -l.summaryMargin});
         UIItem* after = ItemSummary(top, "After");
         RectTransform* afterRect = RectOf(after->Owner());
         afterRect->SetAnchors({0.5f, 0}, {1, 1});
-        afterRect->SetOffsetMin({24, 64});
-        afterRect->SetOffsetMax({-12, -12});
+        afterRect->SetOffsetMin({l.arrowHalfWidth, l.summaryBottom});
+        afterRect->SetOffsetMax({-l.summaryMargin, -l.summaryMargin});
         screen->uiBeforeInfo = before;
         screen->uiAfterInfo = after;
     } else {
@@ -319,56 +422,42 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
     hint->SetWrap(true);
     RectTransform* hintRect = RectOf(hint->Owner());
     hintRect->SetAnchors({0, 0}, {1, 0});
-    hintRect->SetOffsetMin({16, 12});
-    hintRect->SetOffsetMax({-330, 60});
+    hintRect->SetOffsetMin({l.hintLeft, l.hintBottom});
+    hintRect->SetOffsetMax({-l.hintRight, l.hintTop});
 
     GameObject* price = WidgetFactory::Object(top, "Price");
-    RectOf(price)->SetFixed({1, 0}, {-180, 34}, {130, 40});
+    RectOf(price)->SetFixed({1, 0}, l.pricePosition, l.price);
     Image* coin = WidgetFactory::Icon(price, "Icon", "", t.secondary);
-    RectOf(coin->Owner())->SetFixed({0, 0.5f}, {0, 0}, {32, 32});
-    coin->SetCornerRadius(16);
+    RectOf(coin->Owner())->SetFixed({0, 0.5f}, {0, 0}, {l.coin, l.coin});
+    coin->SetCornerRadius(l.coin / 2);
     Text* amount = WidgetFactory::Label(price, "Amount", "0", t.headingSize, t.text);
-    RectOf(amount->Owner())->Stretch(40, 0, 0, 0);
+    RectOf(amount->Owner())->Stretch(l.amountLeft, 0, 0, 0);
     auto* currency = price->AddComponent<screens::UICurrency>();
     currency->imageIcon = coin;
     currency->textAmount = amount;
     screen->uiCurrency = currency;
 
     engine::Button* action = TextButton(top, "Action", actionKey, actionText);
-    RectOf(action->Owner())->SetFixed({1, 0}, {-14, 12}, {150, 48});
+    RectOf(action->Owner())->SetFixed({1, 0}, l.actionPosition, l.action);
     RectOf(action->Owner())->SetPivot({1, 0});
-    RectOf(price)->SetPivot({1, 0});
-    RectOf(price)->SetAnchoredPosition({-178, 16});
     if (actionButton != nullptr) screen->*actionButton = action;
     action->OnClick().Add(screen, "Action", [self = Ref<Screen>(screen), onAction] {
         if (Screen* s = self.Get()) (s->*onAction)();
     });
 
     GameObject* materialsCard = Card(root, "Materials");
-    if (withCards) {
-        context.layout->Place(materialsCard, {{0, 0.2f}, {1, 0.5f}, {0, 6}, {0, -6}},
-                              {{0.5f, 0.32f}, {1, 1}, {6, 6}, {0, 0}});
-    } else {
-        context.layout->Place(materialsCard, {{0, 0.2f}, {1, 0.78f}, {0, 6}, {0, -6}},
-                              {{0, 0}, {0.66f, 0.7f}, {0, 0}, {-6, -6}});
-    }
+    PlaceBoth(context, materialsCard, withCards ? l.materialsWithCards : l.materials);
     CardHeading(materialsCard, listKey, listText);
     GameObject* scroll = nullptr;
     UIItemList* available = ItemGrid(materialsCard, "Items", scroll);
-    Fill(scroll, 8, 8, 8, 44);
+    FillUnderHeading(scroll);
     screen->uiAvailableItemList = available;
 
     GameObject* chosenCard = Card(root, "Chosen");
-    if (withCards) {
-        context.layout->Place(chosenCard, {{0, 0}, {1, 0.2f}, {0, 0}, {0, -6}},
-                              {{0.5f, 0}, {1, 0.32f}, {6, 0}, {0, -6}});
-    } else {
-        context.layout->Place(chosenCard, {{0, 0}, {1, 0.2f}, {0, 0}, {0, -6}},
-                              {{0.66f, 0}, {1, 0.7f}, {6, 0}, {0, -6}});
-    }
+    PlaceBoth(context, chosenCard, withCards ? l.chosenWithCards : l.chosen);
     CardHeading(chosenCard, SceneTexts::SELECTED_MATERIALS, "Chosen");
     UIItemList* chosen = ItemGrid(chosenCard, "Items", scroll, true);
-    Fill(scroll, 8, 8, 8, 44);
+    FillUnderHeading(scroll);
     screen->uiSelectedItemList = chosen;
     return screen;
 }
@@ -384,14 +473,12 @@ screens::UIInventoryManager* Inventory(ManageContext& context, const std::string
                 hero ? "Your heroes" : "Your gear");
     GameObject* scroll = nullptr;
     UIItemList* list = ItemGrid(gridCard, "Grid", scroll);
-    Fill(scroll, 8, 8, 8, 44);
+    FillUnderHeading(scroll);
     inventory->uiItemList = list;
     UIItem* detail = ItemDetail(context, root, hero);
     inventory->uiSelectedInfo = detail;
-    context.layout->Place(gridCard, {{0, 0.56f}, {1, 1}, {0, 6}, {0, 0}},
-                          {{0, 0}, {0.46f, 1}, {0, 0}, {-6, 0}});
-    context.layout->Place(detail->Owner(), {{0, 0}, {1, 0.56f}, {0, 0}, {0, -6}},
-                          {{0.46f, 0}, {1, 1}, {6, 0}, {0, 0}});
+    PlaceBoth(context, gridCard, kLayout.inventory.grid);
+    PlaceBoth(context, detail->Owner(), kLayout.inventory.detail);
     return inventory;
 }
 
@@ -435,35 +522,35 @@ std::string PositionName(const std::string& position) {
 // A hero's equipment: the hero, one slot per equip position, and the owned gear.
 screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.equip;
     auto* screen = BodyPanel<screens::UIEquipmentManager>(context, "EquipSlots");
     context.titles[screen] = SceneTexts::EQUIPMENT_SLOTS;
     GameObject* root = screen->Owner();
     GameObject* left = Card(root, "Hero");
-    context.layout->Place(left, {{0, 0.5f}, {1, 1}, {0, 6}, {0, 0}},
-                          {{0, 0}, {0.46f, 1}, {0, 0}, {-6, 0}});
+    PlaceBoth(context, left, l.hero);
     UIItem* hero = ItemSummary(left, "Info");
-    TopBand(hero->Owner(), 10, 10, 10, 96);
+    TopBand(hero->Owner(), l.infoSide, l.infoSide, l.infoTop, l.infoHeight);
     hero->textAttributes = nullptr;
     screen->uiCharacterInfo = hero;
     GameObject* slots = WidgetFactory::Object(left, "Slots");
-    Fill(slots, 10, 56, 10, 114);
+    Fill(slots, l.slotsSide, l.slotsBottom, l.slotsSide, l.slotsTop);
     auto* grid = slots->AddComponent<GridLayoutGroup>();
-    grid->SetCellSize({108, 148});
-    grid->SetSpacing({10, 8});
-    grid->SetColumnCount(4);
+    grid->SetCellSize(l.slot);
+    grid->SetSpacing(l.slotSpacing);
+    grid->SetColumnCount(l.slotColumns);
     grid->SetChildAlignment(TextAnchor::UpperCenter);
     screen->uiEquipmentSlotTemplate = screens::ItemCard();
     for (const std::string& position : EquipPositions()) {
         GameObject* slot = WidgetFactory::Object(slots, position);
         Image* socket = WidgetFactory::Panel(slot, "Socket", t.background, t.smallRadius);
         socket->SetOutline(t.border, 1.5f);
-        Fill(socket->Owner(), 0, 20, 0, 0);
+        Fill(socket->Owner(), 0, l.positionHeight, 0, 0);
         Text* label = TextLabel(slot, "Position", PositionTextKey(position).c_str(),
                                 PositionName(position).c_str(), t.smallSize, t.mutedText,
                                 TextAnchor::MiddleCenter);
-        TopBand(label->Owner(), 0, 0, 128, 20);
+        TopBand(label->Owner(), 0, 0, l.positionTop, l.positionHeight);
         GameObject* container = WidgetFactory::Object(slot, "Item");
-        Fill(container, 0, 20, 0, 0);
+        Fill(container, 0, l.positionHeight, 0, 0);
         screen->uiEquipmentSlotContainers.push_back({position, container});
     }
     Text* hint = TextLabel(left, "Hint", SceneTexts::EQUIP_HINT,
@@ -472,16 +559,15 @@ screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
     hint->SetWrap(true);
     RectTransform* hintRect = RectOf(hint->Owner());
     hintRect->SetAnchors({0, 0}, {1, 0});
-    hintRect->SetOffsetMin({12, 8});
-    hintRect->SetOffsetMax({-12, 52});
+    hintRect->SetOffsetMin({l.hintSide, l.hintBottom});
+    hintRect->SetOffsetMax({-l.hintSide, l.hintTop});
 
     GameObject* right = Card(root, "Owned");
-    context.layout->Place(right, {{0, 0}, {1, 0.5f}, {0, 0}, {0, -6}},
-                          {{0.46f, 0}, {1, 1}, {6, 0}, {0, 0}});
+    PlaceBoth(context, right, l.owned);
     CardHeading(right, SceneTexts::OWNED_EQUIPMENT, "Your gear");
     GameObject* scroll = nullptr;
     UIItemList* list = ItemGrid(right, "Items", scroll);
-    Fill(scroll, 8, 8, 8, 44);
+    FillUnderHeading(scroll);
     screen->uiEquipmentList = list;
     return screen;
 }

@@ -105,8 +105,9 @@ Text* CardHeading(GameObject* card, const char* key, const char* text) {
     RectTransform* rect = RectOf(heading->Owner());
     rect->SetAnchors({0, 1}, {1, 1});
     rect->SetPivot({0.5f, 1});
-    rect->SetOffsetMin({16, -40});
-    rect->SetOffsetMax({-16, -6});
+    constexpr float kSide = Theme::space.xl, kTop = Theme::space.s;
+    rect->SetOffsetMin({kSide, -(kTop + Theme::size.headingHeight)});
+    rect->SetOffsetMax({-kSide, -kTop});
     return heading;
 }
 
@@ -118,7 +119,8 @@ GameObject* ScrollGrid(GameObject* parent, const std::string& name, Vector2 cell
     auto* view = scroll->AddComponent<ScrollRect>();
     view->SetHorizontal(false);
     GameObject* viewport = WidgetFactory::Object(scroll, "Viewport");
-    RectOf(viewport)->Stretch(4, 4, 4, 4);
+    constexpr float kInset = Theme::space.xs;
+    RectOf(viewport)->Stretch(kInset, kInset, kInset, kInset);
     viewport->AddComponent<RectMask>();
     // The grid is the content itself: it grows downwards from the top as cards are added.
     GameObject* grid = WidgetFactory::Object(viewport, "Content");
@@ -128,8 +130,8 @@ GameObject* ScrollGrid(GameObject* parent, const std::string& name, Vector2 cell
     rect->SetSizeDelta({0, 0});
     auto* layout = grid->AddComponent<GridLayoutGroup>();
     layout->SetCellSize(cell);
-    layout->SetSpacing({8, 8});
-    layout->SetPadding(6);
+    layout->SetSpacing({Theme::space.m, Theme::space.m});
+    layout->SetPadding(Theme::space.s);
     layout->SetFitContent(true);
     layout->SetChildAlignment(TextAnchor::UpperCenter);
     view->SetViewport(RectOf(viewport));
@@ -141,8 +143,9 @@ GameObject* ScrollGrid(GameObject* parent, const std::string& name, Vector2 cell
 Prefab MiniItemCard() {
     return {"MiniItem", [](GameObject& root) {
                 const Theme& t = Theme::Current();
-                RectOf(&root)->SetSizeDelta({76, 96});
-                WidgetFactory::Prefer(&root, 76, 96);
+                constexpr Vector2 kSize = Theme::size.miniCard;
+                RectOf(&root)->SetSizeDelta(kSize);
+                WidgetFactory::Prefer(&root, kSize.x, kSize.y);
                 auto* back = root.AddComponent<Image>();
                 back->SetColor(t.panelRaised);
                 back->SetCornerRadius(t.smallRadius);
@@ -150,7 +153,7 @@ Prefab MiniItemCard() {
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
                 RectOf(icon->Owner())->SetFixed({0.5f, 1}, {0, -6}, {60, 60});
                 icon->SetRaycastTarget(false);
-                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.smallSize - 2, t.mutedText,
+                Text* stat = WidgetFactory::Label(&root, "Stat", "", t.tinySize, t.mutedText,
                                                   TextAnchor::MiddleCenter);
                 RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 4}, {74, 22});
                 view->imageIcon = icon;
@@ -163,7 +166,7 @@ Prefab MiniItemCard() {
 screens::UIItemList* ItemGrid(GameObject* parent, const std::string& name, GameObject*& scroll,
                               bool mini) {
     GameObject* grid =
-        ScrollGrid(parent, name, mini ? Vector2{76, 96} : Vector2{120, 150}, scroll);
+        ScrollGrid(parent, name, mini ? Theme::size.miniCard : Theme::size.card, scroll);
     auto* list = scroll->AddComponent<screens::UIItemList>();
     list->itemTemplate = mini ? MiniItemCard() : screens::ItemCard();
     list->container = grid;

@@ -25,10 +25,35 @@ using ui::Theme;
 using ui::WidgetFactory;
 
 namespace {
-constexpr float kBannerHeight = 50;  // the ad banner's strip along the bottom edge
-constexpr float kRailWidth = 112;
-constexpr float kBarHeight = 96;
-constexpr float kTitleHeight = 52;
+// The shell's frame, in canvas units.
+struct ManageLayout {
+    float bannerHeight = 50;  // the ad banner's strip along the bottom edge
+    float railWidth = 112;    // the tab rail of a landscape window
+    float barHeight = 96;     // the tab bar of a portrait phone
+    float titleHeight = 52;
+    // The header is taller on a portrait phone, where its values take two rows.
+    float portraitHeader = 150, landscapeHeader = 96;
+    float bodyMargin = Theme::space.m;
+    struct {
+        Vector2 size{130, 40}, position{12, 0};
+        float labelLeft = 30, labelRight = Theme::space.m;
+        Vector2 arrow{24, 30}, arrowPosition{10, 0};
+        float titleSide = 150;  // the screen's name clear of the back button
+    } back;
+    struct {
+        Vector2 size{96, 80};
+        float glyphSize = 30;
+        float glyphBottom = 26, glyphTop = 4, labelBottom = 4, labelTop = 52;
+        Vector2 spacing{2, 2};
+        int portraitColumns = 7;
+        Vector2 portraitCell{98, 88}, landscapeCell{100, 76};
+    } tab;
+};
+constexpr ManageLayout kLayout;
+constexpr float kBannerHeight = kLayout.bannerHeight;
+constexpr float kRailWidth = kLayout.railWidth;
+constexpr float kBarHeight = kLayout.barHeight;
+constexpr float kTitleHeight = kLayout.titleHeight;
 
 struct Tab {
     const char* name;
@@ -83,14 +108,15 @@ GameObject* TabButton(GameObject* nav, const Tab& tab, Image*& back) {
     GameObject* object = back->Owner();
     auto* button = object->AddComponent<engine::Button>();
     button->SetTargetGraphic(back);
-    WidgetFactory::Prefer(object, 96, 80);
-    Text* glyph =
-        WidgetFactory::Label(object, "Glyph", tab.glyph, 30, t.accent, TextAnchor::MiddleCenter);
-    RectOf(glyph->Owner())->Stretch(0, 26, 0, 4);
+    const auto& l = kLayout.tab;
+    WidgetFactory::Prefer(object, l.size.x, l.size.y);
+    Text* glyph = WidgetFactory::Label(object, "Glyph", tab.glyph, l.glyphSize, t.accent,
+                                       TextAnchor::MiddleCenter);
+    RectOf(glyph->Owner())->Stretch(0, l.glyphBottom, 0, l.glyphTop);
     glyph->SetRaycastTarget(false);
     Text* label =
         TextLabel(object, "Label", tab.key, tab.text, t.smallSize, t.text, TextAnchor::MiddleCenter);
-    RectOf(label->Owner())->Stretch(0, 4, 0, 52);
+    RectOf(label->Owner())->Stretch(0, l.labelBottom, 0, l.labelTop);
     label->SetRaycastTarget(false);
     return object;
 }
@@ -112,27 +138,38 @@ void BuildManageScene(World& world) {
 
     // The body first, so the header, the bars and the dialogs draw over it.
     context.body = WidgetFactory::Object(canvas, "Body");
-    context.layout->Place(
-        context.body,
-        {{0, 0}, {1, 1}, {8, kBannerHeight + kBarHeight + 8}, {-8, -(150 + kTitleHeight)}},
-        {{0, 0}, {1, 1}, {kRailWidth + 8, kBannerHeight + 8}, {-8, -(96 + kTitleHeight)}});
+    constexpr float kMargin = kLayout.bodyMargin;
+    constexpr float kPortraitTop = kLayout.portraitHeader + kTitleHeight;
+    constexpr float kLandscapeTop = kLayout.landscapeHeader + kTitleHeight;
+    context.layout->Place(context.body,
+                          {{0, 0},
+                           {1, 1},
+                           {kMargin, kBannerHeight + kBarHeight + kMargin},
+                           {-kMargin, -kPortraitTop}},
+                          {{0, 0},
+                           {1, 1},
+                           {kRailWidth + kMargin, kBannerHeight + kMargin},
+                           {-kMargin, -kLandscapeTop}});
 
     // The title strip: the back button and the name of the screen on top.
     Image* strip = WidgetFactory::Panel(canvas, "TitleBar", Color::Clear(), 0);
-    context.layout->Place(strip->Owner(), {{0, 1}, {1, 1}, {0, -(150 + kTitleHeight)}, {0, -150}},
-                          {{0, 1}, {1, 1}, {kRailWidth, -(96 + kTitleHeight)}, {0, -96}});
+    context.layout->Place(
+        strip->Owner(), {{0, 1}, {1, 1}, {0, -kPortraitTop}, {0, -kLayout.portraitHeader}},
+        {{0, 1}, {1, 1}, {kRailWidth, -kLandscapeTop}, {0, -kLayout.landscapeHeader}});
     engine::Button* back =
         TextButton(strip->Owner(), "Back", SceneTexts::BACK, "Back", ui::ButtonStyle::Secondary);
-    RectOf(back->Owner())->SetFixed({0, 0.5f}, {12, 0}, {130, 40});
-    if (GameObject* label = back->Owner()->Find("Label")) RectOf(label)->Stretch(30, 0, 8, 0);
+    const auto& backLayout = kLayout.back;
+    RectOf(back->Owner())->SetFixed({0, 0.5f}, backLayout.position, backLayout.size);
+    if (GameObject* label = back->Owner()->Find("Label"))
+        RectOf(label)->Stretch(backLayout.labelLeft, 0, backLayout.labelRight, 0);
     Text* arrow = WidgetFactory::Label(back->Owner(), "Arrow", "\u25C0", t.bodySize, t.text,
                                        TextAnchor::MiddleCenter);
-    RectOf(arrow->Owner())->SetFixed({0, 0.5f}, {10, 0}, {24, 30});
+    RectOf(arrow->Owner())->SetFixed({0, 0.5f}, backLayout.arrowPosition, backLayout.arrow);
     arrow->SetRaycastTarget(false);
-    Text* title = WidgetFactory::Label(strip->Owner(), "Title", "", t.titleSize - 4, t.text,
+    Text* title = WidgetFactory::Label(strip->Owner(), "Title", "", t.subtitleSize, t.text,
                                        TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
-    RectOf(title->Owner())->Stretch(150, 0, 150, 0);
+    RectOf(title->Owner())->Stretch(backLayout.titleSide, 0, backLayout.titleSide, 0);
 
     auto* history = canvas->AddComponent<ui::UIHistoryManager>();
     context.history = history;
@@ -148,8 +185,9 @@ void BuildManageScene(World& world) {
     Image* navBack = WidgetFactory::Panel(canvas, "Nav", t.panel, 0);
     navBack->SetOutline(t.border, 1);
     GameObject* nav = navBack->Owner();
-    context.layout->Place(nav, {{0, 0}, {1, 0}, {0, kBannerHeight}, {0, kBannerHeight + kBarHeight}},
-                          {{0, 0}, {0, 1}, {0, kBannerHeight}, {kRailWidth, -96}});
+    context.layout->Place(
+        nav, {{0, 0}, {1, 0}, {0, kBannerHeight}, {0, kBannerHeight + kBarHeight}},
+        {{0, 0}, {0, 1}, {0, kBannerHeight}, {kRailWidth, -kLayout.landscapeHeader}});
     auto* state = canvas->AddComponent<NavigationState>();
     state->history = history;
     state->home = context.home;
@@ -172,12 +210,13 @@ void BuildManageScene(World& world) {
     // A row of cells along the bottom bar, a column of them down the rail.
     auto* cells = nav->AddComponent<GridLayoutGroup>();
     cells->SetChildAlignment(TextAnchor::MiddleCenter);
-    cells->SetSpacing({2, 2});
+    cells->SetSpacing(kLayout.tab.spacing);
     context.layout->OnChange([cells = Ref<GridLayoutGroup>(cells)](bool portrait) {
         GridLayoutGroup* grid = cells.Get();
         if (grid == nullptr) return;
-        grid->SetColumnCount(portrait ? 7 : 1);
-        grid->SetCellSize(portrait ? Vector2{98, 88} : Vector2{100, 76});
+        const auto& l = kLayout.tab;
+        grid->SetColumnCount(portrait ? l.portraitColumns : 1);
+        grid->SetCellSize(portrait ? l.portraitCell : l.landscapeCell);
         grid->SetPadding(portrait ? Padding{4, 4, 4, 4} : Padding{6, 6, 10, 10});
     });
 

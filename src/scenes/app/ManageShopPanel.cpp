@@ -60,7 +60,7 @@ Prefab LootBoxCard() {
                 Text* title = WidgetFactory::Label(&root, "Title", "", t.headingSize, t.text);
                 title->SetFontStyle(Text::Style::Bold);
                 RectOf(title->Owner())->SetFixed({0, 1}, {100, -14}, {220, 30});
-                Text* description = WidgetFactory::Label(&root, "Description", "", t.smallSize - 1,
+                Text* description = WidgetFactory::Label(&root, "Description", "", t.captionSize,
                                                          t.mutedText, TextAnchor::UpperLeft);
                 description->SetWrap(true);
                 RectOf(description->Owner())->SetFixed({0, 1}, {100, -46}, {220, 54});
@@ -69,8 +69,8 @@ Prefab LootBoxCard() {
                 RectOf(heading->Owner())->SetFixed({0, 1}, {14, -102}, {200, 22});
                 Image* box = WidgetFactory::Panel(&root, "Chances", t.background, t.smallRadius);
                 RectOf(box->Owner())->SetFixed({0.5f, 1}, {0, -126}, {306, 248});
-                Text* chances = WidgetFactory::Label(box->Owner(), "Text", "", t.smallSize - 2,
-                                                     t.text, TextAnchor::UpperLeft);
+                Text* chances = WidgetFactory::Label(box->Owner(), "Text", "", t.tinySize, t.text,
+                                                     TextAnchor::UpperLeft);
                 RectOf(chances->Owner())->Stretch(10, 6, 6, 6);
                 view->imageIcon = icon;
                 view->textTitle = title;

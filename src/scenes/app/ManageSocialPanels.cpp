@@ -96,7 +96,7 @@ void BuildFriendsPanel(ManageContext& context) {
 void BuildSettingsPanel(ManageContext& context) {
     const Theme& t = Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = ModalLayer(context.canvas, "Settings", 560, 470, card);
+    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 470}, card);
     auto* panel = layer->AddComponent<ui::UIBase>();
     panel->hideOnCreate = true;
     context.settings = panel;

@@ -25,6 +25,62 @@ using ui::Theme;
 using ui::WidgetFactory;
 
 namespace {
+constexpr float kGap = Theme::space.s;  // between the cards of a panel
+
+// A box hung from the parent's top-left corner: x, y below the top edge, width w, height h; a w
+// of 0 or below stretches to -w from the right edge.
+struct TopLeftBox {
+    float x, y, w, h;
+};
+
+// Where everything on these panels sits, in canvas units. The cards' placements are
+// {portrait, landscape}.
+struct StagePanelsLayout {
+    struct {
+        Vector2 glyph{22, 24};
+        float amountLeft = 24;
+    } stamina;
+    struct {
+        Vector2 cell{250, 124}, spacing{12, 12};
+        float inset = 10;  // the grid inside the stages card
+        TopLeftBox icon{12, 12, 56, 56}, number{78, 12, -10, 28}, title{78, 42, -10, 26};
+        TopLeftBox cost{14, 84, 120, 26};
+        float lockGlyphX = -48, lockTextX = 16;
+        Vector2 lockGlyph{30, 30}, lockText{100, 30};
+    } stage;
+    struct {
+        float height = 54, gap = 10;
+        Vector2 tab{170, 48};
+        float labelLeft = 8, labelRight = 30;
+        float lockX = -8;
+        Vector2 lock{24, 24};
+        float stagesTop = 60;  // the stages card under the tabs
+    } chapters;
+    struct {
+        Placement stage[2] = {{{0, 0.58f}, {1, 1}, {0, kGap}, {0, 0}},
+                              {{0, 0}, {0.48f, 1}, {0, 0}, {-kGap, 0}}};
+        Placement team[2] = {{{0, 0.36f}, {1, 0.58f}, {0, kGap}, {0, -kGap}},
+                             {{0.48f, 0.6f}, {1, 1}, {kGap, kGap}, {0, 0}}};
+        Placement helpers[2] = {{{0, 0}, {1, 0.36f}, {0, 0}, {0, -kGap}},
+                                {{0.48f, 0}, {1, 0.6f}, {kGap, 0}, {0, -kGap}}};
+        TopLeftBox icon{14, 14, 64, 64}, number{90, 12, 80, 30}, title{170, 12, -14, 30};
+        TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 110, 26};
+        TopLeftBox playerExpTitle{120, 92, 96, 26}, playerExp{216, 92, 70, 26};
+        TopLeftBox heroExpTitle{290, 92, 86, 26}, heroExp{376, 92, -14, 26};
+        TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
+        TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
+        Vector2 slot{100, 134};
+        float teamInset = 6, teamTop = 40;
+        float listSide = 8, listBottom = 70, listTop = 44;
+        Vector2 start{200, 52}, startPosition{-12, 10};
+    } preparation;
+};
+constexpr StagePanelsLayout kLayout;
+
+void PlaceBoth(ManageContext& context, GameObject* object, const Placement (&placement)[2]) {
+    context.layout->Place(object, placement[0], placement[1]);
+}
+
 // "1-3" is in chapter "1"; a number without a dash is a chapter of its own.
 std::string ChapterOf(const data::BaseStage& stage) {
     const std::string& number = stage.stageNumber.empty() ? stage.Id() : stage.stageNumber;
@@ -58,7 +114,8 @@ std::vector<Chapter> Chapters() {
 
 screens::UIItemList* MiniRow(GameObject* parent, const std::string& name) {
     GameObject* row = WidgetFactory::Object(parent, name);
-    WidgetFactory::Row(row, 6, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
+    WidgetFactory::Row(row, Theme::space.s, Theme::space.xxs)
+        ->SetChildAlignment(TextAnchor::MiddleLeft);
     auto* list = row->AddComponent<screens::UIItemList>();
     list->itemTemplate = MiniItemCard();
     list->container = row;
@@ -70,9 +127,8 @@ Text* Line(GameObject* parent, const std::string& name, float size, Color color,
     return WidgetFactory::Label(parent, name, "", size, color, alignment);
 }
 
-// Anchored to the top-left of the parent: x, y below the top edge, width w, height h; w <= 0
-// stretches to `-w` from the right edge.
-void At(GameObject* object, float x, float y, float w, float h) {
+void At(GameObject* object, TopLeftBox box) {
+    const auto [x, y, w, h] = box;
     RectTransform* rect = RectOf(object);
     if (w > 0) {
         rect->SetAnchors({0, 1}, {0, 1});
@@ -90,9 +146,9 @@ screens::UIStamina* StaminaCost(GameObject* parent) {
     const Theme& t = Theme::Current();
     GameObject* cost = WidgetFactory::Object(parent, "Stamina");
     Text* glyph = WidgetFactory::Label(cost, "Glyph", "\u26A1", t.bodySize, t.danger);
-    RectOf(glyph->Owner())->SetFixed({0, 0.5f}, {0, 0}, {22, 24});
+    RectOf(glyph->Owner())->SetFixed({0, 0.5f}, {0, 0}, kLayout.stamina.glyph);
     Text* amount = Line(cost, "Amount", t.bodySize, t.text);
-    RectOf(amount->Owner())->Stretch(24, 0, 0, 0);
+    RectOf(amount->Owner())->Stretch(kLayout.stamina.amountLeft, 0, 0, 0);
     auto* view = cost->AddComponent<screens::UIStamina>();
     view->textAmount = amount;
     return view;
@@ -140,6 +196,7 @@ public:
 GameObject* StageCard(GameObject* grid, const data::Stage* stage,
                       screens::UIStagePreparation* preparation, const ManageContext& context) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.stage;
     Image* back = WidgetFactory::Panel(grid, stage->Id(), t.panelRaised, t.radius);
     back->SetOutline(t.border, 1.5f);
     GameObject* card = back->Owner();
@@ -147,24 +204,24 @@ GameObject* StageCard(GameObject* grid, const data::Stage* stage,
     button->SetTargetGraphic(back);
     auto* view = card->AddComponent<UIStage>();
     Image* icon = WidgetFactory::Icon(card, "Icon", "", t.secondary);
-    At(icon->Owner(), 12, 12, 56, 56);
+    At(icon->Owner(), l.icon);
     icon->SetRaycastTarget(false);
     Text* number = Line(card, "Number", t.headingSize, t.highlight);
     number->SetFontStyle(Text::Style::Bold);
-    At(number->Owner(), 78, 12, -10, 28);
+    At(number->Owner(), l.number);
     Text* title = Line(card, "Title", t.bodySize, t.text);
-    At(title->Owner(), 78, 42, -10, 26);
+    At(title->Owner(), l.title);
     screens::UIStamina* cost = StaminaCost(card);
-    At(cost->Owner(), 14, 84, 120, 26);
+    At(cost->Owner(), l.cost);
     Image* lock = WidgetFactory::Panel(card, "Lock", ui::Hex("#0b0f1aeb"), t.radius);
     RectOf(lock->Owner())->Stretch();
     lock->SetRaycastTarget(false);
     Text* lockGlyph = WidgetFactory::Label(lock->Owner(), "Glyph", "\u2716", t.headingSize,
                                            t.mutedText, TextAnchor::MiddleCenter);
-    RectOf(lockGlyph->Owner())->SetFixed({0.5f, 0.5f}, {-48, 0}, {30, 30});
+    RectOf(lockGlyph->Owner())->SetFixed({0.5f, 0.5f}, {l.lockGlyphX, 0}, l.lockGlyph);
     Text* lockText = TextLabel(lock->Owner(), "Label", SceneTexts::LOCKED, "Locked", t.bodySize,
                                t.mutedText, TextAnchor::MiddleCenter);
-    RectOf(lockText->Owner())->SetFixed({0.5f, 0.5f}, {16, 0}, {100, 30});
+    RectOf(lockText->Owner())->SetFixed({0.5f, 0.5f}, {l.lockTextX, 0}, l.lockText);
     view->textTitle = title;
     view->textStageNumber = number;
     view->imageIcon = icon;
@@ -188,49 +245,49 @@ GameObject* StageCard(GameObject* grid, const data::Stage* stage,
 
 screens::UIStagePreparation* Preparation(ManageContext& context) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.preparation;
     auto* screen = BodyPanel<screens::UIStagePreparation>(context, "Preparation");
     context.titles[screen] = SceneTexts::STAGE_PREPARATION;
     GameObject* root = screen->Owner();
 
     // The stage.
     GameObject* stageCard = Card(root, "Stage");
-    context.layout->Place(stageCard, {{0, 0.58f}, {1, 1}, {0, 6}, {0, 0}},
-                          {{0, 0}, {0.48f, 1}, {0, 0}, {-6, 0}});
+    PlaceBoth(context, stageCard, l.stage);
     auto* stage = stageCard->AddComponent<UIStage>();
     Image* icon = WidgetFactory::Icon(stageCard, "Icon", "", t.secondary);
-    At(icon->Owner(), 14, 14, 64, 64);
+    At(icon->Owner(), l.icon);
     Text* number = Line(stageCard, "Number", t.headingSize, t.highlight);
     number->SetFontStyle(Text::Style::Bold);
-    At(number->Owner(), 90, 12, 80, 30);
+    At(number->Owner(), l.number);
     Text* title = Line(stageCard, "Title", t.headingSize, t.text);
     title->SetFontStyle(Text::Style::Bold);
-    At(title->Owner(), 170, 12, -14, 30);
+    At(title->Owner(), l.title);
     Text* description = Line(stageCard, "Description", t.smallSize, t.mutedText,
                              TextAnchor::UpperLeft);
     description->SetWrap(true);
-    At(description->Owner(), 90, 46, -14, 40);
+    At(description->Owner(), l.description);
     screens::UIStamina* cost = StaminaCost(stageCard);
-    At(cost->Owner(), 14, 92, 110, 26);
+    At(cost->Owner(), l.cost);
     Text* playerExpTitle = TextLabel(stageCard, "PlayerExpTitle", SceneTexts::PLAYER_EXP,
                                      "Player EXP", t.smallSize, t.mutedText);
-    At(playerExpTitle->Owner(), 120, 92, 96, 26);
+    At(playerExpTitle->Owner(), l.playerExpTitle);
     Text* playerExp = Line(stageCard, "PlayerExp", t.bodySize, t.text);
-    At(playerExp->Owner(), 216, 92, 70, 26);
+    At(playerExp->Owner(), l.playerExp);
     Text* heroExpTitle = TextLabel(stageCard, "HeroExpTitle", SceneTexts::HERO_EXP, "Hero EXP",
                                    t.smallSize, t.mutedText);
-    At(heroExpTitle->Owner(), 290, 92, 86, 26);
+    At(heroExpTitle->Owner(), l.heroExpTitle);
     Text* heroExp = Line(stageCard, "HeroExp", t.bodySize, t.text);
-    At(heroExp->Owner(), 376, 92, -14, 26);
+    At(heroExp->Owner(), l.heroExp);
     Text* rewardsHeading = TextLabel(stageCard, "RewardsHeading", SceneTexts::REWARDS, "Rewards",
                                      t.smallSize, t.mutedText);
-    At(rewardsHeading->Owner(), 14, 124, 200, 22);
+    At(rewardsHeading->Owner(), l.rewardsHeading);
     screens::UIItemList* rewards = MiniRow(stageCard, "Rewards");
-    At(rewards->Owner(), 14, 146, -14, 100);
+    At(rewards->Owner(), l.rewards);
     Text* foesHeading =
         TextLabel(stageCard, "FoesHeading", SceneTexts::FOES, "Foes", t.smallSize, t.mutedText);
-    At(foesHeading->Owner(), 14, 250, 200, 22);
+    At(foesHeading->Owner(), l.foesHeading);
     screens::UIItemList* foes = MiniRow(stageCard, "Foes");
-    At(foes->Owner(), 14, 272, -14, 100);
+    At(foes->Owner(), l.foes);
     stage->textTitle = title;
     stage->textDescription = description;
     stage->textStageNumber = number;
@@ -244,11 +301,10 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
 
     // The team.
     GameObject* teamCard = Card(root, "Team");
-    context.layout->Place(teamCard, {{0, 0.36f}, {1, 0.58f}, {0, 6}, {0, -6}},
-                          {{0.48f, 0.6f}, {1, 1}, {6, 6}, {0, 0}});
+    PlaceBoth(context, teamCard, l.team);
     CardHeading(teamCard, SceneTexts::YOUR_TEAM, "Your team");
-    GameObject* formation = FormationSlotsPrefab({100, 134}).Instantiate(teamCard);
-    RectOf(formation)->Stretch(6, 6, 6, 40);
+    GameObject* formation = FormationSlotsPrefab(l.slot).Instantiate(teamCard);
+    RectOf(formation)->Stretch(l.teamInset, l.teamInset, l.teamInset, l.teamTop);
     auto* team = formation->GetComponent<screens::UIFormation>();
     // The team is only shown here (it is changed on the formation screen): no placing guide.
     if (GameObject* guide = team->guideObject.Get()) guide->SetActive(false);
@@ -258,12 +314,11 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
 
     // The helpers, and the start.
     GameObject* helperCard = Card(root, "Helpers");
-    context.layout->Place(helperCard, {{0, 0}, {1, 0.36f}, {0, 0}, {0, -6}},
-                          {{0.48f, 0}, {1, 0.6f}, {6, 0}, {0, -6}});
+    PlaceBoth(context, helperCard, l.helpers);
     CardHeading(helperCard, SceneTexts::HELPERS, "Bring a helper");
     ScrollRect* scroll = WidgetFactory::ScrollView(helperCard, "List");
     scroll->SetHorizontal(false);
-    RectOf(scroll->Owner())->Stretch(8, 70, 8, 44);
+    RectOf(scroll->Owner())->Stretch(l.listSide, l.listBottom, l.listSide, l.listTop);
     GameObject* content = scroll->Owner()->Find("Viewport/Content");
     auto* helpers = scroll->Owner()->AddComponent<screens::UIHelperList>();
     helpers->itemTemplate = PlayerRowWith({}, true);
@@ -272,7 +327,7 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     helpers->multipleSelection = false;
     screen->uiHelperList = helpers;
     engine::Button* start = TextButton(helperCard, "Start", SceneTexts::START, "Start");
-    RectOf(start->Owner())->SetFixed({1, 0}, {-12, 10}, {200, 52});
+    RectOf(start->Owner())->SetFixed({1, 0}, l.startPosition, l.start);
     RectOf(start->Owner())->SetPivot({1, 0});
     start->OnClick().Add(screen, "Start", [self = Ref<screens::UIStagePreparation>(screen)] {
         if (auto* preparation = self.Get()) preparation->OnClickStartStage();
@@ -283,6 +338,7 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
 
 void BuildStagePanels(ManageContext& context) {
     const Theme& t = Theme::Current();
+    const auto& l = kLayout.chapters;
     screens::UIStagePreparation* preparation = Preparation(context);
     context.preparation = preparation;
 
@@ -292,26 +348,26 @@ void BuildStagePanels(ManageContext& context) {
     GameObject* tabs = WidgetFactory::Object(root, "Chapters");
     RectTransform* tabsRect = RectOf(tabs);
     tabsRect->SetAnchors({0, 1}, {1, 1});
-    tabsRect->SetOffsetMin({0, -54});
+    tabsRect->SetOffsetMin({0, -l.height});
     tabsRect->SetOffsetMax({0, 0});
-    WidgetFactory::Row(tabs, 10, 2)->SetChildAlignment(TextAnchor::MiddleCenter);
+    WidgetFactory::Row(tabs, l.gap, Theme::space.xxs)->SetChildAlignment(TextAnchor::MiddleCenter);
     GameObject* stagesCard = Card(root, "Stages");
-    RectOf(stagesCard)->Stretch(0, 0, 0, 60);
+    RectOf(stagesCard)->Stretch(0, 0, 0, l.stagesTop);
 
     const std::string chapterWord = app::LanguageManager::GetText(SceneTexts::CHAPTER);
     for (const Chapter& chapter : Chapters()) {
         const size_t index = panel->chapters.size();
         Image* tabBack = WidgetFactory::Panel(tabs, chapter.name, t.panelRaised, t.smallRadius);
-        WidgetFactory::Prefer(tabBack->Owner(), 170, 48);
+        WidgetFactory::Prefer(tabBack->Owner(), l.tab.x, l.tab.y);
         auto* tabButton = tabBack->Owner()->AddComponent<engine::Button>();
         tabButton->SetTargetGraphic(tabBack);
         Text* label = WidgetFactory::Label(tabBack->Owner(), "Label", chapterWord + " " + chapter.name,
                                            t.bodySize, t.text, TextAnchor::MiddleCenter);
-        RectOf(label->Owner())->Stretch(8, 0, 30, 0);
+        RectOf(label->Owner())->Stretch(l.labelLeft, 0, l.labelRight, 0);
         label->SetRaycastTarget(false);
         Text* lock = WidgetFactory::Label(tabBack->Owner(), "Lock", "\u2716", t.bodySize,
                                           t.mutedText, TextAnchor::MiddleCenter);
-        RectOf(lock->Owner())->SetFixed({1, 0.5f}, {-8, 0}, {24, 24});
+        RectOf(lock->Owner())->SetFixed({1, 0.5f}, {l.lockX, 0}, l.lock);
         lock->SetRaycastTarget(false);
         tabButton->OnClick().Add(panel, "Select" + chapter.name,
                                  [self = Ref<StageChapters>(panel), index] {
@@ -320,10 +376,11 @@ void BuildStagePanels(ManageContext& context) {
         tabButton->OnClick().Add(tabButton, "PlayTap", [] { PlayTap(); });
 
         GameObject* grid = WidgetFactory::Object(stagesCard, "Chapter" + chapter.name);
-        RectOf(grid)->Stretch(10, 10, 10, 10);
+        const auto& cell = kLayout.stage;
+        RectOf(grid)->Stretch(cell.inset, cell.inset, cell.inset, cell.inset);
         auto* cells = grid->AddComponent<GridLayoutGroup>();
-        cells->SetCellSize({250, 124});
-        cells->SetSpacing({12, 12});
+        cells->SetCellSize(cell.cell);
+        cells->SetSpacing(cell.spacing);
         cells->SetChildAlignment(TextAnchor::UpperCenter);
         for (const data::Stage* stage : chapter.stages) StageCard(grid, stage, preparation, context);
         panel->chapters.push_back(

@@ -33,30 +33,13 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, const ch
     return button;
 }
 
-GameObject* ModalLayer(GameObject* parent, const std::string& name, float width, float height,
-                       GameObject*& card) {
-    const ui::Theme& t = ui::Theme::Current();
-    Image* dim = WidgetFactory::Panel(parent, name, t.overlay, 0);
-    GameObject* layer = dim->Owner();
-    layer->SetActive(false);
-    RectOf(layer)->Stretch();
-    Image* back = WidgetFactory::Panel(layer, "Card", t.panel, t.radius);
-    back->SetOutline(t.border, 2);
-    back->SetShadowSize(12);
-    card = back->Owner();
-    RectOf(card)->SetFixed({0.5f, 0.5f}, {0, 0}, {width, height});
-    auto* column = WidgetFactory::Column(card, 14, 26);
-    column->SetChildAlignment(TextAnchor::UpperCenter);
-    return layer;
-}
-
 namespace {
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
-    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize + 4, t.accent,
-                                       TextAnchor::MiddleCenter);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
-    WidgetFactory::Prefer(title->Owner(), -1, 36);
+    WidgetFactory::Prefer(title->Owner(), -1, ui::Theme::size.dialogTitleHeight);
     Text* content =
         WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
     content->SetWrap(true);
@@ -67,8 +50,8 @@ void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
 
 GameObject* ButtonRow(GameObject* card) {
     GameObject* row = WidgetFactory::Object(card, "Buttons");
-    WidgetFactory::Prefer(row, -1, 50);
-    WidgetFactory::Row(row, 12, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
+    WidgetFactory::Prefer(row, -1, ui::Theme::size.buttonRowHeight);
+    WidgetFactory::Row(row, ui::Theme::space.l, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
     return row;
 }
 
@@ -83,7 +66,7 @@ void Answer(GameObject* row, const char* name, const char* key, const char* defa
 
 ui::UIMessageDialog* BuildGameMessageDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* layer = ModalLayer(parent, "MessageDialog", 560, 240, card);
+    GameObject* layer = WidgetFactory::ModalCard(parent, "MessageDialog", {560, 240}, card);
     auto* dialog = layer->AddComponent<ui::UIMessageDialog>();
     dialog->hideOnCreate = true;
     Heading(card, dialog);
@@ -103,7 +86,7 @@ ui::UIMessageDialog* BuildGameMessageDialog(GameObject* parent) {
 
 ui::UIInputDialog* BuildGameInputDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* layer = ModalLayer(parent, "InputDialog", 560, 290, card);
+    GameObject* layer = WidgetFactory::ModalCard(parent, "InputDialog", {560, 290}, card);
     auto* dialog = layer->AddComponent<ui::UIInputDialog>();
     dialog->hideOnCreate = true;
     dialog->defaultCharacterLimit = 24;
@@ -122,13 +105,13 @@ ui::UIInputDialog* BuildGameInputDialog(GameObject* parent) {
 app::UIRewardItemsDialog* BuildRewardItemsDialog(GameObject* parent) {
     const ui::Theme& t = ui::Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = ModalLayer(parent, "RewardItemsDialog", 680, 520, card);
+    GameObject* layer = WidgetFactory::ModalCard(parent, "RewardItemsDialog", {680, 520}, card);
     auto* dialog = layer->AddComponent<app::UIRewardItemsDialog>();
     dialog->hideOnCreate = true;
     Text* title = TextLabel(card, "Title", SceneTexts::TITLE_REWARD_ITEMS, "Received items",
-                            t.headingSize + 4, t.accent, TextAnchor::MiddleCenter);
+                            t.subtitleSize, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
-    WidgetFactory::Prefer(title->Owner(), -1, 36);
+    WidgetFactory::Prefer(title->Owner(), -1, ui::Theme::size.dialogTitleHeight);
     // The items as cards (icon, name, level), filled by the game's reward slot.
     GameObject* scroll = nullptr;
     GameObject* grid = ScrollGrid(card, "Items", {110, 140}, scroll);

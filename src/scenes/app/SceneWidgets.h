@@ -24,10 +24,6 @@ engine::Text* TextLabel(engine::GameObject* parent, const std::string& name, con
 engine::Button* TextButton(engine::GameObject* parent, const std::string& name, const char* key,
                            const char* defaultText,
                            ui::ButtonStyle style = ui::ButtonStyle::Primary);
-// A dimmed full-screen layer (inactive, so the panel added to it sees its fields on creation)
-// with a centred card laid out as a column.
-engine::GameObject* ModalLayer(engine::GameObject* parent, const std::string& name, float width,
-                               float height, engine::GameObject*& card);
 
 ui::UIMessageDialog* BuildGameMessageDialog(engine::GameObject* parent);
 ui::UIInputDialog* BuildGameInputDialog(engine::GameObject* parent);

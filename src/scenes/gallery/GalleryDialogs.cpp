@@ -12,29 +12,15 @@ using ui::ButtonStyle;
 using ui::WidgetFactory;
 
 namespace {
-// The overlay (starts inactive so the dialog's creation hook sees its fields) and its card.
-GameObject* Overlay(GameObject* parent, const char* name, float cardHeight, GameObject*& card) {
-    const ui::Theme& t = ui::Theme::Current();
-    Image* dim = WidgetFactory::Panel(parent, name, t.overlay, 0);
-    GameObject* overlay = dim->Owner();
-    overlay->SetActive(false);
-    RectOf(overlay)->Stretch();
-    Image* back = WidgetFactory::Panel(overlay, "Card", t.panel, t.radius);
-    back->SetOutline(t.border, 2);
-    back->SetShadowSize(10);
-    card = back->Owner();
-    RectOf(card)->SetFixed({0.5f, 0.5f}, {0, 0}, {540, cardHeight});
-    auto* column = WidgetFactory::Column(card, 14, 26);
-    column->SetChildAlignment(TextAnchor::UpperCenter);
-    return overlay;
-}
+// The gallery's dialogs are a little narrower than the game's.
+constexpr float kCardWidth = 540;
 
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
-    Text* title = WidgetFactory::Label(card, "Title", "", t.headingSize + 4, t.accent,
-                                       TextAnchor::MiddleCenter);
+    Text* title =
+        WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.accent, TextAnchor::MiddleCenter);
     title->SetFontStyle(Text::Style::Bold);
-    WidgetFactory::Prefer(title->Owner(), -1, 36);
+    WidgetFactory::Prefer(title->Owner(), -1, ui::Theme::size.dialogTitleHeight);
     Text* content =
         WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
     WidgetFactory::Prefer(content->Owner(), -1, 58);
@@ -44,8 +30,8 @@ void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
 
 GameObject* Buttons(GameObject* card) {
     GameObject* row = WidgetFactory::Object(card, "Buttons");
-    WidgetFactory::Prefer(row, -1, 50);
-    auto* layout = WidgetFactory::Row(row, 12, 0);
+    WidgetFactory::Prefer(row, -1, ui::Theme::size.buttonRowHeight);
+    auto* layout = WidgetFactory::Row(row, ui::Theme::space.l, 0);
     layout->SetChildAlignment(TextAnchor::MiddleCenter);
     return row;
 }
@@ -60,7 +46,8 @@ void Answer(GameObject* row, const char* name, ButtonStyle style, ui::UIMessageD
 
 ui::UIMessageDialog* BuildMessageDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* overlay = Overlay(parent, "MessageDialog", 230, card);
+    GameObject* overlay =
+        WidgetFactory::ModalCard(parent, "MessageDialog", {kCardWidth, 230}, card);
     auto* dialog = overlay->AddComponent<ui::UIMessageDialog>();
     dialog->hideOnCreate = true;
     Heading(card, dialog);
@@ -74,7 +61,7 @@ ui::UIMessageDialog* BuildMessageDialog(GameObject* parent) {
 
 ui::UIInputDialog* BuildInputDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* overlay = Overlay(parent, "InputDialog", 290, card);
+    GameObject* overlay = WidgetFactory::ModalCard(parent, "InputDialog", {kCardWidth, 290}, card);
     auto* dialog = overlay->AddComponent<ui::UIInputDialog>();
     dialog->hideOnCreate = true;
     Heading(card, dialog);
