@@ -265,12 +265,14 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
 // One player from a fresh start through every stage, or until a stage takes more than
 // maxBattles. After a loss an upgrading player spends what they have; either kind then replays
 // the last stage they cleared (for its rewards) before trying again.
-json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign, int index) {
+json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign, int index,
+                  bool upgrades) {
     const BalanceOptions& options = run.options;
     const uint32_t playerSeed = MixSeed(options.seed, static_cast<uint32_t>(index), 0);
-    const std::filesystem::path path = run.StorePath("player-" + std::to_string(index));
+    const std::filesystem::path path =
+        run.StorePath("player-" + std::to_string(index) + (upgrades ? "" : "-replays"));
     json stages = json::array();
-    int total = 0, stalled = 0, spendRounds = 0;
+    int total = 0, stalled = 0, spendRounds = 0, levelUps = 0, evolves = 0, boxes = 0;
     int64_t clock = 0;
     {
         SimSession session(run.backend, path);
@@ -298,8 +300,13 @@ json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage
                     cleared = true;
                     break;
                 }
-                if (!options.noUpgrades)
-                    SpendEverything(session, MixSeed(playerSeed, 2, static_cast<uint32_t>(spendRounds++)));
+                if (upgrades) {
+                    const SpendCounts spent =
+                        SpendEverything(session, MixSeed(playerSeed, 2, static_cast<uint32_t>(spendRounds++)));
+                    levelUps += spent.levelUps;
+                    evolves += spent.evolves;
+                    boxes += spent.boxes;
+                }
                 if (lastCleared != nullptr && battles < options.maxBattles) {
                     ++battles;
                     play(*lastCleared);
@@ -318,26 +325,64 @@ json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage
     return {{"stages", stages},
             {"battles", total},
             {"stalled", stalled},
+            {"spent", {{"levelUps", levelUps}, {"evolves", evolves}, {"boxes", boxes}}},
             {"hours", Round(static_cast<double>(clock) / engine::kTicksPerSecond / 3600.0, 2)}};
 }
 
+// The players' totals: how many finished, the battles they needed, what they spent.
+json Summarize(const std::vector<json>& players, size_t stages) {
+    std::vector<int> totals, hours;
+    int finished = 0, stalled = 0, battles = 0;
+    json spent = {{"levelUps", 0}, {"evolves", 0}, {"boxes", 0}};
+    for (const json& player : players) {
+        for (auto& [kind, count] : spent.items())
+            count = count.get<int>() + player["spent"][kind].get<int>();
+        totals.push_back(player["battles"].get<int>());
+        battles += player["battles"].get<int>();
+        stalled += player["stalled"].get<int>();
+        const json& cleared = player["stages"];
+        if (cleared.size() == stages && cleared.back()["cleared"].get<bool>()) ++finished;
+        hours.push_back(static_cast<int>(std::ceil(player["hours"].get<double>())));
+    }
+    return {{"finished", finished}, {"totalBattles", Spread(totals)}, {"battles", battles},
+            {"stalled", stalled},   {"clockHours", Spread(hours)},    {"spent", spent}};
+}
+
+void PrintSummaryText(const json& summary, int players, bool upgrades, size_t stages) {
+    std::printf("%d players (%s): %d finished the campaign of %zu stages; battles in total: "
+                "median %d, p90 %d, max %d (%d in all); %d stalled; simulated clock: median %d h\n",
+                players, upgrades ? "upgrading" : "replays only", summary["finished"].get<int>(),
+                stages, summary["totalBattles"]["median"].get<int>(),
+                summary["totalBattles"]["p90"].get<int>(), summary["totalBattles"]["max"].get<int>(),
+                summary["battles"].get<int>(), summary["stalled"].get<int>(),
+                summary["clockHours"]["median"].get<int>());
+}
+
+// With upgrades on, the same players (the same seeds) also play once more replaying only, so the
+// summary can say what the spending was worth.
 int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign, int jobs) {
     const BalanceOptions& options = run.options;
-    std::vector<json> players(static_cast<size_t>(options.players));
-    Progress progress(options.players, ::isatty(2) != 0);
+    const bool upgrades = !options.noUpgrades;
+    const int count = options.players * (upgrades ? 2 : 1);
+    std::vector<json> results(static_cast<size_t>(count));
+    Progress progress(count, ::isatty(2) != 0);
     TaskPoolCallbacks callbacks;
     callbacks.setUpWorker = [&](int worker) { run.SetUpWorker(worker); };
-    callbacks.run = [&](int task) { return PlayCampaign(run, campaign, task).dump(); };
+    callbacks.run = [&](int task) {
+        return PlayCampaign(run, campaign, task % options.players, upgrades && task < options.players)
+            .dump();
+    };
     callbacks.onProgress = [&](int done) { progress.Show(done); };
-    callbacks.onResult = [&](int task, const std::string& line) { players[task] = json::parse(line); };
+    callbacks.onResult = [&](int task, const std::string& line) { results[task] = json::parse(line); };
     TaskPoolTiming timing;
     std::string error;
-    const bool ok = RunTasks(options.players, jobs, callbacks, timing, error);
+    const bool ok = RunTasks(count, jobs, callbacks, timing, error);
     progress.Done();
     if (!ok) {
         std::fprintf(stderr, "balance: %s\n", error.c_str());
         return 1;
     }
+    const std::vector<json> players(results.begin(), results.begin() + options.players);
     for (size_t s = 0; s < campaign.size(); ++s) {
         std::vector<int> battles, powers;
         for (const json& player : players) {
@@ -363,36 +408,26 @@ int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>
                         spread["max"].get<int>(), Percentile(powers, 50));
         }
     }
-    std::vector<int> totals, hours;
-    int finished = 0, stalled = 0, battles = 0;
-    for (const json& player : players) {
-        totals.push_back(player["battles"].get<int>());
-        battles += player["battles"].get<int>();
-        stalled += player["stalled"].get<int>();
-        const json& stages = player["stages"];
-        if (stages.size() == campaign.size() && stages.back()["cleared"].get<bool>()) ++finished;
-        hours.push_back(static_cast<int>(std::ceil(player["hours"].get<double>())));
+    json summary = {{"summary", "campaign"},
+                    {"players", options.players},
+                    {"upgrades", upgrades},
+                    {"stages", campaign.size()},
+                    {"maxBattles", options.maxBattles},
+                    {"seed", options.seed},
+                    {"backend", options.backend}};
+    summary.update(Summarize(players, campaign.size()));
+    json replays;
+    if (upgrades) {
+        replays = Summarize(std::vector<json>(results.begin() + options.players, results.end()),
+                            campaign.size());
+        replays.erase("spent");
+        summary["replaysOnly"] = replays;
     }
-    const json summary = {{"summary", "campaign"},
-                          {"players", options.players},
-                          {"upgrades", !options.noUpgrades},
-                          {"stages", campaign.size()},
-                          {"finished", finished},
-                          {"totalBattles", Spread(totals)},
-                          {"battles", battles},
-                          {"stalled", stalled},
-                          {"clockHours", Spread(hours)},
-                          {"maxBattles", options.maxBattles},
-                          {"seed", options.seed},
-                          {"backend", options.backend}};
     if (options.json) {
         std::printf("%s\n", summary.dump().c_str());
     } else {
-        std::printf("%d players (%s): %d finished the campaign of %zu stages; battles in total: "
-                    "median %d, p90 %d, max %d; %d stalled; simulated clock: median %d h\n",
-                    options.players, options.noUpgrades ? "replays only" : "upgrading", finished,
-                    campaign.size(), Percentile(totals, 50), Percentile(totals, 90),
-                    summary["totalBattles"]["max"].get<int>(), stalled, Percentile(hours, 50));
+        PrintSummaryText(summary, options.players, upgrades, campaign.size());
+        if (upgrades) PrintSummaryText(replays, options.players, false, campaign.size());
     }
     std::fflush(stdout);
     PrintTiming(timing, jobs);
@@ -448,10 +483,16 @@ int Run(BalanceOptions options) {
         }
         run.team = std::move(team);
     }
-    std::string scratch = (std::filesystem::temp_directory_path() / "vantorra-balance-XXXXXX").string();
+    // The scratch stores live in memory where the system offers it: they are thrown away, and
+    // every store commit and settings write would otherwise wait for the disk.
+    std::error_code noShm;
+    const std::filesystem::path scratchRoot =
+        ::access("/dev/shm", W_OK) == 0 && std::filesystem::is_directory("/dev/shm", noShm)
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    std::string scratch = (scratchRoot / "vantorra-balance-XXXXXX").string();
     if (::mkdtemp(scratch.data()) == nullptr) {
-        std::fprintf(stderr, "balance: no scratch directory in %s\n",
-                     std::filesystem::temp_directory_path().c_str());
+        std::fprintf(stderr, "balance: no scratch directory in %s\n", scratchRoot.c_str());
         data::GameDatabase::SetCurrent(nullptr);
         return 1;
     }

@@ -230,13 +230,15 @@ int LevelUpTeam(SimSession& session) {
     return levelUps;
 }
 
-// Each box in turn, its biggest pack that the currency still buys, until none does.
-int OpenLootBoxes(SimSession& session, uint32_t seed) {
+// Each box of that currency in turn, its biggest pack that the currency still buys, until none
+// does.
+int OpenLootBoxes(SimSession& session, bool hardCurrency, uint32_t seed) {
     engine::Random::Seed(seed);
     int opened = 0;
     for (const auto& [id, box] : data::GameDatabase::Current()->LootBoxes()) {
         if (box == nullptr || box->lootboxPacks.empty() || box->lootboxRewards.empty()) continue;
         const bool hard = box->requirementType == data::LootBoxRequirementType::RequireHardCurrency;
+        if (hard != hardCurrency) continue;
         // A bound on the round, for packs that cost nothing.
         for (int round = 0; round < 100; ++round) {
             const int have = Amount(hard ? player::PlayerCurrency::HardCurrency()
@@ -279,12 +281,14 @@ int TeamPower() {
 
 SpendCounts SpendEverything(SimSession& session, uint32_t seed) {
     SpendCounts counts;
+    // Gems buy nothing but boxes; gold also pays for evolving and levelling up, so its boxes get
+    // what is left of it, and what they bring is fed on the next round.
+    counts.boxes += OpenLootBoxes(session, true, seed);
     counts.teamChanges += ChooseTeam(session);
     counts.equips += EquipBest(session);
     counts.evolves += EvolveTeam(session);
     counts.levelUps += LevelUpTeam(session);
-    counts.boxes += OpenLootBoxes(session, seed);
-    // What the boxes brought joins the team at once.
+    counts.boxes += OpenLootBoxes(session, false, seed ^ 0x5F3759DFu);
     counts.teamChanges += ChooseTeam(session);
     counts.equips += EquipBest(session);
     return counts;

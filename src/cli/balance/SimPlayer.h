@@ -1,6 +1,7 @@
 // What a sensible player does with what they have between battles, through the service as the
-// management screens would: the strongest heroes into the team, the best pieces onto them, evolve
-// where they can, level up with spare materials, then open the loot boxes their currency buys.
+// management screens would: open the boxes their gems buy, put the strongest heroes into the team
+// and the best pieces onto them, evolve where they can, level up with spare materials, then open
+// the boxes the gold left buys.
 // Every choice is made from the records alone (never from their random ids), so the same seed
 // gives the same player on any store and in any process.
 #pragma once

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,6 +25,14 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time, not wall time: on a machine busy with other work a task's wall time grows with
+// the load, while what it would cost one worker alone does not.
+double CpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Hands lines over in task order, however they arrive.
@@ -68,7 +77,7 @@ bool WriteAll(int fd, const std::string& text) {
     try {
         if (callbacks.setUpWorker) callbacks.setUpWorker(worker);
         for (int task = next->fetch_add(1); task < count; task = next->fetch_add(1)) {
-            const auto start = Clock::now();
+            const double start = CpuSeconds();
             std::string line;
             try {
                 line = callbacks.run(task);
@@ -78,7 +87,7 @@ bool WriteAll(int fd, const std::string& text) {
                 break;
             }
             char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.6f", SecondsSince(start));
+            std::snprintf(seconds, sizeof seconds, "%.6f", CpuSeconds() - start);
             if (!WriteAll(fd, std::to_string(task) + "\t" + seconds + "\t" + line + "\n")) {
                 status = 1;
                 break;
@@ -101,9 +110,9 @@ bool RunHere(int count, const TaskPoolCallbacks& callbacks, TaskPoolTiming& timi
     try {
         if (callbacks.setUpWorker) callbacks.setUpWorker(0);
         for (int task = 0; task < count; ++task) {
-            const auto taskStart = Clock::now();
+            const double taskStart = CpuSeconds();
             std::string line = callbacks.run(task);
-            timing.taskSeconds += SecondsSince(taskStart);
+            timing.taskSeconds += CpuSeconds() - taskStart;
             order.Add(task, std::move(line));
         }
     } catch (const std::exception& failure) {

@@ -13,7 +13,7 @@ namespace vantorra::cli::balance {
 
 struct TaskPoolTiming {
     double wallSeconds = 0;
-    // The time the tasks took, summed: about what one worker alone would have needed.
+    // The processor time the tasks took, summed: about what one worker alone would need.
     double taskSeconds = 0;
 };
 
