@@ -28,8 +28,8 @@ bool IsStalled(const scenes::HeadlessBattleResult& result) {
            result.gameSeconds > scenes::HeadlessBattleOptions{}.maxGameSeconds;
 }
 
-SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath)
-    : now_(SimulationStartTicks()) {
+SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int64_t startTicks)
+    : now_(startTicks) {
     engine::Device::SetClock([this] { return now_; });
     player::ClearAllPlayerData();
     engine::GameObject* object = world_.CreateObject("GameService");
@@ -99,7 +99,7 @@ BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed) {
     // Waiting for stamina: each point needs the recovery time in full, counted from when the
     // service last saw it; the service counts what has come back when the player logs in.
     const data::Stamina& stamina = data::GameDatabase::Current()->stageStamina;
-    for (int wait = 0; wait < 3 && !result.started &&
+    for (int wait = 0; recoverStamina_ && wait < 3 && !result.started &&
                        lastError_ == service::GameServiceErrorCode::NOT_ENOUGH_STAGE_STAMINA;
          ++wait) {
         std::shared_ptr<player::PlayerStamina> record = player::PlayerStamina::StageStamina();
@@ -117,6 +117,7 @@ BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed) {
     outcome.stalled = IsStalled(result);
     outcome.turns = result.turns;
     outcome.rating = result.rating;
+    outcome.deadCharacters = result.deadCharacters;
     outcome.gameSeconds = result.gameSeconds;
     if (!result.started || (!result.finished && !outcome.stalled)) {
         outcome.error = result.error + (lastError_.empty() ? "" : ": " + lastError_);

@@ -33,6 +33,7 @@ struct BattleOutcome {
     bool stalled = false;
     int turns = 0;
     int rating = 0;
+    int deadCharacters = 0;
     double gameSeconds = 0;
     // Why the battle was not played or did not end.
     std::string error;
@@ -47,7 +48,8 @@ public:
     // Opens (creates) the store at dbPath and points the process-wide service, database clock and
     // tables at this session. One session at a time per process. Throws when the store cannot be
     // opened.
-    SimSession(Backend backend, const std::filesystem::path& dbPath);
+    SimSession(Backend backend, const std::filesystem::path& dbPath,
+               int64_t startTicks = SimulationStartTicks());
     ~SimSession();
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
@@ -65,6 +67,9 @@ public:
     // recovered; the battle's own game time passes on the clock too.
     BattleOutcome Play(const data::BaseStage& stage, uint32_t seed);
 
+    // Off: a battle short of stamina is not played (the outcome says why).
+    void SetRecoverStamina(bool recover) { recoverStamina_ = recover; }
+
     int64_t NowTicks() const { return now_; }
     void AdvanceClock(int64_t ticks) { now_ += ticks; }
 
@@ -73,6 +78,7 @@ private:
     service::RulesGameService* service_ = nullptr;
     std::string lastError_;
     int64_t now_ = 0;
+    bool recoverStamina_ = true;
 };
 
 }  // namespace vantorra::cli::balance
