@@ -69,7 +69,8 @@ struct BalanceOptions {
 
 // Seeds of the players and their battles, spread out so neighbouring seeds share nothing.
 uint32_t MixSeed(uint32_t seed, uint32_t a, uint32_t b) {
-    uint64_t x = (uint64_t{seed} << 32) ^ (uint64_t{a} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{b} + 0x632BE59BD9B4E019ull);
+    uint64_t x = (uint64_t{seed} << 32) ^ (uint64_t{a} * 0x9E3779B97F4A7C15ull) ^
+                 (uint64_t{b} + 0x632BE59BD9B4E019ull);
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 27;
@@ -181,9 +182,12 @@ json PlayFreshBattle(const Simulation& run, const data::BaseStage& stage, int ta
     std::filesystem::remove(path.string() + "-shm");
     std::filesystem::remove(path.string() + "-lock");
     if (!outcome.error.empty())
-        throw std::runtime_error(stage.Id() + " (seed " + std::to_string(seed) + "): " + outcome.error);
-    return {{"won", outcome.won},         {"stalled", outcome.stalled},
-            {"turns", outcome.turns},     {"rating", outcome.rating},
+        throw std::runtime_error(stage.Id() + " (seed " + std::to_string(seed) +
+                                 "): " + outcome.error);
+    return {{"won", outcome.won},
+            {"stalled", outcome.stalled},
+            {"turns", outcome.turns},
+            {"rating", outcome.rating},
             {"seconds", outcome.gameSeconds}};
 }
 
@@ -201,7 +205,8 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
     callbacks.setUpWorker = [&](int worker) { run.SetUpWorker(worker); };
     callbacks.run = [&](int task) {
         const data::BaseStage& stage = *stages[task / runs];
-        return PlayFreshBattle(run, stage, task, options.seed + static_cast<uint32_t>(task % runs)).dump();
+        return PlayFreshBattle(run, stage, task, options.seed + static_cast<uint32_t>(task % runs))
+            .dump();
     };
     callbacks.onProgress = [&](int done) { progress.Show(done); };
     callbacks.onResult = [&](int task, const std::string& line) {
@@ -226,12 +231,13 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
         if (options.json) {
             std::printf("%s\n", out.dump().c_str());
         } else {
-            std::printf("%s (chapter %s, %s team): win rate %.1f%%, %.2f turns, %.2f game s, rating "
-                        "%.2f, %d stalled of %d\n",
-                        stage.Id().c_str(), Chapter(stage).c_str(), teamName.c_str(),
-                        100.0 * totals.wins / runs, static_cast<double>(totals.turns) / runs,
-                        totals.seconds / runs, static_cast<double>(totals.rating) / runs,
-                        totals.stalled, runs);
+            std::printf(
+                "%s (chapter %s, %s team): win rate %.1f%%, %.2f turns, %.2f game s, rating "
+                "%.2f, %d stalled of %d\n",
+                stage.Id().c_str(), Chapter(stage).c_str(), teamName.c_str(),
+                100.0 * totals.wins / runs, static_cast<double>(totals.turns) / runs,
+                totals.seconds / runs, static_cast<double>(totals.rating) / runs, totals.stalled,
+                runs);
         }
         std::fflush(stdout);
         allStalled += totals.stalled;
@@ -239,7 +245,8 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
     };
     TaskPoolTiming timing;
     std::string error;
-    const bool ok = RunTasks(static_cast<int>(stages.size()) * runs, jobs, callbacks, timing, error);
+    const bool ok =
+        RunTasks(static_cast<int>(stages.size()) * runs, jobs, callbacks, timing, error);
     progress.Done();
     if (!ok) {
         std::fprintf(stderr, "balance: %s\n", error.c_str());
@@ -265,8 +272,8 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
 // One player from a fresh start through every stage, or until a stage takes more than
 // maxBattles. After a loss an upgrading player spends what they have; either kind then replays
 // the last stage they cleared (for its rewards) before trying again.
-json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign, int index,
-                  bool upgrades) {
+json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign,
+                  int index, bool upgrades) {
     const BalanceOptions& options = run.options;
     const uint32_t playerSeed = MixSeed(options.seed, static_cast<uint32_t>(index), 0);
     const std::filesystem::path path =
@@ -280,10 +287,12 @@ json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage
         if (!session.NewGuest("player-" + std::to_string(index), error))
             throw std::runtime_error("no fresh player: " + error);
         const auto play = [&](const data::BaseStage& stage) {
-            const BattleOutcome outcome = session.Play(stage, MixSeed(playerSeed, 1, static_cast<uint32_t>(total)));
+            const BattleOutcome outcome =
+                session.Play(stage, MixSeed(playerSeed, 1, static_cast<uint32_t>(total)));
             ++total;
             if (!outcome.error.empty())
-                throw std::runtime_error("player " + std::to_string(index) + ", " + stage.Id() + ": " + outcome.error);
+                throw std::runtime_error("player " + std::to_string(index) + ", " + stage.Id() +
+                                         ": " + outcome.error);
             stalled += outcome.stalled ? 1 : 0;
             if (outcome.played) session.ReloadTables();
             return outcome;
@@ -301,8 +310,8 @@ json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage
                     break;
                 }
                 if (upgrades) {
-                    const SpendCounts spent =
-                        SpendEverything(session, MixSeed(playerSeed, 2, static_cast<uint32_t>(spendRounds++)));
+                    const SpendCounts spent = SpendEverything(
+                        session, MixSeed(playerSeed, 2, static_cast<uint32_t>(spendRounds++)));
                     levelUps += spent.levelUps;
                     evolves += spent.evolves;
                     boxes += spent.boxes;
@@ -349,18 +358,19 @@ json Summarize(const std::vector<json>& players, size_t stages) {
 }
 
 void PrintSummaryText(const json& summary, int players, bool upgrades, size_t stages) {
-    std::printf("%d players (%s): %d finished the campaign of %zu stages; battles in total: "
-                "median %d, p90 %d, max %d (%d in all); %d stalled; simulated clock: median %d h\n",
-                players, upgrades ? "upgrading" : "replays only", summary["finished"].get<int>(),
-                stages, summary["totalBattles"]["median"].get<int>(),
-                summary["totalBattles"]["p90"].get<int>(), summary["totalBattles"]["max"].get<int>(),
-                summary["battles"].get<int>(), summary["stalled"].get<int>(),
-                summary["clockHours"]["median"].get<int>());
+    std::printf(
+        "%d players (%s): %d finished the campaign of %zu stages; battles in total: "
+        "median %d, p90 %d, max %d (%d in all); %d stalled; simulated clock: median %d h\n",
+        players, upgrades ? "upgrading" : "replays only", summary["finished"].get<int>(), stages,
+        summary["totalBattles"]["median"].get<int>(), summary["totalBattles"]["p90"].get<int>(),
+        summary["totalBattles"]["max"].get<int>(), summary["battles"].get<int>(),
+        summary["stalled"].get<int>(), summary["clockHours"]["median"].get<int>());
 }
 
 // With upgrades on, the same players (the same seeds) also play once more replaying only, so the
 // summary can say what the spending was worth.
-int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign, int jobs) {
+int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign,
+                int jobs) {
     const BalanceOptions& options = run.options;
     const bool upgrades = !options.noUpgrades;
     const int count = options.players * (upgrades ? 2 : 1);
@@ -369,11 +379,14 @@ int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>
     TaskPoolCallbacks callbacks;
     callbacks.setUpWorker = [&](int worker) { run.SetUpWorker(worker); };
     callbacks.run = [&](int task) {
-        return PlayCampaign(run, campaign, task % options.players, upgrades && task < options.players)
+        return PlayCampaign(run, campaign, task % options.players,
+                            upgrades && task < options.players)
             .dump();
     };
     callbacks.onProgress = [&](int done) { progress.Show(done); };
-    callbacks.onResult = [&](int task, const std::string& line) { results[task] = json::parse(line); };
+    callbacks.onResult = [&](int task, const std::string& line) {
+        results[task] = json::parse(line);
+    };
     TaskPoolTiming timing;
     std::string error;
     const bool ok = RunTasks(count, jobs, callbacks, timing, error);
@@ -401,20 +414,18 @@ int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>
         if (options.json) {
             std::printf("%s\n", out.dump().c_str());
         } else {
-            std::printf("%s (chapter %s): cleared by %zu of %d players; battles to clear: median %d, "
-                        "p90 %d, max %d; team power %d\n",
-                        stage.Id().c_str(), Chapter(stage).c_str(), battles.size(), options.players,
-                        spread["median"].get<int>(), spread["p90"].get<int>(),
-                        spread["max"].get<int>(), Percentile(powers, 50));
+            std::printf(
+                "%s (chapter %s): cleared by %zu of %d players; battles to clear: median %d, "
+                "p90 %d, max %d; team power %d\n",
+                stage.Id().c_str(), Chapter(stage).c_str(), battles.size(), options.players,
+                spread["median"].get<int>(), spread["p90"].get<int>(), spread["max"].get<int>(),
+                Percentile(powers, 50));
         }
     }
-    json summary = {{"summary", "campaign"},
-                    {"players", options.players},
-                    {"upgrades", upgrades},
-                    {"stages", campaign.size()},
-                    {"maxBattles", options.maxBattles},
-                    {"seed", options.seed},
-                    {"backend", options.backend}};
+    json summary = {
+        {"summary", "campaign"},     {"players", options.players},       {"upgrades", upgrades},
+        {"stages", campaign.size()}, {"maxBattles", options.maxBattles}, {"seed", options.seed},
+        {"backend", options.backend}};
     summary.update(Summarize(players, campaign.size()));
     json replays;
     if (upgrades) {
@@ -497,8 +508,10 @@ int Run(BalanceOptions options) {
         return 1;
     }
     run.scratch = scratch;
-    const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-    const int code = options.campaign ? RunCampaign(run, stages, jobs) : RunStages(run, stages, jobs);
+    const int jobs =
+        options.jobs > 0 ? options.jobs : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    const int code =
+        options.campaign ? RunCampaign(run, stages, jobs) : RunStages(run, stages, jobs);
     engine::Settings::Close();
     battle::BaseGamePlayManager::ResetRun();
     player::ClearAllPlayerData();
@@ -521,9 +534,10 @@ Command AddBalanceCommand(CLI::App& app, const std::string& executable) {
     command.app->add_flag("--campaign", options->campaign,
                           "Simulated players play the whole campaign in order");
     command.app->add_option("--runs", options->runs, "Battles per stage (default 20)");
-    command.app->add_option("--team", options->team,
-                            "A JSON team file (heroes by id with level, evolve, equipment) in "
-                            "place of the start team")
+    command.app
+        ->add_option("--team", options->team,
+                     "A JSON team file (heroes by id with level, evolve, equipment) in "
+                     "place of the start team")
         ->type_name("FILE");
     command.app->add_option("--players", options->players, "Simulated players (default 20)");
     command.app->add_flag("--no-upgrades", options->noUpgrades,
@@ -532,8 +546,9 @@ Command AddBalanceCommand(CLI::App& app, const std::string& executable) {
                             "Battles a player gives a stage before giving up the campaign "
                             "(default 30)");
     command.app->add_option("--seed", options->seed, "Everything follows from it (default 1)");
-    command.app->add_option("--jobs", options->jobs,
-                            "Worker processes (default: every core); the output is the same for any");
+    command.app->add_option(
+        "--jobs", options->jobs,
+        "Worker processes (default: every core); the output is the same for any");
     command.app->add_flag("--json", options->json, "One JSON object per line");
     command.app->add_option("--backend", options->backend, "The store the players play on")
         ->check(CLI::IsMember({"sqlite", "docstore"}))

@@ -260,9 +260,10 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     command.app->add_flag("--recover-stamina", options->recoverStamina,
                           "When stamina runs out, move the run's own clock on until it has "
                           "recovered (the player's database keeps the real times)");
-    command.app->add_flag("--keep-progress", options->keepProgress,
-                          "Play on the database itself, each run going on from where the last "
-                          "left the player (stamina included)")
+    command.app
+        ->add_flag("--keep-progress", options->keepProgress,
+                   "Play on the database itself, each run going on from where the last "
+                   "left the player (stamina included)")
         ->excludes("--recover-stamina");
     command.app->add_option("--backend", options->backend, "Where progress is stored")
         ->check(CLI::IsMember({"sqlite", "docstore"}))

@@ -46,7 +46,8 @@ protected:
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) return ran;
         char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) ran.out.append(buffer, n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            ran.out.append(buffer, n);
         const int status = ::pclose(pipe);
         ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         for (size_t at = 0, end; (end = ran.out.find('\n', at)) != std::string::npos; at = end + 1)
@@ -75,8 +76,9 @@ TEST_F(BalanceTest, StagesGiveOneLinePerStageAndTheSameLinesForAnyNumberOfJobs) 
     EXPECT_EQ(four.out, one.out) << "the seeds decide the lines, not the scheduling";
 
     ASSERT_GE(one.lines.size(), 2u);
-    const std::set<std::string> stageKeys = {"stage", "chapter", "team", "runs", "winRate",
-                                             "avgTurns", "avgGameSeconds", "avgRating", "stalled"};
+    const std::set<std::string> stageKeys = {"stage",          "chapter",   "team",
+                                             "runs",           "winRate",   "avgTurns",
+                                             "avgGameSeconds", "avgRating", "stalled"};
     std::set<std::string> stages;
     for (size_t i = 0; i + 1 < one.lines.size(); ++i) {
         SCOPED_TRACE(one.lines[i]);
@@ -138,11 +140,12 @@ TEST_F(BalanceTest, ATeamFilePlaysInPlaceOfTheStartTeamAndItsFaultsNameTheirPlac
         std::ofstream(directory_ / name) << text;
         return (directory_ / name).string();
     };
-    const std::string good = write(
-        "good.json", R"({"heroes": [{"id": "AERIN", "level": 20, "evolve": 1,
+    const std::string good =
+        write("good.json", R"({"heroes": [{"id": "AERIN", "level": 20, "evolve": 1,
                                      "equipment": ["IRON_SWORD", {"id": "OAK_BUCKLER", "level": 3}]},
                                     {"id": "KESTREL", "level": 10}]})");
-    const Ran ran = Vantorra("balance --stage STAGE_1_1 --runs 2 --json --jobs 2 --team \"" + good + "\"");
+    const Ran ran =
+        Vantorra("balance --stage STAGE_1_1 --runs 2 --json --jobs 2 --team \"" + good + "\"");
     ASSERT_EQ(ran.code, 0) << Stderr();
     ASSERT_EQ(ran.lines.size(), 2u);
     EXPECT_EQ(json::parse(ran.lines[0])["team"], good);
@@ -153,7 +156,8 @@ TEST_F(BalanceTest, ATeamFilePlaysInPlaceOfTheStartTeamAndItsFaultsNameTheirPlac
     };
     const Case cases[] = {
         {R"({"heroes": [{"id": "NOBODY"}]})", "heroes[0].id: no hero \"NOBODY\""},
-        {R"({"heroes": [{"id": "AERIN", "level": 99}]})", "heroes[0].level: a whole number from 1 to 20"},
+        {R"({"heroes": [{"id": "AERIN", "level": 99}]})",
+         "heroes[0].level: a whole number from 1 to 20"},
         {R"({"heroes": [{"id": "MIRELLE", "evolve": 1}]})", "\"MIRELLE\" evolves no further"},
         {R"({"heroes": [{"id": "AERIN", "equipment": ["IRON_SWORD", "ASH_STAFF"]}]})",
          "heroes[0].equipment[1]: \"ASH_STAFF\" has no position left free"},

@@ -195,7 +195,8 @@ int LevelUpTeam(SimSession& session) {
         const player::PlayerItem* data = target.get();
         if (data->IsReachMaxLevel() || data->ItemData() == nullptr) continue;
         const int toMax =
-            player::PlayerItem::CreateActorItemWithLevel(*data->ItemData(), data->MaxLevel())->Exp() -
+            player::PlayerItem::CreateActorItemWithLevel(*data->ItemData(), data->MaxLevel())
+                ->Exp() -
             data->Exp();
         std::map<std::string, int> kept = KeptForEvolving(team);
         std::vector<ItemPtr> spare;

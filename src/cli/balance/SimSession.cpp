@@ -21,7 +21,9 @@ namespace vantorra::cli::balance {
 
 using Routing = app::ServiceResultRouting;
 
-int64_t SimulationStartTicks() { return engine::TicksFromDateTime(2026, 1, 5, 9, 0, 0); }
+int64_t SimulationStartTicks() {
+    return engine::TicksFromDateTime(2026, 1, 5, 9, 0, 0);
+}
 
 bool IsStalled(const scenes::HeadlessBattleResult& result) {
     return result.started && !result.finished &&
@@ -38,7 +40,8 @@ SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int
     if (backend == Backend::DocStore) {
         engine::DocStoreOptions options;
         options.durable = false;
-        service_ = object->AddComponent<service::DocumentStoreGameService>(dbPath.string(), options);
+        service_ =
+            object->AddComponent<service::DocumentStoreGameService>(dbPath.string(), options);
     } else {
         service::SqliteOptions options;
         options.synchronous = service::SqliteSync::Normal;

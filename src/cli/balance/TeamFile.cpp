@@ -35,7 +35,8 @@ int ReadLevel(const json& entry, const std::string& where, int maxLevel,
               std::vector<std::string>& errors) {
     if (!entry.contains("level")) return 1;
     const json& level = entry["level"];
-    if (!level.is_number_integer() || level.get<long long>() < 1 || level.get<long long>() > maxLevel) {
+    if (!level.is_number_integer() || level.get<long long>() < 1 ||
+        level.get<long long>() > maxLevel) {
         errors.push_back(where + ".level: a whole number from 1 to " + std::to_string(maxLevel) +
                          " (the maximum level of its tier)");
         return 1;
@@ -145,7 +146,8 @@ void ApplyTeam(SimSession& session, const TeamFile& team) {
     const std::string playerId = player::Player::CurrentPlayerId();
     std::vector<std::string> heroIds;
     service.Store().RunTransaction([&] {
-        for (const auto& item : service.Store().ListItems(playerId)) service.Store().DeleteItem(item->Id());
+        for (const auto& item : service.Store().ListItems(playerId))
+            service.Store().DeleteItem(item->Id());
         const auto insert = [&](const std::string& dataId, int level, const std::string& wearer,
                                 const std::string& position) {
             const auto record =
@@ -161,13 +163,15 @@ void ApplyTeam(SimSession& session, const TeamFile& team) {
         for (const TeamHero& hero : team.heroes) {
             const std::string heroId = insert(hero.id, hero.level, "", "");
             heroIds.push_back(heroId);
-            for (const TeamPiece& piece : hero.equipment) insert(piece.id, piece.level, heroId, piece.position);
+            for (const TeamPiece& piece : hero.equipment)
+                insert(piece.id, piece.level, heroId, piece.position);
         }
     });
     const std::string formation = player::Player::CurrentPlayer()->SelectedFormation();
     std::set<int> rows;  // the slots the start team had; the team may be smaller
     for (const auto& [id, slot] : player::PlayerFormation::DataMap())
-        if (slot->PlayerId() == playerId && slot->DataId() == formation) rows.insert(slot->Position());
+        if (slot->PlayerId() == playerId && slot->DataId() == formation)
+            rows.insert(slot->Position());
     for (int position = 0; position < kTeamSize; ++position) {
         if (position < static_cast<int>(heroIds.size()))
             service.SetFormation(heroIds[position], formation, position);
