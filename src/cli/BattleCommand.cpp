@@ -206,7 +206,7 @@ int Run(const BattleOptions& options) {
                 for (int i = 0; code == 0 && i < options.runs; ++i) {
                     const uint32_t seed = options.seed + static_cast<uint32_t>(i);
                     balance::BattleOutcome outcome;
-                    {
+                    try {
                         const std::filesystem::path copy =
                             std::filesystem::path(scratch) / ("run-" + std::to_string(i));
                         balance::SimSession session(backend, copy, start);
@@ -214,6 +214,8 @@ int Run(const BattleOptions& options) {
                         snapshot.Write(session.Service().Store());
                         session.ReloadTables();
                         outcome = session.Play(**found, seed);
+                    } catch (const std::exception& error) {
+                        outcome.error = std::string("the scratch copy failed: ") + error.what();
                     }
                     if (!report(i, seed, outcome)) break;
                 }

@@ -32,7 +32,6 @@ bool IsStalled(const scenes::HeadlessBattleResult& result) {
 
 SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int64_t startTicks)
     : now_(startTicks) {
-    engine::Device::SetClock([this] { return now_; });
     player::ClearAllPlayerData();
     engine::GameObject* object = world_.CreateObject("GameService");
     // A scratch store: losing its last commits to a power cut costs nothing, waiting for the disk
@@ -50,6 +49,9 @@ SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int
     world_.DontDestroyOnLoad(object);
     service_->SetPasswordCost(service::PasswordCost::Minimum());
     service::BaseGameService::SetCurrent(service_);
+    // Only once nothing above can throw: a clock reading a session that never came to be would
+    // outlive it.
+    engine::Device::SetClock([this] { return now_; });
     scenes::RegisterBattleScene(world_, scenes::BattleViews::Left);
     // No dialogs: a refusal is kept for the outcome of the battle it stopped.
     battle::BattleHost::ShowErrorHandler() = [this](const std::string& error, auto) {
