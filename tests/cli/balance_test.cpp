@@ -102,7 +102,7 @@ TEST_F(BalanceTest, StagesGiveOneLinePerStageAndTheSameLinesForAnyNumberOfJobs) 
 }
 
 TEST_F(BalanceTest, TheCampaignGivesBattlesToClearPerStageAndComparesWithReplaysOnly) {
-    const std::string arguments = "balance --campaign --players 3 --max-battles 4 --json";
+    const std::string arguments = "balance --campaign --players 2 --max-battles 4 --json";
     const Ran one = Vantorra(arguments + " --jobs 1");
     ASSERT_EQ(one.code, 0) << Stderr();
     const Ran four = Vantorra(arguments + " --jobs 4");
@@ -119,11 +119,11 @@ TEST_F(BalanceTest, TheCampaignGivesBattlesToClearPerStageAndComparesWithReplays
         EXPECT_LE(spread["median"].get<int>(), spread["p90"].get<int>());
         EXPECT_LE(spread["p90"].get<int>(), spread["max"].get<int>());
         EXPECT_LE(spread["max"].get<int>(), 4);
-        EXPECT_LE(line["cleared"].get<int>(), 3);
+        EXPECT_LE(line["cleared"].get<int>(), 2);
     }
     const json summary = json::parse(one.lines.back());
     EXPECT_EQ(summary["summary"], "campaign");
-    EXPECT_EQ(summary["players"], 3);
+    EXPECT_EQ(summary["players"], 2);
     EXPECT_TRUE(summary["upgrades"].get<bool>());
     ASSERT_TRUE(summary.contains("replaysOnly")) << "both totals, for comparison";
     EXPECT_TRUE(summary["replaysOnly"].contains("totalBattles"));
