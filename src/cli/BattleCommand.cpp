@@ -1,11 +1,18 @@
 // `vantorra battle --stage ID [--seed N] [--runs N] [--events FILE] [--backend sqlite|docstore]
-// [--db PATH] [--content DIR]`:
+// [--db PATH] [--content DIR] [--recover-stamina] [--keep-progress]`:
 // plays a stage headless on auto play for the device's player (a guest made on the spot when the
-// database has none), through the real service calls, and prints how it went.
+// database has none), through the real service calls, and prints how it went. Every run starts
+// from the player's state as stored: it plays on a scratch copy of the player's records, so runs
+// neither feed each other experience nor touch the database. --keep-progress plays on the database
+// itself, each run going on from the last.
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
@@ -13,6 +20,8 @@
 #include "battle/BattleHost.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
+#include "cli/balance/PlayerSnapshot.h"
+#include "cli/balance/SimSession.h"
 #include "data/BaseStage.h"
 #include "data/GameDatabase.h"
 #include "data/loader/ContentLoader.h"
@@ -42,6 +51,7 @@ struct BattleOptions {
     std::string db;
     std::string backend = "sqlite";
     bool recoverStamina = false;
+    bool keepProgress = false;
     std::string content;
     std::string executable;
 };
@@ -114,7 +124,7 @@ int Run(const BattleOptions& options) {
                                           (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3"))
                                              .string()
                                        : options.db;
-        service::BaseGameService* service = nullptr;
+        service::RulesGameService* service = nullptr;
         engine::GameObject* serviceObject = world.CreateObject("GameService");
         try {
             if (docStore) {
@@ -142,28 +152,12 @@ int Run(const BattleOptions& options) {
             };
             if (eventLog) battle::BattleEvents::Add(eventLog.get());
             int wins = 0, outOfTurns = 0, turns = 0, rating = 0, played = 0;
-            for (int i = 0; i < options.runs; ++i) {
-                scenes::HeadlessBattleOptions run;
-                run.seed = options.seed + static_cast<uint32_t>(i);
-                scenes::HeadlessBattleResult result =
-                    scenes::RunHeadlessBattle(world, **found, run);
-                if (!result.started && options.recoverStamina) {
-                    // Out of stamina: the run's clock moves on until enough has recovered.
-                    const data::Stamina& stamina = database.stageStamina;
-                    const int64_t unit = stamina.recoverUnit == data::StaminaUnit::Minutes ? 60 : 1;
-                    engine::Device::AdvanceClock(static_cast<int64_t>((*found)->requireStamina) *
-                                                 std::max(stamina.recoverDuration, 1) * unit *
-                                                 engine::kTicksPerSecond);
-                    // The service counts recovered stamina when the player logs in.
-                    service->ValidateLoginToken(false, {}, {});
-                    result = scenes::RunHeadlessBattle(world, **found, run);
-                }
-                if (!result.finished) {
-                    std::fprintf(stderr, "battle %d (seed %u): %s%s%s\n", i + 1, run.seed,
-                                 result.error.c_str(), lastError.empty() ? "" : ": ",
-                                 lastError.c_str());
+            const auto report = [&](int run, uint32_t seed, const balance::BattleOutcome& result) {
+                if (!result.error.empty() || (!result.won && !result.played)) {
+                    std::fprintf(stderr, "battle %d (seed %u): %s\n", run + 1, seed,
+                                 result.error.c_str());
                     code = 1;
-                    break;
+                    return false;
                 }
                 ++played;
                 wins += result.won ? 1 : 0;
@@ -179,6 +173,62 @@ int Run(const BattleOptions& options) {
                                 result.turns,
                                 result.rating, result.deadCharacters, result.gameSeconds);
                 }
+                return true;
+            };
+            if (options.keepProgress) {
+                for (int i = 0; i < options.runs; ++i) {
+                    scenes::HeadlessBattleOptions run;
+                    run.seed = options.seed + static_cast<uint32_t>(i);
+                    const scenes::HeadlessBattleResult result =
+                        scenes::RunHeadlessBattle(world, **found, run);
+                    balance::BattleOutcome outcome;
+                    outcome.played = result.started;
+                    outcome.won = result.won;
+                    outcome.turns = result.turns;
+                    outcome.rating = result.rating;
+                    outcome.deadCharacters = result.deadCharacters;
+                    outcome.gameSeconds = result.gameSeconds;
+                    outcome.outOfTurns = result.outOfTurns;
+                    if (!result.finished)
+                        outcome.error = result.error + (lastError.empty() ? "" : ": " + lastError);
+                    if (!report(i, run.seed, outcome)) break;
+                }
+            } else {
+                // Each run on a scratch copy of the player, on a clock of its own that starts at
+                // the real now: recovering stamina moves only that clock, and nothing of it is
+                // stored where the player or another process would meet it.
+                const balance::PlayerSnapshot snapshot = balance::PlayerSnapshot::Read(
+                    service->Store(), player::Player::CurrentPlayerId());
+                const balance::Backend backend =
+                    docStore ? balance::Backend::DocStore : balance::Backend::Sqlite;
+                std::string scratch =
+                    (std::filesystem::temp_directory_path() / "vantorra-battle-XXXXXX").string();
+                if (::mkdtemp(scratch.data()) == nullptr) {
+                    std::fprintf(stderr, "no scratch directory in %s\n",
+                                 std::filesystem::temp_directory_path().c_str());
+                    code = 1;
+                }
+                const int64_t start = engine::Device::NowTicks();
+                for (int i = 0; code == 0 && i < options.runs; ++i) {
+                    const uint32_t seed = options.seed + static_cast<uint32_t>(i);
+                    balance::BattleOutcome outcome;
+                    try {
+                        const std::filesystem::path copy =
+                            std::filesystem::path(scratch) / ("run-" + std::to_string(i));
+                        balance::SimSession session(backend, copy, start);
+                        session.SetRecoverStamina(options.recoverStamina);
+                        snapshot.Write(session.Service().Store());
+                        session.ReloadTables();
+                        outcome = session.Play(**found, seed);
+                    } catch (const std::exception& error) {
+                        outcome.error = std::string("the scratch copy failed: ") + error.what();
+                    }
+                    if (!report(i, seed, outcome)) break;
+                }
+                std::error_code ignored;
+                std::filesystem::remove_all(scratch, ignored);
+                // The copies' service was the current one; the player's own is again.
+                service::BaseGameService::SetCurrent(service);
             }
             if (options.runs > 1 && played > 0) {
                 std::printf(
@@ -217,8 +267,13 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
         ->add_option("--events", options->events, "Write one JSON line per battle event here")
         ->type_name("FILE");
     command.app->add_flag("--recover-stamina", options->recoverStamina,
-                          "When stamina runs out, move the run's clock on until it has recovered "
-                          "(stores times ahead of the real clock: use a throwaway --db)");
+                          "When stamina runs out, move the run's own clock on until it has "
+                          "recovered (the player's database keeps the real times)");
+    command.app
+        ->add_flag("--keep-progress", options->keepProgress,
+                   "Play on the database itself, each run going on from where the last "
+                   "left the player (stamina included)")
+        ->excludes("--recover-stamina");
     command.app->add_option("--backend", options->backend, "Where progress is stored")
         ->check(CLI::IsMember({"sqlite", "docstore"}))
         ->default_val("sqlite");

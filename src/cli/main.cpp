@@ -10,6 +10,8 @@
 namespace vantorra::cli {
 // `vantorra battle`: BattleCommand.cpp.
 Command AddBattleCommand(CLI::App& app, const std::string& executable);
+// `vantorra balance`: BalanceCommand.cpp.
+Command AddBalanceCommand(CLI::App& app, const std::string& executable);
 }  // namespace vantorra::cli
 
 int main(int argc, char** argv) {
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
         cli::AddContentCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddServiceCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddBattleCommand(app, argc > 0 ? argv[0] : ""),
+        cli::AddBalanceCommand(app, argc > 0 ? argv[0] : ""),
     };
 
     try {

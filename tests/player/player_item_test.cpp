@@ -11,6 +11,7 @@
 #include "PlayerFixture.h"
 #include "data/ItemTier.h"
 #include "player/PlayerFormation.h"
+#include "player/ItemPower.h"
 #include "player/PlayerItem.h"
 
 namespace vantorra::player {
@@ -330,6 +331,38 @@ TEST_F(ItemEvolve, ThePreviewBecomesTheEvolvedItem) {
 
     content.db.resetItemLevelAfterEvolve = false;
     EXPECT_EQ(Item("m1", "MAGE", 30)->CreateEvolveItem()->DataId(), "MAGE");
+}
+
+
+// The power figure: the worked example of ItemPower.h, then what wearing a piece adds.
+TEST(ItemPowerFigure, WeighsTotalAttributesAndTheCriticalGain) {
+    data::CalculationAttributes aerin;
+    aerin.hp = 480;
+    aerin.pAtk = 34;
+    aerin.pDef = 26;
+    aerin.mAtk = 6;
+    aerin.mDef = 20;
+    aerin.spd = 14;
+    aerin.eva = 6;
+    aerin.acc = 100;
+    aerin.critChance = 0.05f;
+    aerin.critDamageRate = 1.5f;
+    EXPECT_EQ(AttributesPower(aerin), 139);
+    EXPECT_EQ(AttributesPower(data::CalculationAttributes{}), 0);
+}
+
+TEST_F(ItemEquipment, PowerCountsWhatAHeroWearsAndAPieceAlone) {
+    const auto knight = Item("k1", "KNIGHT");
+    PlayerItem::SetData(knight);
+    // hp 100 + the base 7, pAtk 10: 10.7 + 10.
+    EXPECT_EQ(ItemPower(*knight), 21);
+    const auto sword = Equipped("s1", "SWORD", "k1", "WEAPON");
+    PlayerItem::SetData(sword);
+    // pAtk 10 + 25, a quarter of the hits critical at 1.5x: 45.7 x 1.125.
+    EXPECT_EQ(ItemPower(*knight), 51);
+    // The piece alone: its flat pAtk 25; its critical chance means nothing without a wearer.
+    EXPECT_EQ(ItemPower(*sword), 25);
+    EXPECT_EQ(ItemPower(*Item("x", "NO_SUCH_ITEM")), 0);
 }
 
 }  // namespace
