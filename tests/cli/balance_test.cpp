@@ -1,12 +1,13 @@
 // `vantorra balance` and `vantorra battle` run as a user runs them, on the shipped content and a
 // small sample: the lines have their fields, the same seed gives the same lines however many
-// workers play, team files are checked, and battle runs leave the player's database alone.
-// (How hard the content is belongs to docs/balance.md, not here.)
+// workers play, team files are checked, battle runs leave the player's database alone, and the
+// shipped campaign meets the targets of docs/balance.md on a small sample.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,48 @@ TEST_F(BalanceTest, TheCampaignGivesBattlesToClearPerStageAndComparesWithReplays
     const json alone = json::parse(replays.lines.back());
     EXPECT_FALSE(alone["upgrades"].get<bool>());
     EXPECT_FALSE(alone.contains("replaysOnly"));
+}
+
+// The targets of docs/balance.md, on a sample small enough for every build: ten battles a stage,
+// three campaign players. The full measurement (50 runs, 20 players) is the page's own output.
+TEST_F(BalanceTest, TheShippedCampaignMeetsItsTargetsOnASmallSample) {
+    const Ran stages = Vantorra("balance --stage all --runs 10 --json --jobs 4");
+    ASSERT_EQ(stages.code, 0) << Stderr();
+    ASSERT_GE(stages.lines.size(), 2u);
+    const auto chapterOf = [](const json& line) {
+        return std::stoi(line["chapter"].get<std::string>());
+    };
+    int lastChapter = 0;
+    for (size_t i = 0; i + 1 < stages.lines.size(); ++i)
+        lastChapter = std::max(lastChapter, chapterOf(json::parse(stages.lines[i])));
+    ASSERT_GT(lastChapter, 1);
+    for (size_t i = 0; i + 1 < stages.lines.size(); ++i) {
+        SCOPED_TRACE(stages.lines[i]);
+        const json line = json::parse(stages.lines[i]);
+        const int chapter = chapterOf(line);
+        if (chapter == 1) EXPECT_GE(line["winRate"].get<double>(), 0.9) << "the start team wins";
+        if (chapter == lastChapter) EXPECT_LT(line["winRate"].get<double>(), 0.2) << "but not here";
+    }
+    EXPECT_EQ(json::parse(stages.lines.back())["stalled"], 0);
+
+    const Ran campaign = Vantorra("balance --campaign --players 3 --json --jobs 4");
+    ASSERT_EQ(campaign.code, 0) << Stderr();
+    ASSERT_GE(campaign.lines.size(), 2u);
+    for (size_t i = 0; i + 1 < campaign.lines.size(); ++i) {
+        SCOPED_TRACE(campaign.lines[i]);
+        const json line = json::parse(campaign.lines[i]);
+        EXPECT_EQ(line["cleared"], 3) << "every player clears every stage";
+        const json& spread = line["battlesToClear"];
+        EXPECT_LE(spread["median"].get<int>(), 3);
+        EXPECT_LE(spread["p90"].get<int>(), 8);
+        EXPECT_LE(spread["max"].get<int>(), 15);
+    }
+    const json summary = json::parse(campaign.lines.back());
+    EXPECT_EQ(summary["stalled"], 0);
+    EXPECT_EQ(summary["replaysOnly"]["stalled"], 0);
+    EXPECT_LT(summary["totalBattles"]["median"].get<int>(),
+              summary["replaysOnly"]["totalBattles"]["median"].get<int>())
+        << "upgrading saves battles over replaying only";
 }
 
 TEST_F(BalanceTest, ATeamFilePlaysInPlaceOfTheStartTeamAndItsFaultsNameTheirPlace) {
