@@ -70,6 +70,7 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
         return false;
     }
+    if (content.warnings.size() > 0) std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
     game.database = std::move(content.database);
     return true;
 }
