@@ -443,6 +443,43 @@ TEST(ContentLoader, UnknownNamesAreAnsweredWithTheClosestKnownName) {
     }
 }
 
+// A stage's chapter is its own field, else the part of its number before "-"; positions take
+// their shown names from the game section.
+TEST(ContentLoader, ChaptersAndPositionTitles) {
+    Files files = BasePack();
+    files["stages.json"] = R"({"stages": [
+        {"id": "S1", "stageNumber": "2-1", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}],
+         "unlockStages": ["S2", "S3", "S4"]},
+        {"id": "S2", "stageNumber": "7", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]},
+        {"id": "S3", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]},
+        {"id": "S4", "stageNumber": "2-2", "chapter": "forest", "chapterTitle": "The Forest",
+         "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})";
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "equipPositions": [{"id": "OFFHAND", "title": "Off-hand"}, {"id": "OFFHAND", "title": "Again"},
+                           {"id": "RING"}]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("game.json: /game/equipPositions/2 (RING): missing field \"title\""));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::Contains("game.json: /game/equipPositions/1 (OFFHAND)/id: duplicate equip "
+                                    "position \"OFFHAND\"; the first title is used"));
+
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "equipPositions": [{"id": "OFFHAND", "title": "Off-hand"}]}})";
+    const ContentLoadResult loaded = Load(files);
+    ASSERT_TRUE(loaded.Ok()) << ::testing::PrintToString(Texts(loaded.errors));
+    const GameDatabase& db = *loaded.database;
+    EXPECT_EQ(db.Stages().Get("S1")->ChapterId(), "2");
+    EXPECT_EQ(db.Stages().Get("S2")->ChapterId(), "7");
+    EXPECT_EQ(db.Stages().Get("S3")->ChapterId(), "S3") << "no number: the id";
+    EXPECT_EQ(db.Stages().Get("S4")->ChapterId(), "forest");
+    EXPECT_EQ(db.Stages().Get("S4")->chapterTitle, "The Forest");
+    EXPECT_EQ(db.Stages().Get("S1")->chapterTitle, "");
+    ASSERT_NE(db.equipPositionTitles.Find("OFFHAND"), nullptr);
+    EXPECT_EQ(*db.equipPositionTitles.Find("OFFHAND"), "Off-hand");
+}
+
 TEST(ContentLoader, LevelsAboveTheMaximumAreWarnedAboutAndStandAtTheMaximum) {
     Files files = BasePack();
     files["stages.json"] = R"({"stages": [{"id": "S1", "waves": [{"foes": [
