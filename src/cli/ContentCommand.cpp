@@ -57,8 +57,9 @@ int Check(const ContentOptions& options) {
     }
     PrintMessages(result, stdout);
     if (!result.Ok()) {
-        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load\n",
-                    directory.string().c_str(), result.errors.size(), result.warnings.size());
+        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load%s\n",
+                    directory.string().c_str(), result.errors.size(), result.warnings.size(),
+                    options.strict ? " (warnings count as errors under --strict)" : "");
         return 1;
     }
     std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
