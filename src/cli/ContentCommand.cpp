@@ -99,7 +99,8 @@ int Odds(const ContentOptions& options) {
     const data::LootBox& box = **found;
     if (options.pack < 0 || static_cast<size_t>(options.pack) >= box.lootboxPacks.size()) {
         std::fprintf(stderr, "--pack must be between 0 and %zu for loot box \"%s\"\n",
-                     box.lootboxPacks.size() == 0 ? 0 : box.lootboxPacks.size() - 1, box.Id().c_str());
+                     box.lootboxPacks.size() == 0 ? 0 : box.lootboxPacks.size() - 1,
+                     box.Id().c_str());
         return 2;
     }
     // A million purchases of a ten-reward pack take a few seconds; more is no better a test.

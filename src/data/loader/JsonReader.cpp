@@ -167,7 +167,8 @@ std::vector<Node> Node::Entries() const {
         std::string path = ChildPath(base, i);
         if (entry.is_object()) {
             const auto id = entry.find("id");
-            if (id != entry.end() && id->is_string() && !id->get_ref<const std::string&>().empty()) {
+            if (id != entry.end() && id->is_string() &&
+                !id->get_ref<const std::string&>().empty()) {
                 path += " (" + id->get<std::string>() + ")";
             }
         }
@@ -187,8 +188,9 @@ ObjectReader::~ObjectReader() {
     for (const auto& [key, value] : node_.value->items()) {
         if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
         if (known.empty()) known.assign(known_.begin(), known_.end());
-        node_.messages->Warning(*node_.file, ChildPath(node_.Path(), key),
-                                "unknown field " + Quoted(key) + " (ignored)" + DidYouMean(key, known));
+        node_.messages->Warning(
+            *node_.file, ChildPath(node_.Path(), key),
+            "unknown field " + Quoted(key) + " (ignored)" + DidYouMean(key, known));
     }
 }
 

@@ -62,7 +62,8 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     LootBoxOdds odds;
     // A negative weight counts as 0 in the draw, so it does in the stated chance too.
     long long weights = 0;
-    for (const LootBoxReward& reward : box.lootboxRewards) weights += std::max(reward.randomWeight, 0);
+    for (const LootBoxReward& reward : box.lootboxRewards)
+        weights += std::max(reward.randomWeight, 0);
     std::map<const LootBoxReward*, long long> counts;
     const int openAmount = pack < box.lootboxPacks.size() ? box.lootboxPacks[pack].openAmount : 0;
     for (long long purchase = 0; purchase < purchases; ++purchase) {
@@ -105,11 +106,12 @@ std::vector<std::string> OddsReport(const LootBox& box, size_t pack, const LootB
     std::vector<std::string> lines;
     const LootBoxPack* bought = pack < box.lootboxPacks.size() ? &box.lootboxPacks[pack] : nullptr;
     lines.push_back("loot box \"" + box.Id() + "\", pack " + std::to_string(pack) + " (" +
-                    std::to_string(bought ? bought->openAmount : 0) + " per purchase): " +
-                    std::to_string(odds.draws) + " rewards drawn");
+                    std::to_string(bought ? bought->openAmount : 0) +
+                    " per purchase): " + std::to_string(odds.draws) + " rewards drawn");
     size_t width = 6;
     for (const RewardOdds& row : odds.rewards) {
-        width = std::max(width, row.reward->Id().size() + 2 + std::to_string(row.reward->Amount()).size());
+        width = std::max(width,
+                         row.reward->Id().size() + 2 + std::to_string(row.reward->Amount()).size());
     }
     auto cell = [](std::string text, size_t size) {
         text.resize(std::max(text.size(), size), ' ');
@@ -118,13 +120,15 @@ std::vector<std::string> OddsReport(const LootBox& box, size_t pack, const LootB
     lines.push_back(cell("reward", width) + "  " + cell("stated", 8) + "  " + cell("drawn", 8) +
                     "  agrees");
     for (const RewardOdds& row : odds.rewards) {
-        lines.push_back(cell(row.reward->Id() + " x" + std::to_string(row.reward->Amount()), width) +
-                        "  " + cell(Percent(row.statedChance), 8) + "  " +
-                        cell(Percent(row.drawnShare), 8) + "  " + (row.agrees ? "yes" : "NO"));
+        lines.push_back(
+            cell(row.reward->Id() + " x" + std::to_string(row.reward->Amount()), width) + "  " +
+            cell(Percent(row.statedChance), 8) + "  " + cell(Percent(row.drawnShare), 8) + "  " +
+            (row.agrees ? "yes" : "NO"));
     }
     char verdict[160];
-    std::snprintf(verdict, sizeof verdict, "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ",
-                  odds.chiSquare, odds.degreesOfFreedom, odds.pValue);
+    std::snprintf(verdict, sizeof verdict,
+                  "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ", odds.chiSquare,
+                  odds.degreesOfFreedom, odds.pValue);
     lines.push_back(std::string(verdict) +
                     (odds.agree ? "the draws agree with the stated chances"
                                 : "the draws do NOT agree with the stated chances"));

@@ -76,7 +76,8 @@ std::string ContentMessage::Pointer() const {
         ++at;
         if (!segmentStart) continue;
         size_t digits = at;
-        while (digits < path.size() && std::isdigit(static_cast<unsigned char>(path[digits]))) ++digits;
+        while (digits < path.size() && std::isdigit(static_cast<unsigned char>(path[digits])))
+            ++digits;
         if (digits == at || path.compare(digits, 2, " (") != 0) continue;
         // An index followed by its entry's id: keep the index, drop " (id)" up to the ")" that
         // ends the segment.

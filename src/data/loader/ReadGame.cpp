@@ -116,9 +116,11 @@ void PackBuilder::ReadGame(const Node& node) {
         if (!positionReader.Valid()) continue;
         std::string id;
         std::string title;
-        if (!positionReader.RequiredText("id", id) || !positionReader.RequiredText("title", title)) continue;
+        const bool named = positionReader.RequiredText("id", id);
+        if (!positionReader.RequiredText("title", title) || !named) continue;
         if (game.equipPositionTitles.Find(id) != nullptr) {
-            positionReader.Field("id").Warning("duplicate equip position \"" + id + "\"; the first title is used");
+            positionReader.Field("id").Warning("duplicate equip position \"" + id +
+                                               "\"; the first title is used");
             continue;
         }
         game.equipPositionTitles.Set(id, title);

@@ -259,8 +259,10 @@ TEST_F(ShippedContent, EveryLootBoxDrawsItsStatedChances) {
         for (size_t pack = 0; pack < box->lootboxPacks.size(); ++pack) {
             SCOPED_TRACE(id + " pack " + std::to_string(pack));
             engine::RandomGenerator random(11);
-            const LootBoxOdds odds = DrawOdds(*box, pack, 20000 / box->lootboxPacks[pack].openAmount, random);
-            EXPECT_EQ(odds.draws, 20000 / box->lootboxPacks[pack].openAmount * box->lootboxPacks[pack].openAmount);
+            const LootBoxOdds odds =
+                DrawOdds(*box, pack, 20000 / box->lootboxPacks[pack].openAmount, random);
+            EXPECT_EQ(odds.draws, 20000 / box->lootboxPacks[pack].openAmount *
+                                      box->lootboxPacks[pack].openAmount);
             EXPECT_TRUE(odds.agree) << ::testing::PrintToString(OddsReport(*box, pack, odds));
             double stated = 0;
             for (const RewardOdds& row : odds.rewards) {
@@ -277,8 +279,8 @@ TEST(LootBoxOddsTest, ChiSquarePValuesMatchTheTables) {
         double chiSquare;
         int degreesOfFreedom;
         double p;
-    } cases[] = {{3.841, 1, 0.05}, {6.635, 1, 0.01}, {11.070, 5, 0.05}, {20.515, 5, 0.001},
-                 {0, 3, 1.0},      {2.0, 2, 0.367879}, {100, 10, 0.0}, {5, 0, 1.0}};
+    } cases[] = {{3.841, 1, 0.05}, {6.635, 1, 0.01},   {11.070, 5, 0.05}, {20.515, 5, 0.001},
+                 {0, 3, 1.0},      {2.0, 2, 0.367879}, {100, 10, 0.0},    {5, 0, 1.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.chiSquare) + " with " + std::to_string(c.degreesOfFreedom));
         EXPECT_NEAR(ChiSquarePValue(c.chiSquare, c.degreesOfFreedom), c.p, 5e-4);
@@ -292,7 +294,8 @@ TEST(LootBoxOddsTest, ABoxOfZeroWeightsDisagrees) {
     const BaseItem* gem = db.Create<EquipmentItem>("GEM");
     LootBox box("BOX");
     box.lootboxPacks = {LootBoxPack{1, 10}};
-    box.lootboxRewards = {LootBoxReward{ItemAmount{gem, 1}, 0}, LootBoxReward{ItemAmount{gem, 2}, 0}};
+    box.lootboxRewards = {LootBoxReward{ItemAmount{gem, 1}, 0},
+                          LootBoxReward{ItemAmount{gem, 2}, 0}};
     engine::RandomGenerator random(3);
     const LootBoxOdds odds = DrawOdds(box, 0, 100, random);
     EXPECT_FALSE(odds.agree);
