@@ -87,6 +87,9 @@ int Run(const BattleOptions& options) {
         std::fprintf(stderr, "the content pack does not load\n");
         return 1;
     }
+    if (!loaded.warnings.empty()) {
+        std::fprintf(stderr, "%s\n", ContentWarningsLine(loaded.warnings.size()).c_str());
+    }
     const data::GameDatabase& database = *loaded.database;
     const data::BaseStage* const* found = database.Stages().Find(options.stage);
     if (found == nullptr || *found == nullptr) {

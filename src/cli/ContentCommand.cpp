@@ -1,5 +1,8 @@
-// `vantorra content check [DIR]` and `vantorra content export-json [DIR]`: validate a content pack
-// and print its definitions' JSON forms. DIR defaults to the shipped pack (ContentDirectory.h).
+// `vantorra content check [DIR] [--strict]`, `vantorra content export-json [DIR]` and `vantorra
+// content odds BOX`: validate a content pack, print its definitions' JSON forms, and test a loot
+// box's stated chances against the game's own draws. DIR defaults to the shipped pack
+// (ContentDirectory.h).
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,6 +13,8 @@
 #include "data/loader/ContentDirectory.h"
 #include "data/loader/ContentLoader.h"
 #include "data/loader/ContentReport.h"
+#include "data/loader/LootBoxOdds.h"
+#include "engine/Random.h"
 
 namespace vantorra::cli {
 
@@ -18,6 +23,13 @@ namespace {
 struct ContentOptions {
     std::string directory;
     std::string executable;
+    // check: warnings fail the pack as errors do.
+    bool strict = false;
+    // odds: the box, which of its packs is bought, how many times, and the draws' seed.
+    std::string box;
+    int pack = 0;
+    long long draws = 10000;
+    uint32_t seed = 1;
 };
 
 std::filesystem::path PackDirectory(const ContentOptions& options) {
@@ -36,11 +48,18 @@ void PrintMessages(const data::loader::ContentLoadResult& result, std::FILE* out
 
 int Check(const ContentOptions& options) {
     const std::filesystem::path directory = PackDirectory(options);
-    const auto result = data::loader::LoadContentPack(directory);
+    auto result = data::loader::LoadContentPack(directory);
+    if (options.strict && !result.warnings.empty()) {
+        // Under --strict a warning fails the pack: printed and counted as the error it now is.
+        result.errors.insert(result.errors.end(), result.warnings.begin(), result.warnings.end());
+        result.warnings.clear();
+        result.database.reset();
+    }
     PrintMessages(result, stdout);
     if (!result.Ok()) {
-        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load\n",
-                    directory.string().c_str(), result.errors.size(), result.warnings.size());
+        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load%s\n",
+                    directory.string().c_str(), result.errors.size(), result.warnings.size(),
+                    options.strict ? " (warnings count as errors under --strict)" : "");
         return 1;
     }
     std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
@@ -62,6 +81,42 @@ int Export(const ContentOptions& options) {
     return 0;
 }
 
+int Odds(const ContentOptions& options) {
+    const auto result = data::loader::LoadContentPack(PackDirectory(options));
+    if (!result.Ok()) {
+        PrintMessages(result, stderr);
+        return 1;
+    }
+    const auto& boxes = result.database->LootBoxes();
+    const data::LootBox* const* found = boxes.Find(options.box);
+    if (found == nullptr || *found == nullptr) {
+        std::string known;
+        for (const auto& [id, box] : boxes) known += (known.empty() ? "" : ", ") + id;
+        std::fprintf(stderr, "no loot box \"%s\" in the content pack; loot boxes: %s\n",
+                     options.box.c_str(), known.empty() ? "(none)" : known.c_str());
+        return 2;
+    }
+    const data::LootBox& box = **found;
+    if (options.pack < 0 || static_cast<size_t>(options.pack) >= box.lootboxPacks.size()) {
+        std::fprintf(stderr, "--pack must be between 0 and %zu for loot box \"%s\"\n",
+                     box.lootboxPacks.size() == 0 ? 0 : box.lootboxPacks.size() - 1,
+                     box.Id().c_str());
+        return 2;
+    }
+    // A million purchases of a ten-reward pack take a few seconds; more is no better a test.
+    if (options.draws < 1 || options.draws > 1000000) {
+        std::fprintf(stderr, "--draws must be between 1 and 1000000\n");
+        return 2;
+    }
+    engine::RandomGenerator random(options.seed);
+    const size_t pack = static_cast<size_t>(options.pack);
+    const auto odds = data::loader::DrawOdds(box, pack, options.draws, random);
+    for (const std::string& line : data::loader::OddsReport(box, pack, odds)) {
+        std::printf("%s\n", line.c_str());
+    }
+    return odds.agree ? 0 : 1;
+}
+
 }  // namespace
 
 Command AddContentCommand(CLI::App& app, const std::string& executable) {
@@ -78,7 +133,19 @@ Command AddContentCommand(CLI::App& app, const std::string& executable) {
         sub->add_option("DIR", options->directory,
                         "Pack directory (default: the shipped content/default)");
     }
-    command.run = [options, check] { return check->parsed() ? Check(*options) : Export(*options); };
+    check->add_flag("--strict", options->strict, "Fail on warnings too (exit 1)");
+    CLI::App* odds = command.app->add_subcommand(
+        "odds", "Draw a loot box many times and test the draws against its stated chances");
+    odds->add_option("BOX", options->box, "The loot box id")->required();
+    odds->add_option("--pack", options->pack, "Which of its packs is bought, from 0 (default 0)");
+    odds->add_option("--draws", options->draws, "How many purchases of that pack (default 10000)");
+    odds->add_option("--seed", options->seed, "The draws' seed (default 1)");
+    odds->add_option("--content", options->directory,
+                     "Pack directory (default: the shipped content/default)");
+    command.run = [options, check, odds] {
+        if (check->parsed()) return Check(*options);
+        return odds->parsed() ? Odds(*options) : Export(*options);
+    };
     return command;
 }
 

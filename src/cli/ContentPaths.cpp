@@ -16,4 +16,10 @@ std::filesystem::path ContentDirectoryOrDefault(const std::string& given, const 
     return data::loader::DefaultContentDirectory(executable);
 }
 
+std::string ContentWarningsLine(size_t warnings) {
+    if (warnings == 0) return {};
+    return std::to_string(warnings) + (warnings == 1 ? " content warning" : " content warnings") +
+           ": run `vantorra content check`";
+}
+
 }  // namespace vantorra::cli

@@ -70,6 +70,8 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
         return false;
     }
+    if (!content.warnings.empty())
+        std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
     game.database = std::move(content.database);
     return true;
 }

@@ -18,6 +18,7 @@ struct ServiceCommandOptions {
     std::string content;
     std::string executable;
     bool fastHash = false;
+    bool ops = false;
 };
 }  // namespace
 
@@ -37,7 +38,13 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
         ->type_name("DIR");
     command.app->add_flag("--fast-password-hash", options->fastHash,
                           "Hash passwords with the least cost (scripted tests only)");
+    command.app->add_flag("--ops", options->ops,
+                          "Print every operation with its argument names and JSON types, and exit");
     command.run = [options] {
+        if (options->ops) {
+            std::cout << ConsoleOperationsText();
+            return 0;
+        }
         ServiceConsoleOptions console;
         const bool docStore = options->backend == "docstore";
         console.backend = docStore ? ServiceBackend::DocStore : ServiceBackend::Sqlite;

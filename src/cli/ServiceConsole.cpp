@@ -1,6 +1,7 @@
 // The service console: parsing a line, calling the operation, routing and printing its answer.
 #include "cli/ServiceConsole.h"
 
+#include <algorithm>
 #include <functional>
 #include <istream>
 #include <map>
@@ -385,12 +386,91 @@ private:
                     {"availableIapPackages", Routing::AvailableIapPackages()}};
     }
 
+public:
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& [name, handler] : handlers_) names.push_back(name);
+        return names;
+    }
+
+private:
     std::ostream& out_;
     BaseGameService& service_;
     std::map<std::string, Handler> handlers_;
 };
 
 }  // namespace
+
+// The operations as a script author sees them; Console::Register reads the same names, and the
+// console test checks the two against each other.
+const std::vector<ConsoleOperation>& ConsoleOperations() {
+    static const std::vector<ConsoleOperation> kOperations = {
+        {"Register", {{"username", "string"}, {"password", "string"}}, "Make an account and log in to it"},
+        {"Login", {{"username", "string"}, {"password", "string"}}, "Log in with a user name and password"},
+        {"RegisterOrLogin", {{"username", "string"}, {"password", "string"}},
+         "Log in, making the account first when there is none"},
+        {"GuestLogin", {{"deviceId", "string"}}, "Log in as the guest of a device"},
+        {"ValidateLoginToken", {{"refreshToken", "boolean"}}, "Log in again with the kept login"},
+        {"Logout", {}, "Forget the current login"},
+        {"SetProfileName", {{"profileName", "string"}}, "Rename the current player"},
+        {"LevelUpItem", {{"itemId", "string"}, {"materials", "object"}},
+         "Feed materials (item id to amount) to an item"},
+        {"EvolveItem", {{"itemId", "string"}, {"materials", "object"}}, "Evolve an item with materials"},
+        {"SellItems", {{"items", "object"}}, "Sell items (item id to amount)"},
+        {"StartStage", {{"stageDataId", "string"}}, "Pay a stage's stamina and open a battle session"},
+        {"FinishStage", {{"session", "string"}, {"battleResult", "integer"}, {"deadCharacters", "integer"}},
+         "End a battle session (battleResult 1 lose, 2 win)"},
+        {"FinishRewardVideo", {{"amount", "integer"}}, "Grant a watched reward video's currency"},
+        {"ReviveCharacters", {}, "Pay to revive the fallen formation"},
+        {"RewardVideo2", {}, "Grant the second reward video's currency"},
+        {"SelectFormation", {{"formationName", "string"}}, "Make a formation the one that fights"},
+        {"EquipItem", {{"characterId", "string"}, {"equipmentId", "string"}, {"equipPosition", "string"}},
+         "Put a piece of equipment on a hero"},
+        {"UnEquipItem", {{"equipmentId", "string"}}, "Take a piece of equipment off"},
+        {"OpenLootBox", {{"lootBoxDataId", "string"}, {"packIndex", "integer"}}, "Buy a loot box pack"},
+        {"OpenIapPackage_iOS", {{"iapPackageDataId", "string"}, {"receipt", "string"}},
+         "Grant a package bought in the iOS store"},
+        {"OpenIapPackage_Android",
+         {{"iapPackageDataId", "string"}, {"data", "string"}, {"signature", "string"}},
+         "Grant a package bought in the Android store"},
+        {"GetAuthList", {}, "The current player's logins"},
+        {"GetItemList", {}, "The current player's items"},
+        {"GetCurrencyList", {}, "The current player's currencies"},
+        {"GetStaminaList", {}, "The current player's staminas"},
+        {"GetFormationList", {}, "The current player's formation slots"},
+        {"SetFormation", {{"characterId", "string"}, {"formationName", "string"}, {"position", "integer"}},
+         "Put a hero in a formation slot"},
+        {"GetUnlockItemList", {}, "The items the current player has unlocked"},
+        {"GetClearStageList", {}, "The stages the current player has cleared"},
+        {"GetAvailableLootBoxList", {}, "The loot boxes on offer"},
+        {"GetAvailableIapPackageList", {}, "The packages on offer"},
+        {"GetHelperList", {}, "The helpers a battle may take along"},
+        {"GetFriendList", {}, "The current player's friends"},
+        {"GetFriendRequestList", {}, "The friend requests waiting for the current player"},
+        {"FriendRequest", {{"targetPlayerId", "string"}}, "Ask a player to be friends"},
+        {"FriendAccept", {{"targetPlayerId", "string"}}, "Accept a friend request"},
+        {"FriendDecline", {{"targetPlayerId", "string"}}, "Decline a friend request"},
+        {"FriendDelete", {{"targetPlayerId", "string"}}, "End a friendship"},
+        {"AdvanceClock", {{"ms", "integer"}}, "Move the game clock on by milliseconds"},
+        {"SetClock", {{"ticks", "integer"}}, "Fix the game clock at a time (100 ns ticks since 0001-01-01)"},
+        {"Seed", {{"seed", "integer"}}, "Seed the gameplay random draws (loot boxes, drops)"},
+        {"Tables", {}, "Every stored record of the session, as the game holds them"},
+    };
+    return kOperations;
+}
+
+std::string ConsoleOperationsText() {
+    std::string text;
+    for (const ConsoleOperation& op : ConsoleOperations()) {
+        std::string line = op.name;
+        for (const ConsoleArgument& argument : op.arguments) {
+            line += std::string(" ") + argument.name + ":" + argument.type;
+        }
+        line.resize(std::max<size_t>(line.size() + 2, 72), ' ');
+        text += line + op.summary + "\n";
+    }
+    return text;
+}
 
 struct ServiceConsole::State {
     std::unique_ptr<data::GameDatabase> database;
@@ -446,6 +526,10 @@ std::string ServiceConsole::Handle(const std::string& line) {
     std::string answer = state_->answer.str();
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
     return answer;
+}
+
+std::vector<std::string> ServiceConsole::OperationNames() const {
+    return state_ ? state_->console->Names() : std::vector<std::string>{};
 }
 
 namespace {

@@ -8,8 +8,28 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantorra::cli {
+
+// One argument of a console operation and its JSON type: "string", "integer", "boolean", or
+// "object" (an object of item id to integer amount).
+struct ConsoleArgument {
+    const char* name;
+    const char* type;
+};
+
+struct ConsoleOperation {
+    const char* name;
+    std::vector<ConsoleArgument> arguments;
+    const char* summary;
+};
+
+// Every operation the console answers, by name, with the arguments it reads (`vantorra service
+// --ops` prints them; docs/console.md is written from them).
+const std::vector<ConsoleOperation>& ConsoleOperations();
+// "Login username:string password:string  -- ..." one line per operation.
+std::string ConsoleOperationsText();
 
 enum class ServiceBackend { Sqlite, DocStore };
 
@@ -41,6 +61,8 @@ public:
     // The answer to one line (empty for a blank line), without its line break. Whatever the line
     // holds, the answer is one line of valid UTF-8 JSON and the console can take the next line.
     std::string Handle(const std::string& line);
+    // The names of the operations this console answers, in name order.
+    std::vector<std::string> OperationNames() const;
 
 private:
     struct State;

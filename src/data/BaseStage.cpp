@@ -20,6 +20,13 @@ std::vector<PreviewItem> BaseStage::GetRewardItems() const {
     return previews.Values();
 }
 
+std::string BaseStage::ChapterId() const {
+    if (!chapter.empty()) return chapter;
+    const std::string& number = stageNumber.empty() ? Id() : stageNumber;
+    const size_t dash = number.find('-');
+    return dash == std::string::npos ? number : number.substr(0, dash);
+}
+
 std::string BaseStage::ToJson() const {
     std::vector<std::string> unlockIds;
     unlockIds.reserve(unlockStages.size());

@@ -15,6 +15,10 @@ namespace vantorra::data {
 class BaseStage : public BaseGameData {
 public:
     std::string stageNumber;
+    // The chapter the stage is listed under; empty: the part of stageNumber before "-" (see
+    // ChapterId). The title is shown on the chapter's tab; empty: "Chapter <id>".
+    std::string chapter;
+    std::string chapterTitle;
     IconRef icon;
     int requireStamina = 0;
     int randomSoftCurrencyMinAmount = 0;
@@ -25,6 +29,10 @@ public:
     std::vector<ItemDrop> rewardItems;
     // Playable once this stage is cleared.
     std::vector<const BaseStage*> unlockStages;
+
+    // `chapter` when given; else "1" for stage number "1-3", and a number without a dash (or, with
+    // no number, the id) is a chapter of its own.
+    std::string ChapterId() const;
 
     // The foes to preview, each (character, level) once; none for a stage without foes.
     virtual std::vector<PreviewItem> GetCharacters() const { return {}; }

@@ -60,6 +60,9 @@ public:
     std::vector<const CharacterItem*> startCharacters;
     std::vector<const BaseStage*> unlockStages;
     std::vector<FakePlayer> fakePlayers;
+    // The shown name of each equip position ("OFFHAND" -> "Off-hand"); positions without one are
+    // named from their id.
+    OrderedMap<std::string, std::string> equipPositionTitles;
     // Added to every character's attributes.
     CalculationAttributes characterBaseAttributes;
     int revivePrice = 5;

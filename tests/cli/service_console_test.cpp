@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +105,41 @@ TEST_F(ServiceConsoleTest, TheDocumentStoreBackendAnswersTheSameWay) {
                                               {"deadCharacters", 1}}}});
     EXPECT_EQ(win["result"]["rating"], 2);
     EXPECT_TRUE(std::filesystem::exists(options_.dbPath));
+}
+
+// The table `service --ops` prints and docs/console.md is written from: it names every operation
+// the console answers, and each operation takes exactly the arguments listed, of the listed types.
+TEST_F(ServiceConsoleTest, TheOperationTableMatchesWhatTheConsoleReads) {
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    std::vector<std::string> listed;
+    for (const ConsoleOperation& op : ConsoleOperations()) listed.push_back(op.name);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, console.OperationNames());
+
+    const std::map<std::string, Json> samples = {
+        {"string", "x"}, {"integer", 0}, {"boolean", false}, {"object", Json::object()}};
+    for (const ConsoleOperation& op : ConsoleOperations()) {
+        SCOPED_TRACE(op.name);
+        Json args = Json::object();
+        for (const ConsoleArgument& argument : op.arguments) {
+            ASSERT_TRUE(samples.count(argument.type)) << argument.type;
+            args[argument.name] = samples.at(argument.type);
+        }
+        const Json answer = Send(console, {{"op", op.name}, {"args", args}});
+        const std::string error = answer.value("error", "");
+        EXPECT_EQ(error.rfind("BAD_REQUEST", 0), std::string::npos) << answer.dump();
+        // Each listed argument is read: without it the operation is refused, naming it.
+        for (const ConsoleArgument& argument : op.arguments) {
+            Json fewer = args;
+            fewer.erase(argument.name);
+            const Json refused = Send(console, {{"op", op.name}, {"args", fewer}});
+            EXPECT_EQ(refused.value("error", ""),
+                      std::string("BAD_REQUEST: missing argument \"") + argument.name + "\"");
+        }
+    }
+    const std::string text = ConsoleOperationsText();
+    EXPECT_NE(text.find("OpenLootBox lootBoxDataId:string packIndex:integer"), std::string::npos) << text;
 }
 
 TEST_F(ServiceConsoleTest, BadLinesAreAnsweredAndTheConsoleGoesOn) {

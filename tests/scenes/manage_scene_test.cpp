@@ -212,6 +212,8 @@ wait 1
     const std::string heroId = hero->data->Id();
     ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/EquipSlots/Owned/Items/Viewport/Content", "IRON_SWORD")), "");
     ASSERT_EQ(Run("click Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Item/ItemCard\nwait 1\n"), "");
+    // A position is shown by its title in the content, else by a name made from its id.
+    EXPECT_EQ(Run("expect-text Canvas/Body/EquipSlots/Hero/Slots/OFFHAND/Position Off-hand\n"), "");
     const auto equipped = player::PlayerItem::DataMap().Find(heroId)->EquippedItems();
     ASSERT_NE(equipped.Find("WEAPON"), nullptr);
     EXPECT_EQ((*equipped.Find("WEAPON"))->DataId(), "IRON_SWORD");

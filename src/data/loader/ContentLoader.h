@@ -12,15 +12,18 @@
 
 namespace vantorra::data::loader {
 
-// One problem: the file name (relative to the pack), the JSON Pointer path inside it ("" for the
-// whole file) and the reason.
+// One problem: the file name (relative to the pack), the path inside it ("" for the whole file)
+// and the reason. The path is a JSON Pointer in which an entry of a list that has an "id" also
+// shows it: "/heroes/19 (SERAPHINE)/atributes".
 struct ContentMessage {
     std::string file;
     std::string path;
     std::string reason;
 
-    // "heroes.json: /heroes/3/skills/0: unknown skill "fire_bolt""
+    // "heroes.json: /heroes/3 (AERIN)/skills/0: unknown skill "fire_bolt""
     std::string ToString() const;
+    // The path as a plain JSON Pointer, without the ids: "/heroes/19/atributes".
+    std::string Pointer() const;
     bool operator==(const ContentMessage&) const = default;
 };
 

@@ -57,6 +57,25 @@ std::string VariableOf(const std::string& root) {
     return variable;
 }
 
+// "; did you mean \"heroes/seraphine.png\"?" when a file of the same folder has a close name.
+// The folder is listed only for an image that is missing, which a loading pack has few of.
+std::string NearbyImage(const std::string& name, const std::filesystem::path& file) {
+    std::error_code code;
+    std::vector<std::string> siblings;
+    std::filesystem::directory_iterator it(file.parent_path(), code);
+    if (code) return {};
+    for (const auto& entry : it) {
+        if (entry.is_regular_file(code)) siblings.push_back(entry.path().filename().string());
+        if (siblings.size() >= 4096) break;
+    }
+    const std::string typed = file.filename().string();
+    const std::string closest = ClosestName(typed, siblings);
+    if (closest.empty()) return {};
+    const size_t cut = name.find_last_of("/:");
+    const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+    return "; did you mean \"" + folder + closest + "\"?";
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name) {
@@ -93,7 +112,7 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
     auto report = [&](const Seen& seen) {
         if (!seen.problem.empty())
             node.Warning("image \"" + name + "\" " + seen.problem + "; " + fallback +
-                         " is drawn instead");
+                         " is drawn instead" + seen.hint);
         return seen.image;
     };
     if (const auto found = seen_.find(name); found != seen_.end()) return report(found->second);
@@ -128,6 +147,7 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
         int w = 0, h = 0, channels = 0;
         if (!std::filesystem::is_regular_file(file, code)) {
             seen.problem = "was not found (" + file.string() + ")";
+            seen.hint = NearbyImage(name, file);
         } else if (stbi_info(file.string().c_str(), &w, &h, &channels) == 0) {
             const char* reason = stbi_failure_reason();
             seen.problem = "cannot be decoded (" + std::string(reason ? reason : "unknown") + ")";

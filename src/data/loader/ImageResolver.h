@@ -51,6 +51,7 @@ private:
     struct Seen {
         ResolvedImage image;
         std::string problem;
+        std::string hint;  // "; did you mean ...?" after the message, or ""
     };
     std::map<std::string, Seen> seen_;
     int resolved_ = 0;

@@ -4,6 +4,7 @@
 #include "data/loader/ImageResolver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -35,7 +36,52 @@ bool IsHexColour(std::string_view text) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Levenshtein distance of two texts, in two rows.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
+
+std::string ClosestName(std::string_view name, const std::vector<std::string>& known) {
+    // Names longer than this are not typed by hand; comparing them would only cost time.
+    constexpr size_t kLongest = 256;
+    if (name.empty() || name.size() > kLongest) return {};
+    const std::string typed = Lower(name);
+    const std::string* best = nullptr;
+    size_t bestDistance = 0;
+    for (const std::string& candidate : known) {
+        if (candidate == name || candidate.size() > kLongest) continue;
+        const size_t distance = EditDistance(typed, Lower(candidate));
+        if (best == nullptr || distance < bestDistance) {
+            best = &candidate;
+            bestDistance = distance;
+        }
+    }
+    if (best == nullptr || bestDistance * 3 > name.size()) return {};
+    return *best;
+}
+
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& known) {
+    const std::string closest = ClosestName(name, known);
+    return closest.empty() ? std::string() : "; did you mean " + Quoted(closest) + "?";
+}
 
 void Messages::Error(const std::string& file, const std::string& path, std::string reason) {
     errors.push_back(ContentMessage{file, path, std::move(reason)});
@@ -117,7 +163,16 @@ std::vector<Node> Node::Entries() const {
     entries.reserve(value->size());
     const std::string base = Path();
     for (size_t i = 0; i < value->size(); ++i) {
-        entries.push_back(Node{messages, file, &(*value)[i], ChildPath(base, i)});
+        const Json& entry = (*value)[i];
+        std::string path = ChildPath(base, i);
+        if (entry.is_object()) {
+            const auto id = entry.find("id");
+            if (id != entry.end() && id->is_string() &&
+                !id->get_ref<const std::string&>().empty()) {
+                path += " (" + id->get<std::string>() + ")";
+            }
+        }
+        entries.push_back(Node{messages, file, &entry, std::move(path)});
     }
     return entries;
 }
@@ -129,10 +184,13 @@ ObjectReader::ObjectReader(const Node& node) : node_(node) {
 
 ObjectReader::~ObjectReader() {
     if (!valid_) return;
+    std::vector<std::string> known;
     for (const auto& [key, value] : node_.value->items()) {
         if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-        node_.messages->Warning(*node_.file, ChildPath(node_.Path(), key),
-                                "unknown field " + Quoted(key) + " (ignored)");
+        if (known.empty()) known.assign(known_.begin(), known_.end());
+        node_.messages->Warning(
+            *node_.file, ChildPath(node_.Path(), key),
+            "unknown field " + Quoted(key) + " (ignored)" + DidYouMean(key, known));
     }
 }
 
@@ -414,7 +472,10 @@ bool ObjectReader::EnumValue(const Node& node, long long& out,
                 return true;
             }
         }
-        node.Error("unknown value " + Quoted(text) + " (one of: " + allowed + ")");
+        std::vector<std::string> known;
+        for (const auto& entry : names) known.push_back(entry.first);
+        node.Error("unknown value " + Quoted(text) + " (one of: " + allowed + ")" +
+                   DidYouMean(text, known));
         return false;
     }
     if (node.value->is_number_integer()) {

@@ -36,6 +36,12 @@ public:
     std::vector<ContentMessage> warnings;
 };
 
+// The known name closest to `name` by edit distance (letter case aside), or "" when none is within
+// a third of the name's length: "atributes" finds "attributes", "hp" finds nothing.
+std::string ClosestName(std::string_view name, const std::vector<std::string>& known);
+// "; did you mean \"attributes\"?" for the end of a message, or "" without a close name.
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
+
 // "/heroes/3" + "skills" -> "/heroes/3/skills", with the JSON Pointer escapes for "~" and "/".
 std::string ChildPath(const std::string& path, std::string_view key);
 std::string ChildPath(const std::string& path, size_t index);
@@ -63,7 +69,9 @@ struct Node {
     // Type checks that report "expected ..., got ..." and answer false on a mismatch.
     bool ExpectObject() const;
     bool ExpectArray() const;
-    // Each entry of an array node with its path (empty when the node is not an array).
+    // Each entry of an array node with its path (empty when the node is not an array). An entry
+    // with an "id" text names it after its position, "/heroes/19 (SERAPHINE)", so that an author
+    // need not count entries to find the one meant.
     std::vector<Node> Entries() const;
     // The member `key` (the key text must outlive the node); absent members have no value.
     Node Child(std::string_view key) const;

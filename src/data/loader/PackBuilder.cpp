@@ -3,6 +3,7 @@
 #include "data/loader/PackBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -64,6 +65,31 @@ std::string ContentMessage::ToString() const {
     if (!path.empty()) out += ": " + path;
     out += ": " + reason;
     return out;
+}
+
+std::string ContentMessage::Pointer() const {
+    std::string pointer;
+    size_t at = 0;
+    while (at < path.size()) {
+        pointer += path[at];
+        const bool segmentStart = path[at] == '/';
+        ++at;
+        if (!segmentStart) continue;
+        size_t digits = at;
+        while (digits < path.size() && std::isdigit(static_cast<unsigned char>(path[digits])))
+            ++digits;
+        if (digits == at || path.compare(digits, 2, " (") != 0) continue;
+        // An index followed by its entry's id: keep the index, drop " (id)" up to the ")" that
+        // ends the segment.
+        size_t close = path.find(')', digits);
+        while (close != std::string::npos && close + 1 < path.size() && path[close + 1] != '/') {
+            close = path.find(')', close + 1);
+        }
+        if (close == std::string::npos) continue;
+        pointer.append(path, at, digits - at);
+        at = close + 1;
+    }
+    return pointer;
 }
 
 PackBuilder::PackBuilder(std::filesystem::path directory)
@@ -148,7 +174,8 @@ void PackBuilder::CheckSections(SourceFile& file) {
         std::string known;
         for (const char* s : kSections) known += known.empty() ? s : std::string(", ") + s;
         messages.Warning(file.name, ChildPath("", key),
-                         "unknown section \"" + key + "\" (ignored; sections are " + known + ")");
+                         "unknown section \"" + key + "\" (ignored; sections are " + known + ")" +
+                             DidYouMean(key, {std::begin(kSections), std::end(kSections)}));
     }
     if (!any) root.Warning("the file holds no content section");
 }
@@ -297,7 +324,10 @@ const T* PackBuilder::Ref(const Node& node, Registry<Base>& registry, const char
     Base* found = registry.Find(id);
     if (found == nullptr) {
         // With a file unreadable its ids are unknown too; the parse error says what to fix.
-        if (!unreadableFiles_) node.Error(std::string("unknown ") + kind + " \"" + id + "\"");
+        if (!unreadableFiles_) {
+            node.Error(std::string("unknown ") + kind + " \"" + id + "\"" +
+                       DidYouMean(id, registry.template IdsOf<T>()));
+        }
         return nullptr;
     }
     const T* cast = dynamic_cast<const T*>(found);

@@ -49,6 +49,15 @@ public:
         const auto* found = map_.Find(id);
         return found == nullptr ? nullptr : found->first;
     }
+    // The ids whose definition is a `Wanted` (the names a misspelt reference may have meant).
+    template <class Wanted>
+    std::vector<std::string> IdsOf() const {
+        std::vector<std::string> ids;
+        for (const auto& [id, entry] : map_) {
+            if (dynamic_cast<const Wanted*>(entry.first) != nullptr) ids.push_back(id);
+        }
+        return ids;
+    }
 
 private:
     const char* kind_;

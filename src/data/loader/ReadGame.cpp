@@ -110,6 +110,22 @@ void PackBuilder::ReadGame(const Node& node) {
         formations.ExpectArray();
     }
 
+    // [{"id": "OFFHAND", "title": "Off-hand"}]: the names the equipment screens show.
+    for (const Node& entry : reader.Field("equipPositions").Entries()) {
+        ObjectReader positionReader(entry);
+        if (!positionReader.Valid()) continue;
+        std::string id;
+        std::string title;
+        const bool named = positionReader.RequiredText("id", id);
+        if (!positionReader.RequiredText("title", title) || !named) continue;
+        if (game.equipPositionTitles.Find(id) != nullptr) {
+            positionReader.Field("id").Warning("duplicate equip position \"" + id +
+                                               "\"; the first title is used");
+            continue;
+        }
+        game.equipPositionTitles.Set(id, title);
+    }
+
     for (const Node& entry : reader.Field("startItems").Entries()) {
         ItemAmount amount;
         if (ReadItemAmount(entry, amount)) game.startItems.push_back(amount);

@@ -40,6 +40,8 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
     reader.Text("title", stage.title);
     reader.Text("description", stage.description);
     reader.Text("stageNumber", stage.stageNumber);
+    reader.Text("chapter", stage.chapter);
+    reader.Text("chapterTitle", stage.chapterTitle);
     reader.Icon("icon", stage.icon);
     reader.Int("requireStamina", stage.requireStamina, 0, INT_MAX, "a cost cannot be negative");
     const bool minOk = reader.Int("randomSoftCurrencyMinAmount", stage.randomSoftCurrencyMinAmount,

@@ -503,6 +503,13 @@ std::string PositionTextKey(const std::string& position) {
     return "TEXT_EQUIP_POSITION_" + position;
 }
 std::string PositionName(const std::string& position) {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database != nullptr) {
+        if (const std::string* title = database->equipPositionTitles.Find(position)) {
+            app::LanguageManager::Texts().try_emplace(PositionTextKey(position), *title);
+            return *title;
+        }
+    }
     std::string name;
     bool first = true;
     for (const char c : position) {

@@ -81,15 +81,10 @@ void PlaceBoth(ManageContext& context, GameObject* object, const Placement (&pla
     context.layout->Place(object, placement[0], placement[1]);
 }
 
-// "1-3" is in chapter "1"; a number without a dash is a chapter of its own.
-std::string ChapterOf(const data::BaseStage& stage) {
-    const std::string& number = stage.stageNumber.empty() ? stage.Id() : stage.stageNumber;
-    const size_t dash = number.find('-');
-    return dash == std::string::npos ? number : number.substr(0, dash);
-}
-
 struct Chapter {
     std::string name;
+    // The first chapterTitle its stages give, or "" for "Chapter <name>".
+    std::string title;
     std::vector<const data::Stage*> stages;
 };
 
@@ -100,13 +95,14 @@ std::vector<Chapter> Chapters() {
     for (const auto& [id, base] : database->Stages()) {
         const auto* stage = dynamic_cast<const data::Stage*>(base);
         if (stage == nullptr) continue;
-        const std::string name = ChapterOf(*stage);
+        const std::string name = stage->ChapterId();
         auto found = std::find_if(chapters.begin(), chapters.end(),
                                   [&](const Chapter& c) { return c.name == name; });
         if (found == chapters.end()) {
-            chapters.push_back({name, {}});
+            chapters.push_back({name, {}, {}});
             found = std::prev(chapters.end());
         }
+        if (found->title.empty()) found->title = stage->chapterTitle;
         found->stages.push_back(stage);
     }
     return chapters;
@@ -361,8 +357,10 @@ void BuildStagePanels(ManageContext& context) {
         WidgetFactory::Prefer(tabBack->Owner(), l.tab.x, l.tab.y);
         auto* tabButton = tabBack->Owner()->AddComponent<engine::Button>();
         tabButton->SetTargetGraphic(tabBack);
-        Text* label = WidgetFactory::Label(tabBack->Owner(), "Label", chapterWord + " " + chapter.name,
-                                           t.bodySize, t.text, TextAnchor::MiddleCenter);
+        Text* label = WidgetFactory::Label(
+            tabBack->Owner(), "Label",
+            chapter.title.empty() ? chapterWord + " " + chapter.name : chapter.title, t.bodySize,
+            t.text, TextAnchor::MiddleCenter);
         RectOf(label->Owner())->Stretch(l.labelLeft, 0, l.labelRight, 0);
         label->SetRaycastTarget(false);
         Text* lock = WidgetFactory::Label(tabBack->Owner(), "Lock", "\u2716", t.bodySize,

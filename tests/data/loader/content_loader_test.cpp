@@ -22,6 +22,7 @@
 #include "data/Stage.h"
 #include "data/loader/ContentReport.h"
 #include "data/loader/ImageResolver.h"
+#include "data/loader/JsonReader.h"
 #include "engine/Random.h"
 
 #include <stb_image_write.h>
@@ -94,13 +95,13 @@ std::vector<BrokenCase> BrokenCases() {
          {"tiers.json: malformed JSON: *"}},
         {"a whole number beyond 32 bits",
          With(base, "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 3000000000}]})"),
-         {"tiers.json: /tiers/0/maxLevel: 3000000000 does not fit a 32-bit whole number"}},
+         {"tiers.json: /tiers/0 (T)/maxLevel: 3000000000 does not fit a 32-bit whole number"}},
         {"a wrong type",
          With(base, "skills.json",
               R"({"skills": [{"id": "BASH", "title": 5, "coolDownTurns": 1.5, "icon": [1]}]})"),
-         {"skills.json: /skills/0/title: expected a text, got a whole number",
-          "skills.json: /skills/0/icon: expected an object, got a list",
-          "skills.json: /skills/0/coolDownTurns: expected a whole number, got a decimal number"}},
+         {"skills.json: /skills/0 (BASH)/title: expected a text, got a whole number",
+          "skills.json: /skills/0 (BASH)/icon: expected an object, got a list",
+          "skills.json: /skills/0 (BASH)/coolDownTurns: expected a whole number, got a decimal number"}},
         {"a file that is not an object of sections",
          With(base, "helpers.json", "[1, 2]"),
          {"helpers.json: a content file holds an object of sections, got a list"}},
@@ -121,21 +122,21 @@ std::vector<BrokenCase> BrokenCases() {
                  "waves": [{"foes": [{"character": "DRAGON", "level": 3}]}],
                  "rewardItems": [{"item": "LOOT", "amount": 1, "randomRate": 0.5}],
                  "unlockStages": ["S9"]}]})"),
-         {"heroes.json: /heroes/0/attackAnimations/0: unknown attack animation \"swing\"",
-          "heroes.json: /heroes/0/skills/0: unknown skill \"fire_bolt\"",
-          "heroes.json: /heroes/0/evolveInfo/requiredMaterials/0/item: unknown item \"SHARD\"",
-          "heroes.json: /heroes/0/evolveInfo/evolveItem: unknown hero \"KNIGHT_PLUS\"",
-          "heroes.json: /heroes/1/itemTier: unknown tier \"GOLD\"",
-          "stages.json: /stages/0/rewardItems/0/item: unknown item \"LOOT\"",
-          "stages.json: /stages/0/unlockStages/0: unknown stage \"S9\"",
-          "stages.json: /stages/0/environment: unknown environment \"moon\"",
-          "stages.json: /stages/0/waves/0/foes/0/character: unknown hero \"DRAGON\""}},
+         {"heroes.json: /heroes/0 (KNIGHT)/attackAnimations/0: unknown attack animation \"swing\"",
+          "heroes.json: /heroes/0 (KNIGHT)/skills/0: unknown skill \"fire_bolt\"",
+          "heroes.json: /heroes/0 (KNIGHT)/evolveInfo/requiredMaterials/0/item: unknown item \"SHARD\"",
+          "heroes.json: /heroes/0 (KNIGHT)/evolveInfo/evolveItem: unknown hero \"KNIGHT_PLUS\"",
+          "heroes.json: /heroes/1 (SLIME)/itemTier: unknown tier \"GOLD\"",
+          "stages.json: /stages/0 (S1)/rewardItems/0/item: unknown item \"LOOT\"",
+          "stages.json: /stages/0 (S1)/unlockStages/0: unknown stage \"S9\"",
+          "stages.json: /stages/0 (S1)/environment: unknown environment \"moon\"",
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/character: unknown hero \"DRAGON\""}},
         {"a reference to a definition of the wrong kind",
          With(With(base, "equipment.json",
                    R"({"equipment": [{"id": "SWORD", "itemTier": "T",
                        "evolveInfo": {"evolveItem": "KNIGHT"}}]})"),
               "game.json", R"({"game": {"startCharacters": ["SWORD"], "unlockStages": ["S1"]}})"),
-         {"equipment.json: /equipment/0/evolveInfo/evolveItem: \"KNIGHT\" is not a piece of "
+         {"equipment.json: /equipment/0 (SWORD)/evolveInfo/evolveItem: \"KNIGHT\" is not a piece of "
           "equipment",
           "game.json: /game/startCharacters/0: \"SWORD\" is not a hero"}},
         {"impossible values",
@@ -146,18 +147,18 @@ std::vector<BrokenCase> BrokenCases() {
                   "randomSoftCurrencyMinAmount": 50, "randomSoftCurrencyMaxAmount": 10,
                   "waves": [{"foes": [{"character": "SLIME", "level": 0}]}],
                   "rewardItems": [{"item": "SLIME", "amount": 0, "randomRate": 1.5}]}]})"),
-         {"tiers.json: /tiers/0/maxLevel: -1 is out of range: an item tier allows at least level 1",
-          "tiers.json: /tiers/0/expTable/growth: -0.5 is out of range: growth cannot be negative",
-          "tiers.json: /tiers/0/sellPriceTable/minValue: -10 is out of range: this table cannot "
+         {"tiers.json: /tiers/0 (T)/maxLevel: -1 is out of range: an item tier allows at least level 1",
+          "tiers.json: /tiers/0 (T)/expTable/growth: -0.5 is out of range: growth cannot be negative",
+          "tiers.json: /tiers/0 (T)/sellPriceTable/minValue: -10 is out of range: this table cannot "
           "go below 0",
-          "tiers.json: /tiers/0/evolvePrice: -5 is out of range: a price cannot be negative",
-          "stages.json: /stages/0/requireStamina: -1 is out of range: a cost cannot be negative",
-          "stages.json: /stages/0/randomSoftCurrencyMaxAmount: the maximum (10) is below the "
+          "tiers.json: /tiers/0 (T)/evolvePrice: -5 is out of range: a price cannot be negative",
+          "stages.json: /stages/0 (S1)/requireStamina: -1 is out of range: a cost cannot be negative",
+          "stages.json: /stages/0 (S1)/randomSoftCurrencyMaxAmount: the maximum (10) is below the "
           "minimum (50)",
-          "stages.json: /stages/0/rewardItems/0/amount: 0 is out of range: an amount is at least 1",
-          "stages.json: /stages/0/rewardItems/0/randomRate: 1.5 is out of range: a chance is "
+          "stages.json: /stages/0 (S1)/rewardItems/0/amount: 0 is out of range: an amount is at least 1",
+          "stages.json: /stages/0 (S1)/rewardItems/0/randomRate: 1.5 is out of range: a chance is "
           "between 0 and 1",
-          "stages.json: /stages/0/waves/0/foes/0/level: 0 is out of range: a foe is at least "
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/level: 0 is out of range: a foe is at least "
           "level 1"}},
         // Each of these once stalled or spun a battle: a foe without hp never falls (nor does
         // anyone notice it is dead), a critical rate of 1e30 saturates every hit.
@@ -174,19 +175,19 @@ std::vector<BrokenCase> BrokenCases() {
                   "mainCharacter": "KNIGHT", "mainCharacterLevel": -5}]})"),
               "game.json", R"({"game": {"unlockStages": ["S1"], "maxBattleTurns": 0,
                   "characterBaseAttributes": {"critDamageRate": 101}}})"),
-         {"heroes.json: /heroes/0/attributes/hp/minValue: 0 is out of range: a hero needs at "
+         {"heroes.json: /heroes/0 (KNIGHT)/attributes/hp/minValue: 0 is out of range: a hero needs at "
           "least 1 hp",
-          "heroes.json: /heroes/1/attributes/hp/maxValue: -1 is out of range: a hero needs at "
+          "heroes.json: /heroes/1 (SLIME)/attributes/hp/maxValue: -1 is out of range: a hero needs at "
           "least 1 hp",
-          "equipment.json: /equipment/0/extraAttributes/critChance: 1.5 is out of range: a chance "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/critChance: 1.5 is out of range: a chance "
           "is between 0 and 1",
-          "equipment.json: /equipment/0/extraAttributes/critDamageRate: 1e+30 is out of range: a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/critDamageRate: 1e+30 is out of range: a "
           "damage rate is between 0 and 100",
-          "equipment.json: /equipment/0/extraAttributes/blockChance: -0.1 is out of range: a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/blockChance: -0.1 is out of range: a "
           "chance is between 0 and 1",
-          "equipment.json: /equipment/0/extraAttributes/blockDamageRate: -1 is out of range: a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/blockDamageRate: -1 is out of range: a "
           "damage rate is between 0 and 100",
-          "stages.json: /stages/0/waves/0/foes/0/level: -5 is out of range: a foe is at least "
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/level: -5 is out of range: a foe is at least "
           "level 1",
           "helpers.json: /helpers/0/level: 0 is out of range: a player is at least level 1",
           "helpers.json: /helpers/0/mainCharacterLevel: -5 is out of range: a character is at "
@@ -199,10 +200,10 @@ std::vector<BrokenCase> BrokenCases() {
              {"id": "KNIGHT", "itemTier": "T", "maxStack": 0, "model": "",
               "icon": {"id": "k", "color": "red", "glyph": "x"}},
              {"id": "SLIME", "itemTier": "T"}]})"),
-         {"heroes.json: /heroes/0/icon/color: colour \"red\" is not #RRGGBB",
-          "heroes.json: /heroes/0/maxStack: 0 is out of range: a stack holds at least 1",
-          "heroes.json: /heroes/0/model: a hero needs a battle model",
-          "heroes.json: /heroes/1: missing field \"model\""}},
+         {"heroes.json: /heroes/0 (KNIGHT)/icon/color: colour \"red\" is not #RRGGBB",
+          "heroes.json: /heroes/0 (KNIGHT)/maxStack: 0 is out of range: a stack holds at least 1",
+          "heroes.json: /heroes/0 (KNIGHT)/model: a hero needs a battle model",
+          "heroes.json: /heroes/1 (SLIME): missing field \"model\""}},
         {"stages whose waves could never be filled",
          With(base, "stages.json", R"({"stages": [
              {"id": "S1", "waves": []},
@@ -210,20 +211,20 @@ std::vector<BrokenCase> BrokenCases() {
              {"id": "S3", "waves": [{"useRandomFoes": true}, {"foes": [null]}],
               "randomFoes": [{"foes": [], "randomWeight": 1}]},
              {"id": "S4", "waves": [{"foes": []}]}]})"),
-         {"stages.json: /stages/0/waves: a stage needs at least one wave",
-          "stages.json: /stages/1: missing field \"waves\": a stage needs at least one wave",
-          "stages.json: /stages/2/randomFoes/0: a foe group needs at least one foe",
-          "stages.json: /stages/2/waves/1: the wave has only empty slots",
-          "stages.json: /stages/3/waves/0: the wave takes a random foe group but the stage has no "
+         {"stages.json: /stages/0 (S1)/waves: a stage needs at least one wave",
+          "stages.json: /stages/1 (S2): missing field \"waves\": a stage needs at least one wave",
+          "stages.json: /stages/2 (S3)/randomFoes/0: a foe group needs at least one foe",
+          "stages.json: /stages/2 (S3)/waves/1: the wave has only empty slots",
+          "stages.json: /stages/3 (S4)/waves/0: the wave takes a random foe group but the stage has no "
           "randomFoes"}},
         {"enumerations by unknown name or number",
          With(base, "skills.json",
               R"({"skills": [{"id": "BASH", "usageScope": "Friends",
                   "attacks": [{"attackScope": 9}], "buffs": [{"buffScope": true}]}]})"),
-         {"skills.json: /skills/0/usageScope: unknown value \"Friends\" (one of: Self, Ally, "
+         {"skills.json: /skills/0 (BASH)/usageScope: unknown value \"Friends\" (one of: Self, Ally, "
           "Enemy, All)",
-          "skills.json: /skills/0/attacks/0/attackScope: no value numbered 9 (one of: *",
-          "skills.json: /skills/0/buffs/0/buffScope: expected a name (one of: *"}},
+          "skills.json: /skills/0 (BASH)/attacks/0/attackScope: no value numbered 9 (one of: *",
+          "skills.json: /skills/0 (BASH)/buffs/0/buffScope: expected a name (one of: *"}},
         {"loot boxes that cannot be bought or give nothing, game settings out of range",
          With(With(base, "lootboxes.json",
                    R"({"lootBoxes": [{"id": "B1", "lootboxPacks": [{"openAmount": 0}]},
@@ -231,12 +232,12 @@ std::vector<BrokenCase> BrokenCases() {
               "game.json", R"({"game": {"unlockStages": ["S1"], "revivePrice": -5,
                   "stageFormations": [], "minAtkVaryRate": 0.2, "maxAtkVaryRate": 0.1,
                   "stageStamina": {"recoverDuration": 0}}})"),
-         {"lootboxes.json: /lootBoxes/0/lootboxPacks/0/openAmount: 0 is out of range: a pack "
+         {"lootboxes.json: /lootBoxes/0 (B1)/lootboxPacks/0/openAmount: 0 is out of range: a pack "
           "opens at least 1",
-          "lootboxes.json: /lootBoxes/0: a loot box needs at least one reward",
-          "lootboxes.json: /lootBoxes/1/lootboxPacks: a loot box needs at least one pack to be "
+          "lootboxes.json: /lootBoxes/0 (B1): a loot box needs at least one reward",
+          "lootboxes.json: /lootBoxes/1 (B2)/lootboxPacks: a loot box needs at least one pack to be "
           "bought",
-          "lootboxes.json: /lootBoxes/1/lootboxRewards: a loot box needs at least one reward",
+          "lootboxes.json: /lootBoxes/1 (B2)/lootboxRewards: a loot box needs at least one reward",
           "game.json: /game/stageStamina/recoverDuration: 0 is out of range: one point takes at "
           "least 1 unit to recover",
           "game.json: /game/stageFormations: at least one formation is needed",
@@ -281,8 +282,8 @@ TEST(ContentLoader, ADeeplyNestedValueIsReportedNotFollowed) {
         R"({"skills": [{"id": "BASH", "title": )" + deep + R"(, "attacks": [[)" + deep + "]]}]}"));
     EXPECT_FALSE(result.Ok());
     EXPECT_THAT(Texts(result.errors),
-                ::testing::ElementsAre("skills.json: /skills/0/title: expected a text, got a list",
-                                       "skills.json: /skills/0/attacks/0: expected an object, got "
+                ::testing::ElementsAre("skills.json: /skills/0 (BASH)/title: expected a text, got a list",
+                                       "skills.json: /skills/0 (BASH)/attacks/0: expected an object, got "
                                        "a list"));
 }
 
@@ -302,13 +303,13 @@ TEST(ContentLoader, DuplicatesAreWarningsAndTheFirstDefinitionWins) {
     ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
     EXPECT_THAT(Texts(result.warnings),
                 ::testing::ElementsAre(
-                    "heroes.json: /heroes/2/id: duplicate item id \"KNIGHT\" (first at "
-                    "heroes.json: /heroes/0/id); the first one is used",
-                    "equipment.json: /equipment/0/id: duplicate item id \"SLIME\" (first at "
-                    "heroes.json: /heroes/1/id); the first one is used",
-                    "stages.json: /stages/1/id: duplicate stage id \"S1\" (first at stages.json: "
-                    "/stages/0/id); the first one is used",
-                    "game.json: /game/stageFormations/1/id: duplicate formation id \"F\"; the "
+                    "heroes.json: /heroes/2 (KNIGHT)/id: duplicate item id \"KNIGHT\" (first at "
+                    "heroes.json: /heroes/0 (KNIGHT)/id); the first one is used",
+                    "equipment.json: /equipment/0 (SLIME)/id: duplicate item id \"SLIME\" (first at "
+                    "heroes.json: /heroes/1 (SLIME)/id); the first one is used",
+                    "stages.json: /stages/1 (S1)/id: duplicate stage id \"S1\" (first at stages.json: "
+                    "/stages/0 (S1)/id); the first one is used",
+                    "game.json: /game/stageFormations/1 (F)/id: duplicate formation id \"F\"; the "
                     "first one is used"));
     const GameDatabase& db = *result.database;
     EXPECT_EQ(db.Items().Get("KNIGHT")->title, "First");
@@ -333,10 +334,10 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
                 ::testing::ElementsAre(
                     ::testing::StartsWith("extra.json: /heros: unknown section \"heros\""),
                     "extra.json: the file holds no content section",
-                    "stages.json: /stages/0/randomFoes/0/randomWeight: negative weight -3 is "
+                    "stages.json: /stages/0 (S1)/randomFoes/0/randomWeight: negative weight -3 is "
                     "treated as 0 (never picked)",
-                    "stages.json: /stages/0/colour: unknown field \"colour\" (ignored)",
-                    "stages.json: /stages/2: stage \"S3\" is not reached by any unlock chain from "
+                    "stages.json: /stages/0 (S1)/colour: unknown field \"colour\" (ignored)",
+                    "stages.json: /stages/2 (S3): stage \"S3\" is not reached by any unlock chain from "
                     "the game's unlockStages"));
     const auto* stage = dynamic_cast<const Stage*>(result.database->Stages().Get("S1"));
     ASSERT_NE(stage, nullptr);
@@ -344,6 +345,139 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     for (int draw = 0; draw < 50; ++draw) {
         ASSERT_EQ(stage->RandomFoes(engine::Random::Gameplay()), &stage->randomFoes[1]);
     }
+}
+
+TEST(ContentLoader, ClosestNameSuggestsOnlyNamesWithinAThirdOfTheLength) {
+    const std::vector<std::string> known = {"attributes", "title", "hp", "Enemy", "SERAPHINE"};
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"atributes", "attributes"},  // one letter left out
+        {"attirbutes", "attributes"},  // two swapped: two edits in ten letters
+        {"HP", "hp"},                 // letter case alone is no distance
+        {"enemi", "Enemy"},
+        {"SERAPHIN", "SERAPHINE"},
+        {"mp", ""},  // one edit in two letters is a different name
+        {"colour", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ClosestName(c.typed, known), c.expected);
+    }
+    EXPECT_EQ(DidYouMean("titl", known), "; did you mean \"title\"?");
+    EXPECT_EQ(DidYouMean("title", {"title"}), "") << "a name is no suggestion for itself";
+}
+
+TEST(ContentLoader, APathGivesBackItsJsonPointerWithoutTheIds) {
+    const struct {
+        const char* path;
+        const char* pointer;
+    } cases[] = {
+        {"/heroes/19 (SERAPHINE)/atributes", "/heroes/19/atributes"},
+        {"/game/stageFormations/1 (F (two))/id", "/game/stageFormations/1/id"},
+        {"/lootBoxes/0 (BOX)/lootboxRewards/2", "/lootBoxes/0/lootboxRewards/2"},
+        {"/looks/models/0 (m_knight)", "/looks/models/0"},
+        {"/heroes/3/skills/0", "/heroes/3/skills/0"},
+        {"/odd key (x)/1", "/odd key (x)/1"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ((ContentMessage{"f.json", c.path, "r"}.Pointer()), c.pointer);
+    }
+}
+
+// Every kind of unknown name: the message names the entry by its id beside its position and ends
+// with the closest known name.
+TEST(ContentLoader, UnknownNamesAreAnsweredWithTheClosestKnownName) {
+    const struct {
+        const char* name;
+        Files files;
+        std::string message;
+    } cases[] = {
+        {"a misspelt field",
+         With(BasePack(), "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "atributes": {"hp": [1, 9, 1]}},
+             {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})"),
+         "heroes.json: /heroes/0 (KNIGHT)/atributes: unknown field \"atributes\" (ignored); did "
+         "you mean \"attributes\"?"},
+        {"a misspelt field inside a field",
+         With(BasePack(), "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "attributes": {"pAtak": 3}},
+             {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})"),
+         "heroes.json: /heroes/0 (KNIGHT)/attributes/pAtak: unknown field \"pAtak\" (ignored); did "
+         "you mean \"pAtk\"?"},
+        {"a misspelt section", With(BasePack(), "extra.json", R"({"heros": []})"),
+         "extra.json: /heros: unknown section \"heros\" (ignored; sections are tiers, "
+         "attackAnimations, castAnimations, environments, skills, heroes, equipment, stages, "
+         "lootBoxes, packages, helpers, game, looks); did you mean \"heroes\"?"},
+        {"a misspelt enumeration value",
+         With(BasePack(), "skills.json",
+              R"({"skills": [{"id": "BASH", "usageScope": "enemi", "attacks": [{}]}]})"),
+         "skills.json: /skills/0 (BASH)/usageScope: unknown value \"enemi\" (one of: Self, Ally, "
+         "Enemy, All); did you mean \"Enemy\"?"},
+        {"a misspelt id",
+         With(BasePack(), "stages.json", R"({"stages": [
+             {"id": "S1", "waves": [{"foes": [{"character": "SLIM", "level": 1}]}]}]})"),
+         "stages.json: /stages/0 (S1)/waves/0/foes/0/character: unknown hero \"SLIM\"; did you "
+         "mean \"SLIME\"?"},
+        {"an id is suggested only from definitions of the wanted kind",
+         With(With(BasePack(), "equipment.json",
+                   R"({"equipment": [{"id": "SHIELD", "itemTier": "T"}]})"),
+              "stages.json", R"({"stages": [
+             {"id": "S1", "waves": [{"foes": [{"character": "SHIELDS", "level": 1}]}]}]})"),
+         "stages.json: /stages/0 (S1)/waves/0/foes/0/character: unknown hero \"SHIELDS\""},
+        {"a far name gets no suggestion",
+         With(BasePack(), "skills.json",
+              R"({"skills": [{"id": "BASH", "attacks": [{}], "fireball": 1}]})"),
+         "skills.json: /skills/0 (BASH)/fireball: unknown field \"fireball\" (ignored)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentLoadResult result = Load(c.files);
+        std::vector<std::string> all = Texts(result.errors);
+        for (const std::string& warning : Texts(result.warnings)) all.push_back(warning);
+        EXPECT_THAT(all, ::testing::Contains(c.message));
+    }
+}
+
+// A stage's chapter is its own field, else the part of its number before "-"; positions take
+// their shown names from the game section.
+TEST(ContentLoader, ChaptersAndPositionTitles) {
+    Files files = BasePack();
+    files["stages.json"] = R"({"stages": [
+        {"id": "S1", "stageNumber": "2-1", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}],
+         "unlockStages": ["S2", "S3", "S4"]},
+        {"id": "S2", "stageNumber": "7", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]},
+        {"id": "S3", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]},
+        {"id": "S4", "stageNumber": "2-2", "chapter": "forest", "chapterTitle": "The Forest",
+         "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})";
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "equipPositions": [{"id": "OFFHAND", "title": "Off-hand"}, {"id": "OFFHAND", "title": "Again"},
+                           {"id": "RING"}]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("game.json: /game/equipPositions/2 (RING): missing field \"title\""));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::Contains("game.json: /game/equipPositions/1 (OFFHAND)/id: duplicate equip "
+                                    "position \"OFFHAND\"; the first title is used"));
+
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "equipPositions": [{"id": "OFFHAND", "title": "Off-hand"}]}})";
+    const ContentLoadResult loaded = Load(files);
+    ASSERT_TRUE(loaded.Ok()) << ::testing::PrintToString(Texts(loaded.errors));
+    const GameDatabase& db = *loaded.database;
+    EXPECT_EQ(db.Stages().Get("S1")->ChapterId(), "2");
+    EXPECT_EQ(db.Stages().Get("S2")->ChapterId(), "7");
+    EXPECT_EQ(db.Stages().Get("S3")->ChapterId(), "S3") << "no number: the id";
+    EXPECT_EQ(db.Stages().Get("S4")->ChapterId(), "forest");
+    EXPECT_EQ(db.Stages().Get("S4")->chapterTitle, "The Forest");
+    EXPECT_EQ(db.Stages().Get("S1")->chapterTitle, "");
+    ASSERT_NE(db.equipPositionTitles.Find("OFFHAND"), nullptr);
+    EXPECT_EQ(*db.equipPositionTitles.Find("OFFHAND"), "Off-hand");
 }
 
 TEST(ContentLoader, LevelsAboveTheMaximumAreWarnedAboutAndStandAtTheMaximum) {
@@ -362,9 +496,9 @@ TEST(ContentLoader, LevelsAboveTheMaximumAreWarnedAboutAndStandAtTheMaximum) {
     EXPECT_THAT(
         Texts(result.warnings),
         ::testing::ElementsAre(
-            "stages.json: /stages/0/waves/0/foes/0/level: level 11 is above the maximum level 10 "
+            "stages.json: /stages/0 (S1)/waves/0/foes/0/level: level 11 is above the maximum level 10 "
             "of tier \"T\"; the foe stands at level 10",
-            "stages.json: /stages/0/waves/0/foes/1/level: level 2147483647 is above the maximum "
+            "stages.json: /stages/0 (S1)/waves/0/foes/1/level: level 2147483647 is above the maximum "
             "level 10 of tier \"T\"; the foe stands at level 10",
             "helpers.json: /helpers/0/mainCharacterLevel: level 2147483647 is above the maximum "
             "level 10 of tier \"T\"; the helper's character stands at level 10",
@@ -388,7 +522,7 @@ TEST(ContentLoader, ATierThatNeedsNoExperienceIsWarnedAbout) {
     const auto result = Load(With(BasePack(), "tiers.json", R"({"tiers": [{"id": "T", "maxLevel": 10}]})"));
     ASSERT_TRUE(result.Ok());
     EXPECT_THAT(Texts(result.warnings),
-                ::testing::ElementsAre("tiers.json: /tiers/0: the experience table needs no experience for "
+                ::testing::ElementsAre("tiers.json: /tiers/0 (T): the experience table needs no experience for "
                                        "any level, so every item of this tier is at level 10"));
 }
 
@@ -599,13 +733,17 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         << std::string("\x89PNG\r\n\x1a\n\0\0", 10);
     std::ofstream(dir_ / "images" / "text.png") << "not an image at all";
     WritePng(dir_ / "images" / "huge.png", 4097, 1);
-    const std::string at = "looks.json: /looks/models/0/sprite/idle/frames/0: ";
+    const std::string at = "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames/0: ";
     struct Case {
         const char* name;
         std::string idle;
         std::string warning;
+        std::string ending = "";
     } cases[] = {
         {"missing", R"(["images/nope.png"])", at + "image \"images/nope.png\" was not found ("},
+        {"misspelt: the closest file of its folder is named", R"(["images/knigt-1.png"])",
+         at + "image \"images/knigt-1.png\" was not found (",
+         "is drawn instead; did you mean \"images/knight-1.png\"?"},
         {"truncated", R"(["images/truncated.png"])",
          at + "image \"images/truncated.png\" cannot be decoded ("},
         {"not an image", R"(["images/text.png"])",
@@ -615,7 +753,7 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         {"outside the pack", R"(["../knight-1.png"])",
          at + "image \"../knight-1.png\" is not a path inside the pack"},
         {"names nothing", "[]",
-         "looks.json: /looks/models/0/sprite/idle/frames: the idle frame list names nothing; the "
+         "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names nothing; the "
          "vector figure is drawn instead"},
         {"an art root not installed", R"(["nowhere:a.png", "nowhere:b.png"])",
          "(pack): the art root \"nowhere\" is not installed (set VANTORRA_ART_NOWHERE or install "
@@ -627,7 +765,8 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         const ContentLoadResult result = LoadContentPack(dir_);
         ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
         EXPECT_THAT(Texts(result.warnings),
-                    ::testing::ElementsAre(::testing::StartsWith(c.warning)));
+                    ::testing::ElementsAre(::testing::AllOf(::testing::StartsWith(c.warning),
+                                                            ::testing::EndsWith(c.ending))));
         const ModelLook* knight = result.database->looks.Model("m_knight");
         ASSERT_NE(knight, nullptr);
         EXPECT_FALSE(knight->hasSprite) << "no idle frame: the vector figure is drawn";

@@ -23,6 +23,8 @@
 #include "data/Stage.h"
 #include "data/loader/ContentLoader.h"
 #include "data/loader/ImageResolver.h"
+#include "data/loader/LootBoxOdds.h"
+#include "engine/Random.h"
 
 namespace vantorra::data::loader {
 namespace {
@@ -249,6 +251,61 @@ TEST_F(ShippedContent, ShopLootBoxesPackagesAndHelpers) {
     }
 }
 
+// The shop's own draws over many purchases of every pack, with a fixed seed: each box gives what
+// its weights state.
+TEST_F(ShippedContent, EveryLootBoxDrawsItsStatedChances) {
+    ASSERT_GT(Db().LootBoxes().Size(), 0u);
+    for (const auto& [id, box] : Db().LootBoxes()) {
+        for (size_t pack = 0; pack < box->lootboxPacks.size(); ++pack) {
+            SCOPED_TRACE(id + " pack " + std::to_string(pack));
+            engine::RandomGenerator random(11);
+            const LootBoxOdds odds =
+                DrawOdds(*box, pack, 20000 / box->lootboxPacks[pack].openAmount, random);
+            EXPECT_EQ(odds.draws, 20000 / box->lootboxPacks[pack].openAmount *
+                                      box->lootboxPacks[pack].openAmount);
+            EXPECT_TRUE(odds.agree) << ::testing::PrintToString(OddsReport(*box, pack, odds));
+            double stated = 0;
+            for (const RewardOdds& row : odds.rewards) {
+                stated += row.statedChance;
+                EXPECT_TRUE(row.agrees) << row.reward->Id();
+            }
+            EXPECT_NEAR(stated, 1.0, 1e-9);
+        }
+    }
+}
+
+TEST(LootBoxOddsTest, ChiSquarePValuesMatchTheTables) {
+    const struct {
+        double chiSquare;
+        int degreesOfFreedom;
+        double p;
+    } cases[] = {{3.841, 1, 0.05}, {6.635, 1, 0.01},   {11.070, 5, 0.05}, {20.515, 5, 0.001},
+                 {0, 3, 1.0},      {2.0, 2, 0.367879}, {100, 10, 0.0},    {5, 0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chiSquare) + " with " + std::to_string(c.degreesOfFreedom));
+        EXPECT_NEAR(ChiSquarePValue(c.chiSquare, c.degreesOfFreedom), c.p, 5e-4);
+    }
+}
+
+// The draw gives the heaviest reward when every weight is 0, which no stated chance says: such a
+// box is flagged, as is a box whose odds are tested on no draws.
+TEST(LootBoxOddsTest, ABoxOfZeroWeightsDisagrees) {
+    GameDatabase db;
+    const BaseItem* gem = db.Create<EquipmentItem>("GEM");
+    LootBox box("BOX");
+    box.lootboxPacks = {LootBoxPack{1, 10}};
+    box.lootboxRewards = {LootBoxReward{ItemAmount{gem, 1}, 0},
+                          LootBoxReward{ItemAmount{gem, 2}, 0}};
+    engine::RandomGenerator random(3);
+    const LootBoxOdds odds = DrawOdds(box, 0, 100, random);
+    EXPECT_FALSE(odds.agree);
+    EXPECT_EQ(odds.rewards[1].drawn, 100);
+    EXPECT_FALSE(odds.rewards[1].agrees);
+    box.lootboxRewards[0].randomWeight = 1;
+    EXPECT_FALSE(DrawOdds(box, 0, 0, random).agree);
+    EXPECT_TRUE(DrawOdds(box, 0, 100, random).agree);
+}
+
 // A rough duel model, not the battle: it checks that the numbers leave room for a win. Every start
 // character at level 1 must hurt every first-stage foe, and no such foe may fell one in fewer than
 // four of its plain hits.
@@ -314,7 +371,7 @@ TEST(ShippedContentMutations, EveryWrongTypeIsCaughtWhereItIs) {
             const std::string parent = pointer.substr(0, pointer.rfind('/'));
             bool located = false;
             for (const ContentMessage& error : result.errors) {
-                located |= error.file == pack[f].name && error.path.rfind(parent, 0) == 0;
+                located |= error.file == pack[f].name && error.Pointer().rfind(parent, 0) == 0;
             }
             EXPECT_TRUE(located) << result.errors.front().ToString();
             ++tried;
