@@ -153,8 +153,12 @@ TEST_F(BalanceTest, TheShippedCampaignMeetsItsTargetsOnASmallSample) {
         SCOPED_TRACE(stages.lines[i]);
         const json line = json::parse(stages.lines[i]);
         const int chapter = chapterOf(line);
-        if (chapter == 1) EXPECT_GE(line["winRate"].get<double>(), 0.9) << "the start team wins";
-        if (chapter == lastChapter) EXPECT_LT(line["winRate"].get<double>(), 0.2) << "but not here";
+        if (chapter == 1) {
+            EXPECT_GE(line["winRate"].get<double>(), 0.9) << "the start team wins";
+        }
+        if (chapter == lastChapter) {
+            EXPECT_LT(line["winRate"].get<double>(), 0.2) << "but not here";
+        }
     }
     EXPECT_EQ(json::parse(stages.lines.back())["stalled"], 0);
 
