@@ -173,8 +173,8 @@ TEST_P(ManageSessionTest, ANewPlayersFirstSessionFromASummonToTheBattle) {
     ASSERT_EQ(Run(R"(
 click Canvas/Nav/Shop
 wait 2
-expect-text Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1/Label "Open x10"
-click Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1
+expect-text Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1/Label "Open x10"
+click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1
 wait 2
 expect-active Overlay/RewardItemsDialog true
 expect-count Overlay/RewardItemsDialog/Card/Items/Viewport/Content 10
@@ -295,9 +295,20 @@ TEST_P(ManageSessionTest, AHeroAtItsTopLevelEvolvesFromTheEvolveScreen) {
     rules->GetItemList([](auto result) { player::PlayerItem::SetDataRange(result->list); });
     ASSERT_TRUE(player::PlayerItem::DataMap().Find(heroId)->CanEvolve());
 
-    ASSERT_EQ(Run("click Canvas/Nav/Heroes\nwait 2\n"), "");
-    ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/Heroes/Owned/Grid/Viewport/Content", "AERIN")), "");
+    // The two copies are picked by their definition, whichever place the sort gave them.
+    ASSERT_EQ(Run("click Canvas/Nav/Heroes\nwait 2\nclick-item AERIN 1\nwait 1\n"), "");
+    auto* detail = Find("Canvas/Body/Heroes/Detail")->GetComponentInChildren<screens::UIItem>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->data);
+    const std::string secondShown = detail->data->Id();
+    EXPECT_NE(Run("click-item AERIN 2\n").find("there are 2 shown entries of \"AERIN\""),
+              std::string::npos);
+    ASSERT_EQ(Run("click-item AERIN 0\nwait 1\n"), "");
+    ASSERT_TRUE(detail->data);
+    EXPECT_NE(detail->data->Id(), secondShown);
+    EXPECT_EQ(detail->data->DataId(), "AERIN");
     ASSERT_EQ(Run(R"(
+click-item AERIN
 wait 1
 click Canvas/Body/Heroes/Detail/Buttons/Evolve
 wait 2
@@ -515,12 +526,12 @@ expect-active Overlay/MessageDialog false
     // Spent gems: a gem summon is refused with the error dialog.
     while (player::PlayerCurrency::HardCurrency() &&
            player::PlayerCurrency::HardCurrency()->Amount() >= 100) {
-        ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0"), "");
+        ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0"), "");
         if (Find("Overlay/MessageDialog")->ActiveSelf()) break;
         ASSERT_EQ(Ui().Click("Overlay/RewardItemsDialog/Card/Buttons/Ok"), "");
     }
     ASSERT_EQ(Run(R"(
-click Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0
+click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0
 wait 1
 expect-active Overlay/MessageDialog true
 expect-text Overlay/MessageDialog/Card/Title Error
@@ -528,14 +539,15 @@ expect-text Overlay/MessageDialog/Card/Title Error
               "");
 }
 
-// The two list commands refuse a line they cannot run before anything runs.
+// The list commands refuse a line they cannot run before anything runs.
 TEST(ManageScriptCommands, MalformedListLinesStopTheScriptBeforeItRuns) {
     engine::World world;
     frontend::UiDriver ui(world);
     frontend::ScriptDriver driver(ui, {});
     for (const char* line : {"click-nth Canvas/List", "click-nth Canvas/List -1",
                              "click-nth Canvas/List 1.5", "expect-count Canvas/List two",
-                             "expect-count", "expect-count Canvas/List 2 3"}) {
+                             "expect-count", "expect-count Canvas/List 2 3", "click-item",
+                             "click-item AERIN -1", "click-item AERIN 1 2"}) {
         std::istringstream in(line);
         std::ostringstream out;
         EXPECT_EQ(driver.Run(in, "script", out), 2) << line;

@@ -56,6 +56,13 @@ public:
     bool AddItems(const std::string& playerId, const std::string& dataId, int amount,
                   Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
 
+    // The maker's grants (`vantorra play --maker`): currency and items for trying a content pack
+    // out, outside every rule (no price, no limit but the largest amount). Nothing a player
+    // reaches calls them. "" when granted, else why not.
+    std::string MakerGrantCurrency(const std::string& playerId, const std::string& currencyId,
+                                   int64_t amount);
+    std::string MakerGrantItem(const std::string& playerId, const std::string& dataId, int amount);
+
 protected:
     explicit RulesGameService(RuleVariant variant) : variant_(variant) {}
 
