@@ -192,7 +192,7 @@ void PrintFoes(std::ostream& out, const std::vector<data::StageFoe>& foes) {
         out << "    " << foe.character->Id() << " \"" << foe.character->title << "\" level "
             << record->Level() << ", power " << one << "\n";
     }
-    out << "    power of the wave: " << power << "\n";
+    out << "    total power: " << power << "\n";
 }
 
 int PreviewStage(const data::GameDatabase& db, const PreviewOptions& options) {

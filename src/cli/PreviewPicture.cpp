@@ -23,7 +23,7 @@ engine::GameObject* Column(engine::GameObject* canvas, const std::string& name, 
                            float width, const char* heading) {
     const ui::Theme& t = ui::Theme::Current();
     engine::Image* panel = ui::WidgetFactory::Panel(canvas, name, t.panel, t.radius);
-    engine::RectOf(panel->Owner())->SetFixed({0, 0.5f}, {left + width / 2, 0}, {width, 680});
+    engine::RectOf(panel->Owner())->SetFixed({0, 0.5f}, {left, 0}, {width, 680});
     engine::Text* title = ui::WidgetFactory::Label(panel->Owner(), "Heading", heading,
                                                    t.headingSize, t.highlight);
     engine::RectOf(title->Owner())->SetFixed({0.5f, 1}, {0, -24}, {width - 32, 32});

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
+#include "data/GameDatabase.h"
+#include "data/LootBox.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -23,7 +26,9 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
@@ -87,6 +92,7 @@ protected:
         ASSERT_TRUE(content.Ok());
         GameOptions options;
         options.database = std::move(content.database);
+        if (prepareContent_) prepareContent_(*options.database);
         options.backend = GetParam();
         options.configureService = [](service::BaseGameService& service) {
             if (auto* rules = dynamic_cast<service::RulesGameService*>(&service))
@@ -151,6 +157,8 @@ protected:
         return button != nullptr && button->Interactable();
     }
 
+    // Runs on the content before the game starts.
+    std::function<void(data::GameDatabase&)> prepareContent_;
     engine::ScopedLogCapture quiet_;
     std::filesystem::path directory_;
     std::unique_ptr<engine::World> world_;
@@ -455,6 +463,68 @@ TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
             EXPECT_LE(grid.x + grid.width, detail.x + 1);
         }
     }
+}
+
+// More loot boxes than the card is wide: the row scrolls sideways, every card can be brought
+// whole into view (and bought from), on a window and on a phone.
+TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
+    prepareContent_ = [](data::GameDatabase& db) {
+        const data::LootBox* model = db.lootBoxes.at(1);
+        for (const char* id : {"BOX_THIRD", "BOX_FOURTH"}) {
+            auto* box = db.Create<data::LootBox>(id);
+            box->title = id;
+            box->icon = model->icon;
+            box->requirementType = model->requirementType;
+            box->lootboxPacks = model->lootboxPacks;
+            box->lootboxRewards = model->lootboxRewards;
+            db.lootBoxes.push_back(box);
+        }
+        db.Setup();
+    };
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    const std::string row = "Canvas/Body/Shop/LootBoxes/List";
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Shop\nwait 2\n"
+                      "expect-count " + row + "/Viewport/Content 4\n"),
+                  "");
+        engine::Canvas::UpdateLayouts(*world_);
+        const engine::Rect view = engine::RectOf(Find(row + "/Viewport"))->ScreenRect();
+        // A drag to the left brings the later cards in.
+        const float before = engine::RectOf(Find(row + "/Viewport/Content"))->ScreenRect().x;
+        ASSERT_EQ(Ui().Drag(row + "/Viewport/Content/BOX_STARFALL", -300, 0), "");
+        EXPECT_LT(engine::RectOf(Find(row + "/Viewport/Content"))->ScreenRect().x, before - 100);
+        for (const char* box : {"BOX_FOURTH", "BOX_TAVERN", "BOX_THIRD", "BOX_STARFALL"}) {
+            SCOPED_TRACE(box);
+            const std::string card = row + "/Viewport/Content/" + box;
+            Find(row)->GetComponent<engine::ScrollRect>()->ScrollIntoView(
+                *engine::RectOf(Find(card)));
+            engine::Canvas::UpdateLayouts(*world_);
+            const engine::Rect r = engine::RectOf(Find(card))->ScreenRect();
+            EXPECT_GE(r.x, view.x - 0.5f);
+            EXPECT_LE(r.x + r.width, view.x + view.width + 0.5f);
+            EXPECT_GE(r.y, view.y - 0.5f);
+            EXPECT_LE(r.y + r.height, view.y + view.height + 0.5f);
+            ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+            ASSERT_EQ(Run("wait 1\n"), "");
+            for (const char* dialog : {"Overlay/RewardItemsDialog/Card/Buttons/Ok",
+                                       "Overlay/MessageDialog/Card/Buttons/Yes"}) {
+                if (Find(dialog) != nullptr && Find(dialog)->ActiveInHierarchy()) {
+                    ASSERT_EQ(Ui().Click(dialog), "");
+                }
+            }
+        }
+        frontend::OffscreenTarget target(width, height);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(*world_);
+        std::string error;
+        EXPECT_TRUE(target.SavePng("manage-shop-four-boxes-" + std::to_string(width) + "x" +
+                                       std::to_string(height) + ".png",
+                                   error))
+            << error;
+    }
+    engine::Screen::SetSize(1280, 720);
 }
 
 TEST_P(ManageSceneTest, ANewPlayerHasOnlyTheFirstStageOfTheFirstChapterOpen) {

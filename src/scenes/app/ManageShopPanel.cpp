@@ -118,6 +118,7 @@ GameObject* LootBoxRow(GameObject* card, GameObject*& scroll) {
     scroll = WidgetFactory::Object(card, "List");
     RectOf(scroll)->Stretch(10, 10, 10, 44);
     auto* view = scroll->AddComponent<ScrollRect>();
+    view->SetHorizontal(true);
     view->SetVertical(false);
     GameObject* viewport = WidgetFactory::Object(scroll, "Viewport");
     RectOf(viewport)->Stretch(0, 0, 0, 0);
