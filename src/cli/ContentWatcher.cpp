@@ -8,6 +8,7 @@
 #include "data/loader/ContentLoader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "ui/Theme.h"
@@ -32,6 +33,7 @@ ContentWatcher::Stamps ContentWatcher::Scan() const {
 void ContentWatcher::Start() { stamps_ = Scan(); }
 
 void ContentWatcher::Update() {
+    if (!pendingTab_.empty() && --framesUntilTab_ <= 0) ReopenTab();
     sinceCheck_ += GetWorld().Time().unscaledDeltaTime;
     if (sinceCheck_ < intervalSeconds) return;
     CheckNow();
@@ -65,8 +67,29 @@ void ContentWatcher::Reload() {
         engine::Log::Warning("The content pack changed, but no game is running to take it");
         return;
     }
+    pendingTab_ = OpenTab();
+    framesUntilTab_ = 2;
     instance->ReplaceGameDatabase(std::move(database));
     engine::Log::Info("The content pack was reloaded");
+}
+
+// The tabs are Canvas/Nav/<name> and their panels Canvas/Body/<name> (ManageParts.h).
+std::string ContentWatcher::OpenTab() const {
+    const engine::GameObject* nav = GetWorld().FindByPath("Canvas/Nav");
+    if (nav == nullptr) return {};
+    for (const engine::GameObject* tab : nav->Children()) {
+        const engine::GameObject* panel = GetWorld().FindByPath("Canvas/Body/" + tab->Name());
+        if (panel != nullptr && panel->ActiveInHierarchy()) return tab->Name();
+    }
+    return {};
+}
+
+void ContentWatcher::ReopenTab() {
+    const std::string tab = std::move(pendingTab_);
+    pendingTab_.clear();
+    engine::GameObject* button = GetWorld().FindByPath("Canvas/Nav/" + tab);
+    auto* click = button != nullptr ? button->GetComponent<engine::Button>() : nullptr;
+    if (click != nullptr && click->IsActiveAndEnabled()) click->OnClick().Invoke();
 }
 
 ContentWatcher* ContentWatcher::Add(engine::World& world, std::filesystem::path directory,

@@ -1,7 +1,8 @@
 // ContentWatcher: `vantorra play --watch`. Once a second of frame time it looks at the pack's
 // files (their names and modification times, no threads); when one changed it loads the pack
 // again. A pack that loads is swapped into the game (GameInstance::ReplaceGameDatabase), which
-// rebuilds the open scene and keeps the player's data; a broken save keeps the old content and
+// rebuilds the open scene and keeps the player's data (the manage scene comes back on the tab
+// that was open); a broken save keeps the old content and
 // shows the errors on screen (Watcher/Errors) until a good save clears them.
 #pragma once
 
@@ -49,8 +50,14 @@ private:
     Stamps Scan() const;
     void Reload();
 
+    // The manage scene's open tab, opened again once the rebuilt scene is up.
+    std::string OpenTab() const;
+    void ReopenTab();
+
     Stamps stamps_;
     float sinceCheck_ = 0;
+    std::string pendingTab_;
+    int framesUntilTab_ = 0;
     int reloads_ = 0;
     int refused_ = 0;
 };

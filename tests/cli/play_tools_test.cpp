@@ -144,8 +144,9 @@ TEST_F(PlayToolsTest, AGoodSaveIsSwappedInAndABrokenOneKeepsTheOldContentWithIts
     std::string renamed = boxes;
     renamed.replace(renamed.find("Tavern Recruits"), 15, "Tavern Regulars");
     WriteFile(Pack("lootboxes.json"), renamed);
-    ASSERT_EQ(Run("wait 1.1s\nwait 2\nclick Canvas/Nav/Shop\nwait 2\n"), "");
+    ASSERT_EQ(Run("wait 1.1s\nwait 3\n"), "");
     EXPECT_EQ(watcher->Reloads(), 1);
+    EXPECT_EQ(Run("expect-active Canvas/Body/Shop true\n"), "") << "back on the open tab";
     EXPECT_NE(data::GameDatabase::Current(), before);
     EXPECT_EQ(Run("expect-text " + title + " \"Tavern Regulars\"\n"), "");
     EXPECT_EQ(world_->ActiveSceneName(), scenes::kManageScene);
@@ -242,6 +243,24 @@ TEST(MakerModeBinary, LeavesThePlayersDataDirectoryUntouched) {
     EXPECT_TRUE(fs::exists(root / "given" / "QelmarDb.sqlite3"));
     EXPECT_FALSE(fs::exists(root / "xdg" / "vantorra"));
     fs::remove_all(root);
+}
+
+// --list-paths walks from the login to a battle and names each path's scene.
+TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
+    const fs::path out = fs::temp_directory_path() /
+                         ("vantorra-list-paths-test-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = std::string("\"") + VANTORRA_BINARY +
+                                "\" play --list-paths --content \"" VANTORRA_SOURCE_DIR
+                                "/content/default\" >\"" + out.string() + "\" 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string paths = ReadFile(out);
+    fs::remove(out);
+    for (const char* line : {"LoginScene\tCanvas/ClickStart\n", "ManageScene\tCanvas/Nav/Shop\n",
+                             "BattleScene\tPlayerFormation/Slot0\n"}) {
+        EXPECT_NE(paths.find(line), std::string::npos) << line;
+    }
 }
 
 }  // namespace
