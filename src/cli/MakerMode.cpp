@@ -81,7 +81,7 @@ void AddMakerBanner(engine::World& world) {
     rect->SetSizeDelta({620, 20});
     rect->SetAnchoredPosition({0, 0});
     engine::Text* text = ui::WidgetFactory::Label(band->Owner(), "Text", kMakerBannerText,
-                                                  t.tinySize, t.accentText,
+                                                  t.tinySize, t.text,
                                                   engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
     engine::RectOf(text->Owner())->Stretch(4, 0, 4, 0);

@@ -263,5 +263,58 @@ TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
     }
 }
 
+// `vantorra preview` on the shipped pack: an item's numbers at a level and after an evolution, a
+// stage's foes with their power and its drop chances, and clear refusals.
+TEST(PreviewBinary, ShowsAnItemAndAStageAndRefusesWhatIsNotThere) {
+    const fs::path out = fs::temp_directory_path() /
+                         ("vantorra-preview-test-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    auto run = [&](const std::string& arguments, std::string& text) {
+        const std::string command = std::string("\"") + VANTORRA_BINARY +
+                                    "\" preview --content \"" VANTORRA_SOURCE_DIR
+                                    "/content/default\" " + arguments + " >\"" +
+                                    (out / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        text = ReadFile(out / "out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string text;
+    ASSERT_EQ(run("--item AERIN --level 10 --screenshot \"" + (out / "aerin.png").string() + "\"",
+                  text),
+              0)
+        << text;
+    for (const char* line : {"AERIN \"Aerin Brightshield\": CharacterItem, tier COMMON, level 10 of 20",
+                             "Power: ", "shield_bash \"Shield Bash\": cooldown", "Sell price: ",
+                             "Level-up price: ", "Evolves into AERIN_DAWN"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_GT(fs::file_size(out / "aerin.png"), 1000u);
+    ASSERT_EQ(run("--item AERIN --evolve 1", text), 0) << text;
+    EXPECT_EQ(text.rfind("AERIN_DAWN ", 0), 0u) << text;
+
+    ASSERT_EQ(run("--stage STAGE_1_2", text), 0) << text;
+    for (const char* line : {"Wave 1:", "GOBLIN \"Bog Goblin\" level 2, power ", "% of draws",
+                             "Drops:", "IRON_SWORD \"Iron Sword\": 20%", "Opens: STAGE_1_3"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+
+    struct Case {
+        const char* arguments;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--item NOPE", 1, "There is no item \"NOPE\""},
+                          Case{"--stage NOPE", 1, "There is no stage \"NOPE\""},
+                          Case{"--item AERIN --evolve 9", 1, "does not evolve"},
+                          Case{"--item AERIN --level 0", 2, "--level must be 1 or more"},
+                          Case{"--item AERIN --stage STAGE_1_1", 2, "one of them"},
+                          Case{"", 2, "one of them"}}) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments, text), c.code) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+    fs::remove_all(out);
+}
+
 }  // namespace
 }  // namespace vantorra::cli
