@@ -123,18 +123,19 @@ void AddMakerCommands(frontend::ScriptDriver& script) {
              engine::Device::AdvanceClock(ticks);
              return {};
          }});
-    auto checkGrant = [](const std::string& verb, bool amountOptional) {
-        return [verb, amountOptional](const std::string& arguments) -> std::string {
+    // Items are records, one for each unstackable piece: their grants stay small.
+    auto checkGrant = [](const std::string& verb, bool items) {
+        return [verb, items](const std::string& arguments) -> std::string {
             const auto words = Words(arguments);
+            const int64_t most = items ? service::RulesGameService::kMakerMaxItemGrant : kMaxGrant;
             int64_t amount = 0;
-            const bool ok = (words.size() == 2 && ParseWhole(words[1], 1, kMaxGrant, amount)) ||
-                            (amountOptional && words.size() == 1);
+            const bool ok = (words.size() == 2 && ParseWhole(words[1], 1, most, amount)) ||
+                            (items && words.size() == 1);
             if (!ok) {
-                return amountOptional
-                           ? verb + " needs an item id and, if wanted, an amount from 1 (" + verb +
-                                 " AERIN 2)"
-                           : verb + " needs a currency id and an amount from 1 (" + verb +
-                                 " GEM 1000)";
+                return items ? verb + " needs an item id and, if wanted, an amount from 1 to " +
+                                   std::to_string(most) + " (" + verb + " AERIN 2)"
+                             : verb + " needs a currency id and an amount from 1 to " +
+                                   std::to_string(most) + " (" + verb + " GEM 1000)";
             }
             return {};
         };
@@ -158,7 +159,9 @@ void AddMakerCommands(frontend::ScriptDriver& script) {
                            if (auto error = Granter(rules, player); !error.empty()) return error;
                            const auto words = Words(arguments);
                            int64_t amount = 1;
-                           if (words.size() == 2) ParseWhole(words[1], 1, kMaxGrant, amount);
+                           if (words.size() == 2)
+                               ParseWhole(words[1], 1, service::RulesGameService::kMakerMaxItemGrant,
+                                          amount);
                            auto error = rules->MakerGrantItem(player, words[0],
                                                               static_cast<int>(amount));
                            if (error.empty()) ReloadTables(*rules);

@@ -43,8 +43,9 @@ public:
     bool listEntry = false;
 
     virtual std::any GetData() const = 0;
-    // The definition the record stands for (an owned item's data id, a definition's own id), so
-    // a script can pick an entry by what it shows rather than by where a sort put it; "" if none.
+    // What the record is of: an owned item's data id, else the record's own id (a definition's,
+    // a player's), so a script can pick an entry by what it shows rather than by where a sort put
+    // it; "" without a record.
     virtual std::string DefinitionId() const { return {}; }
     virtual bool Selected() const { return selected; }
     virtual void SetSelected(bool value) { selected = value; }

@@ -195,7 +195,7 @@ TEST_F(PlayToolsTest, TheMakersCommandsGrantOpenEveryStageAndMoveTheClock) {
 
     // Refused before anything runs, or when run, with the reason.
     for (const char* line : {"grant GEM", "grant GEM 0", "grant GEM lots", "grant-item",
-                             "grant-item AERIN 0", "advance-clock", "advance-clock 10x",
+                             "grant-item AERIN 0", "grant-item AERIN 1001", "advance-clock", "advance-clock 10x",
                              "advance-clock 400d"}) {
         SCOPED_TRACE(line);
         EXPECT_NE(Run(line).find("script:1:"), std::string::npos);

@@ -1,5 +1,6 @@
 // The maker's grants: one transaction each, so a store fault leaves nothing half granted.
 #include <exception>
+#include <string>
 
 #include "data/GameDatabase.h"
 #include "service/rules/RulesGameService.h"
@@ -30,7 +31,8 @@ std::string RulesGameService::MakerGrantItem(const std::string& playerId, const 
     if (playerId.empty() || !Store().FindPlayer(playerId)) return "nobody is logged in";
     const data::GameDatabase* db = data::GameDatabase::Current();
     if (db == nullptr || !db->Items().Contains(dataId)) return "there is no item \"" + dataId + "\"";
-    if (amount <= 0) return "the amount must be 1 or more";
+    if (amount <= 0 || amount > kMakerMaxItemGrant)
+        return "the amount must be from 1 to " + std::to_string(kMakerMaxItemGrant);
     try {
         Store().RunTransaction([&] {
             Records<player::PlayerItem> created, updated;
