@@ -134,6 +134,16 @@ void GameInstance::Awake() {
     }
 }
 
+void GameInstance::ReplaceGameDatabase(std::shared_ptr<data::GameDatabase> database) {
+    if (database == nullptr) return;
+    database->Setup();
+    if (gameDatabase != nullptr) retiredDatabases_.push_back(std::move(gameDatabase));
+    gameDatabase = std::move(database);
+    data::GameDatabase::SetCurrent(gameDatabase.get());
+    const std::string& scene = GetWorld().ActiveSceneName();
+    if (scene == manageScene || scene == loginScene) GetWorld().LoadScene(scene);
+}
+
 void GameInstance::OnDestroy() {
     if (isDuplicate_ || Singleton() != this) return;
     if (auto* service = Owner()->GetComponent<service::BaseGameService>()) {

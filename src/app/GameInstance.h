@@ -80,6 +80,13 @@ public:
     void LoadBattleScene(bool loadIfNotLoaded = false);
     void LoadSceneIfNotLoaded(const std::string& sceneName, bool loadIfNotLoaded);
 
+    // --- content ---
+    // Swaps in newly loaded content (a designer saved the pack) and rebuilds the open login or
+    // manage scene from it; the player's tables stay as they are. A running battle keeps going
+    // on what it started with, and the next one uses the new content. The old definitions live
+    // on for the run: views and a battle may still point at them.
+    void ReplaceGameDatabase(std::shared_ptr<data::GameDatabase> database);
+
     // --- dialogs ---
     void ShowMessageDialog(const std::string& title, const std::string& content,
                            Action actionYes = {}, Action actionNo = {}, Action actionCancel = {});
@@ -151,6 +158,7 @@ private:
 
     bool isDuplicate_ = false;
     Action afterErrorHidden_;
+    std::vector<std::shared_ptr<data::GameDatabase>> retiredDatabases_;
 };
 
 }  // namespace vantorra::app

@@ -3,6 +3,8 @@
 //   vantorra play                                   the game (in a window; needs a display)
 //   vantorra play --headless --script run.txt --screenshot out.png --backend docstore
 //   vantorra play --headless --scene gallery --frames 2 --screenshot out.png --size 720x1280
+//   vantorra play --maker --watch                   a content maker's run (MakerMode.h), the
+//                                                   pack reloaded on every save (ContentWatcher.h)
 // The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
 #include <iostream>
@@ -10,6 +12,9 @@
 
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
+#include "cli/ContentWatcher.h"
+#include "cli/MakerMode.h"
+#include "cli/PathList.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/World.h"
@@ -36,6 +41,11 @@ struct PlayOptions {
     std::string scene;
     std::string backend;
     std::string content;
+    // The content maker's tools.
+    bool maker = false;
+    bool watch = false;
+    bool listPaths = false;
+    bool dataDirectoryGiven = false;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -73,7 +83,25 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     if (!content.warnings.empty())
         std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
     game.database = std::move(content.database);
+    if (options.maker) OpenEveryStage(*game.database);
     return true;
+}
+
+// The maker's mode keeps its progress apart from a player's unless told where to keep it.
+void UseMakerDataDirectory(const PlayOptions& options) {
+    if (!options.maker || options.dataDirectoryGiven) return;
+    engine::Device::SetDataDirectory(MakerDataDirectory(engine::Device::DefaultDataDirectory()));
+}
+
+// The banner and the pack watcher, once the game's first scene is up.
+void AddMakerTools(const PlayOptions& options, engine::World& world) {
+    if (options.maker) AddMakerBanner(world);
+    if (!options.watch) return;
+    const auto directory = ContentDirectoryOrDefault(options.content, "");
+    std::function<void(data::GameDatabase&)> prepare;
+    if (options.maker) prepare = [](data::GameDatabase& database) { OpenEveryStage(database); };
+    ContentWatcher::Add(world, directory, PackLoader(directory, std::move(prepare)));
+    std::cerr << "Watching " << directory.string() << " for saves\n";
 }
 
 int Play(const PlayOptions& options) {
@@ -94,6 +122,15 @@ int Play(const PlayOptions& options) {
                   << "\"; --scene runs: " << scenes::kGalleryScene << "\n";
         return 2;
     }
+    if (gallery && (options.maker || options.watch || options.listPaths)) {
+        std::cerr << "--maker, --watch and --list-paths play the game, not the gallery\n";
+        return 2;
+    }
+    if (options.listPaths) {
+        scenes::GameOptions game;
+        if (!PrepareGame(options, game)) return 1;
+        return ListPaths(std::move(game), std::cout, std::cerr);
+    }
     if (!options.headless) {
         std::string why;
         if (!frontend::WindowApp::DisplayAvailable(why)) {
@@ -103,6 +140,11 @@ int Play(const PlayOptions& options) {
                       << (gallery ? "--scene gallery " : "") << "--screenshot out.png\n";
             return 1;
         }
+    }
+
+    UseMakerDataDirectory(options);
+    if (options.maker) {
+        std::cerr << "Maker's mode: data in " << engine::Device::DataDirectory().string() << "\n";
     }
 
     engine::World world;
@@ -129,21 +171,25 @@ int Play(const PlayOptions& options) {
         }
         engine::EventSystem::Ensure(world);
         world.LoadScene(sceneName);
+        if (!gallery) AddMakerTools(options, world);
         frontend::WindowOptions window;
         window.width = width;
         window.height = height;
         window.script = options.script;
+        if (options.maker) window.prepareScript = AddMakerCommands;
         return frontend::WindowApp::Run(world, window, std::cerr);
     }
 
     frontend::HeadlessRunner runner(world, width, height);
     engine::EventSystem::Ensure(world);
     world.LoadScene(sceneName);
+    if (!gallery) AddMakerTools(options, world);
     runner.Driver().Frames(options.frames);
     if (!options.script.empty()) {
         frontend::ScriptDriver script(runner.Driver(), [&runner](const std::string& path) {
             return runner.Screenshot(path);
         });
+        if (options.maker) AddMakerCommands(script);
         if (const int code = script.RunFile(options.script, std::cerr); code != 0) return code;
     }
     if (!options.screenshot.empty()) {
@@ -180,7 +226,18 @@ Command AddPlayCommand(CLI::App& app) {
         ->type_name("NAME");
     command.app->add_option("--content", options->content, "Content pack directory")
         ->type_name("DIR");
-    command.run = [options] { return Play(*options); };
+    command.app->add_flag("--maker", options->maker,
+                          "Maker's mode: every stage open, grant and advance-clock script "
+                          "commands, its own data directory unless --data-dir is given");
+    command.app->add_flag("--watch", options->watch,
+                          "Reload the content pack when one of its files is saved");
+    command.app->add_flag("--list-paths", options->listPaths,
+                          "Print every object path a script can reach, with its scene");
+    CLI::App* root = &app;
+    command.run = [options, root] {
+        options->dataDirectoryGiven = root->get_option("--data-dir")->count() > 0;
+        return Play(*options);
+    };
     return command;
 }
 

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         cli::AddServiceCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddBattleCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddBalanceCommand(app, argc > 0 ? argv[0] : ""),
+        cli::AddPreviewCommand(app, argc > 0 ? argv[0] : ""),
     };
 
     try {

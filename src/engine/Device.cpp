@@ -55,7 +55,7 @@ DeviceState& State() {
     return state;
 }
 
-std::filesystem::path DefaultDataDirectory() {
+std::filesystem::path DirectoryFromEnvironment() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
         return std::filesystem::path(xdg) / "vantorra";
     }
@@ -118,7 +118,7 @@ void Device::ResetClock() { SetClock({}); }
 const std::filesystem::path& Device::DataDirectory() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.dataDirectory.empty()) state.dataDirectory = DefaultDataDirectory();
+    if (state.dataDirectory.empty()) state.dataDirectory = DirectoryFromEnvironment();
     if (!state.dataDirectoryReady) {
         try {
             EnsureDirectory(state.dataDirectory);
@@ -129,6 +129,8 @@ const std::filesystem::path& Device::DataDirectory() {
     }
     return state.dataDirectory;
 }
+
+std::filesystem::path Device::DefaultDataDirectory() { return DirectoryFromEnvironment(); }
 
 void Device::SetDataDirectory(std::filesystem::path directory) {
     auto& state = State();

@@ -34,6 +34,8 @@ public:
     // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra; created (mode 0700) on first use.
     static const std::filesystem::path& DataDirectory();
     static void SetDataDirectory(std::filesystem::path directory);
+    // The directory DataDirectory defaults to, neither set nor created.
+    static std::filesystem::path DefaultDataDirectory();
 
     // Made once per data directory and kept in it.
     static const std::string& UniqueIdentifier();

@@ -143,12 +143,33 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         }
         return {};
     }
+    if (c.verb == "click-item") {
+        if (!NextWord(rest, c.path)) return "unclosed quote in the data id";
+        std::string amount;
+        NextWord(rest, amount);
+        c.number = 0;
+        if (c.path.empty() || (!amount.empty() && (!ParseNumber(amount, c.number) || c.number < 0 ||
+                                                   c.number != std::floor(c.number) ||
+                                                   c.number > 1e6)) ||
+            !Trim(rest).empty()) {
+            return "click-item needs a data id and, if wanted, a whole number (click-item "
+                   "hero_aria 1)";
+        }
+        return {};
+    }
     return "unknown command \"" + c.verb +
            "\" (known: wait, click, type, drag, expect-text, expect-active, tap-world, "
-           "screenshot, quit, click-nth, expect-count)";
+           "screenshot, quit, click-nth, click-item, expect-count)";
+}
+
+void ScriptDriver::AddCommand(const std::string& verb, Extension extension) {
+    extensions_[verb] = std::move(extension);
 }
 
 std::string ScriptDriver::Execute(const Command& c, bool& quit) {
+    if (const auto found = extensions_.find(c.verb); found != extensions_.end()) {
+        return found->second.run ? found->second.run(c.text) : std::string();
+    }
     if (c.verb == "wait") {
         if (c.seconds) return driver_.WaitSeconds(c.number);
         driver_.Frames(static_cast<int>(c.number));
@@ -163,6 +184,7 @@ std::string ScriptDriver::Execute(const Command& c, bool& quit) {
         return screenshot_ ? screenshot_(c.path) : "screenshots are not available here";
     if (c.verb == "tap-world") return TapWorld(c.path, static_cast<float>(c.number));
     if (c.verb == "click-nth") return driver_.ClickNth(c.path, static_cast<int>(c.number));
+    if (c.verb == "click-item") return driver_.ClickItem(c.path, static_cast<int>(c.number));
     if (c.verb == "expect-count") return driver_.ExpectCount(c.path, static_cast<int>(c.number));
     if (c.verb == "quit") quit = true;
     return {};
@@ -201,7 +223,18 @@ int ScriptDriver::Run(std::istream& script, const std::string& name, std::ostrea
         Command c;
         c.line = number;
         c.source = std::string(trimmed);
-        if (const std::string error = Parse(c.source, c); !error.empty()) {
+        std::string error;
+        std::string_view rest = c.source;
+        std::string verb;
+        if (NextWord(rest, verb) && extensions_.contains(verb)) {
+            c.verb = verb;
+            c.text = std::string(Trim(rest));
+            const Extension& extension = extensions_.at(verb);
+            if (extension.check) error = extension.check(c.text);
+        } else {
+            error = Parse(c.source, c);
+        }
+        if (!error.empty()) {
             errors << name << ":" << number << ": " << c.source << "\n  " << error << "\n";
             malformed = true;
             continue;

@@ -8,7 +8,8 @@
 //   screenshot FILE.png         quit
 //   click-nth PATH N            a click on the N-th (from 0) active child of PATH
 //   expect-count PATH N         PATH has exactly N active children
-// (the last two reach list entries, which are named by record ids).
+//   click-item DATA_ID [N]      a click on the N-th (from 0) shown list entry of that definition
+// (the last three reach list entries, which are named by record ids).
 // PATH is the object path in the scene tree; put it in double quotes when a name has spaces.
 // TEXT is the rest of the line (quotes around it are dropped, so "" is the empty text); "\n" in
 // typed text presses Enter. Blank lines and lines starting with # are skipped.
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,15 @@ public:
     // Exit code: 0 when every line passed (or quit), 1 on a failure, 2 on a malformed script.
     int Run(std::istream& script, const std::string& name, std::ostream& errors);
     int RunFile(const std::string& path, std::ostream& errors);
+
+    // A command a tool adds for its own runs (the maker's mode grants and moves the clock):
+    // `check` reads the rest of the line before anything runs, `run` does it; both answer "" or
+    // the reason.
+    struct Extension {
+        std::function<std::string(const std::string& arguments)> check;
+        std::function<std::string(const std::string& arguments)> run;
+    };
+    void AddCommand(const std::string& verb, Extension extension);
 
 private:
     struct Command {
@@ -54,6 +65,7 @@ private:
 
     UiDriver& driver_;
     Screenshot screenshot_;
+    std::map<std::string, Extension> extensions_;
 };
 
 }  // namespace vantorra::frontend

@@ -12,6 +12,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
+#include "ui/UIDataItem.h"
 
 namespace vantorra::frontend {
 
@@ -210,6 +211,17 @@ std::string UiDriver::ExpectCount(const std::string& path, int count) {
                std::to_string(found);
     }
     return {};
+}
+
+std::string UiDriver::ClickItem(const std::string& dataId, int index) {
+    int seen = 0;
+    for (ui::UIDataItem<>* view : world_.FindObjectsOfType<ui::UIDataItem<>>()) {
+        if (!view->listEntry || view->DefinitionId() != dataId) continue;
+        if (seen++ == index) return Click(view->Owner()->Path());
+    }
+    return "there " + std::string(seen == 1 ? "is " : "are ") + std::to_string(seen) +
+           " shown entr" + (seen == 1 ? "y" : "ies") + " of \"" + dataId + "\"; there is no entry " +
+           std::to_string(index);
 }
 
 }  // namespace vantorra::frontend

@@ -40,6 +40,9 @@ public:
     // `index`-th (from 0) active child of the object at `path`, in drawing order.
     std::string NthChild(const std::string& path, int index, std::string& childPath);
     std::string ClickNth(const std::string& path, int index);
+    // Clicks the `index`-th (from 0, in drawing order) shown list entry whose record is of the
+    // definition `dataId`, wherever a sort has moved it.
+    std::string ClickItem(const std::string& dataId, int index);
     // Expects exactly `count` active children under the object at `path`.
     std::string ExpectCount(const std::string& path, int count);
     // The text a script compares: an input field's text, else the object's Text, else the first

@@ -206,6 +206,7 @@ int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& err
             ScriptDriver script(driver, [](const std::string&) {
                 return std::string("screenshots are taken with --headless");
             });
+            if (options.prepareScript) options.prepareScript(script);
             code = script.RunFile(options.script, errors);
         } else {
             Uint64 last = SDL_GetPerformanceCounter();

@@ -2,6 +2,7 @@
 // and each frame is drawn by the same FrameRenderer that makes screenshots.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -11,11 +12,14 @@ class World;
 
 namespace vantorra::frontend {
 
+class ScriptDriver;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Vantorra";
     std::string script;  // run this script in the window instead of playing freely
+    std::function<void(ScriptDriver&)> prepareScript;  // adds a tool's commands to the script
 };
 
 class WindowApp {

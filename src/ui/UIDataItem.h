@@ -9,6 +9,7 @@
 #pragma once
 
 #include <any>
+#include <string>
 
 #include "engine/Event.h"
 #include "ui/UIBase.h"
@@ -38,8 +39,14 @@ public:
     UIDataItemEvent eventUpdate;
     // Set by a selectable list that owns the view.
     engine::Ref<UIList<>> list;
+    // Set by any list that made the view as one of its entries.
+    bool listEntry = false;
 
     virtual std::any GetData() const = 0;
+    // What the record is of: an owned item's data id, else the record's own id (a definition's,
+    // a player's), so a script can pick an entry by what it shows rather than by where a sort put
+    // it; "" without a record.
+    virtual std::string DefinitionId() const { return {}; }
     virtual bool Selected() const { return selected; }
     virtual void SetSelected(bool value) { selected = value; }
 
@@ -61,6 +68,15 @@ public:
     T dirtyData{};
 
     std::any GetData() const override { return data; }
+    std::string DefinitionId() const override {
+        if constexpr (requires(const T& d) { d->DataId(); }) {
+            return data ? std::string(data->DataId()) : std::string();
+        } else if constexpr (requires(const T& d) { d->Id(); }) {
+            return data ? std::string(data->Id()) : std::string();
+        } else {
+            return {};
+        }
+    }
     bool IsDirty() const { return !(data == dirtyData); }
 
     // Stores the record and redraws at once.

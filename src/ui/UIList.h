@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -116,6 +117,7 @@ public:
             if (c == '/') c = '_';  // keeps paths to entries unambiguous
         }
         object->SetName(std::move(name));
+        if constexpr (std::is_base_of_v<UIDataItem<>, T>) view->listEntry = true;
         UIEntries.Insert(id, view);
         return view;
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
+#include "data/GameDatabase.h"
+#include "data/LootBox.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -23,7 +26,9 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
@@ -87,6 +92,7 @@ protected:
         ASSERT_TRUE(content.Ok());
         GameOptions options;
         options.database = std::move(content.database);
+        if (prepareContent_) prepareContent_(*options.database);
         options.backend = GetParam();
         options.configureService = [](service::BaseGameService& service) {
             if (auto* rules = dynamic_cast<service::RulesGameService*>(&service))
@@ -151,6 +157,8 @@ protected:
         return button != nullptr && button->Interactable();
     }
 
+    // Runs on the content before the game starts.
+    std::function<void(data::GameDatabase&)> prepareContent_;
     engine::ScopedLogCapture quiet_;
     std::filesystem::path directory_;
     std::unique_ptr<engine::World> world_;
@@ -173,8 +181,8 @@ TEST_P(ManageSessionTest, ANewPlayersFirstSessionFromASummonToTheBattle) {
     ASSERT_EQ(Run(R"(
 click Canvas/Nav/Shop
 wait 2
-expect-text Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1/Label "Open x10"
-click Canvas/Body/Shop/LootBoxes/List/BOX_TAVERN/Pack1
+expect-text Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1/Label "Open x10"
+click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1
 wait 2
 expect-active Overlay/RewardItemsDialog true
 expect-count Overlay/RewardItemsDialog/Card/Items/Viewport/Content 10
@@ -297,9 +305,20 @@ TEST_P(ManageSessionTest, AHeroAtItsTopLevelEvolvesFromTheEvolveScreen) {
     rules->GetItemList([](auto result) { player::PlayerItem::SetDataRange(result->list); });
     ASSERT_TRUE(player::PlayerItem::DataMap().Find(heroId)->CanEvolve());
 
-    ASSERT_EQ(Run("click Canvas/Nav/Heroes\nwait 2\n"), "");
-    ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/Heroes/Owned/Grid/Viewport/Content", "AERIN")), "");
+    // The two copies are picked by their definition, whichever place the sort gave them.
+    ASSERT_EQ(Run("click Canvas/Nav/Heroes\nwait 2\nclick-item AERIN 1\nwait 1\n"), "");
+    auto* detail = Find("Canvas/Body/Heroes/Detail")->GetComponentInChildren<screens::UIItem>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->data);
+    const std::string secondShown = detail->data->Id();
+    EXPECT_NE(Run("click-item AERIN 2\n").find("there are 2 shown entries of \"AERIN\""),
+              std::string::npos);
+    ASSERT_EQ(Run("click-item AERIN 0\nwait 1\n"), "");
+    ASSERT_TRUE(detail->data);
+    EXPECT_NE(detail->data->Id(), secondShown);
+    EXPECT_EQ(detail->data->DataId(), "AERIN");
     ASSERT_EQ(Run(R"(
+click-item AERIN
 wait 1
 click Canvas/Body/Heroes/Detail/Buttons/Evolve
 wait 2
@@ -448,6 +467,68 @@ TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
     }
 }
 
+// More loot boxes than the card is wide: the row scrolls sideways, every card can be brought
+// whole into view (and bought from), on a window and on a phone.
+TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
+    prepareContent_ = [](data::GameDatabase& db) {
+        const data::LootBox* model = db.lootBoxes.at(1);
+        for (const char* id : {"BOX_THIRD", "BOX_FOURTH"}) {
+            auto* box = db.Create<data::LootBox>(id);
+            box->title = id;
+            box->icon = model->icon;
+            box->requirementType = model->requirementType;
+            box->lootboxPacks = model->lootboxPacks;
+            box->lootboxRewards = model->lootboxRewards;
+            db.lootBoxes.push_back(box);
+        }
+        db.Setup();
+    };
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    const std::string row = "Canvas/Body/Shop/LootBoxes/List";
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Shop\nwait 2\n"
+                      "expect-count " + row + "/Viewport/Content 4\n"),
+                  "");
+        engine::Canvas::UpdateLayouts(*world_);
+        const engine::Rect view = engine::RectOf(Find(row + "/Viewport"))->ScreenRect();
+        // A drag to the left brings the later cards in.
+        const float before = engine::RectOf(Find(row + "/Viewport/Content"))->ScreenRect().x;
+        ASSERT_EQ(Ui().Drag(row + "/Viewport/Content/BOX_STARFALL", -300, 0), "");
+        EXPECT_LT(engine::RectOf(Find(row + "/Viewport/Content"))->ScreenRect().x, before - 100);
+        for (const char* box : {"BOX_FOURTH", "BOX_TAVERN", "BOX_THIRD", "BOX_STARFALL"}) {
+            SCOPED_TRACE(box);
+            const std::string card = row + "/Viewport/Content/" + box;
+            Find(row)->GetComponent<engine::ScrollRect>()->ScrollIntoView(
+                *engine::RectOf(Find(card)));
+            engine::Canvas::UpdateLayouts(*world_);
+            const engine::Rect r = engine::RectOf(Find(card))->ScreenRect();
+            EXPECT_GE(r.x, view.x - 0.5f);
+            EXPECT_LE(r.x + r.width, view.x + view.width + 0.5f);
+            EXPECT_GE(r.y, view.y - 0.5f);
+            EXPECT_LE(r.y + r.height, view.y + view.height + 0.5f);
+            ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+            ASSERT_EQ(Run("wait 1\n"), "");
+            for (const char* dialog : {"Overlay/RewardItemsDialog/Card/Buttons/Ok",
+                                       "Overlay/MessageDialog/Card/Buttons/Yes"}) {
+                if (Find(dialog) != nullptr && Find(dialog)->ActiveInHierarchy()) {
+                    ASSERT_EQ(Ui().Click(dialog), "");
+                }
+            }
+        }
+        frontend::OffscreenTarget target(width, height);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(*world_);
+        std::string error;
+        EXPECT_TRUE(target.SavePng("manage-shop-four-boxes-" + std::to_string(width) + "x" +
+                                       std::to_string(height) + ".png",
+                                   error))
+            << error;
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST_P(ManageSceneTest, ANewPlayerHasOnlyTheFirstStageOfTheFirstChapterOpen) {
     ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
     ASSERT_EQ(Run(R"(
@@ -517,12 +598,12 @@ expect-active Overlay/MessageDialog false
     // Spent gems: a gem summon is refused with the error dialog.
     while (player::PlayerCurrency::HardCurrency() &&
            player::PlayerCurrency::HardCurrency()->Amount() >= 100) {
-        ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0"), "");
+        ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0"), "");
         if (Find("Overlay/MessageDialog")->ActiveSelf()) break;
         ASSERT_EQ(Ui().Click("Overlay/RewardItemsDialog/Card/Buttons/Ok"), "");
     }
     ASSERT_EQ(Run(R"(
-click Canvas/Body/Shop/LootBoxes/List/BOX_STARFALL/Pack0
+click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0
 wait 1
 expect-active Overlay/MessageDialog true
 expect-text Overlay/MessageDialog/Card/Title Error
@@ -530,14 +611,15 @@ expect-text Overlay/MessageDialog/Card/Title Error
               "");
 }
 
-// The two list commands refuse a line they cannot run before anything runs.
+// The list commands refuse a line they cannot run before anything runs.
 TEST(ManageScriptCommands, MalformedListLinesStopTheScriptBeforeItRuns) {
     engine::World world;
     frontend::UiDriver ui(world);
     frontend::ScriptDriver driver(ui, {});
     for (const char* line : {"click-nth Canvas/List", "click-nth Canvas/List -1",
                              "click-nth Canvas/List 1.5", "expect-count Canvas/List two",
-                             "expect-count", "expect-count Canvas/List 2 3"}) {
+                             "expect-count", "expect-count Canvas/List 2 3", "click-item",
+                             "click-item AERIN -1", "click-item AERIN 1 2"}) {
         std::istringstream in(line);
         std::ostringstream out;
         EXPECT_EQ(driver.Run(in, "script", out), 2) << line;

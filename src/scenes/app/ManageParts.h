@@ -12,7 +12,8 @@
 //   Body/EquipSlots/{Hero/{Info,Slots/<POSITION>/Item/ItemCard},Owned/Items/Viewport/Content}
 //   Body/Formation/{Toggles,Panels/Formations/<formation>/Slots/Slot<n>/Item/ItemCard,
 //                   Characters/Grid/Viewport/Content}
-//   Body/Shop/{LootBoxes/List/<box>/Pack<n>,Packages/List/Viewport/Content,RewardVideo/Watch}
+//   Body/Shop/{LootBoxes/List/Viewport/Content/<box>/Pack<n>,Packages/List/Viewport/Content,
+//              RewardVideo/Watch}
 //   Body/Stages/{Chapters/<chapter>,Stages/Chapter<chapter>/<stage>}
 //   Body/Preparation/{Stage,Team,Helpers/{List/Viewport/Content,Start}}
 //   Body/Friends/{Friends,Requests,Players}/List/Viewport/Content

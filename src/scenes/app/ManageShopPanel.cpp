@@ -4,6 +4,8 @@
 #include "battle/ads/UIRewardVideo.h"
 #include "localisation/LanguageManager.h"
 #include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/RectMask.h"
+#include "engine/widgets/ScrollRect.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
@@ -108,6 +110,31 @@ Prefab LootBoxCard() {
                 }
             }};
 }
+
+// The boxes side by side in a row that scrolls sideways: a pack with more boxes than the card is
+// wide keeps every card whole, to be reached by a drag. Returns the row (the list's container);
+// `scroll` is the scroll view.
+GameObject* LootBoxRow(GameObject* card, GameObject*& scroll) {
+    scroll = WidgetFactory::Object(card, "List");
+    RectOf(scroll)->Stretch(10, 10, 10, 44);
+    auto* view = scroll->AddComponent<ScrollRect>();
+    view->SetHorizontal(true);
+    view->SetVertical(false);
+    GameObject* viewport = WidgetFactory::Object(scroll, "Viewport");
+    RectOf(viewport)->Stretch(0, 0, 0, 0);
+    viewport->AddComponent<RectMask>();
+    GameObject* row = WidgetFactory::Object(viewport, "Content");
+    RectTransform* rect = RectOf(row);
+    rect->SetAnchors({0, 0}, {0, 1});
+    rect->SetPivot({0, 0.5f});
+    rect->SetSizeDelta({0, 0});
+    auto* layout = WidgetFactory::Row(row, 16, 4);
+    layout->SetChildAlignment(TextAnchor::MiddleLeft);
+    layout->SetFitContent(true);
+    view->SetViewport(RectOf(viewport));
+    view->SetContent(rect);
+    return row;
+}
 }  // namespace
 
 void BuildShopPanel(ManageContext& context) {
@@ -121,10 +148,9 @@ void BuildShopPanel(ManageContext& context) {
                           {{0, 0}, {0.64f, 1}, {0, 0}, {-6, 0}});
     CardHeading(boxesCard, SceneTexts::LOOT_BOXES, "Summon");
     auto* boxes = boxesCard->AddComponent<screens::UILootBoxManager>();
-    GameObject* boxRow = WidgetFactory::Object(boxesCard, "List");
-    RectOf(boxRow)->Stretch(10, 10, 10, 44);
-    WidgetFactory::Row(boxRow, 16, 4)->SetChildAlignment(TextAnchor::MiddleCenter);
-    auto* boxList = boxRow->AddComponent<screens::UILootBoxList>();
+    GameObject* boxScroll = nullptr;
+    GameObject* boxRow = LootBoxRow(boxesCard, boxScroll);
+    auto* boxList = boxScroll->AddComponent<screens::UILootBoxList>();
     boxList->itemTemplate = LootBoxCard();
     boxList->container = boxRow;
     boxes->uiLootBoxList = boxList;

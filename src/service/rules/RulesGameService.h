@@ -56,6 +56,15 @@ public:
     bool AddItems(const std::string& playerId, const std::string& dataId, int amount,
                   Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
 
+    // The maker's grants (`vantorra play --maker`): currency and items for trying a content pack
+    // out, outside every rule (no price; currency up to the largest amount, items up to
+    // kMakerMaxItemGrant at a time, as each unstackable one is a record). Nothing a player
+    // reaches calls them. "" when granted, else why not.
+    static constexpr int kMakerMaxItemGrant = 1000;
+    std::string MakerGrantCurrency(const std::string& playerId, const std::string& currencyId,
+                                   int64_t amount);
+    std::string MakerGrantItem(const std::string& playerId, const std::string& dataId, int amount);
+
 protected:
     explicit RulesGameService(RuleVariant variant) : variant_(variant) {}
 

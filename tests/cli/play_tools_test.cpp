@@ -1,0 +1,320 @@
+// The content maker's tools of `vantorra play`: the pack watcher swaps a good save into the
+// running game (keeping the player's data) and keeps the old content on a broken one, showing its
+// errors; the maker's mode opens every stage, grants by script and leaves the player's data
+// directory alone.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/GameInstance.h"
+#include "cli/ContentWatcher.h"
+#include "cli/MakerMode.h"
+#include "data/GameDatabase.h"
+#include "data/loader/ContentLoader.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "engine/widgets/Input.h"
+#include "engine/widgets/Screen.h"
+#include "frontend/HeadlessRunner.h"
+#include "frontend/ScriptDriver.h"
+#include "player/Player.h"
+#include "player/PlayerCurrency.h"
+#include "player/PlayerItem.h"
+#include "player/PlayerTables.h"
+#include "scenes/app/GameScenes.h"
+#include "service/rules/RulesGameService.h"
+
+namespace vantorra::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::trunc) << text;
+    // Saves within one tick of the file system's clock would look unchanged.
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+}
+
+constexpr const char* kNewGuest = R"(
+wait 2
+click Canvas/ClickStart
+wait 1
+click Canvas/LoginDialog/Guest
+wait 1
+type Overlay/InputDialog/Card/Input Maker
+click Overlay/InputDialog/Card/Buttons/Ok
+wait 3
+)";
+
+// A copy of the shipped pack, and the game on it in a headless world with a guest logged in.
+class PlayToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("vantorra-play-tools-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_ / "data");
+        fs::copy(VANTORRA_SOURCE_DIR "/content/default", directory_ / "pack",
+                 fs::copy_options::recursive);
+        engine::Input::Reset();
+        engine::Device::SetDataDirectory(directory_ / "data");
+        EndProcess();
+        engine::Settings::Open(directory_ / "data" / "settings.json");
+    }
+    void TearDown() override {
+        runner_.reset();
+        world_.reset();
+        EndProcess();
+        engine::Input::Reset();
+        fs::remove_all(directory_);
+    }
+    static void EndProcess() {
+        app::GameInstance::ResetProcessState();
+        player::ClearAllPlayerData();
+        engine::Settings::Close();
+    }
+
+    void StartGame(bool maker) {
+        auto content = data::loader::LoadContentPack(directory_ / "pack");
+        ASSERT_TRUE(content.Ok());
+        scenes::GameOptions options;
+        options.database = std::move(content.database);
+        if (maker) OpenEveryStage(*options.database);
+        options.configureService = [](service::BaseGameService& service) {
+            if (auto* rules = dynamic_cast<service::RulesGameService*>(&service))
+                rules->SetPasswordCost(service::PasswordCost::Minimum());
+        };
+        world_ = std::make_unique<engine::World>();
+        scenes::RegisterGameScenes(*world_, options);
+        runner_ = std::make_unique<frontend::HeadlessRunner>(*world_, 1280, 720);
+        engine::Screen::SetSize(1280, 720);
+        world_->LoadScene(scenes::kFirstScene);
+        if (maker) AddMakerBanner(*world_);
+        ASSERT_EQ(Run(kNewGuest), "");
+    }
+
+    std::string Run(const std::string& script) {
+        frontend::ScriptDriver driver(runner_->Driver(), {});
+        AddMakerCommands(driver);
+        std::istringstream in(script);
+        std::ostringstream out;
+        driver.Run(in, "script", out);
+        return out.str();
+    }
+    fs::path Pack(const char* file) const { return directory_ / "pack" / file; }
+
+    engine::ScopedLogCapture quiet_;
+    fs::path directory_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<frontend::HeadlessRunner> runner_;
+};
+
+TEST_F(PlayToolsTest, AGoodSaveIsSwappedInAndABrokenOneKeepsTheOldContentWithItsErrors) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(false));
+    ContentWatcher* watcher = ContentWatcher::Add(*world_, directory_ / "pack",
+                                                  PackLoader(directory_ / "pack"));
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"), "");
+    const std::string title = "Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Title";
+    ASSERT_EQ(Run("expect-text " + title + " \"Tavern Recruits\"\n"), "");
+    const auto player = player::Player::CurrentPlayer();
+    ASSERT_NE(player, nullptr);
+    const size_t owned = player::PlayerItem::DataMap().Size();
+    const data::GameDatabase* before = data::GameDatabase::Current();
+
+    // Nothing saved: one look a second finds nothing to do.
+    ASSERT_EQ(Run("wait 1.5s\n"), "");
+    EXPECT_EQ(watcher->Reloads(), 0);
+
+    // A good save: within a second the shop shows the new title, the player is the same.
+    const std::string boxes = ReadFile(Pack("lootboxes.json"));
+    std::string renamed = boxes;
+    renamed.replace(renamed.find("Tavern Recruits"), 15, "Tavern Regulars");
+    WriteFile(Pack("lootboxes.json"), renamed);
+    ASSERT_EQ(Run("wait 1.1s\nwait 3\n"), "");
+    EXPECT_EQ(watcher->Reloads(), 1);
+    EXPECT_EQ(Run("expect-active Canvas/Body/Shop true\n"), "") << "back on the open tab";
+    EXPECT_NE(data::GameDatabase::Current(), before);
+    EXPECT_EQ(Run("expect-text " + title + " \"Tavern Regulars\"\n"), "");
+    EXPECT_EQ(world_->ActiveSceneName(), scenes::kManageScene);
+    EXPECT_EQ(player::Player::CurrentPlayer(), player);
+    EXPECT_EQ(player::PlayerItem::DataMap().Size(), owned);
+    EXPECT_EQ(Run("expect-active Watcher/Errors false\n"), "");
+
+    // A broken save: the content stays, the errors show and name the file.
+    const data::GameDatabase* good = data::GameDatabase::Current();
+    WriteFile(Pack("lootboxes.json"), "{ \"lootBoxes\": [ { \"id\": ");
+    watcher->CheckNow();
+    EXPECT_EQ(watcher->Refused(), 1);
+    EXPECT_EQ(data::GameDatabase::Current(), good);
+    ASSERT_EQ(Run("wait 1\nexpect-active Watcher/Errors true\n"
+                  "expect-text " + title + " \"Tavern Regulars\"\n"),
+              "");
+    std::string shown;
+    ASSERT_TRUE(frontend::UiDriver::ReadText(*world_->FindByPath("Watcher/Errors/Text"), shown));
+    EXPECT_NE(shown.find("lootboxes.json"), std::string::npos) << shown;
+    EXPECT_EQ(player::PlayerItem::DataMap().Size(), owned);
+
+    // Mended: the errors go and the mended content comes in.
+    WriteFile(Pack("lootboxes.json"), boxes);
+    watcher->CheckNow();
+    EXPECT_EQ(watcher->Reloads(), 2);
+    ASSERT_EQ(Run("wait 2\nexpect-active Watcher/Errors false\nclick Canvas/Nav/Shop\nwait 2\n"
+                  "expect-text " + title + " \"Tavern Recruits\"\n"),
+              "");
+}
+
+TEST_F(PlayToolsTest, TheMakersCommandsGrantOpenEveryStageAndMoveTheClock) {
+    ASSERT_NO_FATAL_FAILURE(StartGame(true));
+    const int gems = player::PlayerCurrency::HardCurrency()->Amount();
+    size_t aerins = 0;
+    for (const auto& [id, item] : player::PlayerItem::DataMap()) aerins += item->DataId() == "AERIN";
+    const int64_t clock = engine::Device::NowTicks();
+    ASSERT_EQ(Run(std::string("expect-text Maker/Banner/Text \"") + kMakerBannerText + "\"\n" +
+                  "grant GEM 1000\ngrant-item AERIN 2\nadvance-clock 10m\n"
+                  "click Canvas/Nav/Heroes\nwait 2\nclick-item AERIN " +
+                  std::to_string(aerins + 1) + "\nclick Canvas/Nav/Stages\nwait 1\n"
+                  "expect-active Canvas/Body/Stages/Stages/Chapter1/STAGE_1_2/Lock false\n"
+                  "expect-active Canvas/Body/Stages/Chapters/3/Lock false\n"),
+              "");
+    EXPECT_EQ(player::PlayerCurrency::HardCurrency()->Amount(), gems + 1000);
+    EXPECT_GE(engine::Device::NowTicks() - clock, 600 * engine::kTicksPerSecond);
+
+    // Refused before anything runs, or when run, with the reason.
+    for (const char* line : {"grant GEM", "grant GEM 0", "grant GEM lots", "grant-item",
+                             "grant-item AERIN 0", "grant-item AERIN 1001", "advance-clock", "advance-clock 10x",
+                             "advance-clock 400d"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(Run(line).find("script:1:"), std::string::npos);
+    }
+    EXPECT_NE(Run("grant SHELLS 5").find("there is no currency \"SHELLS\""), std::string::npos);
+    EXPECT_NE(Run("grant-item NOBODY").find("there is no item \"NOBODY\""), std::string::npos);
+    EXPECT_EQ(player::PlayerCurrency::HardCurrency()->Amount(), gems + 1000);
+}
+
+TEST(MakerDataDirectory, SitsBesideTheGivenOne) {
+    EXPECT_EQ(MakerDataDirectory("/home/a/.local/share/vantorra"),
+              fs::path("/home/a/.local/share/vantorra-maker"));
+    EXPECT_EQ(MakerDataDirectory("/home/a/.local/share/vantorra/"),
+              fs::path("/home/a/.local/share/vantorra-maker"));
+}
+
+// The binary as a maker runs it: with no --data-dir, nothing is written to the player's data
+// directory; with one, that one is used.
+TEST(MakerModeBinary, LeavesThePlayersDataDirectoryUntouched) {
+    const fs::path root = fs::temp_directory_path() /
+                          ("vantorra-maker-binary-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "xdg");
+    {
+        std::ofstream script(root / "run.script");
+        script << kNewGuest << "grant GEM 5\ngrant-item AERIN\n";
+    }
+    auto run = [&](const std::string& extra) {
+        const std::string command = "XDG_DATA_HOME=\"" + (root / "xdg").string() + "\" \"" +
+                                    VANTORRA_BINARY + "\" " + extra +
+                                    " play --headless --maker --content \"" VANTORRA_SOURCE_DIR
+                                    "/content/default\" --script \"" +
+                                    (root / "run.script").string() + "\" >\"" +
+                                    (root / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(""), 0) << ReadFile(root / "out.txt");
+    EXPECT_FALSE(fs::exists(root / "xdg" / "vantorra")) << "the player's directory was made";
+    EXPECT_TRUE(fs::exists(root / "xdg" / "vantorra-maker" / "QelmarDb.sqlite3"));
+    EXPECT_NE(ReadFile(root / "out.txt").find("vantorra-maker"), std::string::npos);
+
+    ASSERT_EQ(run("--data-dir \"" + (root / "given").string() + "\""), 0)
+        << ReadFile(root / "out.txt");
+    EXPECT_TRUE(fs::exists(root / "given" / "QelmarDb.sqlite3"));
+    EXPECT_FALSE(fs::exists(root / "xdg" / "vantorra"));
+    fs::remove_all(root);
+}
+
+// --list-paths walks from the login to a battle and names each path's scene.
+TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
+    const fs::path out = fs::temp_directory_path() /
+                         ("vantorra-list-paths-test-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = std::string("\"") + VANTORRA_BINARY +
+                                "\" play --list-paths --content \"" VANTORRA_SOURCE_DIR
+                                "/content/default\" >\"" + out.string() + "\" 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string paths = ReadFile(out);
+    fs::remove(out);
+    for (const char* line : {"LoginScene\tCanvas/ClickStart\n", "ManageScene\tCanvas/Nav/Shop\n",
+                             "BattleScene\tPlayerFormation/Slot0\n"}) {
+        EXPECT_NE(paths.find(line), std::string::npos) << line;
+    }
+}
+
+// `vantorra preview` on the shipped pack: an item's numbers at a level and after an evolution, a
+// stage's foes with their power and its drop chances, and clear refusals.
+TEST(PreviewBinary, ShowsAnItemAndAStageAndRefusesWhatIsNotThere) {
+    const fs::path out = fs::temp_directory_path() /
+                         ("vantorra-preview-test-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    auto run = [&](const std::string& arguments, std::string& text) {
+        const std::string command = std::string("\"") + VANTORRA_BINARY +
+                                    "\" preview --content \"" VANTORRA_SOURCE_DIR
+                                    "/content/default\" " + arguments + " >\"" +
+                                    (out / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        text = ReadFile(out / "out.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string text;
+    ASSERT_EQ(run("--item AERIN --level 10 --screenshot \"" + (out / "aerin.png").string() + "\"",
+                  text),
+              0)
+        << text;
+    for (const char* line : {"AERIN \"Aerin Brightshield\": CharacterItem, tier COMMON, level 10 of 20",
+                             "Power: ", "shield_bash \"Shield Bash\": cooldown", "Sell price: ",
+                             "Level-up price: ", "Evolves into AERIN_DAWN"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_GT(fs::file_size(out / "aerin.png"), 1000u);
+    ASSERT_EQ(run("--item AERIN --evolve 1", text), 0) << text;
+    EXPECT_EQ(text.rfind("AERIN_DAWN ", 0), 0u) << text;
+
+    ASSERT_EQ(run("--stage STAGE_1_2", text), 0) << text;
+    for (const char* line : {"Wave 1:", "GOBLIN \"Bog Goblin\" level 2, power ", "% of draws",
+                             "Drops:", "IRON_SWORD \"Iron Sword\": 20%", "Opens: STAGE_1_3"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+
+    struct Case {
+        const char* arguments;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--item NOPE", 1, "There is no item \"NOPE\""},
+                          Case{"--stage NOPE", 1, "There is no stage \"NOPE\""},
+                          Case{"--item AERIN --evolve 9", 1, "does not evolve"},
+                          Case{"--item AERIN --level 0", 2, "--level must be 1 or more"},
+                          Case{"--item AERIN --stage STAGE_1_1", 2, "one of them"},
+                          Case{"", 2, "one of them"}}) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments, text), c.code) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    }
+    fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace vantorra::cli
