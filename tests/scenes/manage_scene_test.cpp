@@ -470,7 +470,8 @@ TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
 // More loot boxes than the card is wide: the row scrolls sideways, every card can be brought
 // whole into view (and bought from), on a window and on a phone.
 TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
-    prepareContent_ = [](data::GameDatabase& db) {
+    size_t boxes = 0;
+    prepareContent_ = [&boxes](data::GameDatabase& db) {
         const data::LootBox* model = db.lootBoxes.at(1);
         for (const char* id : {"BOX_THIRD", "BOX_FOURTH"}) {
             auto* box = db.Create<data::LootBox>(id);
@@ -482,6 +483,7 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
             db.lootBoxes.push_back(box);
         }
         db.Setup();
+        boxes = db.lootBoxes.size();
     };
     ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
     const std::string row = "Canvas/Body/Shop/LootBoxes/List";
@@ -489,7 +491,7 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         engine::Screen::SetSize(width, height);
         ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Shop\nwait 2\n"
-                      "expect-count " + row + "/Viewport/Content 4\n"),
+                      "expect-count " + row + "/Viewport/Content " + std::to_string(boxes) + "\n"),
                   "");
         engine::Canvas::UpdateLayouts(*world_);
         const engine::Rect view = engine::RectOf(Find(row + "/Viewport"))->ScreenRect();
