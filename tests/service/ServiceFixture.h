@@ -123,7 +123,7 @@ struct Answer {
     bool Ok() const { return answered && error.empty() && result != nullptr; }
 };
 
-enum class Backend { Sql, DocumentStore };
+using Backend = support::Store;
 
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sql ? "Sql" : "DocumentStore";
@@ -161,15 +161,7 @@ public:
 
     void OpenService() {
         CloseService();
-        GameObject* object = world_.CreateObject("Service");
-        if (GetParam() == Backend::Sql) {
-            service_ = object->AddComponent<SQLiteGameService>((directory_ / "QelmarDb.sqlite3").string());
-        } else {
-            engine::DocStoreOptions options;
-            options.durable = false;  // commits need not reach the disk in a test
-            service_ = object->AddComponent<DocumentStoreGameService>((directory_ / "QelmarDb.db").string(), options);
-        }
-        service_->SetPasswordCost(PasswordCost::Minimum());
+        service_ = support::OpenStore(world_, directory_, GetParam());
     }
 
     bool IsSql() const { return GetParam() == Backend::Sql; }

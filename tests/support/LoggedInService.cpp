@@ -26,23 +26,30 @@ std::filesystem::path FreshDirectory(const std::string& tag) {
     return directory;
 }
 
+service::RulesGameService* OpenStore(engine::World& world, const std::filesystem::path& directory,
+                                     Store store, const service::SqliteOptions& sqlite) {
+    engine::GameObject* object = world.CreateObject("Service");
+    service::RulesGameService* opened = nullptr;
+    if (store == Store::Sql) {
+        opened = object->AddComponent<service::SQLiteGameService>(
+            (directory / "QelmarDb.sqlite3").string(), sqlite);
+    } else {
+        engine::DocStoreOptions options;
+        options.durable = false;  // commits need not reach the disk in a test or a bench
+        opened = object->AddComponent<service::DocumentStoreGameService>(
+            (directory / "QelmarDb.db").string(), options);
+    }
+    opened->SetPasswordCost(service::PasswordCost::Minimum());
+    return opened;
+}
+
 std::string LoggedInService::Open(engine::World& world, const std::string& tag,
                                   const LoggedInOptions& options) {
     directory = FreshDirectory(tag);
     engine::Settings::Open(directory / "settings.json");
     player::ClearAllPlayerData();
-    engine::GameObject* object = world.CreateObject("Service");
-    if (options.store == Store::Sql) {
-        service = object->AddComponent<service::SQLiteGameService>(
-            (directory / "QelmarDb.sqlite3").string(), options.sqlite);
-    } else {
-        engine::DocStoreOptions store;
-        store.durable = false;  // nothing here needs to outlive a crash
-        service = object->AddComponent<service::DocumentStoreGameService>(
-            (directory / "QelmarDb.db").string(), store);
-    }
-    world.DontDestroyOnLoad(object);
-    service->SetPasswordCost(service::PasswordCost::Minimum());
+    service = OpenStore(world, directory, options.store, options.sqlite);
+    world.DontDestroyOnLoad(service->Owner());
     service::BaseGameService::SetCurrent(service);
 
     using Routing = app::ServiceResultRouting;

@@ -20,7 +20,7 @@ class RulesGameService;
 
 namespace vantorra::support {
 
-enum class Store { Sql, Document };
+enum class Store { Sql, DocumentStore };
 
 struct LoggedInOptions {
     Store store = Store::Sql;
@@ -31,6 +31,12 @@ struct LoggedInOptions {
 // A fresh directory of its own under the temp directory, named after `tag` and the process (so
 // that programs running side by side never share one), emptied if it was there.
 std::filesystem::path FreshDirectory(const std::string& tag);
+
+// The store `store` over its file in `directory` (QelmarDb.sqlite3 or QelmarDb.db), as the
+// object "Service" of `world`, hashing passwords at the cheapest cost. Not yet current, nobody
+// logged in.
+service::RulesGameService* OpenStore(engine::World& world, const std::filesystem::path& directory,
+                                     Store store, const service::SqliteOptions& sqlite = {});
 
 class LoggedInService {
 public:
