@@ -2,37 +2,31 @@
 // service (stamina spent, the win or loss reported). Counters: battles per second of real time
 // and game seconds simulated per real second, at the headless frame time of 1/30 s and at double
 // speed. Goals: 100 battles per second and 1,000 game seconds per real second on one core.
-// Stages: a synthetic three-wave stage, five heroes against five foes a wave; and the shipped
+// Stages: the test pack's three-wave stage, five heroes against five foes a wave; and the shipped
 // content read through the content loader: its stage 1-4, and a three-wave stage of five shipped
 // foes a wave against five shipped heroes (the pack has no stage that large).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
-#include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
-#include "data/ItemTier.h"
-#include "data/Skill.h"
 #include "data/Stage.h"
 #include "data/loader/ContentDirectory.h"
 #include "data/loader/ContentLoader.h"
-#include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
-#include "player/Player.h"
 #include "player/PlayerTables.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/battle/HeadlessBattle.h"
-#include "service/sqlstore/SQLiteGameService.h"
+#include "service/BaseGameService.h"
+#include "support/LoggedInService.h"
+#include "support/TestPack.h"
 
 namespace {
 
@@ -42,101 +36,31 @@ data::Int32Attribute Curve(int from, int to) {
     return data::Int32Attribute{{from, to, 1}};
 }
 
+// The bench's part of the test pack (bench.json), with the bench's own game-wide rules over the
+// pack's: stamina that does not run out, a little chance of critical hits and blocks, and a
+// varying attack. Only its own heroes and stage are kept, so that the scene registers no more
+// templates than the stage needs.
 struct BenchContent {
-    data::GameDatabase db;
-    data::Stage* stage = nullptr;
+    std::unique_ptr<data::GameDatabase> db = support::LoadTestPack();
+    data::Stage* stage = support::Edit<data::Stage>(*db, "BENCH_STAGE");
 
     BenchContent() {
-        auto* tier = db.Create<data::ItemTier>("T");
-        tier->maxLevel = 10;
-        tier->expTable = Curve(100, 1000);
-        auto* slash = db.Create<data::AttackAnimationData>("slash");
-        slash->animationActionState = 1;
-        slash->animationDuration = 0.8f;
-        slash->hitDuration = 0.4f;
-        slash->SetHitDurationRate();
-        auto* shoot = db.Create<data::AttackAnimationData>("shoot");
-        shoot->animationActionState = 2;
-        shoot->animationDuration = 0.9f;
-        shoot->hitDuration = 0.5f;
-        shoot->SetHitDurationRate();
-        shoot->isRangeAttack = true;
-        shoot->damage = data::AssetRef{"arrow"};
-        auto* cast = db.Create<data::SkillCastAnimationData>("cast");
-        cast->animationDuration = 0.6f;
-        cast->castEffects.bodyEffect = data::AssetRef{"glow"};
-
-        auto* volley = db.Create<data::Skill>("volley");
-        volley->usageScope = data::SkillUsageScope::Enemy;
-        volley->coolDownTurns = 2;
-        volley->attacks = {data::SkillAttack{data::AttackScope::SelectedAndTwoRandomTargets, shoot,
-                                             data::SkillAttackDamage{0, 0, 0.8f, 0, 0, 0, 1}}};
-        auto* mend = db.Create<data::Skill>("mend");
-        mend->usageScope = data::SkillUsageScope::Self;
-        mend->coolDownTurns = 3;
-        mend->castAnimation = cast;
-        data::SkillBuff regen;
-        regen.buffScope = data::BuffScope::AllAllies;
-        regen.applyChance = 1;
-        regen.applyTurns = 2;
-        regen.pAtkHealRate = 0.5f;
-        regen.buffEffects.bodyEffect = data::AssetRef{"glow"};
-        mend->buffs = {regen};
-        auto* venom = db.Create<data::Skill>("venom");
-        venom->usageScope = data::SkillUsageScope::Enemy;
-        venom->coolDownTurns = 2;
-        data::SkillBuff poison;
-        poison.buffScope = data::BuffScope::SelectedTarget;
-        poison.applyChance = 0.8f;
-        poison.applyTurns = 2;
-        poison.pAtkHealRate = -0.3f;
-        venom->buffs = {poison};
-        venom->attacks = {data::SkillAttack{data::AttackScope::SelectedTarget, slash,
-                                            data::SkillAttackDamage{5, 0, 1, 0, 0, 0, 1}}};
-
-        auto hero = [&](const char* id, int hp, int atk, int spd, bool ranged,
-                        std::vector<const data::BaseSkill*> skills) {
-            auto* character = db.Create<data::CharacterItem>(id);
-            character->itemTier = tier;
-            character->model = data::AssetRef{std::string("model_") + id};
-            character->attributes.hp = Curve(hp, hp * 5);
-            character->attributes.pAtk = Curve(atk, atk * 5);
-            character->attributes.pDef = Curve(atk / 3, atk);
-            character->attributes.spd = Curve(spd, spd * 2);
-            character->attributes.eva = Curve(10, 30);
-            character->attributes.acc = Curve(100, 200);
-            character->attackAnimations = {ranged ? shoot : slash};
-            character->skills = std::move(skills);
-            db.items.push_back(character);
-            return character;
-        };
-        std::vector<const data::CharacterItem*> party = {
-            hero("KNIGHT", 600, 40, 14, false, {}), hero("ARCHER", 380, 45, 20, true, {volley}),
-            hero("PRIEST", 400, 30, 16, true, {mend}), hero("ROGUE", 420, 42, 24, false, {venom}),
-            hero("BRAWLER", 520, 48, 15, false, {})};
-        const data::CharacterItem* goblin = hero("GOBLIN", 150, 26, 15, false, {});
-        const data::CharacterItem* slinger = hero("SLINGER", 110, 24, 18, true, {});
-        stage = db.Create<data::Stage>("BENCH_STAGE");
-        stage->requireStamina = 1;
-        stage->rewardPlayerExp = 10;
-        stage->rewardCharacterExp = 50;
-        for (int wave = 0; wave < 3; ++wave) {
-            data::StageWave w;
-            for (int i = 0; i < 5; ++i) w.foes.push_back({i % 2 == 0 ? goblin : slinger, 1 + wave});
-            stage->waves.push_back(w);
-        }
-        db.stages = {stage};
-        db.unlockStages = {stage};
-        db.startCharacters = party;
-        db.stageFormations = {data::Formation{"F1"}};
-        db.stageStamina.maxAmountTable = Curve(1000000, 1000000);
-        db.characterBaseAttributes.critChance = 0.05f;
-        db.characterBaseAttributes.critDamageRate = 1.5f;
-        db.characterBaseAttributes.blockChance = 0.05f;
-        db.characterBaseAttributes.blockDamageRate = 2;
-        db.minAtkVaryRate = -0.1f;
-        db.maxAtkVaryRate = 0.1f;
-        db.Setup();
+        auto hero = [this](const char* id) { return support::Edit<data::CharacterItem>(*db, id); };
+        db->startCharacters = {hero("BENCH_KNIGHT"), hero("BENCH_ARCHER"), hero("BENCH_PRIEST"),
+                               hero("BENCH_ROGUE"), hero("BENCH_BRAWLER")};
+        db->items.assign(db->startCharacters.begin(), db->startCharacters.end());
+        db->items.push_back(hero("BENCH_GOBLIN"));
+        db->items.push_back(hero("BENCH_SLINGER"));
+        db->stages = {stage};
+        db->unlockStages = {stage};
+        db->stageStamina.maxAmountTable = Curve(1000000, 1000000);
+        db->characterBaseAttributes.critChance = 0.05f;
+        db->characterBaseAttributes.critDamageRate = 1.5f;
+        db->characterBaseAttributes.blockChance = 0.05f;
+        db->characterBaseAttributes.blockDamageRate = 2;
+        db->minAtkVaryRate = -0.1f;
+        db->maxAtkVaryRate = 0.1f;
+        db->Setup();
     }
 };
 
@@ -145,31 +69,21 @@ void RunBattles(benchmark::State& state, const data::GameDatabase& database,
                 const data::BaseStage& stage) {
     const bool doubleSpeed = state.range(0) != 0;
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    const auto directory = std::filesystem::temp_directory_path() /
-                           ("vantorra-battle-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    engine::Settings::Open(directory / "settings.json");
     data::GameDatabase::SetCurrent(&database);
-    player::ClearAllPlayerData();
     double gameSeconds = 0;
     long long battles = 0, wins = 0, turns = 0;
+    support::LoggedInService logged;
     {
         engine::World world;
-        service::SqliteOptions options;
-        options.synchronous = service::SqliteSync::Normal;
-        auto* service = world.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory / "QelmarDb.sqlite3").string(), options);
-        world.DontDestroyOnLoad(service->Owner());
-        service::BaseGameService::SetCurrent(service);
-        service->GuestLogin("bench", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service->GetItemList(
-            [](auto r) { app::ServiceResultRouting::OnGameServiceItemListResult(*r); });
-        service->GetFormationList(
-            [](auto r) { app::ServiceResultRouting::OnGameServiceFormationListResult(*r); });
+        support::LoggedInOptions options;
+        options.sqlite.synchronous = service::SqliteSync::Normal;
+        options.deviceId = "bench";
+        if (const std::string error = logged.Open(world, "battle-bench", options); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            logged.Close();
+            data::GameDatabase::SetCurrent(nullptr);
+            return;
+        }
         scenes::RegisterBattleScene(world, scenes::BattleViews::Left);
         uint32_t seed = 1;
         for (auto _ : state) {
@@ -199,15 +113,13 @@ void RunBattles(benchmark::State& state, const data::GameDatabase& database,
     state.counters["win_rate"] =
         battles > 0 ? static_cast<double>(wins) / static_cast<double>(battles) : 0;
     battle::BaseGamePlayManager::ResetRun();
-    player::ClearAllPlayerData();
+    logged.Close();
     data::GameDatabase::SetCurrent(nullptr);
-    engine::Settings::Close();
-    std::filesystem::remove_all(directory);
 }
 
 void WholeBattles(benchmark::State& state) {
     BenchContent content;
-    RunBattles(state, content.db, *content.stage);
+    RunBattles(state, *content.db, *content.stage);
 }
 BENCHMARK(WholeBattles)
     ->Arg(0)

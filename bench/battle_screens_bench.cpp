@@ -4,142 +4,72 @@
 // the update, under 16 ms for the render.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "battle/GamePlayManager.h"
-#include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
-#include "data/ItemTier.h"
-#include "data/Skill.h"
 #include "data/Stage.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/Screen.h"
 #include "engine/widgets/WorldDrawing.h"
 #include "frontend/OffscreenTarget.h"
-#include "player/Player.h"
-#include "player/PlayerTables.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
-#include "service/sqlstore/SQLiteGameService.h"
+#include "service/BaseGameService.h"
+#include "support/LoggedInService.h"
+#include "support/TestPack.h"
 
 namespace {
 
 using namespace vantorra;
 
-data::Int32Attribute Curve(int from, int to) { return data::Int32Attribute{{from, to, 1}}; }
-
-// Long battles (much hp, little attack) so a measured frame is nearly always mid-battle.
+// The frame bench's part of the test pack (frame.json): long battles (much hp, little attack)
+// on scenery, so a measured frame is nearly always mid-battle; half of each side shoots bolts,
+// so projectiles are in the air. Only its own heroes and stage are kept, and stamina does not
+// run out.
 struct FrameContent {
-    data::GameDatabase db;
-    data::Stage* stage = db.Create<data::Stage>("FRAME_STAGE");
-    data::EnvironmentData environment;
+    std::unique_ptr<data::GameDatabase> db = support::LoadTestPack();
+    data::Stage* stage = support::Edit<data::Stage>(*db, "FRAME_STAGE");
 
     FrameContent() {
-        auto* tier = db.Create<data::ItemTier>("T");
-        tier->maxLevel = 10;
-        tier->expTable = Curve(100, 1000);
-        auto* slash = db.Create<data::AttackAnimationData>("slash");
-        slash->animationActionState = 1;
-        slash->animationDuration = 0.8f;
-        slash->hitDuration = 0.4f;
-        slash->SetHitDurationRate();
-        // Half the side shoots bolts, so projectiles are in the air.
-        auto* bolt = db.Create<data::AttackAnimationData>("bolt");
-        bolt->animationActionState = 4;
-        bolt->animationDuration = 0.8f;
-        bolt->hitDuration = 0.4f;
-        bolt->SetHitDurationRate();
-        bolt->isRangeAttack = true;
-        bolt->damage = data::AssetRef{"projectile_bolt"};
-        auto* venom = db.Create<data::Skill>("venom");
-        venom->usageScope = data::SkillUsageScope::Enemy;
-        venom->coolDownTurns = 2;
-        data::SkillBuff poison;
-        poison.buffScope = data::BuffScope::SelectedTarget;
-        poison.applyChance = 1;
-        poison.applyTurns = 3;
-        poison.pAtkHealRate = -0.2f;
-        poison.buffEffects = {data::AssetRef{"fx_poison"}, data::AssetRef{"fx_circle_red"}};
-        venom->buffs = {poison};
-        venom->attacks = {data::SkillAttack{data::AttackScope::SelectedTarget, slash,
-                                            data::SkillAttackDamage{1, 0, 1, 0, 0, 0, 1}}};
-        int made = 0;
-        auto hero = [&](const std::string& id) {
-            auto* character = db.Create<data::CharacterItem>(id);
-            character->itemTier = tier;
-            character->model = data::AssetRef{"model_" + id};
-            character->attributes.hp = Curve(100000, 100000);
-            character->attributes.pAtk = Curve(30, 30);
-            character->attributes.spd = Curve(15, 15);
-            character->attributes.acc = Curve(100, 100);
-            character->attackAnimations = {made++ % 2 == 0 ? slash : bolt};
-            character->skills = {venom};
-            db.items.push_back(character);
-            return character;
-        };
-        std::vector<const data::CharacterItem*> party;
-        const char* models[] = {"model_knight", "model_archer", "model_priestess", "model_rogue",
-                                "model_mage_dark"};
+        db->startCharacters.clear();
         for (int i = 0; i < 5; ++i) {
-            auto* character = hero("HERO" + std::to_string(i));
-            character->model = data::AssetRef{models[i]};
-            party.push_back(character);
+            db->startCharacters.push_back(
+                support::Edit<data::CharacterItem>(*db, "FRAME_HERO" + std::to_string(i)));
         }
-        auto* foe = hero("FOE");
-        foe->model = data::AssetRef{"model_goblin"};
-        environment.id = "env_frame";
-        environment.environmentObjects = {{"tree_oak"}, {"fence_wood"}, {"hill_grass"}};
-        stage->environment = &environment;
-        stage->requireStamina = 1;
-        data::StageWave wave;
-        for (int i = 0; i < 5; ++i) wave.foes.push_back({foe, 1});
-        stage->waves = {wave};
-        db.stages = {stage};
-        db.unlockStages = {stage};
-        db.startCharacters = party;
-        db.stageFormations = {data::Formation{"F1"}};
-        db.stageStamina.maxAmountTable = Curve(1000000, 1000000);
-        db.Setup();
+        db->items.assign(db->startCharacters.begin(), db->startCharacters.end());
+        db->items.push_back(support::Edit<data::CharacterItem>(*db, "FRAME_FOE"));
+        db->stages = {stage};
+        db->unlockStages = {stage};
+        db->stageStamina.maxAmountTable = data::Int32Attribute{{1000000, 1000000, 1}};
+        db->characterBaseAttributes = {};
+        db->Setup();
     }
 };
 
 // A battle scene on auto play, run for a while so that texts, buffs and actions are on screen.
 struct RunningBattle {
-    std::filesystem::path directory = std::filesystem::temp_directory_path() /
-                                      ("vantorra-frame-bench-" + std::to_string(::getpid()));
     FrameContent content;
     std::unique_ptr<engine::World> world;
+    support::LoggedInService logged;
 
     RunningBattle() {
         engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-        engine::Settings::Open(directory / "settings.json");
         engine::Screen::SetSize(1280, 720);
-        data::GameDatabase::SetCurrent(&content.db);
-        player::ClearAllPlayerData();
+        data::GameDatabase::SetCurrent(content.db.get());
         world = std::make_unique<engine::World>();
-        auto* service = world->CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory / "QelmarDb.sqlite3").string());
-        world->DontDestroyOnLoad(service->Owner());
-        service::BaseGameService::SetCurrent(service);
-        service->GuestLogin("bench", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service->GetItemList(
-            [](auto r) { app::ServiceResultRouting::OnGameServiceItemListResult(*r); });
-        service->GetFormationList(
-            [](auto r) { app::ServiceResultRouting::OnGameServiceFormationListResult(*r); });
+        support::LoggedInOptions options;
+        options.deviceId = "bench";
+        if (const std::string error = logged.Open(*world, "frame-bench", options); !error.empty()) {
+            std::fprintf(stderr, "the guest login failed: %s\n", error.c_str());
+            std::exit(1);
+        }
         scenes::RegisterBattleScene(*world);
         battle::BaseGamePlayManager::SetRunSeed(1);
         battle::BaseGamePlayManager::SetForcedAutoPlay(true);
@@ -151,10 +81,8 @@ struct RunningBattle {
         world.reset();
         battle::BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
         battle::BaseGamePlayManager::ResetRun();
-        player::ClearAllPlayerData();
+        logged.Close();
         data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
-        std::filesystem::remove_all(directory);
     }
 };
 

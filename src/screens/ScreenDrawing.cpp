@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "localisation/TextFormat.h"
-#include "battle/BaseCharacterEntity.h"
-#include "battle/BattleAssets.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
 #include "data/PresentationRef.h"
 #include "engine/World.h"
 #include "player/PlayerItem.h"
+#include "screens/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/WidgetFactory.h"
 
@@ -103,16 +102,8 @@ engine::GameObject* ShowCharacterModel(engine::GameObject* container,
         picture->SetRaycastTarget(false);
         return picture->Owner();
     }
-    const battle::BattleAssets& assets = battle::BattleAssets::Of(container->GetWorld());
-    if (!character->model.Empty() && assets.Has(battle::AssetKind::Model, character->model.id)) {
-        engine::GameObject* figure =
-            assets.Find(battle::AssetKind::Model, character->model)->Instantiate(container);
-        figure->SetName(name);
-        // A copy, so that the shown character never changes the player's own record.
-        if (auto* entity = figure->GetComponent<battle::BaseCharacterEntity>())
-            entity->SetItem(item.Clone());
+    if (engine::GameObject* figure = ScreenServices::CharacterFigure(container, item, name))
         return figure;
-    }
     engine::Image* icon = ui::WidgetFactory::Icon(container, name, character->icon.glyph,
                                                   ui::Theme::Current().secondary);
     DrawIcon(icon, &character->icon);

@@ -29,8 +29,9 @@ void DrawItemPicture(engine::Image* image, const player::PlayerItem& item);
 std::string N0(double value);
 // Puts the hero into `container` (a widget): its whole portrait when the pack gives one that was
 // found; else its battle character, drawn as its sprite or figure and fitted to the widget, when
-// the scene has the battle's model templates; otherwise (a test, the gallery) its icon filling it. Answers the object made, named `name`, or nullptr for
-// an item that is not a hero.
+// the scene offers one (ScreenServices::characterFigure, filled where the battle's model templates
+// are); otherwise (a test, the gallery) its icon filling it. Answers the object made, named
+// `name`, or nullptr for an item that is not a hero.
 engine::GameObject* ShowCharacterModel(engine::GameObject* container,
                                        const player::PlayerItem& item, const std::string& name);
 inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {

@@ -63,4 +63,11 @@ void ScreenServices::Purchase(const std::string& productId) {
     if (Current().purchaseCallback) Current().purchaseCallback(false, "No store for " + productId);
 }
 
+engine::GameObject* ScreenServices::CharacterFigure(engine::GameObject* container,
+                                                    const player::PlayerItem& item,
+                                                    const std::string& name) {
+    if (!Current().characterFigure) return nullptr;
+    return Current().characterFigure(container, item, name);
+}
+
 }  // namespace vantorra::screens

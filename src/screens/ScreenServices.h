@@ -12,6 +12,9 @@
 namespace vantorra::data {
 class BaseStage;
 }
+namespace vantorra::engine {
+class GameObject;
+}
 namespace vantorra::player {
 class Player;
 class PlayerItem;
@@ -39,6 +42,12 @@ struct ScreenServices {
     // reported as a failed purchase.
     std::function<void(const std::string& productId)> purchase;
     std::function<void(bool success, const std::string& error)> purchaseCallback;
+    // Puts the hero's battle figure, named `name`, into `container`; filled by the layer that
+    // holds the battle's templates. Empty, or answering nullptr (no template for its model): the
+    // panel shows the hero's icon instead.
+    std::function<engine::GameObject*(engine::GameObject* container,
+                                      const player::PlayerItem& item, const std::string& name)>
+        characterFigure;
 
     // The process-wide slots.
     static ScreenServices& Current();
@@ -55,6 +64,9 @@ struct ScreenServices {
     static void ShowMessageDialog(const std::string& title, const std::string& text);
     static void StartStage(const data::BaseStage* stage, std::shared_ptr<player::Player> helper);
     static void Purchase(const std::string& productId);
+    static engine::GameObject* CharacterFigure(engine::GameObject* container,
+                                               const player::PlayerItem& item,
+                                               const std::string& name);
 };
 
 }  // namespace vantorra::screens

@@ -1,32 +1,26 @@
-// A small content pack made for the battle tests (two heroes, a foe, a few skills, a stage of
-// two waves), helpers that place characters into bare formations without the battle scene, and
-// the battle scene over a real service with a logged-in guest.
+// The battle tests' content from the test pack, helpers that place characters into bare
+// formations without the battle scene, and the battle scene over a real service with a logged-in
+// guest.
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleAssets.h"
 #include "battle/CharacterEntity.h"
 #include "battle/GamePlayFormation.h"
-#include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
-#include "data/ItemTier.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
 #include "player/Player.h"
 #include "player/PlayerItem.h"
@@ -34,6 +28,8 @@
 #include "scenes/battle/BattlePrefabs.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/sqlstore/SQLiteGameService.h"
+#include "support/LoggedInService.h"
+#include "support/TestPack.h"
 
 namespace vantorra::battle::testing {
 
@@ -49,83 +45,27 @@ inline data::Attributes Flat(float hp, float pAtk, float pDef, float spd, float 
     return a;
 }
 
+// The battle tests' part of the test pack (tests/support/pack/battle.json), read through the
+// content loader: two heroes, a foe, a hero without a model, a few skills, a stage of two waves.
+// Each holds its own copy, so a case may change what it needs.
 struct BattleContent {
-    data::GameDatabase db;
-    data::ItemTier* tier = db.Create<data::ItemTier>("T");
-    data::AttackAnimationData* slash = db.Create<data::AttackAnimationData>("slash");
-    data::AttackAnimationData* shoot = db.Create<data::AttackAnimationData>("shoot");
-    data::Skill* heal = db.Create<data::Skill>("heal");
-    data::Skill* venom = db.Create<data::Skill>("venom");
-    data::CharacterItem* knight = db.Create<data::CharacterItem>("KNIGHT");
-    data::CharacterItem* archer = db.Create<data::CharacterItem>("ARCHER");
-    data::CharacterItem* goblin = db.Create<data::CharacterItem>("GOBLIN");
-    data::CharacterItem* noModel = db.Create<data::CharacterItem>("NO_MODEL");
-    data::Stage* stage = db.Create<data::Stage>("STAGE");
+    std::unique_ptr<data::GameDatabase> database = support::LoadTestPack();
+    data::GameDatabase& db = *database;
+    data::CharacterItem* knight = support::Edit<data::CharacterItem>(db, "KNIGHT");
+    data::CharacterItem* archer = support::Edit<data::CharacterItem>(db, "ARCHER");
+    data::CharacterItem* goblin = support::Edit<data::CharacterItem>(db, "GOBLIN");
+    data::CharacterItem* noModel = support::Edit<data::CharacterItem>(db, "NO_MODEL");
+    data::Stage* stage = support::Edit<data::Stage>(db, "STAGE");
+    data::Skill* heal = SkillOf(knight, 0);
+    data::Skill* venom = SkillOf(knight, 1);
 
     BattleContent() {
-        tier->maxLevel = 10;
-        tier->expTable = data::Int32Attribute{{100, 1000, 1}};
-        slash->animationActionState = 1;
-        slash->animationDuration = 0.6f;
-        slash->hitDuration = 0.3f;
-        slash->SetHitDurationRate();
-        shoot->animationActionState = 2;
-        shoot->animationDuration = 0.6f;
-        shoot->hitDuration = 0.3f;
-        shoot->SetHitDurationRate();
-        shoot->isRangeAttack = true;
-        shoot->damage = data::AssetRef{"arrow"};
-
-        heal->usageScope = data::SkillUsageScope::Ally;
-        heal->coolDownTurns = 2;
-        data::SkillBuff regen;
-        regen.buffScope = data::BuffScope::SelectedTarget;
-        regen.applyChance = 1;
-        regen.applyTurns = 1;
-        regen.pAtkHealRate = 0.1f;
-        heal->buffs = {regen};
-
-        venom->usageScope = data::SkillUsageScope::Enemy;
-        venom->coolDownTurns = 3;
-        venom->coolDownIncreaseEachLevel = 0.5f;
-        data::SkillBuff poison;
-        poison.buffScope = data::BuffScope::SelectedTarget;
-        poison.applyChance = 1;
-        poison.applyTurns = 2;
-        poison.pAtkHealRate = -0.5f;
-        poison.attributes.pDef = -5;
-        venom->buffs = {poison};
-        data::SkillAttack stab;
-        stab.attackScope = data::AttackScope::SelectedTarget;
-        stab.attackAnimation = slash;
-        stab.attackDamage.pAtkDamageRate = 1;
-        venom->attacks = {stab};
-
-        for (data::CharacterItem* hero : {knight, archer, goblin, noModel}) {
-            hero->itemTier = tier;
-            hero->model = data::AssetRef{"model"};
-        }
+        // The pack's every hero has a model; this one shows what a hero without one does.
         noModel->model = {};
-        knight->attributes = Flat(500, 95, 20, 30, 10, 100);
-        knight->attackAnimations = {slash};
-        knight->skills = {heal, venom};
-        archer->attributes = Flat(300, 60, 10, 12, 10, 100);
-        archer->attackAnimations = {shoot};
-        goblin->attributes = Flat(200, 40, 10, 20, 10, 100);
-        goblin->attackAnimations = {slash};
+    }
 
-        stage->requireStamina = 1;
-        stage->waves = {data::StageWave{false, {{goblin, 1}, {goblin, 1}}},
-                        data::StageWave{false, {{goblin, 1}}}};
-        db.items = {knight, archer, goblin, noModel};
-        db.stages = {stage};
-        db.unlockStages = {stage};
-        db.startCharacters = {knight, archer};
-        db.stageFormations = {data::Formation{"F1"}};
-        db.stageStamina.maxAmountTable = data::Int32Attribute{{50, 50, 1}};
-        db.characterBaseAttributes.critDamageRate = 2;
-        db.characterBaseAttributes.blockDamageRate = 2;
-        db.Setup();
+    static data::Skill* SkillOf(const data::CharacterItem* hero, std::size_t index) {
+        return const_cast<data::Skill*>(dynamic_cast<const data::Skill*>(hero->skills.at(index)));
     }
 };
 
@@ -193,27 +133,11 @@ public:
 class ServiceBattle {
 public:
     void Open(engine::World& world, const std::string& tag) {
-        directory = std::filesystem::temp_directory_path() /
-                    ("vantorra-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-        engine::Settings::Open(directory / "settings.json");
-        player::ClearAllPlayerData();
-        service = world.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory / "QelmarDb.sqlite3").string());
-        world.DontDestroyOnLoad(service->Owner());
-        service->SetPasswordCost(service::PasswordCost::Minimum());
-        service::BaseGameService::SetCurrent(service);
-        using Routing = app::ServiceResultRouting;
-        service->GuestLogin("device", [this](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-        service->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-        service->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
-        service->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+        const std::string error = logged.Open(
+            world, tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_EQ(error, "");
+        directory = logged.directory;
+        service = static_cast<service::SQLiteGameService*>(logged.service);
         scenes::RegisterBattleScene(world);
     }
 
@@ -223,13 +147,12 @@ public:
         service::BaseGameService::SetCurrent(nullptr);
         BaseGamePlayManager::ResetRun();
         for (const auto& root : std::vector(world.Roots())) world.DestroyImmediate(root.get());
-        player::ClearAllPlayerData();
+        logged.Close();
         data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
         engine::Device::ResetClock();
-        std::filesystem::remove_all(directory);
     }
 
+    support::LoggedInService logged;
     std::filesystem::path directory;
     service::SQLiteGameService* service = nullptr;
 };

@@ -3,12 +3,7 @@
 // reward, the +200 shown at once, a refused grant, and the stored ad unit settings.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "BattleFixture.h"
-#include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/RewardVideoManager.h"
@@ -21,34 +16,21 @@
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "service/sqlstore/SQLiteGameService.h"
+#include "support/LoggedInService.h"
 #include "ui/WidgetFactory.h"
 
 namespace vantorra::battle::ads {
 namespace {
 
-using Routing = app::ServiceResultRouting;
-
 class AdsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-ads-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        engine::Settings::Open(directory_ / "settings.json");
         engine::Screen::SetSize(1280, 720);
-        player::ClearAllPlayerData();
         data::GameDatabase::SetCurrent(&content_.db);
-        service_ = world_.CreateObject("Service")->AddComponent<service::SQLiteGameService>(
-            (directory_ / "QelmarDb.sqlite3").string());
-        service_->SetPasswordCost(service::PasswordCost::Minimum());
-        service::BaseGameService::SetCurrent(service_);
-        service_->GuestLogin("device", [&](auto result) {
-            player::Player::SetCurrentPlayer(result->player);
-            service_->SetPrefsLogin(result->player->Id(), result->player->LoginToken());
-        });
-        service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+        ASSERT_EQ(logged_.Open(world_, std::string("ads-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                  "");
+        service_ = static_cast<service::SQLiteGameService*>(logged_.service);
         BattleHost::ShowErrorHandler() = [this](const std::string& error,
                                                 BattleHost::ErrorAction action) {
             errors_.push_back(error);
@@ -59,10 +41,8 @@ public:
         BattleHost::ShowErrorHandler() = {};
         service::BaseGameService::SetCurrent(nullptr);
         for (const auto& root : std::vector(world_.Roots())) world_.DestroyImmediate(root.get());
-        player::ClearAllPlayerData();
+        logged_.Close();
         data::GameDatabase::SetCurrent(nullptr);
-        engine::Settings::Close();
-        std::filesystem::remove_all(directory_);
     }
 
     // The panel of a scene: a reward button, the view and the manager that grants.
@@ -100,8 +80,8 @@ public:
     static std::string ClosePath() { return std::string(FullScreenAd::kOverlayName) + "/Panel/Close"; }
 
     engine::ScopedLogCapture log_;
-    std::filesystem::path directory_;
     battle::testing::BattleContent content_;
+    support::LoggedInService logged_;
     engine::World world_;
     frontend::UiDriver ui_{world_};
     service::SQLiteGameService* service_ = nullptr;

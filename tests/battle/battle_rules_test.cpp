@@ -13,10 +13,13 @@
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/widgets/Camera.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
+#include "screens/ScreenDrawing.h"
+#include "screens/ScreenServices.h"
 
 namespace vantorra::battle::testing {
 namespace {
@@ -394,6 +397,34 @@ TEST_F(BattleTest, FormationFillsFromTheSelectedFormationThenTheHelper) {
     EXPECT_EQ(party->SetCharacter(4, Item(content.noModel)), nullptr);
     EXPECT_TRUE(log.Sink().Contains("Character's model is empty, this MUST be set"));
     GamePlayManager::ResetRun();
+}
+
+// The screens draw a hero's battle figure only through their slot, which registering the
+// battle's templates fills; without it (or without a template for the model) the icon shows.
+TEST_F(BattleTest, ScreensShowTheBattleFigureOnlyOnceTheTemplatesOfferIt) {
+    screens::ScreenServices::Current().characterFigure = {};
+    engine::GameObject* panel = world.CreateObject("Panel");
+    const auto knight = Item(content.knight, "knight-1");
+    engine::GameObject* shown = screens::ShowCharacterModel(panel, *knight, "Model");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<BaseCharacterEntity>(), nullptr) << "the icon, with no slot";
+    EXPECT_NE(shown->GetComponent<engine::Image>(), nullptr);
+
+    scenes::RegisterBattleTemplates(world, content.db);
+    shown = screens::ShowCharacterModel(panel, *knight, "Figure");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Name(), "Figure");
+    const auto* figure = shown->GetComponent<BaseCharacterEntity>();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(figure->Item(), nullptr);
+    EXPECT_NE(figure->Item(), knight) << "a copy, never the player's own record";
+    EXPECT_EQ(figure->Item()->Id(), "knight-1");
+
+    const auto noModel = Item(content.noModel);
+    shown = screens::ShowCharacterModel(panel, *noModel, "Plain");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponent<BaseCharacterEntity>(), nullptr);
+    screens::ScreenServices::Current().characterFigure = {};
 }
 
 TEST_F(BattleTest, EnvironmentCoversTheStripAndRecyclesTheFirstPiece) {

@@ -16,6 +16,7 @@
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 #include "player/ServiceClock.h"
+#include "support/PlayerRecords.h"
 
 namespace vantorra::player {
 namespace {
@@ -218,23 +219,17 @@ TEST_F(Tables, LogoutEmptiesTheAccountTablesButKeepsClearedStagesAndBattles) {
     auto player = std::make_shared<Player>();
     player->SetId("p1");
     Player::SetCurrentPlayer(player);
-    PlayerCurrency::SetData(Currency("p1", "GOLD", 1));
-    PlayerItem::SetData(Item("k1", "KNIGHT"));
-    PlayerFormation::SetData(Slot("p1", "A", 0, "k1"));
-    auto cleared = std::make_shared<PlayerClearStage>();
-    cleared->SetPlayerId("p1");
-    cleared->SetDataId("STAGE_1");
-    PlayerClearStage::SetData(cleared);
-    auto battle = std::make_shared<PlayerBattle>();
-    battle->SetId("b1");
-    PlayerBattle::SetData(battle);
+    support::SeedOneOfEachKind("p1");
 
     ClearTablesOnLogout();
     EXPECT_EQ(Player::CurrentPlayerId(), "");
     EXPECT_TRUE(Player::DataMap().Empty());
+    EXPECT_TRUE(PlayerAuth::DataMap().Empty());
     EXPECT_TRUE(PlayerCurrency::DataMap().Empty());
     EXPECT_TRUE(PlayerItem::DataMap().Empty());
     EXPECT_TRUE(PlayerFormation::DataMap().Empty());
+    EXPECT_TRUE(PlayerStamina::DataMap().Empty());
+    EXPECT_TRUE(PlayerUnlockItem::DataMap().Empty());
     EXPECT_EQ(PlayerClearStage::DataMap().Size(), 1u);
     EXPECT_EQ(PlayerBattle::DataMap().Size(), 1u);
 

@@ -28,6 +28,7 @@
 #include "player/PlayerTables.h"
 #include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
+#include "support/LoggedInService.h"
 
 namespace vantorra::service::testing {
 
@@ -122,7 +123,7 @@ struct Answer {
     bool Ok() const { return answered && error.empty() && result != nullptr; }
 };
 
-enum class Backend { Sql, DocumentStore };
+using Backend = support::Store;
 
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sql ? "Sql" : "DocumentStore";
@@ -132,14 +133,8 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
 class ServiceTest : public ::testing::TestWithParam<Backend> {
 public:
     void SetUp() override {
-        // A parameterised test's name holds a '/', which would nest the directory and leave its
-        // parent behind after the test.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("vantorra-service-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        directory_ = support::FreshDirectory(
+            std::string("service-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         engine::Settings::Open(directory_ / "settings.json");
         engine::Device::SetFixedNow(engine::TicksFromDateTime(2026, 3, 1, 9, 0, 0));
         engine::Random::Seed(7);
@@ -166,15 +161,7 @@ public:
 
     void OpenService() {
         CloseService();
-        GameObject* object = world_.CreateObject("Service");
-        if (GetParam() == Backend::Sql) {
-            service_ = object->AddComponent<SQLiteGameService>((directory_ / "QelmarDb.sqlite3").string());
-        } else {
-            engine::DocStoreOptions options;
-            options.durable = false;  // commits need not reach the disk in a test
-            service_ = object->AddComponent<DocumentStoreGameService>((directory_ / "QelmarDb.db").string(), options);
-        }
-        service_->SetPasswordCost(PasswordCost::Minimum());
+        service_ = support::OpenStore(world_, directory_, GetParam());
     }
 
     bool IsSql() const { return GetParam() == Backend::Sql; }

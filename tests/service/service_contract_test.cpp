@@ -28,6 +28,7 @@
 #include "player/PlayerUnlockItem.h"
 #include "player/ServiceClock.h"
 #include "service/Consts.h"
+#include "support/PlayerRecords.h"
 
 namespace vantorra::service {
 namespace {
@@ -600,38 +601,7 @@ TEST_F(ServiceContractTest, TheStoredLoginIsOnDiskUnderItsKeys) {
 TEST_F(ServiceContractTest, LogoutEmptiesThePlayersTablesAndLeavesAnEmptyStoredLogin) {
     LogIn("p1", "token-1");
     service_->SetPrefsLogin("p1", "token-1");
-    auto auth = std::make_shared<player::PlayerAuth>();
-    auth->SetPlayerId("p1");
-    auth->SetType(BaseGameService::AUTH_GUEST);
-    player::PlayerAuth::SetData(auth);
-    auto currency = std::make_shared<player::PlayerCurrency>();
-    currency->SetPlayerId("p1");
-    currency->SetDataId("GOLD");
-    player::PlayerCurrency::SetData(currency);
-    auto formation = std::make_shared<player::PlayerFormation>();
-    formation->SetPlayerId("p1");
-    formation->SetDataId("F1");
-    player::PlayerFormation::SetData(formation);
-    auto item = std::make_shared<player::PlayerItem>();
-    item->SetId("item-1");
-    item->SetPlayerId("p1");
-    player::PlayerItem::SetData(item);
-    auto stamina = std::make_shared<player::PlayerStamina>();
-    stamina->SetPlayerId("p1");
-    stamina->SetDataId("STAGE");
-    player::PlayerStamina::SetData(stamina);
-    auto unlock = std::make_shared<player::PlayerUnlockItem>();
-    unlock->SetPlayerId("p1");
-    unlock->SetDataId("hero");
-    player::PlayerUnlockItem::SetData(unlock);
-    auto clear = std::make_shared<player::PlayerClearStage>();
-    clear->SetPlayerId("p1");
-    clear->SetDataId("stage-1");
-    player::PlayerClearStage::SetData(clear);
-    auto battle = std::make_shared<player::PlayerBattle>();
-    battle->SetId("battle-1");
-    battle->SetPlayerId("p1");
-    player::PlayerBattle::SetData(battle);
+    support::SeedOneOfEachKind("p1");
 
     int loggedOut = 0;
     service_->Logout([&] {

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "battle/BaseCharacterEntity.h"
 #include "battle/BattleAssets.h"
 #include "battle/BattleHost.h"
 #include "battle/EnvironmentManager.h"
@@ -17,9 +18,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
+#include "player/PlayerItem.h"
 #include "scenes/battle/BattleCameraFit.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattlePrefabs.h"
+#include "screens/ScreenServices.h"
 
 namespace vantorra::scenes {
 
@@ -93,6 +96,22 @@ void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& dat
     for (const auto& id : effects) assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id));
     for (const auto& id : scenery)
         assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
+    screens::ScreenServices::Current().characterFigure = MakeCharacterFigure;
+}
+
+engine::GameObject* MakeCharacterFigure(engine::GameObject* container,
+                                        const player::PlayerItem& item, const std::string& name) {
+    const data::CharacterItem* character = item.CharacterData();
+    if (container == nullptr || character == nullptr || character->model.Empty()) return nullptr;
+    const battle::BattleAssets& assets = battle::BattleAssets::Of(container->GetWorld());
+    if (!assets.Has(battle::AssetKind::Model, character->model.id)) return nullptr;
+    engine::GameObject* figure =
+        assets.Find(battle::AssetKind::Model, character->model)->Instantiate(container);
+    figure->SetName(name);
+    // A copy, so that the shown character never changes the player's own record.
+    if (auto* entity = figure->GetComponent<battle::BaseCharacterEntity>())
+        entity->SetItem(item.Clone());
+    return figure;
 }
 
 void BuildBattleScene(engine::World& world, BattleViews views) {

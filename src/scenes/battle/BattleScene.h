@@ -3,11 +3,17 @@
 // templates (a model per hero of the content, projectiles, effects, scenery pieces).
 #pragma once
 
+#include <string>
+
 namespace vantorra::data {
 class GameDatabase;
 }
 namespace vantorra::engine {
+class GameObject;
 class World;
+}  // namespace vantorra::engine
+namespace vantorra::player {
+class PlayerItem;
 }
 
 namespace vantorra::scenes {
@@ -21,6 +27,11 @@ enum class BattleViews { Shown, Left };
 void RegisterBattleScene(engine::World& world, BattleViews views = BattleViews::Shown);
 void BuildBattleScene(engine::World& world, BattleViews views = BattleViews::Shown);
 // A template for every model, damage template, effect and scenery piece the database names.
+// It also offers the screens the heroes' figures (MakeCharacterFigure, in the screens' slot).
 void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database);
+// The hero's battle character from the model template of `container`'s world, named `name`, with
+// a copy of the item; nullptr when that world has no template for the hero's model.
+engine::GameObject* MakeCharacterFigure(engine::GameObject* container,
+                                        const player::PlayerItem& item, const std::string& name);
 
 }  // namespace vantorra::scenes
