@@ -164,6 +164,8 @@ void GamePlayFormation::AttachStatsView(BaseCharacterEntity* character) {
     engine::GameObject* view =
         manager->uiCharacterStatsTemplate.Instantiate(manager->uiCharacterStatsContainer.Get());
     view->SetLocalScale(engine::Vector3::One());
+    // Named after its character, so a script or the layout check tells the views apart.
+    view->SetName("Stats_" + character->Owner()->Name());
     for (auto* stats : view->GetComponents<engine::Component>()) {
         if (auto* bound = dynamic_cast<ICharacterStatsView*>(stats)) bound->SetCharacter(entity);
     }
