@@ -66,6 +66,10 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {"ERROR_INVALID_IAP_PACKAGE_DATA", "Invalid IAP package data"},
         {"ERROR_INVALID_EQUIP_POSITION", "Invalid equip position"},
         {"ERROR_INVALID_BATTLE_SESSION", "Invalid battle session"},
+        {"TEXT_START_NEEDS_TEAM", "Your team is empty: put a hero in it on the Formation tab"},
+        {"TEXT_FORMATION_IS_BATTLE_TEAM",
+         "This team now goes into battle, and it is empty: put a hero in it before you start a "
+         "stage"},
     };
     // The "Not enough" texts are composed from the currency titles once, here; a language that
     // renames a currency must translate these keys as well.

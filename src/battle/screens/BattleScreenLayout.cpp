@@ -56,6 +56,9 @@ struct BattleLayout {
         // Why the battle was lost, above the buttons (empty when the party simply fell).
         float reasonSize = 28;
         Vector2 reason{600, 40}, reasonPosition{0, 115};
+        // What a revive and a restart cost, below the buttons.
+        float priceSize = 22;
+        Vector2 price{640, 60}, pricePosition{0, -180};
     } dialog;
     struct {
         float height = 64, margin = 20;
@@ -142,6 +145,9 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_REWARD_CHARACTER_EXP", "Hero exp"},
     {"TEXT_AUTO_PLAY", "Auto"},
     {"TEXT_SPEED_MULTIPLY", "x2"},
+    {"TEXT_REVIVE_PRICE", "Revive: {0} {1} (you have {2})"},
+    {"TEXT_REVIVE_SHORT", "Revive needs {0} {1}; you have {2}"},
+    {"TEXT_RESTART_COST", "Restart: {0} {1}"},
 };
 
 // A label whose text is one of the fixed texts follows the language from then on.
@@ -360,6 +366,9 @@ UILose* BuildLose(GameObject* canvas) {
     lose->textReason =
         FixedLabel(card, "Reason", "", kLayout.dialog.reasonSize, ui::Theme::Current().mutedText,
                    {0.5f, 0.5f}, kLayout.dialog.reasonPosition, kLayout.dialog.reason);
+    lose->textPrice =
+        FixedLabel(card, "Price", "", kLayout.dialog.priceSize, ui::Theme::Current().text,
+                   {0.5f, 0.5f}, kLayout.dialog.pricePosition, kLayout.dialog.price);
     lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, kLayout.dialog.first);
     lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f},
                                       kLayout.dialog.second, ui::ButtonStyle::Secondary);

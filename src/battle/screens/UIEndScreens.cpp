@@ -5,6 +5,10 @@
 #include "engine/World.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
+#include "data/BaseStage.h"
+#include "data/GameDatabase.h"
+#include "player/PlayerCurrency.h"
 
 namespace vantorra::battle::screens {
 
@@ -30,9 +34,35 @@ void UILose::Show() {
         reason->SetText(outOfTurns ? app::LanguageManager::GetText(app::GameText::BATTLE_OUT_OF_TURNS)
                                    : std::string());
     }
+    ShowCosts();
     BindOnce(buttonRevive, this, "OnClickRevive", [this] { OnClickRevive(); });
     BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
     BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
+}
+
+void UILose::ShowCosts() {
+    using app::LanguageManager;
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    const int price = database != nullptr ? database->revivePrice : 0;
+    const auto gems = player::PlayerCurrency::HardCurrency();
+    const int balance = gems ? gems->Amount() : 0;
+    const bool affordable = balance >= price;
+    if (engine::Button* revive = buttonRevive.Get()) revive->SetInteractable(affordable);
+    engine::Text* text = textPrice.Get();
+    if (text == nullptr) return;
+    const std::string gemsTitle = LanguageManager::GetText(app::GameText::TITLE_HARD_CURRENCY);
+    std::string line = app::CompositeFormat(
+        LanguageManager::GetText(affordable ? "TEXT_REVIVE_PRICE" : "TEXT_REVIVE_SHORT"),
+        {app::FormatN0(static_cast<float>(price)), gemsTitle,
+         app::FormatN0(static_cast<float>(balance))});
+    if (const data::BaseStage* stage = BaseGamePlayManager::PlayingStage();
+        stage != nullptr && stage->requireStamina > 0) {
+        line += "\n" + app::CompositeFormat(
+                           LanguageManager::GetText("TEXT_RESTART_COST"),
+                           {app::FormatN0(static_cast<float>(stage->requireStamina)),
+                            LanguageManager::GetText(app::GameText::TITLE_STAGE_STAMINA)});
+    }
+    text->SetText(line);
 }
 
 void UILose::OnClickRevive() {
