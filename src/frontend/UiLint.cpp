@@ -39,6 +39,9 @@ struct Seen {
     const Text* text;
     const GameObject* object;
     Rect ink;
+    // How many screen-wide shades were drawn before it: a dialog's texts do not meet the dimmed
+    // texts of the screen below it.
+    int layer;
 };
 }  // namespace
 
@@ -71,6 +74,7 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
         Vector2 centre;
     };
     std::vector<Control> controls;
+    int layer = 0;
     WalkCanvases(world, [&](const WidgetVisit& visit) {
         if (visit.alpha <= 0.002f) return false;
         GameObject* object = visit.object;
@@ -97,11 +101,11 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
                 const Rect seen = visit.clipped ? Intersect(glyphs, visit.clip) : glyphs;
                 if (seen.width <= 0 || seen.height <= 0) continue;
                 if (outside(seen)) Add(screen, *object, "text outside the screen");
-                texts.push_back({text, object, seen});
+                texts.push_back({text, object, seen, layer});
             } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                if (Draws(*image, visit.alpha) && outside(shown)) {
-                    Add(screen, *object, "outside the screen");
-                }
+                if (!Draws(*image, visit.alpha)) continue;
+                if (outside(shown)) Add(screen, *object, "outside the screen");
+                if (Intersect(shown, screenRect) == screenRect && !texts.empty()) ++layer;
             } else if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
                 if (!control->IsActiveAndEnabled() || !control->IsInteractable() ||
                     !visit.interactable || !visit.blocksRaycasts)
@@ -120,6 +124,7 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
     for (size_t i = 0; i < texts.size(); ++i) {
         for (size_t j = i + 1; j < texts.size(); ++j) {
             // A text and the texts inside it (a label over its own badge) are one piece.
+            if (texts[i].layer != texts[j].layer) continue;
             if (texts[i].object->IsChildOf(texts[j].object) ||
                 texts[j].object->IsChildOf(texts[i].object))
                 continue;

@@ -145,9 +145,6 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_REWARD_CHARACTER_EXP", "Hero exp"},
     {"TEXT_AUTO_PLAY", "Auto"},
     {"TEXT_SPEED_MULTIPLY", "x2"},
-    {"TEXT_REVIVE_PRICE", "Revive: {0} {1} (you have {2})"},
-    {"TEXT_REVIVE_SHORT", "Revive needs {0} {1}; you have {2}"},
-    {"TEXT_RESTART_COST", "Restart: {0} {1}"},
 };
 
 // A label whose text is one of the fixed texts follows the language from then on.

@@ -3,6 +3,7 @@
 
 #include "battle/GamePlayManager.h"
 #include "engine/World.h"
+#include "localisation/DefaultLocale.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
@@ -40,8 +41,18 @@ void UILose::Show() {
     BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
 }
 
+namespace {
+// The language's text, else the built-in English one (a table not filled yet still says it).
+std::string TextOrDefault(const std::string& key) {
+    std::string text = app::LanguageManager::GetText(key);
+    if (!text.empty()) return text;
+    for (const auto& [defaultKey, english] : app::DefaultLocale::Texts())
+        if (defaultKey == key) return english;
+    return text;
+}
+}  // namespace
+
 void UILose::ShowCosts() {
-    using app::LanguageManager;
     const data::GameDatabase* database = data::GameDatabase::Current();
     const int price = database != nullptr ? database->revivePrice : 0;
     const auto gems = player::PlayerCurrency::HardCurrency();
@@ -50,17 +61,17 @@ void UILose::ShowCosts() {
     if (engine::Button* revive = buttonRevive.Get()) revive->SetInteractable(affordable);
     engine::Text* text = textPrice.Get();
     if (text == nullptr) return;
-    const std::string gemsTitle = LanguageManager::GetText(app::GameText::TITLE_HARD_CURRENCY);
+    const std::string gemsTitle = TextOrDefault(app::GameText::TITLE_HARD_CURRENCY);
     std::string line = app::CompositeFormat(
-        LanguageManager::GetText(affordable ? "TEXT_REVIVE_PRICE" : "TEXT_REVIVE_SHORT"),
+        TextOrDefault(affordable ? "TEXT_REVIVE_PRICE" : "TEXT_REVIVE_SHORT"),
         {app::FormatN0(static_cast<float>(price)), gemsTitle,
          app::FormatN0(static_cast<float>(balance))});
     if (const data::BaseStage* stage = BaseGamePlayManager::PlayingStage();
         stage != nullptr && stage->requireStamina > 0) {
         line += "\n" + app::CompositeFormat(
-                           LanguageManager::GetText("TEXT_RESTART_COST"),
+                           TextOrDefault("TEXT_RESTART_COST"),
                            {app::FormatN0(static_cast<float>(stage->requireStamina)),
-                            LanguageManager::GetText(app::GameText::TITLE_STAGE_STAMINA)});
+                            TextOrDefault(app::GameText::TITLE_STAGE_STAMINA)});
     }
     text->SetText(line);
 }
