@@ -169,6 +169,24 @@ TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
     EXPECT_EQ(Text(Menu + "Skill1/RemainsTurns"), std::to_string(venom->RemainsTurns()));
     EXPECT_NEAR(View<engine::Image>(Menu + "Skill1/Gage/Fill")->FillAmount(),
                 1.0f / static_cast<float>(venom->CoolDownTurns()), 1e-5);
+
+    // The foes are lit for the attack the knight is choosing; on auto play nobody taps, so none is.
+    auto foesLit = [&] {
+        int lit = 0;
+        for (BaseCharacterEntity* c : Manager()->foeFormation.Get()->CharacterList())
+            lit += dynamic_cast<CharacterEntity*>(c)->uiCharacterStats.Get()->Find("Selectable")->ActiveSelf();
+        return lit;
+    };
+    EXPECT_GT(foesLit(), 0);
+    Manager()->SetIsAutoPlay(true);
+    int selectable = 0;
+    for (BaseCharacterEntity* c : Manager()->foeFormation.Get()->CharacterList()) {
+        auto* foe = dynamic_cast<CharacterEntity*>(c);
+        foe->selectable = true;
+        ++selectable;
+    }
+    ui_.Frames(1);
+    EXPECT_EQ(foesLit(), 0) << selectable << " foes may be chosen, but not by a player";
 }
 
 TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
