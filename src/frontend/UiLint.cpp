@@ -139,10 +139,16 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
     for (const Control& control : controls) {
         GameObject* hit = events->Raycast(control.centre);
         if (hit == nullptr || hit->IsChildOf(control.object)) continue;
-        // A dialog's shade over the whole screen holds the screen below on purpose.
-        if (const auto* shade = hit->GetComponent<RectTransform>()) {
-            if (Intersect(shade->ScreenRect(), screenRect) == screenRect) continue;
+        // A dialog over the whole screen (its shade, or the canvas it opens on) holds the screen
+        // below on purpose: what it covers is not a fault of the screen.
+        bool underDialog = false;
+        for (const GameObject* o = hit; o != nullptr && !underDialog; o = o->Parent()) {
+            if (control.object->IsChildOf(o)) break;
+            const auto* layer = o->GetComponent<RectTransform>();
+            underDialog = layer != nullptr &&
+                          Intersect(layer->ScreenRect(), screenRect) == screenRect;
         }
+        if (underDialog) continue;
         auto* mine = dynamic_cast<Component*>(
             EventSystem::FindHandler<IPointerClickHandler>(control.object));
         auto* theirs = dynamic_cast<Component*>(EventSystem::FindHandler<IPointerClickHandler>(hit));
