@@ -108,8 +108,16 @@ engine::GameObject* BattleCanvas(engine::World& world, const std::string& path) 
     return nullptr;
 }
 
+// "PlayerFormation/Slot2": where a character stands, as its stats view is named.
+std::string Place(const battle::BaseCharacterEntity& character) {
+    const engine::GameObject* place = character.Container();
+    if (place == nullptr) return character.Owner()->Name();
+    const engine::GameObject* side = place->Parent();
+    return (side != nullptr ? side->Name() + "/" : std::string()) + place->Name();
+}
+
 // Every stats view stands by its own character (above or below the figure, across its width)
-// and covers no other view; none shows for a character off the screen.
+// and covers no other view nor another figure; none shows for a character off the screen.
 void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::string& screen,
                      int width, int height) {
     const engine::Camera* camera = engine::Camera::Main();
@@ -117,8 +125,15 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
     struct View {
         engine::GameObject* object;
         engine::Rect rect;
+        const battle::BaseCharacterEntity* character;
     };
     std::vector<View> views;
+    // Where each figure shows: about as wide as half its height, from the feet to the head.
+    struct Figure {
+        const battle::BaseCharacterEntity* character;
+        engine::Rect rect;
+    };
+    std::vector<Figure> figures;
     for (auto* stats : world.FindObjectsOfType<battle::screens::UICharacterStats>()) {
         if (!stats->IsActiveAndEnabled() || stats->notFollowCharacter) continue;
         auto* rect = stats->Owner()->GetComponent<engine::RectTransform>();
@@ -128,7 +143,10 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
         const engine::Vector3 at = character->Owner()->Position();
         const engine::Vector3 feet = camera->WorldToScreenPoint(at);
         const engine::Vector3 head = camera->WorldToScreenPoint(at + engine::Vector3{0, 2, 0});
-        views.push_back({stats->Owner(), r});
+        views.push_back({stats->Owner(), r, character});
+        const float tall = std::abs(head.y - feet.y);
+        figures.push_back(
+            {character, {feet.x - tall / 4, std::min(feet.y, head.y), tall / 2, tall}});
         if (feet.z < 0 || feet.x < 0 || feet.x > width || feet.y < 0 || head.y > height) {
             lint.Add(screen, *stats->Owner(), "stats view shown while its character is off screen");
             continue;
@@ -141,6 +159,13 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
             lint.Add(screen, *stats->Owner(), "stats view not within reach of its character");
         }
     }
+    for (const View& view : views)
+        for (const Figure& figure : figures)
+            if (figure.character != view.character &&
+                frontend::UiLint::Overlap(view.rect, figure.rect, 4))
+                lint.Add(screen, *view.object,
+                         "stats view covers another character (" + Place(*figure.character) +
+                             ")");
     for (size_t i = 0; i < views.size(); ++i)
         for (size_t j = i + 1; j < views.size(); ++j)
             if (frontend::UiLint::Overlap(views[i].rect, views[j].rect))
@@ -218,6 +243,8 @@ private:
 // choice, the fight on auto play with texts and effects in the air, the pause, the win and the
 // lose screens.
 bool CheckBattle(engine::World& world, LintRun& run, std::ostream& errors) {
+    // The same battle every run, so two checks of one build report the same findings.
+    battle::BaseGamePlayManager::SetRunSeed(1);
     if (!run.Play("battle", "click Canvas/Body/Preparation/Helpers/Start\nwait 3", errors))
         return false;
     auto manager = [] { return battle::GamePlayManager::Singleton(); };
