@@ -164,6 +164,13 @@ void GamePlayFormation::AttachStatsView(BaseCharacterEntity* character) {
     engine::GameObject* view =
         manager->uiCharacterStatsTemplate.Instantiate(manager->uiCharacterStatsContainer.Get());
     view->SetLocalScale(engine::Vector3::One());
+    // Named after its character's place, so a script or the layout check tells the views apart
+    // (two sides may field the same model).
+    if (engine::GameObject* place = character->Container()) {
+        const engine::GameObject* side = place->Parent();
+        view->SetName("Stats_" + (side != nullptr ? side->Name() + "_" : std::string()) +
+                      place->Name());
+    }
     for (auto* stats : view->GetComponents<engine::Component>()) {
         if (auto* bound = dynamic_cast<ICharacterStatsView*>(stats)) bound->SetCharacter(entity);
     }

@@ -12,6 +12,8 @@ namespace vantorra::cli {
 Command AddBattleCommand(CLI::App& app, const std::string& executable);
 // `vantorra balance`: BalanceCommand.cpp.
 Command AddBalanceCommand(CLI::App& app, const std::string& executable);
+// `vantorra ui lint`: UiLintCommand.cpp.
+Command AddUiCommand(CLI::App& app);
 }  // namespace vantorra::cli
 
 int main(int argc, char** argv) {
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         cli::AddBattleCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddBalanceCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddPreviewCommand(app, argc > 0 ? argv[0] : ""),
+        cli::AddUiCommand(app),
     };
 
     try {

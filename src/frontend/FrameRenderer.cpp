@@ -65,6 +65,8 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
         .Paint(world, &backdrop);
     WidgetPainter painter(*ImGui::GetBackgroundDrawList(), *fonts_, *textures_,
                           static_cast<float>(height), world.Time().unscaledTime);
+    inkBoxes_.clear();
+    painter.RecordInk(&inkBoxes_);
     painter.Paint(world);
 
     ImGui::Render();

@@ -3,7 +3,10 @@
 // it was made for: a window's, or a software renderer on an offscreen surface.
 #pragma once
 
+#include <map>
 #include <memory>
+
+#include "engine/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -11,6 +14,7 @@ struct ImGuiContext;
 
 namespace vantorra::engine {
 class World;
+class Text;
 }
 
 namespace vantorra::frontend {
@@ -30,12 +34,16 @@ public:
     // every canvas of the world; the caller presents (window) or reads the pixels (offscreen).
     void Render(const engine::World& world, int width, int height);
 
+    // Where each text of the last frame drew its glyphs (screen pixels, y up).
+    const std::map<const engine::Text*, engine::Rect>& InkBoxes() const { return inkBoxes_; }
+
 private:
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     ImGuiContext* context_ = nullptr;
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<TextureCache> textures_;
+    std::map<const engine::Text*, engine::Rect> inkBoxes_;
 };
 
 }  // namespace vantorra::frontend

@@ -33,6 +33,10 @@ OffscreenTarget::~OffscreenTarget() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
+const std::map<const engine::Text*, engine::Rect>& OffscreenTarget::InkBoxes() const {
+    return frame_->InkBoxes();
+}
+
 void OffscreenTarget::Render(const engine::World& world) {
     if (!Valid()) return;
     frame_->Render(world, width_, height_);

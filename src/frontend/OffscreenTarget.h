@@ -2,6 +2,7 @@
 // and saved as PNG with stb_image_write. Needs no display and no GPU.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@ struct SDL_Renderer;
 
 namespace vantorra::engine {
 class World;
+class Text;
+struct Rect;
 }
 
 namespace vantorra::frontend {
@@ -33,6 +36,8 @@ public:
     bool SavePng(const std::string& path, std::string& error) const;
     // RGBA bytes of the pixel at (x, y), y counted from the top as in the image file.
     unsigned int PixelAt(int x, int y) const;
+    // Where each text of the last rendered frame drew its glyphs (screen pixels, y up).
+    const std::map<const engine::Text*, engine::Rect>& InkBoxes() const;
 
 private:
     int width_, height_;

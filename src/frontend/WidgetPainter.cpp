@@ -275,6 +275,7 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
                          : box.max.y - blockHeight;
     const ImU32 colour = ToU32(text.DrawColor(), alpha);
     DrawnText drawn{{}, font, size, lineHeight};
+    float inkLeft = FLT_MAX, inkRight = -FLT_MAX, inkTop = FLT_MAX, inkBottom = -FLT_MAX;
     for (const Line& line : lines) {
         const float x = column == 0   ? box.min.x
                         : column == 1 ? (box.min.x + box.max.x - line.width) / 2
@@ -283,11 +284,21 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
         if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
             list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
         }
+        if (line.end > line.begin) {
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x + line.width);
+            inkTop = std::min(inkTop, y + baselineShift);
+            inkBottom = std::max(inkBottom, y + baselineShift + size);
+        }
         drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
                                static_cast<size_t>(line.end - s.c_str()), x, y});
         y += lineHeight;
     }
     drawnTexts_[&text] = std::move(drawn);
+    if (inkBoxes_ != nullptr && inkRight > inkLeft && !Invisible(text.DrawColor(), alpha)) {
+        (*inkBoxes_)[&text] = {inkLeft, height_ - inkBottom, inkRight - inkLeft,
+                               inkBottom - inkTop};
+    }
 }
 
 void WidgetPainter::DrawFocus(const WidgetVisit& visit) {

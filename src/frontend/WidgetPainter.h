@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/Math.h"
+
 struct ImDrawList;
 struct ImFont;
 
@@ -30,6 +32,9 @@ public:
         : list_(list), fonts_(fonts), textures_(textures), height_(screenHeight), time_(time) {}
 
     void Paint(const engine::World& world);
+    // Where the glyphs of each drawn text went (screen pixels, y up), for the layout check.
+    using InkBoxes = std::map<const engine::Text*, engine::Rect>;
+    void RecordInk(InkBoxes* boxes) { inkBoxes_ = boxes; }
 
 private:
     void Enter(const engine::WidgetVisit& visit);
@@ -55,6 +60,7 @@ private:
         float size = 0, lineHeight = 0;
     };
     std::map<const engine::Text*, DrawnText> drawnTexts_;
+    InkBoxes* inkBoxes_ = nullptr;
 };
 
 }  // namespace vantorra::frontend

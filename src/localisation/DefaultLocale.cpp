@@ -19,6 +19,9 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::TITLE_STAGE_STAMINA, "Stamina"},
         {GameText::COMBAT_MISS, "Miss"},
         {GameText::BATTLE_OUT_OF_TURNS, "Out of turns"},
+        {"TEXT_REVIVE_PRICE", "Revive: {0} {1} (you have {2})"},
+        {"TEXT_REVIVE_SHORT", "Revive needs {0} {1}; you have {2}"},
+        {"TEXT_RESTART_COST", "Restart: {0} {1}"},
         {GameText::TITLE_LEVEL, "Level"},
         {GameText::TITLE_COLLECT_EXP, "Collect Exp"},
         {GameText::TITLE_EVOLVE_PRICE, "Evolve Price"},
@@ -66,6 +69,10 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {"ERROR_INVALID_IAP_PACKAGE_DATA", "Invalid IAP package data"},
         {"ERROR_INVALID_EQUIP_POSITION", "Invalid equip position"},
         {"ERROR_INVALID_BATTLE_SESSION", "Invalid battle session"},
+        {"TEXT_START_NEEDS_TEAM", "Your team is empty: put a hero in it on the Formation tab"},
+        {"TEXT_FORMATION_IS_BATTLE_TEAM",
+         "This team now goes into battle, and it is empty: put a hero in it before you start a "
+         "stage"},
     };
     // The "Not enough" texts are composed from the currency titles once, here; a language that
     // renames a currency must translate these keys as well.

@@ -5,12 +5,15 @@
 #include "data/Currency.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/RectTransform.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenDrawing.h"
 #include "screens/ScreenServices.h"
 #include "screens/UIItemSelection.h"
+#include "screens/UIStage.h"
 #include "ui/Theme.h"
 #include "ui/TransformHelpers.h"
 #include "ui/WidgetFactory.h"
@@ -241,10 +244,19 @@ void UIFormationManager::SelectFormation(const std::string& name) {
     SelectedFormation = *UIFormationToggles.Find(name);
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
+    const auto before = player::Player::CurrentPlayer();
+    const bool changed = !before || before->SelectedFormation() != name;
     gameService->SelectFormation(
         name,
-        [](std::shared_ptr<service::PlayerResult> result) {
+        [changed](std::shared_ptr<service::PlayerResult> result) {
             player::Player::SetCurrentPlayer(result->player);
+            // Choosing a team makes it the battle team at once; an empty one would start no
+            // battle, so the player hears of it now rather than on the preparation screen.
+            if (changed && !StageDrawing::SelectedFormationHasHero()) {
+                ScreenServices::ShowMessageDialog(
+                    app::LanguageManager::GetText(app::GameText::TITLE_INFO_DIALOG),
+                    app::LanguageManager::GetText("TEXT_FORMATION_IS_BATTLE_TEAM"));
+            }
         },
         [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
 }

@@ -1,7 +1,10 @@
 // Drawing a stage, its unlock state and the preparation panel's formation and helper.
 #include "screens/UIStage.h"
 
+#include "localisation/LanguageManager.h"
 #include "player/Player.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
 #include "player/PlayerClearStage.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenDrawing.h"
@@ -76,6 +79,30 @@ void StageDrawing::ShowCurrentFormation(UIFormation* formation,
     const auto current = player::Player::CurrentPlayer();
     formation->formationName = current ? current->SelectedFormation() : std::string();
     formation->SetFormationData(slotTemplate);
+}
+
+bool StageDrawing::SelectedFormationHasHero() {
+    const auto current = player::Player::CurrentPlayer();
+    if (!current || current->SelectedFormation().empty()) return false;
+    // As many slots as a formation may have; a battle reads the same records.
+    constexpr int kMaxSlots = 16;
+    for (int slot = 0; slot < kMaxSlots; ++slot) {
+        std::shared_ptr<player::PlayerFormation> record;
+        if (!player::PlayerFormation::TryGetData(current->SelectedFormation(), slot, record) ||
+            !record || record->ItemId().empty())
+            continue;
+        if (player::PlayerItem::DataMap().Find(record->ItemId())) return true;
+    }
+    return false;
+}
+
+void StageDrawing::DrawStartState(engine::Button* start, engine::Text* reason) {
+    const bool ready = SelectedFormationHasHero();
+    if (start != nullptr) start->SetInteractable(ready);
+    if (reason != nullptr) {
+        reason->SetText(ready ? std::string()
+                              : app::LanguageManager::GetText("TEXT_START_NEEDS_TEAM"));
+    }
 }
 
 std::shared_ptr<player::Player> StageDrawing::SelectedHelper(UIHelperList* helpers) {

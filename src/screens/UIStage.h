@@ -27,6 +27,11 @@ struct StageDrawing {
     static void ShowCurrentFormation(UIFormation* formation, const engine::Prefab& slotTemplate);
     // The first selected helper, or nullptr.
     static std::shared_ptr<player::Player> SelectedHelper(UIHelperList* helpers);
+    // Whether the player's selected formation holds at least one of their heroes: a battle
+    // without one would spend the stamina and be lost at once.
+    static bool SelectedFormationHasHero();
+    // Enables the start when the team has a hero, else disables it and says why.
+    static void DrawStartState(engine::Button* start, engine::Text* reason);
 };
 
 template <class TPreparation, class TStage>
@@ -76,12 +81,20 @@ public:
     engine::Prefab uiFormationSlotTemplate;
     engine::Ref<TUI> uiStage;
     engine::Ref<UIHelperList> uiHelperList;
+    // Optional: the start is disabled, with the reason shown, while the team is empty.
+    engine::Ref<engine::Button> buttonStart;
+    engine::Ref<engine::Text> textStartBlocked;
 
     void Show() override {
         ui::UIDataItem<const TStage*>::Show();
         StageDrawing::ShowCurrentFormation(uiCurrentFormation.Get(), uiFormationSlotTemplate);
+        StageDrawing::DrawStartState(buttonStart.Get(), textStartBlocked.Get());
     }
     void OnClickStartStage() {
+        if (!StageDrawing::SelectedFormationHasHero()) {
+            StageDrawing::DrawStartState(buttonStart.Get(), textStartBlocked.Get());
+            return;
+        }
         ScreenServices::StartStage(this->data, StageDrawing::SelectedHelper(uiHelperList.Get()));
     }
     void UpdateData() override {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "BattleFixture.h"
 #include "app/routing/ServiceResultRouting.h"
 #include "battle/BattleHost.h"
@@ -168,6 +169,24 @@ TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
     EXPECT_EQ(Text(Menu + "Skill1/RemainsTurns"), std::to_string(venom->RemainsTurns()));
     EXPECT_NEAR(View<engine::Image>(Menu + "Skill1/Gage/Fill")->FillAmount(),
                 1.0f / static_cast<float>(venom->CoolDownTurns()), 1e-5);
+
+    // The foes are lit for the attack the knight is choosing; on auto play nobody taps, so none is.
+    auto foesLit = [&] {
+        int lit = 0;
+        for (BaseCharacterEntity* c : Manager()->foeFormation.Get()->CharacterList())
+            lit += dynamic_cast<CharacterEntity*>(c)->uiCharacterStats.Get()->Find("Selectable")->ActiveSelf();
+        return lit;
+    };
+    EXPECT_GT(foesLit(), 0);
+    Manager()->SetIsAutoPlay(true);
+    int selectable = 0;
+    for (BaseCharacterEntity* c : Manager()->foeFormation.Get()->CharacterList()) {
+        auto* foe = dynamic_cast<CharacterEntity*>(c);
+        foe->selectable = true;
+        ++selectable;
+    }
+    ui_.Frames(1);
+    EXPECT_EQ(foesLit(), 0) << selectable << " foes may be chosen, but not by a player";
 }
 
 TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
@@ -333,6 +352,10 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     ASSERT_TRUE(Active("Lose"));
     EXPECT_EQ(Text("Lose/Card/Reason"), "") << "a fallen party needs no reason";
     const int gems = player::PlayerCurrency::HardCurrency()->Amount();
+    // The price and the balance are said before the gems are spent.
+    const std::string price = Text("Lose/Card/Price");
+    EXPECT_NE(price.find(app::FormatN0(content_.db.revivePrice)), std::string::npos) << price;
+    EXPECT_NE(price.find(app::FormatN0(gems)), std::string::npos) << price;
     ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Lose/Card/Revive"), "");
     EXPECT_TRUE(errors_.empty());
     EXPECT_FALSE(Active("Lose"));
@@ -341,6 +364,16 @@ TEST_F(BattleScreensTest, LostBattleRevivedWithHardCurrency) {
     for (BaseCharacterEntity* c : Manager()->playerFormation.Get()->CharacterList()) {
         EXPECT_FLOAT_EQ(c->Hp(), static_cast<float>(c->MaxHp()));
     }
+    // Short of gems, the revive is disabled and the screen says what it needs.
+    player::PlayerCurrency::HardCurrency()->SetAmount(content_.db.revivePrice - 1);
+    auto* lose = Find("Lose")->GetComponent<screens::UILose>();
+    lose->Show();
+    EXPECT_FALSE(lose->buttonRevive->Interactable());
+    const std::string shortOf = Text("Lose/Card/Price");
+    EXPECT_NE(shortOf.find("needs " + app::FormatN0(content_.db.revivePrice)), std::string::npos)
+        << shortOf;
+    EXPECT_NE(shortOf.find("have " + app::FormatN0(content_.db.revivePrice - 1)), std::string::npos)
+        << shortOf;
 }
 
 TEST_F(BattleScreensTest, AStalemateIsLostOutOfTurnsAndARevivePlaysAFreshRunOfTurns) {

@@ -15,6 +15,9 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/OffscreenTarget.h"
+#include "frontend/UiLint.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Text.h"
 #include "ui/Theme.h"
 #include "ui/WidgetFactory.h"
 
@@ -101,6 +104,60 @@ TEST(Offscreen, PngSpritesAndGroupAlpha) {
                    static_cast<unsigned char>(bg.b * 255)));
     EXPECT_EQ(target.PixelAt(95, 5), Rgba(0, 0, 255));  // an unreadable file draws the plain colour
     EXPECT_EQ(log.Sink().Texts(engine::LogLevel::Warning).size(), 1u);
+}
+
+// The layout check finds each kind of fault once, by path, and passes a clean screen.
+TEST(UiLintTest, ReportsOverflowOverlapCoveredControlsAndThingsOffScreen) {
+    engine::World world;
+    engine::Screen::SetSize(400, 300);
+    engine::EventSystem::Ensure(world);
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    engine::RectOf(canvas);
+    canvas->AddComponent<engine::Canvas>();
+    auto label = [&](const char* name, const char* text, engine::Vector2 at,
+                     engine::Vector2 size) {
+        engine::Text* t = ui::WidgetFactory::Label(canvas, name, text, 20, {1, 1, 1, 1});
+        t->SetWrap(false);
+        engine::RectOf(t->Owner())->SetFixed({0, 0}, at, size);
+        return t;
+    };
+    label("Fits", "Ok", {10, 250}, {100, 30});
+    label("TooWide", "A much longer text than its box", {10, 200}, {60, 30});
+    label("First", "Over", {200, 150}, {80, 30});
+    label("Second", "Lapped", {210, 150}, {80, 30});
+    engine::Button* button = ui::WidgetFactory::Button(canvas, "Press", "Go");
+    engine::RectOf(button->Owner())->SetFixed({0, 0}, {10, 20}, {120, 40});
+    engine::Image* cover = ui::WidgetFactory::Panel(canvas, "Cover", {0, 0, 0, 1}, 0);
+    engine::RectOf(cover->Owner())->SetFixed({0, 0}, {40, 10}, {40, 60});
+    engine::Image* stray = ui::WidgetFactory::Panel(canvas, "Stray", {1, 0, 0, 1}, 0);
+    engine::RectOf(stray->Owner())->SetFixed({0, 0}, {380, 100}, {60, 20});
+
+    OffscreenTarget target(400, 300);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    target.Render(world);
+    UiLint lint(400, 300);
+    lint.Check(world, target.InkBoxes(), "test");
+    std::vector<std::string> lines;
+    for (const auto& finding : lint.Findings()) lines.push_back(finding.ToString());
+    auto has = [&](const std::string& start) {
+        for (const auto& line : lines)
+            if (line.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("test: Canvas/TooWide: text wider than its rect")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(has("test: Canvas/First: text overlaps Canvas/Second"));
+    EXPECT_TRUE(has("test: Canvas/Press: interactive widget covered by Canvas/Cover"));
+    EXPECT_TRUE(has("test: Canvas/Stray: outside the screen"));
+    EXPECT_FALSE(has("test: Canvas/Fits"));
+    EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+
+    // Mended, the same screen is clean.
+    for (const char* name : {"TooWide", "Second", "Cover", "Stray"})
+        canvas->Find(name)->SetActive(false);
+    target.Render(world);
+    UiLint clean(400, 300);
+    clean.Check(world, target.InkBoxes(), "test");
+    EXPECT_TRUE(clean.Findings().empty()) << clean.Findings().front().ToString();
 }
 
 }  // namespace

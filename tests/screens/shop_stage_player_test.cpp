@@ -1,6 +1,8 @@
 // Shop (loot box prices, pack index, odds, reward dialog; packages), stage views and the
 // preparation panel, and the player views and lists.
 #include "ScreenFixture.h"
+#include "localisation/LanguageManager.h"
+#include "player/Player.h"
 #include "screens/UIPlayer.h"
 #include "screens/UIRewardItems.h"
 #include "screens/UIShop.h"
@@ -224,6 +226,33 @@ TEST_P(StageTest, StartingPassesTheSelectedHelperOrNone) {
     preparation->uiHelperList = nullptr;
     preparation->OnClickStartStage();
     EXPECT_EQ(starts.back().second, nullptr);
+}
+
+// A battle with no hero spent the stamina and was lost at once: the start is refused and says why.
+TEST_P(StageTest, AnEmptyTeamDisablesTheStartWithTheReason) {
+    int starts = 0;
+    ScreenServices::Current().startStage = [&](const data::BaseStage*,
+                                               std::shared_ptr<player::Player>) { ++starts; };
+    GameObject* object = ui::WidgetFactory::Object(canvas, "Preparation");
+    auto* preparation = object->AddComponent<UIStagePreparation>();
+    preparation->buttonStart = ui::WidgetFactory::Button(object, "Start", "Start");
+    preparation->textStartBlocked = ui::WidgetFactory::Label(object, "Reason", "", 18, {});
+    preparation->data = content_.meadow;
+    ASSERT_TRUE(StageDrawing::SelectedFormationHasHero()) << "the fixture's player has a team";
+    preparation->Show();
+    EXPECT_TRUE(preparation->buttonStart->Interactable());
+    EXPECT_EQ(preparation->textStartBlocked->GetText(), "");
+
+    auto emptyTeam = player::Player::CurrentPlayer()->Clone();
+    emptyTeam->SetSelectedFormation("FORMATION_WITH_NO_ONE");
+    player::Player::SetCurrentPlayer(emptyTeam);
+    preparation->Show();
+    EXPECT_FALSE(preparation->buttonStart->Interactable());
+    EXPECT_EQ(preparation->textStartBlocked->GetText(),
+              app::LanguageManager::GetText("TEXT_START_NEEDS_TEAM"));
+    EXPECT_NE(preparation->textStartBlocked->GetText(), "");
+    preparation->OnClickStartStage();
+    EXPECT_EQ(starts, 0) << "a call past the disabled button starts nothing either";
 }
 
 class PlayerViewTest : public ScreenTest {};

@@ -56,6 +56,9 @@ struct BattleLayout {
         // Why the battle was lost, above the buttons (empty when the party simply fell).
         float reasonSize = 28;
         Vector2 reason{600, 40}, reasonPosition{0, 115};
+        // What a revive and a restart cost, below the buttons.
+        float priceSize = 22;
+        Vector2 price{640, 60}, pricePosition{0, -180};
     } dialog;
     struct {
         float height = 64, margin = 20;
@@ -360,6 +363,9 @@ UILose* BuildLose(GameObject* canvas) {
     lose->textReason =
         FixedLabel(card, "Reason", "", kLayout.dialog.reasonSize, ui::Theme::Current().mutedText,
                    {0.5f, 0.5f}, kLayout.dialog.reasonPosition, kLayout.dialog.reason);
+    lose->textPrice =
+        FixedLabel(card, "Price", "", kLayout.dialog.priceSize, ui::Theme::Current().text,
+                   {0.5f, 0.5f}, kLayout.dialog.pricePosition, kLayout.dialog.price);
     lose->buttonRevive = FixedButton(card, "Revive", "Revive", {0.5f, 0.5f}, kLayout.dialog.first);
     lose->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0.5f},
                                       kLayout.dialog.second, ui::ButtonStyle::Secondary);

@@ -4,6 +4,7 @@
 #include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/CharacterEntity.h"
+#include "battle/GamePlayManager.h"
 #include "data/BaseItem.h"
 #include "data/SkillBuff.h"
 #include "player/PlayerItem.h"
@@ -98,7 +99,10 @@ void UICharacterStats::Update() {
     UICharacterStatsGeneric::Update();
     auto* character = dynamic_cast<CharacterEntity*>(Character());
     if (character == nullptr) return;
-    vantorra::screens::SetActive(selectableObject, character->selectable);
+    // The "tap me" light only while the player picks a target: on auto play nobody taps.
+    GamePlayManager* manager = character->Manager();
+    const bool playerChooses = manager != nullptr && !manager->IsAutoPlay();
+    vantorra::screens::SetActive(selectableObject, character->selectable && playerChooses);
     vantorra::screens::SetActive(activatingObject, character->IsActiveCharacter());
 }
 

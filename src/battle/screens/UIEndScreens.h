@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::Button> buttonGiveUp;
     // Why the battle was lost, when it was not the party falling ("Out of turns"); optional.
     engine::Ref<engine::Text> textReason;
+    // The revive's price against the player's gems, and the stamina a restart spends; optional.
+    // The revive is disabled when the gems fall short.
+    engine::Ref<engine::Text> textPrice;
 
     void Show() override;
     void OnClickRevive();
@@ -31,6 +34,7 @@ public:
     void OnClickGiveUp();
 
 private:
+    void ShowCosts();
     GamePlayManager* Manager();
     engine::Ref<GamePlayManager> manager_;
 };

@@ -73,6 +73,7 @@ struct StagePanelsLayout {
         float teamInset = 6, teamTop = 40;
         float listSide = 8, listBottom = 70, listTop = 44;
         Vector2 start{200, 52}, startPosition{-12, 10};
+        float startReasonSize = 18;
     } preparation;
 };
 constexpr StagePanelsLayout kLayout;
@@ -325,6 +326,15 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     engine::Button* start = TextButton(helperCard, "Start", SceneTexts::START, "Start");
     RectOf(start->Owner())->SetFixed({1, 0}, l.startPosition, l.start);
     RectOf(start->Owner())->SetPivot({1, 0});
+    screen->buttonStart = start;
+    // Why the start is disabled (an empty team), beside it.
+    engine::Text* blocked = WidgetFactory::Label(helperCard, "StartBlocked", "", l.startReasonSize,
+                                                 t.danger, TextAnchor::MiddleRight);
+    RectOf(blocked->Owner())->SetAnchors({0, 0}, {1, 0});
+    RectOf(blocked->Owner())->SetOffsetMin({l.listSide, l.startPosition.y});
+    RectOf(blocked->Owner())->SetOffsetMax(
+        {l.startPosition.x - l.start.x - l.listSide, l.startPosition.y + l.start.y});
+    screen->textStartBlocked = blocked;
     start->OnClick().Add(screen, "Start", [self = Ref<screens::UIStagePreparation>(screen)] {
         if (auto* preparation = self.Get()) preparation->OnClickStartStage();
     });
