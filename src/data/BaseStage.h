@@ -14,6 +14,7 @@ namespace vantorra::data {
 
 class BaseStage : public BaseGameData {
 public:
+    const char* TextKind() const override { return "STAGE"; }
     std::string stageNumber;
     IconRef icon;
     int requireStamina = 0;

@@ -58,6 +58,22 @@ std::string FormatN2(double value) {
     return FormatFixed(value, 2);
 }
 
+std::string WithSeparators(std::string_view formatted, std::string_view group,
+                           std::string_view decimal) {
+    std::string out;
+    out.reserve(formatted.size());
+    for (const char c : formatted) {
+        if (c == ',') {
+            out += group;
+        } else if (c == '.') {
+            out += decimal;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args) {
     std::string out;
     out.reserve(format.size());

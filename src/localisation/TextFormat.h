@@ -20,6 +20,11 @@ std::string FormatN2(double value);
 // written, so a translator's typo shows up on screen instead of stopping the game.
 std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args);
 
+// A number written by FormatN0/FormatN2 with its separators swapped for a language's: every ","
+// becomes `group` and every "." becomes `decimal` ("1,234.50" reads "1.234,50" in German).
+std::string WithSeparators(std::string_view formatted, std::string_view group,
+                           std::string_view decimal);
+
 // Every occurrence of `from` in `text` replaced by `to`; an empty `from` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -48,7 +48,7 @@ void UIFormationToggle::SetIsOn(bool on) {
 
 void UIFormationToggle::Update() {
     if (formation == nullptr) return;
-    SetText(textTitle, formation->title);
+    SetText(textTitle, formation->LocalTitle());
     DrawIcon(imageIcon.Get(), &formation->icon);
 }
 
