@@ -119,7 +119,14 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
     findings.summary = "languages:";
     if (db.languages.empty()) findings.summary += " none (every text is the built-in English)";
     bool first = true;
+    // The reference language leads the summary; the others follow in file order.
+    std::vector<const app::Language*> ordered;
+    if (reference != nullptr) ordered.push_back(reference);
     for (const app::Language& language : db.languages) {
+        if (&language != reference) ordered.push_back(&language);
+    }
+    for (const app::Language* listed : ordered) {
+        const app::Language& language = *listed;
         const std::string file = LanguageFile(db, language.languageKey);
         std::map<std::string, std::string> texts;
         for (const auto& [key, value] : language.dataList) texts.emplace(key, value);
