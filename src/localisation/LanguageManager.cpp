@@ -22,15 +22,8 @@ std::string& CurrentKeyStorage() {
 // Both number kinds format through double: an int times 100 does not fit in 32 bits for large
 // amounts, and a float widened to double keeps its value exactly.
 std::string FormatDouble(double value, bool asPercent) {
-    std::string number = FormatN0(asPercent ? value * 100.0 : value);
-    const TextTable& texts = LanguageManager::Texts();
-    const auto group = texts.find(std::string_view(GameText::FORMAT_NUMBER_GROUP));
-    const auto decimal = texts.find(std::string_view(GameText::FORMAT_NUMBER_DECIMAL));
-    if (group != texts.end() || decimal != texts.end()) {
-        number = WithSeparators(number, group == texts.end() ? "," : group->second,
-                                decimal == texts.end() ? "." : decimal->second);
-    }
-    return asPercent ? number + "%" : number;
+    if (asPercent) return FormatN0(value * 100.0) + "%";
+    return FormatN0(value);
 }
 
 std::string Bonus(double value, bool asPercent) {

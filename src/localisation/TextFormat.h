@@ -7,7 +7,9 @@
 
 namespace vantorra::app {
 
-// A whole number with thousands separators ("N0"): 1234567 gives "1,234,567". A fraction is rounded
+// A whole number with thousands separators ("N0"): 1234567 gives "1,234,567" (the separators are
+// the current language's "FORMAT_NUMBER_GROUP" and "FORMAT_NUMBER_DECIMAL" texts where it has
+// them: "1.234.567" in German). A fraction is rounded
 // to the nearest whole number, halves to even. NaN and infinities come out as "NaN", "Infinity" and
 // "-Infinity" rather than as digits.
 std::string FormatN0(double value);
