@@ -81,12 +81,12 @@ void LanguageRow(GameObject* card) {
     WidgetFactory::Prefer(row, -1, 50);
     WidgetFactory::Row(row, 10, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
     Text* label = TextLabel(row, "Label", SceneTexts::LANGUAGE, "Language", t.bodySize, t.text);
-    WidgetFactory::Prefer(label->Owner(), 150, 44);
+    WidgetFactory::Prefer(label->Owner(), 130, 44);
     for (const std::string& key : manager->LanguageKeys()) {
         engine::Button* button = WidgetFactory::Button(
             row, "Language" + key, manager->TextIn(key, app::GameText::LANGUAGE_NAME),
             ui::ButtonStyle::Secondary);
-        WidgetFactory::Prefer(button->Owner(), 120, 44);
+        WidgetFactory::Prefer(button->Owner(), 112, 44);
         button->OnClick().Add(button, "ChangeLanguage", [key] { SwitchLanguage(key); });
     }
 }
