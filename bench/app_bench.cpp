@@ -41,13 +41,14 @@ struct GameRun {
     engine::World world;
     frontend::HeadlessRunner runner{world, 1280, 720};
 
-    explicit GameRun(const std::filesystem::path& directory) {
+    explicit GameRun(const std::filesystem::path& directory, const std::string& language = {}) {
         app::GameInstance::ResetProcessState();
         player::ClearAllPlayerData();
         engine::Settings::Close();
         engine::Settings::Open(directory / "settings.json");
         scenes::GameOptions options;
         options.database = data::loader::LoadContentPack(ContentDirectory()).database;
+        options.language = language;
         scenes::RegisterGameScenes(world, options);
         world.LoadScene(scenes::kFirstScene);
         runner.Driver().Frames(1);
@@ -77,6 +78,20 @@ void BM_StartToLoginSceneFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_StartToLoginSceneFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same start in Japanese: the table switched at start (goal: within 1.5x the English start).
+void BM_StartToLoginSceneFirstFrameInJapanese(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const auto directory = FreshDirectory("start-jpn");
+    for (auto _ : state) {
+        GameRun run(directory, "JPN");
+        if (!run.At(scenes::kLoginScene)) state.SkipWithError("the login scene did not start");
+    }
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_StartToLoginSceneFirstFrameInJapanese)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_TapToStartToManageSceneForAReturningPlayer(benchmark::State& state) {
     engine::ScopedLogCapture quiet;

@@ -40,6 +40,7 @@
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIItemSelection.h"
@@ -545,6 +546,23 @@ void BM_ManageSceneFrameAfterResult(benchmark::State& state) {
     state.SetLabel("manage scene: a result updating 10 shown heroes, then the frame (goal < 2 ms)");
 }
 BENCHMARK(BM_ManageSceneFrameAfterResult)->Unit(benchmark::kMicrosecond);
+
+void BM_ManageSceneLanguageSwitch(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    ManageScene scene;
+    if (!Started(scene, state)) return;
+    frontend::UiDriver& ui = scene.runner->Driver();
+    scene.ShowHeroes();
+    const char* const languages[] = {"DEU", "JPN", "ENG"};
+    int round = 0;
+    for (auto _ : state) {
+        scenes::SwitchLanguage(languages[round++ % 3]);
+        ui.Frames(1);  // every label follows the table on this frame
+    }
+    state.SetLabel("manage scene with 1000+ heroes shown: language switch to the next frame "
+                   "(goal < 50 ms)");
+}
+BENCHMARK(BM_ManageSceneLanguageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
@@ -15,6 +16,9 @@
 #include "data/loader/ContentReport.h"
 #include "data/loader/LootBoxOdds.h"
 #include "engine/Random.h"
+#include "data/loader/LanguageReport.h"
+#include "localisation/DefaultLocale.h"
+#include "scenes/app/SceneTexts.h"
 
 namespace vantorra::cli {
 
@@ -46,6 +50,24 @@ void PrintMessages(const data::loader::ContentLoadResult& result, std::FILE* out
     }
 }
 
+// The keys the game reads by name; every one needs a text in some language.
+std::vector<std::string> UsedTextKeys() {
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : app::DefaultLocale::Texts()) keys.push_back(key);
+    for (const char* key : scenes::SceneTexts::Keys()) keys.push_back(key);
+    return keys;
+}
+
+int CheckLanguages(const data::GameDatabase& db) {
+    const auto findings = data::loader::CheckLanguages(db, UsedTextKeys());
+    for (const auto& error : findings.errors) std::printf("error: %s\n", error.ToString().c_str());
+    for (const auto& warning : findings.warnings) {
+        std::printf("warning: %s\n", warning.ToString().c_str());
+    }
+    std::printf("%s\n", findings.summary.c_str());
+    return findings.errors.empty() ? 0 : 1;
+}
+
 int Check(const ContentOptions& options) {
     const std::filesystem::path directory = PackDirectory(options);
     auto result = data::loader::LoadContentPack(directory);
@@ -65,7 +87,7 @@ int Check(const ContentOptions& options) {
     std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
                 data::loader::ContentSummary(*result.database).c_str(), result.warnings.size());
     std::printf("%s\n", data::loader::LooksSummary(*result.database).c_str());
-    return 0;
+    return CheckLanguages(*result.database);
 }
 
 int Export(const ContentOptions& options) {

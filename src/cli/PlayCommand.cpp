@@ -25,6 +25,7 @@
 #include "frontend/ScriptDriver.h"
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/WindowApp.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/battle/BattleScene.h"
 #include "scenes/gallery/GalleryScene.h"
@@ -46,6 +47,7 @@ struct PlayOptions {
     bool watch = false;
     bool listPaths = false;
     bool dataDirectoryGiven = false;
+    std::string language;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -82,6 +84,16 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     }
     if (!content.warnings.empty())
         std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
+    std::vector<std::string> languages;
+    for (const app::Language& language : content.database->languages) {
+        languages.push_back(language.languageKey);
+    }
+    if (!options.language.empty() &&
+        scenes::ChooseLanguage(options.language, languages, error).empty()) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    game.language = options.language;
     game.database = std::move(content.database);
     if (options.maker) OpenEveryStage(*game.database);
     return true;
@@ -224,6 +236,8 @@ Command AddPlayCommand(CLI::App& app) {
         ->add_option("--backend", options->backend,
                      "Service backend, sqlite or docstore (remembered for the next start)")
         ->type_name("NAME");
+    command.app->add_option("--language", options->language,
+                            "Language key to play in, such as ENG, DEU or JPN (for this run)");
     command.app->add_option("--content", options->content, "Content pack directory")
         ->type_name("DIR");
     command.app->add_flag("--maker", options->maker,

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "localisation/LanguageManager.h"
+
 namespace vantorra::data {
 
 class BaseGameData {
@@ -20,6 +22,16 @@ public:
 
     // The name the asset is authored under; packages answer their product id instead.
     virtual const std::string& Id() const { return id_; }
+    // The id the definition is authored under, which its translations are keyed by.
+    const std::string& AuthoredId() const { return id_; }
+
+    // The kind part of its translation keys ("ITEM" in "ITEM_KNIGHT_TITLE").
+    virtual const char* TextKind() const { return "DATA"; }
+    // The title and description in the current language, else as authored.
+    std::string LocalTitle() const { return app::LocalisedText(TextKind(), id_, "TITLE", title); }
+    std::string LocalDescription() const {
+        return app::LocalisedText(TextKind(), id_, "DESCRIPTION", description);
+    }
 
 private:
     std::string id_;

@@ -13,6 +13,7 @@ class JsonObject;
 
 class BaseItem : public BaseGameData {
 public:
+    const char* TextKind() const override { return "ITEM"; }
     using BaseGameData::BaseGameData;
 
     IconRef icon;

@@ -14,6 +14,7 @@ namespace vantorra::data {
 
 class BaseStage : public BaseGameData {
 public:
+    const char* TextKind() const override { return "STAGE"; }
     std::string stageNumber;
     // The chapter the stage is listed under; empty: the part of stageNumber before "-" (see
     // ChapterId). The title is shown on the chapter's tab; empty: "Chapter <id>".

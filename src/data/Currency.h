@@ -6,12 +6,15 @@
 
 #include "data/Attribute.h"
 #include "data/PresentationRef.h"
+#include "localisation/LanguageManager.h"
 
 namespace vantorra::data {
 
 struct Currency {
     std::string id;
     IconRef icon;
+    // Its name in the current language ("CURRENCY_<id>_TITLE"), else the id.
+    std::string LocalTitle() const { return app::LocalisedText("CURRENCY", id, "TITLE", id); }
     // What a new player starts with.
     int startAmount = 0;
 
@@ -36,6 +39,8 @@ struct Formation {
     std::string id;
     std::string title;
     IconRef icon;
+    // The title in the current language ("FORMATION_<id>_TITLE"), else as authored.
+    std::string LocalTitle() const { return app::LocalisedText("FORMATION", id, "TITLE", title); }
 
     std::string ToJson() const;
 };

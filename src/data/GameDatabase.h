@@ -13,6 +13,7 @@
 #include "data/FakePlayer.h"
 #include "data/ItemAmount.h"
 #include "data/ModelLook.h"
+#include "localisation/Language.h"
 #include "data/OrderedMap.h"
 
 namespace vantorra::data {
@@ -71,6 +72,9 @@ public:
     bool resetItemLevelAfterEvolve = false;
     // How models and items are drawn (the pack's looks section); not part of any rule.
     LookTable looks;
+    // The pack's languages, in file order, and the file each came from (key, file name).
+    std::vector<app::Language> languages;
+    std::vector<std::pair<std::string, std::string>> languageFiles;
     // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
     // healer out-healing every hit) would otherwise go on for ever.
     int maxBattleTurns = 300;

@@ -13,6 +13,7 @@ namespace vantorra::data {
 
 class IapPackage : public BaseGameData {
 public:
+    const char* TextKind() const override { return "PACKAGE"; }
     using BaseGameData::BaseGameData;
 
     std::string productId;

@@ -12,6 +12,7 @@ namespace vantorra::data {
 
 class ItemTier : public BaseGameData {
 public:
+    const char* TextKind() const override { return "TIER"; }
     using BaseGameData::BaseGameData;
 
     IconRef icon;

@@ -38,6 +38,7 @@ struct LootBoxReward {
 
 class LootBox : public BaseGameData {
 public:
+    const char* TextKind() const override { return "LOOTBOX"; }
     using BaseGameData::BaseGameData;
 
     IconRef icon;

@@ -16,6 +16,7 @@ class BaseSkillCastAnimationData;
 
 class BaseSkill : public BaseGameData {
 public:
+    const char* TextKind() const override { return "SKILL"; }
     using BaseGameData::BaseGameData;
 
     IconRef icon;

@@ -50,6 +50,13 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
+    if (fonts_->Stale()) {
+        // A language started after the atlas was built names characters it lacks.
+        io.Fonts->Clear();
+        fonts_->Load();
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        ImGui_ImplSDLRenderer_CreateFontsTexture();
+    }
     ImGui_ImplSDLRenderer_NewFrame();
     if (window_ != nullptr) ImGui_ImplSDL2_NewFrame();
     io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};

@@ -54,6 +54,11 @@ struct GameText {
         "TEXT_TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE";
 
     static constexpr const char* FORMAT_INFO = "FORMAT_FORMAT_INFO";
+    // A language's number separators (the English file's "," and "."); absent keys keep those.
+    static constexpr const char* FORMAT_NUMBER_GROUP = "FORMAT_NUMBER_GROUP";
+    static constexpr const char* FORMAT_NUMBER_DECIMAL = "FORMAT_NUMBER_DECIMAL";
+    // The name a language is listed under in the picker, written in that language.
+    static constexpr const char* LANGUAGE_NAME = "TEXT_LANGUAGE_NAME";
     static constexpr const char* FORMAT_ATTRIBUTE = "FORMAT_FORMAT_ATTRIBUTE";
     static constexpr const char* FORMAT_BONUS = "FORMAT_FORMAT_BONUS";
 };

@@ -25,6 +25,10 @@ class LanguageManager {
 public:
     std::string defaultLanguageKey = "ENG";
     std::string newLanguageKey;
+    // The language that holds every text (the pack's English). When set and present, its keys
+    // that the default table lacks join the table at start, and every other language falls back
+    // to its texts (then to the defaults) for the keys it leaves out. Empty: no fallback.
+    std::string fallbackLanguageKey;
     std::vector<Language> languageList;
 
     // Refills the table with the defaults, indexes languageList (a later language with the same
@@ -40,7 +44,19 @@ public:
     // translator gets a complete list to fill in.
     void AddNewLanguage();
 
+    // The distinct language keys of languageList, in list order.
+    std::vector<std::string> LanguageKeys() const;
+    // The text of `key` in a started language (after its fallback), else the live table's text.
+    std::string TextIn(std::string_view languageKey, std::string_view key) const;
+
     static TextTable& Texts();
+    // The current language's texts whose keys the table lacks: the definitions' titles and
+    // descriptions (see LocalisedText). Refilled by every language change.
+    static TextTable& DefinitionTexts();
+    // Every character beyond Latin-1 that a started language's texts hold, sorted, each once, so
+    // the UI font loads exactly the glyphs it will draw. The version changes when the set does.
+    static const std::vector<char32_t>& UsedCharacters();
+    static int UsedCharactersVersion();
     static const std::string& CurrentLanguageKey();
 
     // The text of `key`, or empty text when the table lacks it.
@@ -68,8 +84,14 @@ public:
                                                   std::string_view replacingText, bool asPercent);
 
 private:
+    void AddFallbackTexts();
     // Copies, so editing languageList after Start cannot leave the index pointing at moved entries.
     std::unordered_map<std::string, Language> languageMap_;
 };
+
+// A definition's text in the current language: its "<kind>_<id>_<field>" text (for instance
+// "ITEM_KNIGHT_TITLE"), or the definition's own `ownText` when the language lacks that key.
+std::string LocalisedText(std::string_view kind, std::string_view id, std::string_view field,
+                          const std::string& ownText);
 
 }  // namespace vantorra::app

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+
 namespace vantorra::app {
 
 namespace {
@@ -45,7 +48,13 @@ std::string FormatFixed(double value, int decimals) {
                                       : fmt::format("{:.{}f}", value, decimals);
     // A value that rounds to zero reads "0", never "-0".
     if (plain[0] == '-' && plain.find_first_not_of("-0.") == std::string::npos) plain.erase(0, 1);
-    return GroupThousands(plain);
+    // The current language's separators, where it names them ("1.234,50" in German).
+    const TextTable& texts = LanguageManager::Texts();
+    const auto group = texts.find(std::string_view(GameText::FORMAT_NUMBER_GROUP));
+    const auto decimal = texts.find(std::string_view(GameText::FORMAT_NUMBER_DECIMAL));
+    if (group == texts.end() && decimal == texts.end()) return GroupThousands(plain);
+    return WithSeparators(GroupThousands(plain), group == texts.end() ? "," : group->second,
+                          decimal == texts.end() ? "." : decimal->second);
 }
 
 }  // namespace
@@ -56,6 +65,22 @@ std::string FormatN0(double value) {
 
 std::string FormatN2(double value) {
     return FormatFixed(value, 2);
+}
+
+std::string WithSeparators(std::string_view formatted, std::string_view group,
+                           std::string_view decimal) {
+    std::string out;
+    out.reserve(formatted.size());
+    for (const char c : formatted) {
+        if (c == ',') {
+            out += group;
+        } else if (c == '.') {
+            out += decimal;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args) {

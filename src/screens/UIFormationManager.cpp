@@ -51,7 +51,7 @@ void UIFormationToggle::SetIsOn(bool on) {
 
 void UIFormationToggle::Update() {
     if (formation == nullptr) return;
-    SetText(textTitle, formation->title);
+    SetText(textTitle, formation->LocalTitle());
     DrawIcon(imageIcon.Get(), &formation->icon);
 }
 

@@ -84,8 +84,8 @@ void UIItem::UpdateData() {
 
 void UIItem::SetupInfo(const PlayerItem& item) {
     const data::BaseItem* definition = item.ItemData();
-    SetText(textTitle, definition ? definition->title : "");
-    SetText(textDescription, definition ? definition->description : "");
+    SetText(textTitle, definition ? definition->LocalTitle() : "");
+    SetText(textDescription, definition ? definition->LocalDescription() : "");
     DrawItemPicture(imageIcon.Get(), item);
     const auto attributes = item.Attributes();
     SetText(textAttributes, attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");

@@ -35,7 +35,7 @@ std::string UILootBox::RewardChancesText(const LootBox& box) {
         const data::BaseItem* item = chance.reward->rewardItem.item;
         if (item == nullptr) continue;
         if (!text.empty()) text += "\n";
-        text += item->title;
+        text += item->LocalTitle();
         if (chance.reward->Amount() > 1) text += " x" + N0(chance.reward->Amount());
         text += "  " + app::FormatN2(chance.percent) + "%";
     }
@@ -48,8 +48,8 @@ int UILootBox::PackIndex(const LootBox& box, int packIndex) {
 }
 
 void UILootBox::UpdateData() {
-    SetText(textTitle, data ? data->title : "");
-    SetText(textDescription, data ? data->description : "");
+    SetText(textTitle, data ? data->LocalTitle() : "");
+    SetText(textDescription, data ? data->LocalDescription() : "");
     DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
     SetText(textRewardChances, data ? RewardChancesText(*data) : "");
     for (size_t i = 0; i < uiCurrencies.size(); ++i) {
@@ -138,8 +138,8 @@ void UILootBoxManager::Show() {
 }
 
 void UIIapPackage::UpdateData() {
-    SetText(textTitle, data ? data->title : "");
-    SetText(textDescription, data ? data->description : "");
+    SetText(textTitle, data ? data->LocalTitle() : "");
+    SetText(textDescription, data ? data->LocalDescription() : "");
     DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
     SetText(textPrice, data ? data->GetSellPrice() : "N/A");
 }

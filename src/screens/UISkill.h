@@ -27,12 +27,12 @@ public:
     bool IsEmpty() const override { return this->data == nullptr || this->data->Id().empty(); }
     void ShowDataOnMessageDialog() {
         if (this->data != nullptr)
-            ScreenServices::ShowMessageDialog(this->data->title, this->data->description);
+            ScreenServices::ShowMessageDialog(this->data->LocalTitle(), this->data->LocalDescription());
     }
 
 private:
     void Draw(const T* skill) {
-        SetText(textTitle, skill ? skill->title : "");
+        SetText(textTitle, skill ? skill->LocalTitle() : "");
         SetText(textDescription, skill ? skill->description : "");
         DrawIcon(imageIcon.Get(), skill ? &skill->icon : nullptr);
     }

@@ -18,8 +18,8 @@ void StageDrawing::DrawStage(const data::BaseStage* stage, engine::Text* title,
                              UIStamina* requireStamina, engine::Text* rewardPlayerExp,
                              engine::Text* rewardCharacterExp, UIItemList* rewards,
                              UIItemList* foes) {
-    if (title) title->SetText(stage ? stage->title : "");
-    if (description) description->SetText(stage ? stage->description : "");
+    if (title) title->SetText(stage ? stage->LocalTitle() : "");
+    if (description) description->SetText(stage ? stage->LocalDescription() : "");
     if (number) number->SetText(stage ? stage->stageNumber : "");
     DrawIcon(icon, stage ? &stage->icon : nullptr);
     if (requireStamina) {

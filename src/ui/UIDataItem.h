@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "localisation/LanguageManager.h"
 #include "ui/UIBase.h"
 
 namespace vantorra::ui {
@@ -120,15 +121,23 @@ protected:
         if (auto* mark = selectedObject.Get()) mark->SetActive(false);
         if (auto* empty = emptyInfoObject.Get()) empty->SetActive(false);
     }
-    // The per-frame step: redraw on a new record, then the selection mark, then the placeholder.
+    // The per-frame step: redraw on a new record or a new language (the definitions' titles
+    // read the table when drawn), then the selection mark, then the placeholder.
     void Update() override {
-        if (IsDirty()) UpdateLogic();
+        const std::string& language = app::LanguageManager::CurrentLanguageKey();
+        if (IsDirty() || language != drawnLanguage_) {
+            drawnLanguage_ = language;
+            UpdateLogic();
+        }
         if (Selected() != dirtySelected) {
             if (auto* mark = selectedObject.Get()) mark->SetActive(Selected());
             dirtySelected = Selected();
         }
         if (auto* empty = emptyInfoObject.Get()) empty->SetActive(IsEmpty());
     }
+
+private:
+    std::string drawnLanguage_ = app::LanguageManager::CurrentLanguageKey();
 };
 
 }  // namespace vantorra::ui

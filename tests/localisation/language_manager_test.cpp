@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "localisation/DefaultLocale.h"
 #include "localisation/GameText.h"
+#include "localisation/TextFormat.h"
 #include "engine/Log.h"
 
 namespace vantorra::app {
@@ -238,6 +240,83 @@ TEST_F(FormatTest, ReplaceFormatHelpers) {
     EXPECT_EQ(LanguageManager::ReplaceFormatAsFormatBonus("HP", 0, "Hp {HP}", false), "Hp ");
     EXPECT_EQ(LanguageManager::ReplaceFormatAsFormatBonus("CRIT", 0.05f, "Crit {CRIT}", true),
               "Crit +5%");
+}
+
+// The pack's languages as the game starts them: English holds every text and is the fallback.
+class PackLanguagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager.fallbackLanguageKey = "ENG";
+        manager.languageList = {
+            MakeLanguage("ENG", {{"TEXT_NAV_HEROES", "Heroes"},
+                                 {"TEXT_ONLY_ENGLISH", "English only"},
+                                 {GameText::TITLE_LEVEL, "Lvl"},
+                                 {GameText::FORMAT_NUMBER_GROUP, ","},
+                                 {GameText::FORMAT_NUMBER_DECIMAL, "."}}),
+            MakeLanguage("DEU", {{"TEXT_NAV_HEROES", "Helden"},
+                                 {GameText::TITLE_LEVEL, "Stufe"},
+                                 {GameText::FORMAT_NUMBER_GROUP, "."},
+                                 {GameText::FORMAT_NUMBER_DECIMAL, ","},
+                                 {"ITEM_KNIGHT_TITLE", "Ritter"}}),
+            MakeLanguage("JPN", {{"TEXT_NAV_HEROES", "ヒーロー"},
+                                 {"TEXT_ONLY_ENGLISH", "英語のみ"},
+                                 {GameText::TITLE_PRICE, "価格"}}),
+        };
+        manager.Start();
+    }
+    void TearDown() override { LanguageManager().Start(); }
+    LanguageManager manager;
+};
+
+TEST_F(PackLanguagesTest, AKeyALanguageLacksFallsBackToEnglishWhateverCameBefore) {
+    EXPECT_EQ(LanguageManager::GetText("TEXT_NAV_HEROES"), "Heroes");  // joined the table
+    manager.ChangeLanguage("JPN");
+    EXPECT_EQ(LanguageManager::GetText("TEXT_ONLY_ENGLISH"), "英語のみ");
+    EXPECT_EQ(LanguageManager::GetText(GameText::TITLE_LEVEL), "Lvl");  // JPN lacks it
+    manager.ChangeLanguage("DEU");
+    EXPECT_EQ(LanguageManager::GetText("TEXT_NAV_HEROES"), "Helden");
+    // Neither the Japanese nor the built-in text stays behind: English fills what DEU lacks.
+    EXPECT_EQ(LanguageManager::GetText("TEXT_ONLY_ENGLISH"), "English only");
+    EXPECT_EQ(LanguageManager::GetText(GameText::TITLE_PRICE), "Price");
+    EXPECT_EQ(manager.TextIn("JPN", "TEXT_NAV_HEROES"), "ヒーロー");
+    EXPECT_EQ(manager.LanguageKeys(), (std::vector<std::string>{"ENG", "DEU", "JPN"}));
+}
+
+TEST_F(PackLanguagesTest, DefinitionsReadTheirKeyElseTheirOwnText) {
+    EXPECT_EQ(LocalisedText("ITEM", "KNIGHT", "TITLE", "Knight"), "Knight");
+    manager.ChangeLanguage("DEU");
+    EXPECT_EQ(LocalisedText("ITEM", "KNIGHT", "TITLE", "Knight"), "Ritter");
+    EXPECT_EQ(LocalisedText("ITEM", "KNIGHT", "DESCRIPTION", "Brave"), "Brave");
+    manager.ChangeLanguage("JPN");
+    EXPECT_EQ(LocalisedText("ITEM", "KNIGHT", "TITLE", "Knight"), "Knight");
+}
+
+TEST_F(PackLanguagesTest, NumbersFollowTheLanguagesSeparators) {
+    const struct {
+        const char* language;
+        const char* whole;
+        const char* percent;
+        const char* twoDecimals;
+    } cases[] = {
+        {"ENG", "1,234,567", "1,250%", "1,234.50"},
+        {"DEU", "1.234.567", "1.250%", "1.234,50"},
+        {"JPN", "1,234,567", "1,250%", "1,234.50"},  // English's, which JPN falls back to
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        manager.ChangeLanguage(c.language);
+        EXPECT_EQ(LanguageManager::FormatNumber(1234567, false), c.whole);
+        EXPECT_EQ(LanguageManager::FormatNumber(12.5f, true), c.percent);
+        EXPECT_EQ(FormatN2(1234.5), c.twoDecimals);
+    }
+}
+
+TEST_F(PackLanguagesTest, TheUsedCharactersNameEveryLanguagesScript) {
+    const std::vector<char32_t>& used = LanguageManager::UsedCharacters();
+    for (const char32_t code : {U'ヒ', U'英', U'価'}) {
+        EXPECT_TRUE(std::binary_search(used.begin(), used.end(), code)) << static_cast<int>(code);
+    }
+    EXPECT_FALSE(std::binary_search(used.begin(), used.end(), U'e'));  // Latin needs no fallback
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerTables.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "screens/UIItem.h"
 #include "service/rules/RulesGameService.h"
@@ -579,6 +580,46 @@ expect-active Canvas/ClickStart true
               "");
     EXPECT_EQ(world_->ActiveSceneName(), kLoginScene);
     EXPECT_EQ(player::Player::CurrentPlayer(), nullptr);
+}
+
+// The picker relabels what is open at once, and the choice outlives the run.
+TEST_P(ManageSceneTest, TheLanguagePickerRelabelsTheOpenScreensAndIsRemembered) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run(R"(
+click Canvas/Header/Settings
+wait 1
+expect-text Canvas/Settings/Card/Title Settings
+expect-text Canvas/Settings/Card/Language/LanguageDEU/Label Deutsch
+expect-text Canvas/Settings/Card/Language/LanguageJPN/Label 日本語
+click Canvas/Settings/Card/Language/LanguageDEU
+wait 1
+expect-text Canvas/Settings/Card/Title Einstellungen
+expect-text Canvas/Settings/Card/Master/Label Gesamtlautstärke
+expect-text Canvas/Settings/Card/Buttons/Close/Label Schließen
+click Canvas/Settings/Card/Language/LanguageJPN
+wait 1
+expect-text Canvas/Settings/Card/Title 設定
+)"),
+              "");
+    EXPECT_EQ(engine::Settings::GetString(kLanguageSettingKey), "JPN");
+    EXPECT_EQ(app::LanguageManager::CurrentLanguageKey(), "JPN");
+    std::string error;
+    EXPECT_EQ(ChooseLanguage("", {"ENG", "DEU", "JPN"}, error), "JPN");
+    ASSERT_EQ(Run("click Canvas/Settings/Card/Language/LanguageENG\nwait 1\n"
+                  "expect-text Canvas/Settings/Card/Title Settings\n"),
+              "");
+}
+
+TEST(GameLanguageChoice, FlagThenStoredThenSystemThenEnglish) {
+    EXPECT_EQ(LanguageForLocale("de_DE.UTF-8"), "DEU");
+    EXPECT_EQ(LanguageForLocale("ja"), "JPN");
+    EXPECT_EQ(LanguageForLocale("en_GB"), "ENG");
+    EXPECT_EQ(LanguageForLocale("C.UTF-8"), "");
+    EXPECT_EQ(LanguageForLocale("fr_FR"), "");
+    std::string error;
+    EXPECT_EQ(ChooseLanguage("XYZ", {"ENG", "DEU"}, error), "");
+    EXPECT_NE(error.find("(ENG, DEU)"), std::string::npos) << error;
+    EXPECT_EQ(ChooseLanguage("DEU", {"ENG", "DEU"}, error), "DEU");
 }
 
 // The screens' hooks reach the game instance's dialogs: a refused summon shows the service's

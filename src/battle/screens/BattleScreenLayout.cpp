@@ -145,6 +145,7 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_REWARD_CHARACTER_EXP", "Hero exp"},
     {"TEXT_AUTO_PLAY", "Auto"},
     {"TEXT_SPEED_MULTIPLY", "x2"},
+    {"TEXT_BATTLE_WAVE", "Wave {0}/{1}"},
 };
 
 // A label whose text is one of the fixed texts follows the language from then on.

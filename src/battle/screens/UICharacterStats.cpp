@@ -73,7 +73,7 @@ void UICharacterStatsGeneric::Update() {
     if (engine::Image* gage = imageHpGage.Get()) gage->SetFillAmount(rate);
     if (const auto& item = character->Item()) {
         if (const data::BaseItem* definition = item->ItemData()) {
-            vantorra::screens::SetText(textTitle, definition->title);
+            vantorra::screens::SetText(textTitle, definition->LocalTitle());
             if (engine::Image* icon = imageIcon.Get()) {
                 vantorra::screens::DrawIcon(icon, &definition->icon);
             }

@@ -3,6 +3,8 @@
 
 #include "battle/GamePlayManager.h"
 #include "engine/World.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 
 namespace vantorra::battle::screens {
 
@@ -58,7 +60,11 @@ void UIGamePlay::Update() {
     GamePlayManager* manager = Manager();
     if (text == nullptr || manager == nullptr) return;
     const int wave = manager->CurrentWave();
-    text->SetText(wave > 0 ? "Wave " + std::to_string(wave) + "/" + std::to_string(manager->MaxWave())
+    // Without a language file the label reads as its English default, as labels do.
+    std::string format = app::LanguageManager::GetText("TEXT_BATTLE_WAVE");
+    if (format.empty()) format = "Wave {0}/{1}";
+    text->SetText(wave > 0 ? app::CompositeFormat(format, {std::to_string(wave),
+                                                   std::to_string(manager->MaxWave())})
                            : "");
 }
 

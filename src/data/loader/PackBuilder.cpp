@@ -17,7 +17,7 @@ namespace {
 const char* const kSections[] = {"tiers",     "attackAnimations", "castAnimations", "environments",
                                  "skills",    "heroes",           "equipment",      "stages",
                                  "lootBoxes", "packages",         "helpers",        "game",
-                                 "looks"};
+                                 "looks",     "languages"};
 
 template <class T>
 T* Make(GameDatabase& db, const std::string& id) {
@@ -228,6 +228,8 @@ void PackBuilder::RegisterEntry(const std::string& name, const Node& entry) {
         Register(entry, packages, pendingPackages_);
     } else if (name == "helpers") {
         if (entry.ExpectObject()) pendingHelpers_.push_back(entry);
+    } else if (name == "languages") {
+        ReadLanguage(entry);  // ReadLanguages.cpp; texts refer to nothing, so one pass is enough
     }
 }
 

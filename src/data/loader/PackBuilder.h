@@ -132,6 +132,7 @@ public:
     void ReadHelper(const Node& node, FakePlayer& helper);
     void ReadGame(const Node& node);
     void ReadLooks(const Node& node);
+    void ReadLanguage(const Node& node);
 
 private:
     void ParseFile(ContentFile& file);

@@ -18,6 +18,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
 #include "scenes/app/GameHost.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/SceneTexts.h"
@@ -35,15 +36,27 @@ class LanguageSetup : public Component {
 public:
     app::LanguageManager manager;
 
+    // The pack's languages, English as the fallback, started in the chosen one.
+    void Begin(const GameOptions& options) {
+        std::vector<std::string> available;
+        if (options.database) {
+            for (const app::Language& language : options.database->languages) {
+                available.push_back(language.languageKey);
+            }
+        }
+        std::string error;
+        std::string chosen = ChooseLanguage(options.language, available, error);
+        if (chosen.empty()) {
+            Log::Warning(error);
+            chosen = ChooseLanguage("", available, error);
+        }
+        StartLanguages(manager, options.database.get(), chosen);
+        SetGameLanguageManager(&manager);
+    }
+
 protected:
-    void Awake() override {
-        // The authored English: the current language is "ENG" from the start, and a label and
-        // its number read apart ("Level 3", "Hp 480").
-        manager.languageList.push_back(
-            app::Language{"ENG", {{app::GameText::FORMAT_INFO, "{0} {1}"}}});
-        manager.Start();
-        SceneTexts::AddToTable();
-        battle::screens::AddBattleScreenTexts();
+    void OnDestroy() override {
+        if (GameLanguageManager() == &manager) SetGameLanguageManager(nullptr);
     }
 };
 
@@ -96,7 +109,7 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     world.DontDestroyOnLoad(overlay);
 
     GameObject* root = world.CreateObject("GameInstance");
-    root->AddComponent<LanguageSetup>();  // at once: the dialogs below read the table
+    root->AddComponent<LanguageSetup>()->Begin(options);  // at once: the dialogs below read it
     root->SetActive(false);
     ui::UIMessageDialog* message = BuildGameMessageDialog(overlay);
     ui::UIInputDialog* input = BuildGameInputDialog(overlay);

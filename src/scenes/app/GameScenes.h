@@ -43,6 +43,8 @@ struct GameOptions {
     std::filesystem::path dataDirectory;
     // Runs on the service once it is made (tests lower the password cost here).
     std::function<void(service::BaseGameService&)> configureService;
+    // The language key to start in (--language); empty: the stored choice, else the system's.
+    std::string language;
 };
 
 // The backend to use: `given` when set (and then remembered in the stored settings), else the

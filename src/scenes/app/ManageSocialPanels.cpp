@@ -2,7 +2,9 @@
 // (sound volumes and switches, and the logout).
 #include "app/audio/AudioComponents.h"
 #include "app/GameInstance.h"
+#include "localisation/GameText.h"
 #include "ui/UILanguageText.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameSounds.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
@@ -68,6 +70,26 @@ void SwitchRow(GameObject* card, const char* name, const char* key, const char* 
     auto* setting = toggle->Owner()->AddComponent<app::AudioToggle>();
     setting->type = type;
 }
+
+// One button per language, each named in its own language so a player who cannot read the
+// current one still finds theirs; a tap switches every open screen at once.
+void LanguageRow(GameObject* card) {
+    const Theme& t = Theme::Current();
+    app::LanguageManager* manager = GameLanguageManager();
+    if (manager == nullptr || manager->LanguageKeys().size() < 2) return;
+    GameObject* row = WidgetFactory::Object(card, "Language");
+    WidgetFactory::Prefer(row, -1, 50);
+    WidgetFactory::Row(row, 10, 2)->SetChildAlignment(TextAnchor::MiddleLeft);
+    Text* label = TextLabel(row, "Label", SceneTexts::LANGUAGE, "Language", t.bodySize, t.text);
+    WidgetFactory::Prefer(label->Owner(), 130, 44);
+    for (const std::string& key : manager->LanguageKeys()) {
+        engine::Button* button = WidgetFactory::Button(
+            row, "Language" + key, manager->TextIn(key, app::GameText::LANGUAGE_NAME),
+            ui::ButtonStyle::Secondary);
+        WidgetFactory::Prefer(button->Owner(), 112, 44);
+        button->OnClick().Add(button, "ChangeLanguage", [key] { SwitchLanguage(key); });
+    }
+}
 }  // namespace
 
 void BuildFriendsPanel(ManageContext& context) {
@@ -96,7 +118,7 @@ void BuildFriendsPanel(ManageContext& context) {
 void BuildSettingsPanel(ManageContext& context) {
     const Theme& t = Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 470}, card);
+    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 530}, card);
     auto* panel = layer->AddComponent<ui::UIBase>();
     panel->hideOnCreate = true;
     context.settings = panel;
@@ -110,6 +132,7 @@ void BuildSettingsPanel(ManageContext& context) {
     VolumeRow(card, "Sfx", SceneTexts::SOUND_VOLUME, "Sound effects", Type::SFX);
     SwitchRow(card, "MusicOn", SceneTexts::MUTE_MUSIC, "Music on", Type::BGM);
     SwitchRow(card, "SoundOn", SceneTexts::MUTE_SOUND, "Sounds on", Type::SFX);
+    LanguageRow(card);
 
     GameObject* buttons = WidgetFactory::Object(card, "Buttons");
     WidgetFactory::Prefer(buttons, -1, 56);

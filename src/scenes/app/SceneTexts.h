@@ -1,6 +1,8 @@
-// The texts of the game's own scenes (buttons, prompts, headings) beside the default table's, so
-// that a language can translate them like any other text.
+// The keys of the game's own scenes' texts (buttons, prompts, headings). Their English is in the
+// content pack's language-eng.json, beside the translations.
 #pragma once
+
+#include <vector>
 
 namespace vantorra::scenes {
 
@@ -87,8 +89,10 @@ struct SceneTexts {
     static constexpr const char* CHANCES = "TEXT_CHANCES";
     static constexpr const char* SELLABLE_ITEMS = "TEXT_SELLABLE_ITEMS";
 
-    // Adds every scene text that the table does not hold yet, in English.
-    static void AddToTable();
+    static constexpr const char* LANGUAGE = "TEXT_LANGUAGE";
+
+    // Every key above: `content check` makes sure some language holds each.
+    static const std::vector<const char*>& Keys();
 };
 
 }  // namespace vantorra::scenes

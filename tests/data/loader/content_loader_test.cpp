@@ -23,6 +23,7 @@
 #include "data/loader/ContentReport.h"
 #include "data/loader/ImageResolver.h"
 #include "data/loader/JsonReader.h"
+#include "data/loader/LanguageReport.h"
 #include "engine/Random.h"
 
 #include <stb_image_write.h>
@@ -781,6 +782,56 @@ TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
     EXPECT_THAT(Texts(result.warnings),
                 ::testing::ElementsAre(::testing::HasSubstr(
                     "model \"m_knight\" has no look in the \"looks\" section")));
+}
+
+// A language file per language: read into the database, measured against English for missing
+// keys and differing placeholders, and refused when malformed.
+TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    Files files = With(BasePack(), "language-eng.json", R"({"languages": [{"key": "ENG", "texts": {
+        "TEXT_HELLO": "Hello {0}", "TEXT_BYE": "Bye", "TEXT_TITLE_LEVEL": "Level"}}]})");
+    files = With(files, "language-deu.json", R"({"languages": [{"key": "DEU", "texts": {
+        "TEXT_HELLO": "Hallo", "TEXT_TITLE_LEVEL": "Stufe", "ITEM_KNIGHT_TITLE": "Ritter"}}]})");
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.database->languages.size(), 2u);
+    EXPECT_EQ(result.database->languages[0].languageKey, "DEU");  // file-name order
+
+    const LanguageFindings findings =
+        CheckLanguages(*result.database, {"TEXT_HELLO", "TEXT_TITLE_INFO_DIALOG", "TEXT_NOWHERE"});
+    EXPECT_EQ(findings.summary, "languages: ENG 3 keys, DEU 2 (1 missing)");
+    ASSERT_EQ(findings.errors.size(), 1u);  // the default table holds TEXT_TITLE_INFO_DIALOG
+    EXPECT_THAT(findings.errors[0].reason, HasSubstr("\"TEXT_NOWHERE\""));
+    std::string warnings;
+    for (const ContentMessage& warning : findings.warnings) warnings += warning.ToString() + "\n";
+    EXPECT_THAT(warnings, HasSubstr("language-deu.json: /texts: \"TEXT_BYE\" is missing"));
+    EXPECT_THAT(warnings, HasSubstr("/texts/TEXT_HELLO: the placeholders differ"));
+    EXPECT_THAT(warnings, Not(HasSubstr("TEXT_TITLE_LEVEL")));
+    // KNIGHT and SLIME have no title of their own, so nothing counts as untranslated.
+    EXPECT_THAT(warnings, Not(HasSubstr("definition titles")));
+
+    EXPECT_EQ(Placeholders("{1} of {0}, {0:N0} {{x}} {0,5}"),
+              (std::vector<std::string>{"{0}", "{1}"}));
+
+    const struct {
+        const char* text;
+        const char* reason;
+    } broken[] = {
+        {R"({"languages": [{"key": "english", "texts": {}}]})", "three capital letters"},
+        {R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": 3}}]})", "a text is a string"},
+        {R"({"languages": [{"key": "ENG"}]})", "missing field \"texts\""},
+        {R"({"languages": [{"key": "ENG", "texts": {}}, {"key": "ENG", "texts": {}}]})",
+         "given twice"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.text);
+        const ContentLoadResult bad = Load(With(BasePack(), "language.json", c.text));
+        EXPECT_FALSE(bad.Ok());
+        std::string errors;
+        for (const ContentMessage& error : bad.errors) errors += error.reason + "\n";
+        EXPECT_THAT(errors, HasSubstr(c.reason));
+    }
 }
 
 }  // namespace

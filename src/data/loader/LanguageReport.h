@@ -1,0 +1,32 @@
+// The languages of a content pack: reading them (ReadLanguages.cpp) and what `content check`
+// says about them (which keys each lacks, which placeholders differ from English).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/GameDatabase.h"
+#include "data/loader/ContentLoader.h"
+
+namespace vantorra::data::loader {
+
+// The language every other one is measured against and falls back to.
+inline constexpr const char* kReferenceLanguage = "ENG";
+
+struct LanguageFindings {
+    // "languages: ENG 412 keys, DEU 412 (0 missing), JPN 412 (0 missing)"
+    std::string summary;
+    std::vector<ContentMessage> warnings;
+    std::vector<ContentMessage> errors;
+};
+
+// `usedKeys` are the keys the code reads; one that no language (nor the default table) holds is
+// an error. A key of the reference language that another lacks, and a text whose placeholders
+// ("{0}", "{1}", ...) differ from the reference text, are warnings. So is a definition (hero,
+// piece of equipment, skill, stage, loot box, package, formation) whose title a language lacks.
+LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::string>& usedKeys);
+
+// The "{n}" placeholders a text holds, sorted and each once ("{{" and "}}" are not placeholders).
+std::vector<std::string> Placeholders(const std::string& text);
+
+}  // namespace vantorra::data::loader
