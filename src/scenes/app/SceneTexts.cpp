@@ -88,6 +88,12 @@ void SceneTexts::AddToTable() {
         {OPEN_PACK, "Open"},
         {CHANCES, "Chances"},
         {SELLABLE_ITEMS, "Your items"},
+        {ASK_BEFORE_SUMMON, "Ask before a summon"},
+        {CONFIRM_PASSWORD, "Confirm password"},
+        {PASSWORDS_DIFFER, "The two passwords differ."},
+        {ACCOUNT_CREATED, "Account created. Sign in with your new password."},
+        {WELCOME_NEW, "Welcome"},
+        {CLEARED, "Cleared"},
         {STORE_CLOSED, "The store is not open in this version of the game."},
     };
     app::TextTable& texts = app::LanguageManager::Texts();
