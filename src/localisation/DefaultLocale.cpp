@@ -66,6 +66,8 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::FRIEND_PENDING, "Requested"},
         {GameText::TITLE_POWER, "Power"},
         {GameText::TITLE_TEAM_POWER, "Team power"},
+        {GameText::FORMAT_HELPER_HERO, "{0}, level {1}, power {2}"},
+        {GameText::STORE_CLOSED_PRICE, "Store closed"},
         {GameText::FORMAT_INFO, "{0}{1}"},
         {GameText::FORMAT_ATTRIBUTE, "{0}: {1}{2}"},
         {GameText::FORMAT_BONUS, "{0}{1}"},

@@ -72,6 +72,8 @@ struct GameText {
     static constexpr const char* FRIEND_PENDING = "TEXT_FRIEND_PENDING";
     static constexpr const char* TITLE_POWER = "TEXT_TITLE_POWER";
     static constexpr const char* TITLE_TEAM_POWER = "TEXT_TITLE_TEAM_POWER";
+    static constexpr const char* FORMAT_HELPER_HERO = "TEXT_FORMAT_HELPER_HERO";
+    static constexpr const char* STORE_CLOSED_PRICE = "TEXT_STORE_CLOSED_PRICE";
 
     static constexpr const char* FORMAT_INFO = "FORMAT_FORMAT_INFO";
     static constexpr const char* FORMAT_ATTRIBUTE = "FORMAT_FORMAT_ATTRIBUTE";

@@ -4,7 +4,9 @@
 #include <set>
 #include <utility>
 
+#include "data/BaseItem.h"
 #include "data/GameDatabase.h"
+#include "player/ItemPower.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
@@ -73,6 +75,22 @@ void UIPlayer::UpdateData() {
 void UIPlayer::SetupInfo(const Player& shown) {
     SetText(textProfileName, shown.ProfileName());
     if (UILevel* level = uiLevel.Get()) level->SetLevel(shown);
+    if (textMainCharacter) {
+        std::string line;
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        if (!shown.MainCharacter().empty() && db != nullptr &&
+            db->Items().Contains(shown.MainCharacter())) {
+            player::PlayerItem hero;
+            hero.SetDataId(shown.MainCharacter());
+            hero.SetExp(shown.MainCharacterExp());
+            const data::BaseItem* definition = hero.ItemData();
+            line = app::CompositeFormat(
+                app::LanguageManager::GetText(app::GameText::FORMAT_HELPER_HERO),
+                {definition != nullptr ? definition->title : shown.MainCharacter(),
+                 N0(hero.Level()), N0(player::ItemPower(hero))});
+        }
+        SetText(textMainCharacter, line);
+    }
     if (UIItem* main = uiMainCharacter.Get()) {
         const data::GameDatabase* db = data::GameDatabase::Current();
         if (!shown.MainCharacter().empty() && db != nullptr &&

@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::Text> textProfileName;
     engine::Ref<UILevel> uiLevel;
     engine::Ref<UIItem> uiMainCharacter;
+    // "Brann Emberfist, level 8, power 312": the player's main hero, to compare helpers by.
+    engine::Ref<engine::Text> textMainCharacter;
     engine::Ref<UIPlayerList> uiPlayerList;
     engine::Ref<engine::Button> buttonFriendRequest;
     engine::Ref<engine::Button> buttonFriendAccept;

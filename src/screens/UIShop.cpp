@@ -169,7 +169,10 @@ void UIIapPackage::UpdateData() {
     SetText(textTitle, data ? data->title : "");
     SetText(textDescription, data ? data->description : "");
     DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
-    SetText(textPrice, data ? data->GetSellPrice() : "N/A");
+    std::string price = data ? data->GetSellPrice() : "N/A";
+    // No store answers a price: say the store is closed rather than a bare placeholder.
+    if (data && price == "N/A") price = app::LanguageManager::GetText(app::GameText::STORE_CLOSED_PRICE);
+    SetText(textPrice, price);
 }
 
 void UIIapPackage::Clear() {

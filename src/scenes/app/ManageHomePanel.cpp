@@ -88,6 +88,12 @@ void BuildHomePanel(ManageContext& context) {
     context.layout->Place(team, {{0, 0}, {1, 0.42f}, {0, 0}, {0, -6}},
                           {{0, 0}, {1, 0.42f}, {0, 0}, {0, -6}});
     CardHeading(team, SceneTexts::HOME_TEAM, "Current team");
+    Text* power = WidgetFactory::Label(team, "Power", "", t.bodySize, t.accent,
+                                       TextAnchor::MiddleRight);
+    RectOf(power->Owner())->SetAnchors({0, 1}, {1, 1});
+    RectOf(power->Owner())->SetOffsetMin({0, -42});
+    RectOf(power->Owner())->SetOffsetMax({-Theme::space.xl, -8});
+    team->AddComponent<TeamPowerLabel>()->text = power;
     GameObject* lineUp = WidgetFactory::Object(team, "LineUp");
     RectOf(lineUp)->Stretch(12, 12, 12, 46);
     WidgetFactory::Row(lineUp, 18, 4)->SetChildAlignment(TextAnchor::MiddleCenter);

@@ -70,6 +70,7 @@ struct StagePanelsLayout {
         TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 110, 26};
         TopLeftBox playerExpTitle{120, 92, 96, 26}, playerExp{216, 92, 70, 26};
         TopLeftBox heroExpTitle{290, 92, 86, 26}, heroExp{376, 92, -14, 26};
+        TopLeftBox heroExpShared{440, 92, -14, 26};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
         Vector2 slot{100, 134};
@@ -294,10 +295,16 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     At(heroExpTitle->Owner(), l.heroExpTitle);
     Text* heroExp = Line(stageCard, "HeroExp", t.bodySize, t.text);
     At(heroExp->Owner(), l.heroExp);
+    // The win screen shows each hero's part, which is smaller: say that this is the team's.
+    Text* shared = TextLabel(stageCard, "HeroExpShared", SceneTexts::HERO_EXP_SHARED,
+                             "shared by the team", t.smallSize, t.mutedText);
+    At(shared->Owner(), l.heroExpShared);
     Text* rewardsHeading = TextLabel(stageCard, "RewardsHeading", SceneTexts::REWARDS, "Rewards",
                                      t.smallSize, t.mutedText);
     At(rewardsHeading->Owner(), l.rewardsHeading);
     screens::UIItemList* rewards = MiniRow(stageCard, "Rewards");
+    // A reward says what it is: its name where a foe shows its level.
+    rewards->itemTemplate = NamedMiniItemCard();
     At(rewards->Owner(), l.rewards);
     Text* foesHeading =
         TextLabel(stageCard, "FoesHeading", SceneTexts::FOES, "Foes", t.smallSize, t.mutedText);

@@ -94,6 +94,7 @@ void SceneTexts::AddToTable() {
         {ACCOUNT_CREATED, "Account created. Sign in with your new password."},
         {WELCOME_NEW, "Welcome"},
         {CLEARED, "Cleared"},
+        {HERO_EXP_SHARED, "shared by the team"},
         {STORE_CLOSED, "The store is not open in this version of the game."},
     };
     app::TextTable& texts = app::LanguageManager::Texts();

@@ -92,6 +92,7 @@ struct SceneTexts {
     static constexpr const char* ACCOUNT_CREATED = "TEXT_ACCOUNT_CREATED";
     static constexpr const char* WELCOME_NEW = "TEXT_WELCOME_NEW";
     static constexpr const char* CLEARED = "TEXT_CLEARED";
+    static constexpr const char* HERO_EXP_SHARED = "TEXT_HERO_EXP_SHARED";
 
     // Adds every scene text that the table does not hold yet, in English.
     static void AddToTable();
