@@ -270,6 +270,7 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
     // Cut to the rect: the lines its height holds (one at least), the last shortened to fit
     // with the dots.
     std::string shortened;
+    size_t shortenedBegin = 0, shortenedEnd = 0;  // what it shows of the text, as byte offsets
     if (text.Ellipsis() && !lines.empty()) {
         const size_t fit = static_cast<size_t>(
             std::max(1.0f, std::floor((box.Height() + 0.5f) / lineHeight)));
@@ -287,6 +288,8 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
                 while (e > last.begin && (static_cast<unsigned char>(*e) & 0xC0) == 0x80) --e;
             }
             while (e > last.begin && e[-1] == ' ') --e;
+            shortenedBegin = static_cast<size_t>(last.begin - s.c_str());
+            shortenedEnd = static_cast<size_t>(e - s.c_str());
             shortened.assign(last.begin, e);
             shortened += kDots;
             last = {shortened.c_str(), shortened.c_str() + shortened.size(),
@@ -312,8 +315,12 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
         if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
             list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
         }
-        drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
-                               static_cast<size_t>(line.end - s.c_str()), x, y});
+        if (!shortened.empty() && line.begin == shortened.c_str()) {
+            drawn.lines.push_back({shortenedBegin, shortenedEnd, x, y});
+        } else {
+            drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
+                                   static_cast<size_t>(line.end - s.c_str()), x, y});
+        }
         y += lineHeight;
     }
     drawnTexts_[&text] = std::move(drawn);
