@@ -50,7 +50,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE, "Block Damage Rate"},
         {GameText::TITLE_CONFIRM_DIALOG, "Please confirm"},
         {GameText::CONFIRM_SELL, "Sell {0} item(s) for {1} gold?\nYou have {2} gold, {3} after the sale."},
-        {GameText::CONFIRM_LOOT_BOX, "Open {0} x{1} for {2} {3}?\nYou have {4}, {5} after it."},
+        {GameText::CONFIRM_LOOT_BOX, "Open {0} x{1} for {2} {3}?\nYou have {4} {3}, {5} after it."},
         {GameText::TOAST_SOLD, "Sold {0} item(s) for {1} gold"},
         {GameText::TOAST_EQUIPPED, "{0} equipped"},
         {GameText::TOAST_UNEQUIPPED, "{0} taken off"},
