@@ -267,6 +267,38 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
         p = lineEnd + 1;
     }
 
+    // Cut to the rect: the lines its height holds (one at least), the last shortened to fit
+    // with the dots.
+    std::string shortened;
+    size_t shortenedBegin = 0, shortenedEnd = 0;  // what it shows of the text, as byte offsets
+    if (text.Ellipsis() && !lines.empty()) {
+        const size_t fit = static_cast<size_t>(
+            std::max(1.0f, std::floor((box.Height() + 0.5f) / lineHeight)));
+        const bool cut = lines.size() > fit;
+        if (cut) lines.resize(fit);
+        Line& last = lines.back();
+        const float width = box.Width();
+        if (cut || last.width > width + 0.5f) {
+            constexpr const char* kDots = "...";
+            const float dots = font->CalcTextSizeA(size, FLT_MAX, 0, kDots).x;
+            const char* e = last.end;
+            while (e > last.begin &&
+                   font->CalcTextSizeA(size, FLT_MAX, 0, last.begin, e).x + dots > width) {
+                --e;
+                while (e > last.begin && (static_cast<unsigned char>(*e) & 0xC0) == 0x80) --e;
+            }
+            while (e > last.begin && e[-1] == ' ') --e;
+            shortenedBegin = static_cast<size_t>(last.begin - s.c_str());
+            shortenedEnd = static_cast<size_t>(e - s.c_str());
+            shortened.assign(last.begin, e);
+            shortened += kDots;
+            last = {shortened.c_str(), shortened.c_str() + shortened.size(),
+                    font->CalcTextSizeA(size, FLT_MAX, 0, shortened.c_str(),
+                                        shortened.c_str() + shortened.size())
+                        .x};
+        }
+    }
+
     const int anchor = static_cast<int>(text.Alignment());
     const int column = anchor % 3, row = anchor / 3;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -290,8 +322,12 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
             inkTop = std::min(inkTop, y + baselineShift);
             inkBottom = std::max(inkBottom, y + baselineShift + size);
         }
-        drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
-                               static_cast<size_t>(line.end - s.c_str()), x, y});
+        if (!shortened.empty() && line.begin == shortened.c_str()) {
+            drawn.lines.push_back({shortenedBegin, shortenedEnd, x, y});
+        } else {
+            drawn.lines.push_back({static_cast<size_t>(line.begin - s.c_str()),
+                                   static_cast<size_t>(line.end - s.c_str()), x, y});
+        }
         y += lineHeight;
     }
     drawnTexts_[&text] = std::move(drawn);

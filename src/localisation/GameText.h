@@ -53,6 +53,28 @@ struct GameText {
     static constexpr const char* TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE =
         "TEXT_TITLE_ATTRIBUTE_BLOCK_DAMAGE_RATE";
 
+    // The management screens' questions, toasts and reasons.
+    static constexpr const char* TITLE_CONFIRM_DIALOG = "TEXT_TITLE_CONFIRM_DIALOG";
+    static constexpr const char* CONFIRM_SELL = "TEXT_CONFIRM_SELL";
+    static constexpr const char* CONFIRM_LOOT_BOX = "TEXT_CONFIRM_LOOT_BOX";
+    static constexpr const char* TOAST_SOLD = "TEXT_TOAST_SOLD";
+    static constexpr const char* TOAST_EQUIPPED = "TEXT_TOAST_EQUIPPED";
+    static constexpr const char* TOAST_UNEQUIPPED = "TEXT_TOAST_UNEQUIPPED";
+    static constexpr const char* TOAST_LEVELLED = "TEXT_TOAST_LEVELLED";
+    static constexpr const char* TOAST_EVOLVED = "TEXT_TOAST_EVOLVED";
+    static constexpr const char* TOAST_FRIEND_REQUEST_SENT = "TEXT_TOAST_FRIEND_REQUEST_SENT";
+    static constexpr const char* REASON_PICK_MATERIALS = "TEXT_REASON_PICK_MATERIALS";
+    static constexpr const char* REASON_MAX_LEVEL = "TEXT_REASON_MAX_LEVEL";
+    static constexpr const char* REASON_CANNOT_EVOLVE = "TEXT_REASON_CANNOT_EVOLVE";
+    static constexpr const char* REASON_PICK_TO_SELL = "TEXT_REASON_PICK_TO_SELL";
+    static constexpr const char* REASON_CANNOT_SELL = "TEXT_REASON_CANNOT_SELL";
+    static constexpr const char* HINT_DOES_NOT_FIT = "TEXT_HINT_DOES_NOT_FIT";
+    static constexpr const char* FRIEND_PENDING = "TEXT_FRIEND_PENDING";
+    static constexpr const char* TITLE_POWER = "TEXT_TITLE_POWER";
+    static constexpr const char* TITLE_TEAM_POWER = "TEXT_TITLE_TEAM_POWER";
+    static constexpr const char* FORMAT_HELPER_HERO = "TEXT_FORMAT_HELPER_HERO";
+    static constexpr const char* STORE_CLOSED_PRICE = "TEXT_STORE_CLOSED_PRICE";
+
     static constexpr const char* FORMAT_INFO = "FORMAT_FORMAT_INFO";
     // A language's number separators (the English file's "," and "."); absent keys keep those.
     static constexpr const char* FORMAT_NUMBER_GROUP = "FORMAT_NUMBER_GROUP";

@@ -149,8 +149,14 @@ CurrencyPtr UICurrency::HardPrice(int amount) {
 }
 
 void UIStamina::UpdateData() {
-    DrawIcon(imageIcon.Get(), data && data->StaminaData() ? &data->StaminaData()->icon : nullptr);
-    SetText(textAmount, N0(data ? data->Amount() : 0));
+    const data::Stamina* stamina = data ? data->StaminaData() : nullptr;
+    DrawIcon(imageIcon.Get(), stamina != nullptr ? &stamina->icon : nullptr);
+    std::string amount = N0(data ? data->Amount() : 0);
+    if (showMaximum && stamina != nullptr) {
+        const auto current = player::Player::CurrentPlayer();
+        amount += "/" + N0(player::PlayerStamina::MaxAmount(*stamina, current ? current->Level() : 1));
+    }
+    SetText(textAmount, amount);
 }
 
 void UIStamina::Clear() {

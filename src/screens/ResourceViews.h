@@ -140,6 +140,8 @@ public:
     engine::Ref<engine::Text> textAmount;
     engine::Ref<engine::Text> recoveryingTime;
     bool isCurrentPlayerStamina = false;
+    // "26/30": the amount with the current player's maximum (the header's stamina).
+    bool showMaximum = false;
     int tempMaxStamina = 0;
 
     void UpdateData() override;

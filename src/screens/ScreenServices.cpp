@@ -46,6 +46,23 @@ void ScreenServices::ShowMessageDialog(const std::string& title, const std::stri
     if (Current().showMessage) Current().showMessage(title, text);
 }
 
+void ScreenServices::Confirm(const std::string& title, const std::string& text,
+                             std::function<void()> onYes) {
+    if (Current().confirm) {
+        Current().confirm(title, text, std::move(onYes));
+        return;
+    }
+    if (onYes) onYes();
+}
+
+void ScreenServices::Toast(const std::string& text) {
+    if (Current().toast) {
+        Current().toast(text);
+        return;
+    }
+    engine::Log::Info(text);
+}
+
 void ScreenServices::StartStage(const data::BaseStage* stage,
                                 std::shared_ptr<player::Player> helper) {
     if (Current().startStage) {

@@ -35,6 +35,12 @@ struct ScreenServices {
     std::function<void(const Items& items)> showRewardItems;
     // A message dialog with a title and a text and no actions (skill details).
     std::function<void(const std::string& title, const std::string& text)> showMessage;
+    // A question with a price in it: `onYes` runs when the player confirms, nothing otherwise.
+    std::function<void(const std::string& title, const std::string& text,
+                       std::function<void()> onYes)>
+        confirm;
+    // A short line saying a finished action took effect.
+    std::function<void(const std::string& text)> toast;
     // Starts a stage run; empty: the battle manager's StartStage.
     std::function<void(const data::BaseStage* stage, std::shared_ptr<player::Player> helper)>
         startStage;
@@ -62,6 +68,10 @@ struct ScreenServices {
     static void WarnNotEnoughHardCurrency();
     static void ShowRewardItemsDialog(const Items& items);
     static void ShowMessageDialog(const std::string& title, const std::string& text);
+    // Without a dialog (a screen in a test, the gallery) the action goes ahead unasked.
+    static void Confirm(const std::string& title, const std::string& text,
+                        std::function<void()> onYes);
+    static void Toast(const std::string& text);
     static void StartStage(const data::BaseStage* stage, std::shared_ptr<player::Player> helper);
     static void Purchase(const std::string& productId);
     static engine::GameObject* CharacterFigure(engine::GameObject* container,

@@ -47,7 +47,12 @@ Prefab ItemCard() {
                 // Room for a name on two lines above the stat, so long names do not run into it.
                 Text* title = WidgetFactory::Label(&root, "Title", "", t.captionSize, t.text,
                                                    TextAnchor::MiddleCenter);
-                RectOf(title->Owner())->SetFixed({0.5f, 0}, {0, 28}, {112, 40});
+                // Within the card however narrow its slot draws it, shortened past two lines.
+                RectTransform* titleRect = RectOf(title->Owner());
+                titleRect->SetAnchors({0, 0}, {1, 0});
+                titleRect->SetOffsetMin({4, 28});
+                titleRect->SetOffsetMax({-4, 68});
+                title->SetEllipsis(true);
                 Text* stat = WidgetFactory::Label(&root, "Stat", "", t.captionSize, t.mutedText,
                                                   TextAnchor::MiddleCenter);
                 RectOf(stat->Owner())->SetFixed({0.5f, 0}, {0, 6}, {112, 20});
@@ -66,7 +71,10 @@ Prefab ItemCard() {
                 view->selectedObject = ring->Owner();
                 view->inTeamObject = Marker(&root, "InTeam", "T", t.secondary, {0, 1});
                 view->inSelectedTeamObject = Marker(&root, "InSelectedTeam", "T", t.accent, {0, 1});
-                view->equippedObject = Marker(&root, "Equipped", "E", t.success, {1, 0});
+                // Beside the icon, clear of the stat line under the name.
+                GameObject* equipped = Marker(&root, "Equipped", "E", t.success, {1, 1});
+                RectOf(equipped)->SetAnchoredPosition({-16, -62});
+                view->equippedObject = equipped;
             }};
 }
 
@@ -84,6 +92,9 @@ Prefab PlayerRow() {
                     return b;
                 };
                 view->textProfileName = name;
+                Text* hero = WidgetFactory::Label(&root, "Hero", "", t.smallSize, t.mutedText);
+                RectOf(hero->Owner())->Stretch(16, 0, 300, 0);
+                view->textMainCharacter = hero;
                 // Symbols rather than words, so the row needs no text of the table.
                 view->buttonFriendRequest = button("Request", "+", -230, ui::ButtonStyle::Primary);
                 view->buttonFriendAccept =

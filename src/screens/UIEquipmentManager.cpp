@@ -1,7 +1,13 @@
 // Equipment screen.
 #include "screens/UIEquipmentManager.h"
 
+#include <algorithm>
+
 #include "app/routing/ServiceResultRouting.h"
+#include "data/EquipmentItem.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "player/Player.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenServices.h"
@@ -74,16 +80,51 @@ void UIEquipmentManager::Setup() {
     }
 }
 
+namespace {
+std::string TitleOf(const PlayerItem* item) {
+    const data::BaseItem* data = item != nullptr ? item->ItemData() : nullptr;
+    return data != nullptr ? data->title : std::string();
+}
+}  // namespace
+
+bool UIEquipmentManager::Fits(const PlayerItem& piece, const std::string& position) {
+    const data::EquipmentItem* equipment = piece.EquipmentData();
+    if (equipment == nullptr) return false;
+    const auto& positions = equipment->equippablePositions;
+    return std::find(positions.begin(), positions.end(), position) != positions.end();
+}
+
+std::vector<std::string> UIEquipmentManager::LitPositions() const {
+    std::vector<std::string> lit;
+    for (const UIEquipmentSlotContainer& entry : uiEquipmentSlotContainers) {
+        if (const engine::GameObject* marker = entry.fitMarker.Get(); marker && marker->ActiveSelf())
+            lit.push_back(entry.equipPosition);
+    }
+    return lit;
+}
+
+void UIEquipmentManager::LightFittingSlots() {
+    const UIItem* picked = SelectedItem.Get();
+    for (const UIEquipmentSlotContainer& entry : uiEquipmentSlotContainers) {
+        engine::GameObject* marker = entry.fitMarker.Get();
+        if (marker == nullptr) continue;
+        marker->SetActive(picked != nullptr && picked->data && Fits(*picked->data, entry.equipPosition));
+    }
+}
+
 void UIEquipmentManager::SelectItem(ui::UIDataItem<>* ui) {
     SelectedItem = dynamic_cast<UIItem*>(ui);
+    LightFittingSlots();
 }
 void UIEquipmentManager::DeselectItem(ui::UIDataItem<>*) {
     SelectedItem = nullptr;
+    LightFittingSlots();
 }
 
 void UIEquipmentManager::ClearSelectedItem() {
     if (UIItem* picked = SelectedItem.Get()) picked->Deselect(true);
     SelectedItem = nullptr;
+    LightFittingSlots();
 }
 
 void UIEquipmentManager::OnClickUIEquipmentSlot(ui::UIDataItem<>* ui) {
@@ -96,24 +137,39 @@ void UIEquipmentManager::OnClickUIEquipmentSlot(ui::UIDataItem<>* ui) {
         }
     }
     if (!isSlot) return;
-    auto onSuccess = [self = engine::Ref<UIEquipmentManager>(this)](
-                         std::shared_ptr<service::ItemResult> result) {
-        app::ServiceResultRouting::OnGameServiceItemResult(*result);
-        if (UIEquipmentManager* screen = self.Get()) screen->Setup();
+    auto success = [self = engine::Ref<UIEquipmentManager>(this)](const char* key,
+                                                                  const std::string& title) {
+        return [self, key, title](std::shared_ptr<service::ItemResult> result) {
+            app::ServiceResultRouting::OnGameServiceItemResult(*result);
+            ScreenServices::Toast(
+                app::CompositeFormat(app::LanguageManager::GetText(key), {title}));
+            if (UIEquipmentManager* screen = self.Get()) screen->Setup();
+        };
     };
     auto onError = [](const std::string& error) { ScreenServices::OnGameServiceError(error); };
     if (UIItem* picked = SelectedItem.Get()) {
         const std::string equipmentId = picked->data ? picked->data->Id() : std::string();
+        const std::string title = TitleOf(picked->data.get());
+        // A piece on a slot it does not fit: the lit slots are the answer, not a raw error.
+        if (picked->data && picked->data->EquipmentData() != nullptr &&
+            !Fits(*picked->data, position)) {
+            ScreenServices::Toast(app::CompositeFormat(
+                app::LanguageManager::GetText(app::GameText::HINT_DOES_NOT_FIT), {title}));
+            return;
+        }
         if (service::BaseGameService* gameService = ScreenServices::GameService())
             gameService->EquipItem(character ? character->Id() : std::string(), equipmentId,
-                                   position, onSuccess, onError);
+                                   position, success(app::GameText::TOAST_EQUIPPED, title),
+                                   onError);
         ClearSelectedItem();
         return;
     }
     auto* slot = dynamic_cast<UIItem*>(ui);
     if (slot == nullptr || slot->IsEmpty()) return;
     if (service::BaseGameService* gameService = ScreenServices::GameService())
-        gameService->UnEquipItem(slot->data->Id(), onSuccess, onError);
+        gameService->UnEquipItem(slot->data->Id(),
+                                 success(app::GameText::TOAST_UNEQUIPPED, TitleOf(slot->data.get())),
+                                 onError);
 }
 
 void UIEquipmentManager::Hide() {

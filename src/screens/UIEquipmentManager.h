@@ -17,6 +17,8 @@ public:
     struct UIEquipmentSlotContainer {
         std::string equipPosition;
         engine::Ref<engine::GameObject> uiContainer;
+        // Shown while the picked piece fits this position (optional).
+        engine::Ref<engine::GameObject> fitMarker;
     };
 
     engine::Prefab uiEquipmentSlotTemplate;
@@ -35,9 +37,14 @@ public:
     void DeselectItem(ui::UIDataItem<>* ui);
     void ClearSelectedItem();
     void OnClickUIEquipmentSlot(ui::UIDataItem<>* ui);
+    // Whether the piece's definition lists the position (the service checks it again).
+    static bool Fits(const player::PlayerItem& piece, const std::string& position);
+    // The positions whose markers are lit now.
+    std::vector<std::string> LitPositions() const;
 
 private:
     void Setup();
+    void LightFittingSlots();
 };
 
 }  // namespace vantorra::screens

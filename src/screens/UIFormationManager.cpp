@@ -72,12 +72,17 @@ void UIFormation::SetFormationData(const engine::Prefab& templateOfSlot) {
         engine::Ref<UIFormation> self(this);
         for (const auto& containerRef : uiContainers) {
             engine::GameObject* container = containerRef.Get();
-            if (container == nullptr) continue;
+            // A placeholder keeps every later slot's index equal to its position.
+            if (container == nullptr) {
+                UIFormationSlots.emplace_back(nullptr);
+                continue;
+            }
             engine::GameObject* copy = slotTemplate.Instantiate(container);
             LayOutInContainer(copy, container);
             UIItem* slot = copy->GetComponent<UIItem>();
             if (slot == nullptr) {
                 engine::Log::Error("The formation slot template has no UIItem on its root");
+                UIFormationSlots.emplace_back(nullptr);
                 continue;
             }
             slot->SetData(nullptr);
@@ -107,7 +112,7 @@ void UIFormation::SetFormationData(const engine::Prefab& templateOfSlot) {
 void UIFormation::OnClickUITeamMember(ui::UIDataItem<>* ui) {
     int position = -1;
     for (size_t i = 0; i < UIFormationSlots.size(); ++i) {
-        if (UIFormationSlots[i].Get() == ui) position = static_cast<int>(i);
+        if (ui != nullptr && UIFormationSlots[i].Get() == ui) position = static_cast<int>(i);
     }
     UIFormationManager* owner = manager.Get();
     if (owner == nullptr || position < 0) return;
@@ -179,6 +184,9 @@ void UIFormationManager::Setup() {
             engine::GameObject* panelObject = uiFormationTemplate.Instantiate(panelParent);
             LayOutInContainer(panelObject, panelParent);
             engine::GameObject* toggleParent = togglerContainer ? togglerContainer.Get() : Owner();
+            // One formation is always on: tapping the one that is on keeps it on.
+            auto* group = toggleParent->GetComponent<engine::ToggleGroup>();
+            if (group == nullptr) group = toggleParent->AddComponent<engine::ToggleGroup>();
             engine::GameObject* toggleObject = uiFormationTogglerTemplate.Instantiate(toggleParent);
             toggleObject->SetLocalPosition(engine::Vector3::Zero());
             toggleObject->SetLocalScale(engine::Vector3::One());
@@ -194,6 +202,7 @@ void UIFormationManager::Setup() {
             toggleObject->SetName(id);
             toggler->formation = formation;
             if (engine::Toggle* toggle = toggler->GetToggle()) {
+                toggle->SetGroup(group);
                 toggle->OnValueChanged().Remove(this, "SelectFormation");
                 toggle->OnValueChanged().Add(this, "SelectFormation", [self, id = id](bool on) {
                     if (UIFormationManager* screen = self.Get(); screen != nullptr && on)
@@ -202,6 +211,7 @@ void UIFormationManager::Setup() {
             }
             panel->formationName = id;
             panel->SetFormationData(this);
+            panel->HideGuideObject();  // until a hero is picked
             UIFormationToggles.Set(id, UIFormationToggleData{toggler, panel});
             if (firstId.empty()) firstId = id;
         }

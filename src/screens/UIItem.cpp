@@ -4,6 +4,8 @@
 #include "localisation/LanguageManager.h"
 #include "data/BaseItem.h"
 #include "data/CharacterItem.h"
+#include "localisation/GameText.h"
+#include "player/ItemPower.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenDrawing.h"
@@ -89,6 +91,7 @@ void UIItem::SetupInfo(const PlayerItem& item) {
     DrawItemPicture(imageIcon.Get(), item);
     const auto attributes = item.Attributes();
     SetText(textAttributes, attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
+    if (textPower) SetText(textPower, PowerText(item));
     const bool isActor = item.ActorItemData() != nullptr;
     if (UIAttributes* table = uiAttributes.Get()) {
         if (isActor) {
@@ -116,6 +119,12 @@ void UIItem::SetupInfo(const PlayerItem& item) {
         if (character != nullptr && !character->model.Empty())
             ShowCharacterModel(container, item, "Model");
     }
+}
+
+std::string UIItem::PowerText(const PlayerItem& item) {
+    const int power = item.DataId().empty() ? 0 : player::ItemPower(item);
+    if (power <= 0) return "";
+    return LanguageManager::GetText(app::GameText::TITLE_POWER) + " " + N0(power);
 }
 
 void UIItem::Clear() {

@@ -82,6 +82,8 @@ public:
     DisplayStats displayStats = DisplayStats::Level;
     engine::Ref<engine::Text> textDisplayStats;
     engine::Ref<engine::Text> textAttributes;
+    // "Power 139": player::ItemPower, the figure every screen compares heroes by.
+    engine::Ref<engine::Text> textPower;
     engine::Ref<UILevel> uiLevel;
     engine::Ref<UIAttributes> uiAttributes;
     engine::Ref<UICurrency> uiEvolvePrice;
@@ -116,6 +118,8 @@ public:
     bool IsEmpty() const override { return !data || data->DataId().empty(); }
 
     // The text textDisplayStats shows for this item and stat.
+    // "Power N" for an item with attributes, "" otherwise.
+    static std::string PowerText(const player::PlayerItem& item);
     static std::string DisplayStatsText(const player::PlayerItem* item, DisplayStats stat,
                                         int selectedAmount);
     void SetupSelectedAmount();

@@ -2,6 +2,11 @@
 #include "screens/UIItemUpgrade.h"
 
 #include "app/routing/ServiceResultRouting.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
+#include "data/Attribute.h"
+#include "data/BaseItem.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenServices.h"
@@ -12,9 +17,25 @@ using app::ServiceResultRouting;
 using player::PlayerItem;
 using PlayerItems = std::vector<std::shared_ptr<PlayerItem>>;
 
+using app::GameText;
+
 namespace {
 UIItem* AsItemView(ui::UIDataItem<>* ui) {
     return dynamic_cast<UIItem*>(ui);
+}
+
+std::string Say(const char* key, const std::vector<std::string>& args = {}) {
+    return app::CompositeFormat(app::LanguageManager::GetText(key), args);
+}
+
+int Gold() {
+    const auto gold = player::PlayerCurrency::SoftCurrency();
+    return gold ? gold->Amount() : 0;
+}
+
+std::string TitleOf(const ItemPtr& item) {
+    const data::BaseItem* data = item ? item->ItemData() : nullptr;
+    return data != nullptr ? data->title : std::string();
 }
 }  // namespace
 
@@ -96,18 +117,41 @@ void UIItemLevelUp::DeselectItem(ui::UIDataItem<>* ui) {
     Setup();
 }
 
+int UIItemLevelUp::SelectedExp() {
+    int64_t exp = 0;
+    for (UIItem* material : GetSelectedUIs()) {
+        if (material->data) exp += int64_t{material->selectedAmount} * material->data->RewardExp();
+    }
+    return data::SaturateToInt(exp);
+}
+
+std::string UIItemLevelUp::DisabledReason() {
+    if (!item) return {};
+    if (item->IsReachMaxLevel()) return Say(GameText::REASON_MAX_LEVEL);
+    if (GetSelectedUIs().empty()) return Say(GameText::REASON_PICK_MATERIALS);
+    return {};
+}
+
 void UIItemLevelUp::Setup() {
-    if (levelUpButton) levelUpButton->SetInteractable(item && item->CanLevelUp());
+    const bool picked = !GetSelectedUIs().empty();
+    if (levelUpButton) levelUpButton->SetInteractable(item && item->CanLevelUp() && picked);
     totalLevelUpPrice = 0;
     const int pricePerItem = item ? item->LevelUpPrice() : 0;
     // Priced by what is picked (and sent), which is the whole stack unless a screen picks less.
     for (UIItem* material : GetSelectedUIs())
         totalLevelUpPrice += material->selectedAmount * pricePerItem;
     ShowPrice(totalLevelUpPrice);
+    // The after card is what the service will make of the picks: the same experience sum and the
+    // same curves. The service's answer replaces it.
+    if (uiAfterInfo && item) uiAfterInfo->SetData(picked ? item->CreateLevelUpItem(SelectedExp()) : item);
 }
 
 void UIItemLevelUp::OnClickLevelUp() {
     if (!item) return;
+    if (const std::string reason = DisabledReason(); !reason.empty()) {
+        ScreenServices::Toast(reason);
+        return;
+    }
     if (!player::PlayerCurrency::HaveEnoughSoftCurrency(totalLevelUpPrice)) {
         ScreenServices::WarnNotEnoughSoftCurrency();
         return;
@@ -124,6 +168,9 @@ void UIItemLevelUp::OnClickLevelUp() {
             screen->eventLevelUpSuccess.Invoke();
             if (screen->uiSelectedItemList) screen->uiSelectedItemList->ClearListItems();
             screen->ApplyUpdatedItems(*result);
+            if (screen->item)
+                ScreenServices::Toast(Say(GameText::TOAST_LEVELLED,
+                                          {TitleOf(screen->item), std::to_string(screen->item->Level())}));
             // The eaten materials leave before the price is worked out again, so it does not
             // keep showing what was just paid.
             screen->RemoveDeletedItems(*result);
@@ -214,6 +261,10 @@ void UIItemEvolve::UpdateMaterialAmount(const std::string& dataId) {
 
 void UIItemEvolve::OnClickEvolve() {
     if (!item) return;
+    if (!item->CanEvolve()) {
+        ScreenServices::Toast(Say(GameText::REASON_CANNOT_EVOLVE));
+        return;
+    }
     if (!player::PlayerCurrency::HaveEnoughSoftCurrency(item->EvolvePrice())) {
         ScreenServices::WarnNotEnoughSoftCurrency();
         return;
@@ -221,14 +272,16 @@ void UIItemEvolve::OnClickEvolve() {
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
     engine::Ref<UIItemEvolve> self(this);
+    const std::string before = TitleOf(item);
     gameService->EvolveItem(
         item->Id(), GetSelectedItemIdAmountPair(),
-        [self](std::shared_ptr<service::ItemResult> result) {
+        [self, before](std::shared_ptr<service::ItemResult> result) {
             ServiceResultRouting::OnGameServiceItemResult(*result);
             UIItemEvolve* screen = self.Get();
             if (screen == nullptr) return;
             screen->eventEvolveSuccess.Invoke();
             screen->ApplyUpdatedItems(*result);
+            ScreenServices::Toast(Say(GameText::TOAST_EVOLVED, {before, TitleOf(screen->item)}));
             screen->RemoveDeletedItems(*result);
             screen->Setup();
         },
@@ -301,14 +354,44 @@ void UIItemSell::ShowPrice(int amount) {
     if (uiCurrency) uiCurrency->ShowSoftPrice(amount);
 }
 
+int UIItemSell::SelectedCount() {
+    int count = 0;
+    for (UIItem* view : GetSelectedUIs()) count += view->selectedAmount;
+    return count;
+}
+
+// Money for items cannot be undone, so the player sees the total and the balance first.
 void UIItemSell::OnClickSell() {
+    Calculate();
+    const int count = SelectedCount();
+    if (count <= 0) {
+        ScreenServices::Toast(Say(GameText::REASON_PICK_TO_SELL));
+        return;
+    }
+    const int gold = Gold();
+    engine::Ref<UIItemSell> self(this);
+    ScreenServices::Confirm(
+        Say(GameText::TITLE_CONFIRM_DIALOG),
+        Say(GameText::CONFIRM_SELL, {app::FormatN0(count), app::FormatN0(totalSellPrice),
+                                     app::FormatN0(gold),
+                                     app::FormatN0(static_cast<double>(gold) + totalSellPrice)}),
+        [self] {
+            if (UIItemSell* screen = self.Get()) screen->Sell();
+        });
+}
+
+void UIItemSell::Sell() {
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
     engine::Ref<UIItemSell> self(this);
+    const int count = SelectedCount();
+    const int goldBefore = Gold();
     gameService->SellItems(
         GetSelectedItemIdAmountPair(),
-        [self](std::shared_ptr<service::ItemResult> result) {
+        [self, count, goldBefore](std::shared_ptr<service::ItemResult> result) {
             ServiceResultRouting::OnGameServiceItemResult(*result);
+            ScreenServices::Toast(Say(GameText::TOAST_SOLD,
+                                      {app::FormatN0(count), app::FormatN0(Gold() - goldBefore)}));
             UIItemSell* screen = self.Get();
             if (screen == nullptr) return;
             screen->eventSellSuccess.Invoke();

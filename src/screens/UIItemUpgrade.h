@@ -42,6 +42,10 @@ public:
     void SelectItem(ui::UIDataItem<>* ui) override;
     void DeselectItem(ui::UIDataItem<>* ui) override;
     void OnClickLevelUp();
+    // The experience the picked materials give, as the service adds it up.
+    int SelectedExp();
+    // Why the level-up button is off ("" while it is on).
+    std::string DisabledReason();
 
 private:
     void Setup();
@@ -83,9 +87,12 @@ public:
     void Hide() override;
     void SelectItem(ui::UIDataItem<>* ui) override;
     void DeselectItem(ui::UIDataItem<>* ui) override;
+    // Asks first, with the total and the balance; the sale follows a yes.
     void OnClickSell();
+    int SelectedCount();
 
 private:
+    void Sell();
     void Calculate();
     void ShowPrice(int amount);
 };

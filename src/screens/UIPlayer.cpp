@@ -1,7 +1,15 @@
 // Player view, player lists and the header.
 #include "screens/UIPlayer.h"
 
+#include <set>
+#include <utility>
+
+#include "data/BaseItem.h"
 #include "data/GameDatabase.h"
+#include "player/ItemPower.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "screens/ScreenDrawing.h"
 #include "screens/ScreenServices.h"
 
@@ -21,6 +29,37 @@ void UIPlayer::BindButton(const engine::Ref<engine::Button>& button, const char*
     if (button->Owner()->ActiveSelf() != show) button->Owner()->SetActive(show);
 }
 
+namespace {
+// Who asked whom: a pair per request, so another login of the same process starts afresh.
+std::set<std::pair<std::string, std::string>>& SentRequests() {
+    static std::set<std::pair<std::string, std::string>> sent;
+    return sent;
+}
+}  // namespace
+
+bool UIPlayer::IsRequestPending(const std::string& targetPlayerId) {
+    return SentRequests().count({Player::CurrentPlayerId(), targetPlayerId}) > 0;
+}
+
+void UIPlayer::MarkRequestPending(const std::string& targetPlayerId) {
+    SentRequests().insert({Player::CurrentPlayerId(), targetPlayerId});
+}
+
+void UIPlayer::ShowRequestState() {
+    engine::Button* button = buttonFriendRequest.Get();
+    if (button == nullptr) return;
+    const bool pending = data && IsRequestPending(data->Id());
+    button->SetInteractable(!pending);
+    if (engine::GameObject* label = button->Owner()->Find("Label")) {
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            // The idle label is the one the row was built with.
+            if (idleRequestLabel_.empty()) idleRequestLabel_ = text->GetText();
+            text->SetText(pending ? app::LanguageManager::GetText(app::GameText::FRIEND_PENDING)
+                                  : idleRequestLabel_);
+        }
+    }
+}
+
 void UIPlayer::UpdateData() {
     if (data)
         SetupInfo(*data);
@@ -30,11 +69,28 @@ void UIPlayer::UpdateData() {
     BindButton(buttonFriendAccept, "OnClickFriendAccept", &UIPlayer::OnClickFriendAccept);
     BindButton(buttonFriendDecline, "OnClickFriendDecline", &UIPlayer::OnClickFriendDecline);
     BindButton(buttonFriendDelete, "OnClickFriendDelete", &UIPlayer::OnClickFriendDelete);
+    ShowRequestState();
 }
 
 void UIPlayer::SetupInfo(const Player& shown) {
     SetText(textProfileName, shown.ProfileName());
     if (UILevel* level = uiLevel.Get()) level->SetLevel(shown);
+    if (textMainCharacter) {
+        std::string line;
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        if (!shown.MainCharacter().empty() && db != nullptr &&
+            db->Items().Contains(shown.MainCharacter())) {
+            player::PlayerItem hero;
+            hero.SetDataId(shown.MainCharacter());
+            hero.SetExp(shown.MainCharacterExp());
+            const data::BaseItem* definition = hero.ItemData();
+            line = app::CompositeFormat(
+                app::LanguageManager::GetText(app::GameText::FORMAT_HELPER_HERO),
+                {definition != nullptr ? definition->title : shown.MainCharacter(),
+                 N0(hero.Level()), N0(player::ItemPower(hero))});
+        }
+        SetText(textMainCharacter, line);
+    }
     if (UIItem* main = uiMainCharacter.Get()) {
         const data::GameDatabase* db = data::GameDatabase::Current();
         if (!shown.MainCharacter().empty() && db != nullptr &&
@@ -65,18 +121,19 @@ using FriendCall = void (service::BaseGameService::*)(
     service::ErrorCallback);
 
 void CallFriend(UIPlayer* view, FriendCall call, engine::Event<> UIPlayer::*success,
-                engine::Event<> UIPlayer::*fail, bool removeOnSuccess, void (*remove)(UIPlayer*)) {
+                engine::Event<> UIPlayer::*fail, void (*after)(UIPlayer*)) {
     if (!view->data) return;
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
     engine::Ref<UIPlayer> self(view);
     (gameService->*call)(
         view->data->Id(),
-        [self, success, removeOnSuccess, remove](std::shared_ptr<service::GameServiceResult>) {
+        [self, success, after](std::shared_ptr<service::GameServiceResult>) {
             UIPlayer* v = self.Get();
             if (v == nullptr) return;
-            // The entry goes first; the view itself is destroyed only at the frame's end.
-            if (removeOnSuccess) remove(v);
+            // The entry goes (or shows its new state) first; a removed view itself is destroyed
+            // only at the frame's end.
+            if (after != nullptr) after(v);
             (v->*success).Invoke();
         },
         [self, fail](const std::string& error) {
@@ -87,20 +144,27 @@ void CallFriend(UIPlayer* view, FriendCall call, engine::Event<> UIPlayer::*succ
 }  // namespace
 
 void UIPlayer::OnClickFriendRequest() {
+    if (!data || IsRequestPending(data->Id())) return;
     CallFriend(this, &service::BaseGameService::FriendRequest, &UIPlayer::eventFriendRequestSuccess,
-               &UIPlayer::eventFriendRequestFail, false, nullptr);
+               &UIPlayer::eventFriendRequestFail, [](UIPlayer* v) {
+                   MarkRequestPending(v->data->Id());
+                   v->ShowRequestState();
+                   ScreenServices::Toast(app::CompositeFormat(
+                       app::LanguageManager::GetText(app::GameText::TOAST_FRIEND_REQUEST_SENT),
+                       {v->data->ProfileName()}));
+               });
 }
 void UIPlayer::OnClickFriendAccept() {
     CallFriend(this, &service::BaseGameService::FriendAccept, &UIPlayer::eventFriendAcceptSuccess,
-               &UIPlayer::eventFriendAcceptFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+               &UIPlayer::eventFriendAcceptFail, [](UIPlayer* v) { v->RemoveFromList(); });
 }
 void UIPlayer::OnClickFriendDecline() {
     CallFriend(this, &service::BaseGameService::FriendDecline, &UIPlayer::eventFriendDeclineSuccess,
-               &UIPlayer::eventFriendDeclineFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+               &UIPlayer::eventFriendDeclineFail, [](UIPlayer* v) { v->RemoveFromList(); });
 }
 void UIPlayer::OnClickFriendDelete() {
     CallFriend(this, &service::BaseGameService::FriendDelete, &UIPlayer::eventFriendDeleteSuccess,
-               &UIPlayer::eventFriendDeleteFail, true, [](UIPlayer* v) { v->RemoveFromList(); });
+               &UIPlayer::eventFriendDeleteFail, [](UIPlayer* v) { v->RemoveFromList(); });
 }
 
 UIPlayer* UIPlayerList::SetListItem(const PlayerPtr& shown) {

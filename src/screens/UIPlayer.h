@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::Text> textProfileName;
     engine::Ref<UILevel> uiLevel;
     engine::Ref<UIItem> uiMainCharacter;
+    // "Brann Emberfist, level 8, power 312": the player's main hero, to compare helpers by.
+    engine::Ref<engine::Text> textMainCharacter;
     engine::Ref<UIPlayerList> uiPlayerList;
     engine::Ref<engine::Button> buttonFriendRequest;
     engine::Ref<engine::Button> buttonFriendAccept;
@@ -34,6 +36,7 @@ public:
     engine::Event<> eventFriendDeclineSuccess, eventFriendDeclineFail;
     engine::Event<> eventFriendDeleteSuccess, eventFriendDeleteFail;
 
+    // Asks once: a player already asked shows the request as pending (its button off).
     void OnClickFriendRequest();
     void OnClickFriendAccept();
     void OnClickFriendDecline();
@@ -43,12 +46,18 @@ public:
     void Clear() override;
     bool IsEmpty() const override { return !data || data->Id().empty(); }
 
+    // The requests the logged-in player sent in this run, so no one is offered twice.
+    static bool IsRequestPending(const std::string& targetPlayerId);
+    static void MarkRequestPending(const std::string& targetPlayerId);
+
 private:
+    void ShowRequestState();
     void SetupInfo(const player::Player& shown);
     void BindButton(const engine::Ref<engine::Button>& button, const char* name,
                     void (UIPlayer::*handler)());
     // After a successful accept, decline or delete the entry leaves its list at once.
     void RemoveFromList();
+    std::string idleRequestLabel_;
 };
 
 class UIPlayerList : public ui::UIDataItemList<UIPlayer, PlayerPtr> {

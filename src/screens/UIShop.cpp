@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "app/routing/ServiceResultRouting.h"
+#include "engine/Settings.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
@@ -88,6 +91,31 @@ void UILootBox::OnClickOpen(int packIndex) {
         ScreenServices::WarnNotEnoughSoftCurrency();
         return;
     }
+    if (engine::Settings::GetInt(kSkipConfirmSetting, 0) != 0) {
+        Open(packIndex);
+        return;
+    }
+    // The price and what is left after it, before anything is spent.
+    const bool hard = data->requirementType == LootBoxRequirementType::RequireHardCurrency;
+    const auto balance =
+        hard ? player::PlayerCurrency::HardCurrency() : player::PlayerCurrency::SoftCurrency();
+    const double have = balance ? balance->Amount() : 0;
+    const std::string currency = app::LanguageManager::GetText(
+        hard ? app::GameText::TITLE_HARD_CURRENCY : app::GameText::TITLE_SOFT_CURRENCY);
+    const int amount = data->lootboxPacks[static_cast<size_t>(packIndex)].openAmount;
+    engine::Ref<UILootBox> self(this);
+    ScreenServices::Confirm(
+        app::LanguageManager::GetText(app::GameText::TITLE_CONFIRM_DIALOG),
+        app::CompositeFormat(app::LanguageManager::GetText(app::GameText::CONFIRM_LOOT_BOX),
+                             {data->title, N0(amount), N0(price), currency,
+                              app::FormatN0(have), app::FormatN0(have - price)}),
+        [self, packIndex] {
+            if (UILootBox* view = self.Get()) view->Open(packIndex);
+        });
+}
+
+void UILootBox::Open(int packIndex) {
+    if (data == nullptr || data->lootboxPacks.empty()) return;
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
     gameService->OpenLootBox(
@@ -141,7 +169,10 @@ void UIIapPackage::UpdateData() {
     SetText(textTitle, data ? data->LocalTitle() : "");
     SetText(textDescription, data ? data->LocalDescription() : "");
     DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
-    SetText(textPrice, data ? data->GetSellPrice() : "N/A");
+    std::string price = data ? data->GetSellPrice() : "N/A";
+    // No store answers a price: say the store is closed rather than a bare placeholder.
+    if (data && price == "N/A") price = app::LanguageManager::GetText(app::GameText::STORE_CLOSED_PRICE);
+    SetText(textPrice, price);
 }
 
 void UIIapPackage::Clear() {

@@ -30,8 +30,13 @@ public:
     // One line per reward: its item's title and its chance.
     engine::Ref<engine::Text> textRewardChances;
 
-    // Bound to one button per pack, each with its index.
+    // The setting that opens a box at the first tap, without the price question.
+    static constexpr const char* kSkipConfirmSetting = "SKIP_LOOT_BOX_CONFIRM";
+
+    // Bound to one button per pack, each with its index: checks the balance, asks (unless the
+    // player turned the question off), then opens.
     void OnClickOpen(int packIndex);
+    void Open(int packIndex);
 
     void UpdateData() override;
     void Clear() override;

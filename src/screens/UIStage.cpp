@@ -73,6 +73,22 @@ void StageDrawing::DrawUnlockState(const data::BaseStage* stage,
     for (const auto& object : whenLocked) SetActive(object, !unlocked);
 }
 
+std::string StageDrawing::StarsText(int rating) {
+    if (rating <= 0) return {};
+    std::string stars;
+    for (int i = 0; i < kMaxStars; ++i) stars += i < rating ? "\u2605" : "\u2606";
+    return stars;
+}
+
+void StageDrawing::DrawClearState(const data::BaseStage* stage, engine::Text* stars,
+                                  engine::GameObject* cleared) {
+    std::shared_ptr<player::PlayerClearStage> record;
+    const bool won = stage != nullptr &&
+                     player::PlayerClearStage::TryGetData(stage->Id(), record) && record;
+    if (stars != nullptr) stars->SetText(won ? StarsText(record->BestRating()) : std::string());
+    if (cleared != nullptr && cleared->ActiveSelf() != won) cleared->SetActive(won);
+}
+
 void StageDrawing::ShowCurrentFormation(UIFormation* formation,
                                         const engine::Prefab& slotTemplate) {
     if (formation == nullptr) return;

@@ -2,6 +2,7 @@
 // preparation panel with the current formation and an optional helper, which starts the battle.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/Stage.h"
@@ -24,6 +25,12 @@ struct StageDrawing {
                                 const std::vector<engine::Ref<engine::Button>>& buttons,
                                 const std::vector<engine::Ref<engine::GameObject>>& whenUnlocked,
                                 const std::vector<engine::Ref<engine::GameObject>>& whenLocked);
+    // The best rating of a win as stars out of kMaxStars ("" for a stage never won), and the
+    // cleared mark shown for a stage won at least once.
+    static constexpr int kMaxStars = 3;
+    static std::string StarsText(int rating);
+    static void DrawClearState(const data::BaseStage* stage, engine::Text* stars,
+                               engine::GameObject* cleared);
     static void ShowCurrentFormation(UIFormation* formation, const engine::Prefab& slotTemplate);
     // The first selected helper, or nullptr.
     static std::shared_ptr<player::Player> SelectedHelper(UIHelperList* helpers);
@@ -49,6 +56,8 @@ public:
     std::vector<engine::Ref<engine::Button>> interactableButtonsWhenUnlocked;
     std::vector<engine::Ref<engine::GameObject>> activeObjectsWhenUnlocked;
     std::vector<engine::Ref<engine::GameObject>> inactiveObjectsWhenUnlocked;
+    engine::Ref<engine::Text> textStars;
+    engine::Ref<engine::GameObject> clearedObject;
     engine::Event<> eventSetStagePreparation;
 
     virtual TPreparation* StagePreparation() const = 0;
@@ -69,6 +78,7 @@ public:
                                 uiRewardsItemList.Get(), uiEnemyItemList.Get());
         StageDrawing::DrawUnlockState(this->data, interactableButtonsWhenUnlocked,
                                       activeObjectsWhenUnlocked, inactiveObjectsWhenUnlocked);
+        StageDrawing::DrawClearState(this->data, textStars.Get(), clearedObject.Get());
     }
     void Clear() override {}
     bool IsEmpty() const override { return this->data == nullptr || this->data->Id().empty(); }

@@ -14,6 +14,13 @@ void UIMessageDialog::Awake() {
     }
 }
 
+void UIMessageDialog::Show() {
+    if (engine::GameObject* no = noObject.Get()) no->SetActive(static_cast<bool>(actionNo));
+    if (engine::GameObject* cancel = cancelObject.Get())
+        cancel->SetActive(static_cast<bool>(actionCancel));
+    UIBase::Show();
+}
+
 std::string UIMessageDialog::Title() const {
     return textTitle ? textTitle->GetText() : std::string();
 }

@@ -27,6 +27,12 @@ public:
     Action actionYes;
     Action actionNo;
     Action actionCancel;
+    // The No and Cancel buttons, shown only while their answer has an action (a plain message
+    // has OK alone; a question has OK and No).
+    engine::Ref<engine::GameObject> noObject;
+    engine::Ref<engine::GameObject> cancelObject;
+
+    void Show() override;
 
     // A missing widget reads as "" and ignores writes.
     std::string Title() const;

@@ -14,6 +14,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/Screen.h"
+#include "engine/widgets/Text.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiLint.h"
 #include "engine/widgets/EventSystem.h"
@@ -67,6 +68,43 @@ TEST(Offscreen, DrawsPanelsInTreeOrderAndSavesThePng) {
 
     EXPECT_FALSE(target.SavePng(std::string(VANTORRA_BINARY_DIR) + "/no/such/dir/x.png", error));
     EXPECT_NE(error.find("does not exist"), std::string::npos);
+}
+
+// A name wider than its rect: unwrapped it runs past the rect's right edge; shortened with the
+// ellipsis it stays inside, on the lines the rect holds.
+TEST(Offscreen, AShortenedTextStaysInsideItsRect) {
+    for (const bool ellipsis : {false, true}) {
+        SCOPED_TRACE(ellipsis ? "shortened" : "as it is");
+        engine::World world;
+        engine::Screen::SetSize(300, 100);
+        engine::GameObject* canvas = world.CreateObject("Canvas");
+        engine::RectOf(canvas);
+        canvas->AddComponent<engine::Canvas>();
+        engine::Text* name = ui::WidgetFactory::Label(canvas, "Name", "Mirelle of the Spring",
+                                                      20, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+        engine::RectOf(name->Owner())->SetFixed({0, 0}, {50, 25}, {100, 30});
+        engine::RectOf(name->Owner())->SetPivot({0, 0});
+        name->SetWrap(ellipsis);
+        name->SetEllipsis(ellipsis);
+        OffscreenTarget target(300, 100);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(world);
+        const unsigned background = target.PixelAt(290, 5);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                if (target.PixelAt(x, y) == background) continue;
+                const bool within = x >= 50 && x < 150 && y >= 45 && y < 75;
+                (within ? inside : outside) += 1;
+            }
+        }
+        EXPECT_GT(inside, 0);
+        if (ellipsis) {
+            EXPECT_EQ(outside, 0);
+        } else {
+            EXPECT_GT(outside, 0);
+        }
+    }
 }
 
 TEST(Offscreen, PngSpritesAndGroupAlpha) {

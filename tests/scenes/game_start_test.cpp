@@ -158,12 +158,17 @@ wait 1
 expect-active Canvas/RegisterDialog true
 type Canvas/RegisterDialog/Username ann
 type Canvas/RegisterDialog/Password secret
+type Canvas/RegisterDialog/PasswordConfirm secret
 click Canvas/RegisterDialog/Buttons/Register
 wait 1
-# Registering does not log in: back to the login form, the user name carried over.
+# Registering does not log in: back to the login form, the user name carried over, and a word
+# that the account is there.
 expect-active Canvas/RegisterDialog false
 expect-active Canvas/LoginDialog true
 expect-text Canvas/LoginDialog/Username ann
+expect-active Overlay/MessageDialog true
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
 type Canvas/LoginDialog/Password wrong
 click Canvas/LoginDialog/Buttons/Login
 wait 1

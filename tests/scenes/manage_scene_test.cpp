@@ -27,9 +27,12 @@
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Screen.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
@@ -41,6 +44,7 @@
 #include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "screens/UIItem.h"
+#include "screens/UIShop.h"
 #include "service/rules/RulesGameService.h"
 #include "ui/UIHistoryManager.h"
 
@@ -89,6 +93,11 @@ protected:
 
     // Starts the game at this screen size and logs a new guest in.
     void StartAsNewGuest(int width = 1280, int height = 720) {
+        ASSERT_NO_FATAL_FAILURE(StartGame(width, height));
+        ASSERT_EQ(Run(kNewGuest), "");
+    }
+    // Starts the game at this screen size, at its first scene.
+    void StartGame(int width = 1280, int height = 720) {
         auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
         ASSERT_TRUE(content.Ok());
         GameOptions options;
@@ -104,7 +113,6 @@ protected:
         runner_ = std::make_unique<frontend::HeadlessRunner>(*world_, width, height);
         engine::Screen::SetSize(width, height);
         world_->LoadScene(kFirstScene);
-        ASSERT_EQ(Run(kNewGuest), "");
     }
 
     // Runs script lines; "" when they all passed, else the driver's report.
@@ -152,6 +160,11 @@ protected:
         }
         return nullptr;
     }
+    std::string TextAt(const std::string& path) {
+        GameObject* object = Find(path);
+        auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
+    }
     bool Interactable(const std::string& path) {
         GameObject* object = Find(path);
         auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
@@ -184,6 +197,10 @@ click Canvas/Nav/Shop
 wait 2
 expect-text Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1/Label "Open x10"
 click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1
+wait 1
+expect-active Overlay/MessageDialog true
+expect-active Overlay/MessageDialog/Card/Buttons/No true
+click Overlay/MessageDialog/Card/Buttons/Yes
 wait 2
 expect-active Overlay/RewardItemsDialog true
 expect-count Overlay/RewardItemsDialog/Card/Items/Viewport/Content 10
@@ -202,13 +219,37 @@ click Canvas/Body/Heroes/Detail/Buttons/LevelUp
 wait 2
 expect-text Canvas/TitleBar/Title "Level up"
 expect-text Canvas/Body/LevelUp/Top/Before/Level/Text "Level 1"
+expect-text Canvas/Body/LevelUp/Top/After/Level/Text "Level 1"
 click-nth Canvas/Body/LevelUp/Materials/Items/Viewport/Content 0
 click-nth Canvas/Body/LevelUp/Materials/Items/Viewport/Content 1
 wait 1
 expect-count Canvas/Body/LevelUp/Chosen/Items/Viewport/Content 2
+expect-text Canvas/Body/LevelUp/Top/After/Level/Text "Level 2"
+)"),
+              "");
+    // The preview is what the service then gives: level, experience and power.
+    auto* preview = Find("Canvas/Body/LevelUp/Top/After")->GetComponent<screens::UIItem>();
+    ASSERT_TRUE(preview->data);
+    const int previewExp = preview->data->Exp();
+    const std::string previewPower =
+        Find("Canvas/Body/LevelUp/Top/After/Power")->GetComponent<engine::Text>()->GetText();
+    EXPECT_FALSE(previewPower.empty());
+    ASSERT_EQ(Run(R"(
 click Canvas/Body/LevelUp/Top/Action
 wait 2
 expect-text Canvas/Body/LevelUp/Top/Before/Level/Text "Level 2"
+)"),
+              "");
+    auto* levelled = Find("Canvas/Body/LevelUp/Top/Before")->GetComponent<screens::UIItem>();
+    EXPECT_EQ(levelled->data->Exp(), previewExp);
+    EXPECT_EQ(Find("Canvas/Body/LevelUp/Top/Before/Power")->GetComponent<engine::Text>()->GetText(),
+              previewPower);
+    // With nothing picked the button is off and says why.
+    EXPECT_FALSE(Interactable("Canvas/Body/LevelUp/Top/Action"));
+    ASSERT_EQ(Run(R"(
+click Canvas/Body/LevelUp/Top/Action
+wait 1
+expect-text Overlay/Toast/Text "Pick heroes or gear to feed first."
 click Canvas/TitleBar/Back
 wait 1
 )"),
@@ -220,7 +261,22 @@ wait 1
     ASSERT_TRUE(hero->data);
     const std::string heroId = hero->data->Id();
     ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/EquipSlots/Owned/Items/Viewport/Content", "IRON_SWORD")), "");
-    ASSERT_EQ(Run("click Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Item/ItemCard\nwait 1\n"), "");
+    // The picked sword lights the slots it fits, and only those; a slot it does not fit says so
+    // and keeps the pick.
+    ASSERT_EQ(Run(R"(
+wait 1
+expect-active Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Fits true
+expect-active Canvas/Body/EquipSlots/Hero/Slots/ARMOR/Fits false
+click Canvas/Body/EquipSlots/Hero/Slots/ARMOR/Item/ItemCard
+wait 1
+expect-text Overlay/Toast/Text "Iron Sword does not fit this slot; the lit slots fit it."
+expect-active Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Fits true
+)"),
+              "");
+    ASSERT_EQ(Run("click Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Item/ItemCard\nwait 1\n"
+                  "expect-active Canvas/Body/EquipSlots/Hero/Slots/WEAPON/Fits false\n"
+                  "expect-text Overlay/Toast/Text \"Iron Sword equipped\"\n"),
+              "");
     // A position is shown by its title in the content, else by a name made from its id.
     EXPECT_EQ(Run("expect-text Canvas/Body/EquipSlots/Hero/Slots/OFFHAND/Position Off-hand\n"), "");
     const auto equipped = player::PlayerItem::DataMap().Find(heroId)->EquippedItems();
@@ -246,7 +302,8 @@ wait 1
     ASSERT_TRUE(player::PlayerFormation::TryGetData(formation, 4, after));
     EXPECT_EQ(after->ItemId(), freeHero);
 
-    // A piece of gear nobody wears, sold from its detail.
+    // A piece of gear nobody wears, sold from its detail: the question names the total and
+    // the balance before and after; No keeps the piece.
     const int goldBefore = Gold();
     ASSERT_EQ(Run("click Canvas/Nav/Equipment\nwait 2\n"), "");
     ASSERT_EQ(Ui().Click(EntryOf("Canvas/Body/Equipment/Owned/Grid/Viewport/Content", "HUNTERS_CLOAK")), "");
@@ -257,11 +314,27 @@ wait 2
 expect-active Canvas/Body/Sell true
 expect-count Canvas/Body/Sell/Chosen/Items/Viewport/Content 1
 click Canvas/Body/Sell/Top/Action
+wait 1
+expect-active Overlay/MessageDialog true
+click Overlay/MessageDialog/Card/Buttons/No
+wait 1
+expect-active Overlay/MessageDialog false
+expect-count Canvas/Body/Sell/Chosen/Items/Viewport/Content 1
+)"),
+              "");
+    EXPECT_EQ(Gold(), goldBefore) << "a cancelled sale sells nothing";
+    ASSERT_EQ(Run(R"(
+click Canvas/Body/Sell/Top/Action
+wait 1
+click Overlay/MessageDialog/Card/Buttons/Yes
 wait 2
 expect-count Canvas/Body/Sell/Chosen/Items/Viewport/Content 0
+expect-active Overlay/Toast true
 )"),
               "");
     EXPECT_GT(Gold(), goldBefore);
+    EXPECT_EQ(Find("Overlay/Toast/Text")->GetComponent<engine::Text>()->GetText(),
+              "Sold 1 item(s) for " + std::to_string(Gold() - goldBefore) + " gold");
 
     // The first stage, prepared and started: the battle scene takes over.
     ASSERT_EQ(Run(R"(
@@ -382,6 +455,18 @@ wait 3
         ASSERT_EQ(Run("wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"), "");
         EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
         EXPECT_TRUE(app::GameInstance::Loaded().All());
+        // A won stage shows its stars and the cleared mark; a player who has won is back.
+        ASSERT_EQ(Run(std::string("expect-text Canvas/Body/Home/Welcome/Greeting \"") +
+                      (win ? "Welcome back" : "Welcome") + "\"\nclick Canvas/Nav/Stages\nwait 2\n" +
+                      "expect-active Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1/Cleared " +
+                      (win ? "true" : "false") + "\n"),
+                  "");
+        const std::string stars = TextAt("Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1/Stars");
+        if (win) {
+            EXPECT_NE(stars.find("\u2605"), std::string::npos) << stars;
+        } else {
+            EXPECT_EQ(stars, "");
+        }
         TearDown();
         SetUp();
     }
@@ -638,6 +723,17 @@ wait 1
 expect-active Overlay/MessageDialog false
 )"),
               "");
+    // The price question turned off in the settings: one tap opens a box.
+    ASSERT_EQ(Run(R"(
+click Canvas/Header/Settings
+wait 1
+expect-active Canvas/Settings/Card/AskPrice true
+click Canvas/Settings/Card/AskPrice
+click Canvas/Settings/Card/Buttons/Close
+wait 1
+)"),
+              "");
+    EXPECT_EQ(engine::Settings::GetInt(screens::UILootBox::kSkipConfirmSetting, 0), 1);
     // Spent gems: a gem summon is refused with the error dialog.
     while (player::PlayerCurrency::HardCurrency() &&
            player::PlayerCurrency::HardCurrency()->Amount() >= 100) {
@@ -653,6 +749,99 @@ expect-text Overlay/MessageDialog/Card/Title Error
 )"),
               "");
 }
+
+// The formation toggles are a group: one is on at every moment, tapping it again keeps it on,
+// and the placing guide waits for a picked hero.
+TEST_P(ManageSceneTest, ExactlyOneFormationToggleIsOn) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run("click Canvas/Nav/Formation\nwait 2\n"), "");
+    std::vector<std::string> ids;
+    for (const auto& [id, formation] : data::GameDatabase::Current()->Formations()) ids.push_back(id);
+    ASSERT_GE(ids.size(), 2u);
+    auto onToggles = [&] {
+        std::vector<std::string> on;
+        for (const std::string& id : ids) {
+            GameObject* object = Find("Canvas/Body/Formation/Toggles/" + id + "/Toggle");
+            if (object != nullptr && object->GetComponent<engine::Toggle>()->IsOn()) on.push_back(id);
+        }
+        return on;
+    };
+    const std::string chosen = player::Player::CurrentPlayer()->SelectedFormation();
+    const std::string panels = "Canvas/Body/Formation/Panels/Formations/";
+    EXPECT_EQ(onToggles(), std::vector<std::string>{chosen});
+    EXPECT_FALSE(Find(panels + chosen + "/Guide")->ActiveSelf()) << "no hero is picked yet";
+    ASSERT_EQ(Ui().Click("Canvas/Body/Formation/Toggles/" + chosen + "/Toggle"), "");
+    EXPECT_EQ(onToggles(), std::vector<std::string>{chosen}) << "tapping the one on keeps it";
+    const std::string other = ids[0] == chosen ? ids[1] : ids[0];
+    ASSERT_EQ(Ui().Click("Canvas/Body/Formation/Toggles/" + other + "/Toggle"), "");
+    ASSERT_EQ(Run("wait 1\nclick Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Formation\nwait 1\n"), "");
+    EXPECT_EQ(onToggles(), std::vector<std::string>{other});
+    EXPECT_TRUE(Find(panels + other)->ActiveSelf());
+    EXPECT_FALSE(Find(panels + chosen)->ActiveSelf());
+    EXPECT_EQ(player::Player::CurrentPlayer()->SelectedFormation(), other);
+}
+
+// Creating an account asks for the password twice; a new account comes back to the sign-in
+// with its name, an empty password and a word that it exists.
+TEST_P(ManageSceneTest, RegisteringChecksThePasswordTwiceAndSaysTheAccountIsThere) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_EQ(Run(R"(
+wait 2
+click Canvas/ClickStart
+wait 1
+type Canvas/LoginDialog/Password wrong
+click Canvas/LoginDialog/CreateAccount
+wait 1
+type Canvas/RegisterDialog/Username tomas
+type Canvas/RegisterDialog/Password secret1
+type Canvas/RegisterDialog/PasswordConfirm secret2
+click Canvas/RegisterDialog/Buttons/Register
+wait 1
+expect-active Overlay/MessageDialog true
+expect-text Overlay/MessageDialog/Card/Content "The two passwords differ."
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
+expect-active Canvas/RegisterDialog true
+)"),
+              "");
+    // Typing adds to a field: the confirmation starts again from empty.
+    Find("Canvas/RegisterDialog/PasswordConfirm")->GetComponent<engine::InputField>()->SetText("");
+    ASSERT_EQ(Run(R"(
+type Canvas/RegisterDialog/PasswordConfirm secret1
+click Canvas/RegisterDialog/Buttons/Register
+wait 2
+expect-active Canvas/RegisterDialog false
+expect-active Canvas/LoginDialog true
+expect-text Overlay/MessageDialog/Card/Content "Account created. Sign in with your new password."
+click Overlay/MessageDialog/Card/Buttons/Yes
+wait 1
+)"),
+              "");
+    auto field = [&](const std::string& path) {
+        return Find(path)->GetComponent<engine::InputField>()->GetText();
+    };
+    EXPECT_EQ(field("Canvas/LoginDialog/Username"), "tomas");
+    EXPECT_EQ(field("Canvas/LoginDialog/Password"), "") << "the earlier wrong password is gone";
+}
+
+// A friend request is sent once: the row then shows it pending, also when the list comes back.
+TEST_P(ManageSceneTest, AFriendRequestShowsPendingAndIsNotOfferedAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    ASSERT_EQ(Run("click Canvas/Nav/Friends\nwait 2\n"), "");
+    const std::string row = "Canvas/Body/Friends/Players/List/Viewport/Content/fake_Rowan the Red";
+    ASSERT_NE(Find(row), nullptr);
+    EXPECT_TRUE(Interactable(row + "/Request"));
+    ASSERT_EQ(Ui().Click(row + "/Request"), "");
+    ASSERT_EQ(Run("wait 1\nexpect-text Overlay/Toast/Text \"Friend request sent to Rowan the Red\"\n"),
+              "");
+    EXPECT_FALSE(Interactable(row + "/Request"));
+    EXPECT_EQ(TextAt(row + "/Request/Label"), "Requested");
+    ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Friends\nwait 2\n"), "");
+    ASSERT_NE(Find(row), nullptr);
+    EXPECT_FALSE(Interactable(row + "/Request")) << "a player already asked is not offered again";
+}
+
+// The two list commands refuse a line they cannot run before anything runs.
 
 // The list commands refuse a line they cannot run before anything runs.
 TEST(ManageScriptCommands, MalformedListLinesStopTheScriptBeforeItRuns) {

@@ -4,7 +4,11 @@
 namespace vantorra::engine {
 
 void Button::OnPointerClick(PointerEventData& data) {
-    if (data.button != 0 || !IsInteractable()) return;
+    if (data.button != 0) return;
+    if (!IsInteractable()) {
+        onDisabledClick_.Invoke();
+        return;
+    }
     onClick_.Invoke();
 }
 

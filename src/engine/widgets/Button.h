@@ -10,10 +10,13 @@ namespace vantorra::engine {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<>& OnClick() { return onClick_; }
+    // A click while not interactable, so a screen can say why the button is off.
+    Event<>& OnDisabledClick() { return onDisabledClick_; }
     void OnPointerClick(PointerEventData& data) override;
 
 private:
     Event<> onClick_;
+    Event<> onDisabledClick_;
 };
 
 }  // namespace vantorra::engine

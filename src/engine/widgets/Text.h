@@ -34,6 +34,10 @@ public:
     void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
     bool Wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    // Text past the rect (more lines than its height holds, or a line wider than it) is cut and
+    // the last line shown ends in "...", instead of running over what lies around.
+    bool Ellipsis() const { return ellipsis_; }
+    void SetEllipsis(bool ellipsis) { ellipsis_ = ellipsis; }
 
 private:
     std::string text_;
@@ -41,6 +45,7 @@ private:
     Style style_ = Style::Normal;
     TextAnchor alignment_ = TextAnchor::MiddleLeft;
     bool wrap_ = true;
+    bool ellipsis_ = false;
 };
 
 }  // namespace vantorra::engine

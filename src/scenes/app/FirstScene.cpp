@@ -115,6 +115,7 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     ui::UIInputDialog* input = BuildGameInputDialog(overlay);
     app::UIRewardItemsDialog* rewards = BuildRewardItemsDialog(overlay);
     GameObject* loading = BuildLoadingOverlay(overlay);
+    ui::UIToast* toast = BuildToast(overlay);
 
     root->AddComponent<app::AudioManager>();
     AddGameSounds(root);
@@ -132,6 +133,7 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     auto* host = root->AddComponent<GameHost>();
     host->instance = instance;
     host->rewardItems = RewardItemCards(rewards);
+    host->toast = toast;
     root->SetActive(true);
 
     // The banner for the whole run, on its own object: a second ads manager removes its object.

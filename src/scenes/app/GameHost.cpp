@@ -29,6 +29,14 @@ void GameHost::Awake() {
     services.showMessage = [game](const std::string& title, const std::string& text) {
         if (app::GameInstance* g = game.Get()) g->ShowMessageDialog(title, text);
     };
+    services.confirm = [game](const std::string& title, const std::string& text,
+                              std::function<void()> onYes) {
+        if (app::GameInstance* g = game.Get())
+            g->ShowMessageDialog(title, text, std::move(onYes), [] {});
+    };
+    services.toast = [toast = toast](const std::string& text) {
+        if (ui::UIToast* view = toast.Get()) view->ShowText(text);
+    };
     services.startStage = [](const data::BaseStage* stage,
                              std::shared_ptr<player::Player> helper) {
         battle::BaseGamePlayManager::StartStage(stage, std::move(helper));

@@ -7,6 +7,7 @@
 #include "app/GameInstance.h"
 #include "engine/Component.h"
 #include "screens/UIRewardItems.h"
+#include "ui/UIToast.h"
 
 namespace vantorra::scenes {
 
@@ -15,6 +16,7 @@ public:
     engine::Ref<app::GameInstance> instance;
     // The reward dialog's item cards.
     engine::Ref<screens::UIRewardItems> rewardItems;
+    engine::Ref<ui::UIToast> toast;
 
 protected:
     void Awake() override;

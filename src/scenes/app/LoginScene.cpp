@@ -1,6 +1,8 @@
 // The login scene: the game's title over a tap-to-start prompt, the login dialog (user name,
 // password, login, register-or-login, guest, create account) and the register dialog.
+#include "app/GameInstance.h"
 #include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "ui/UILanguageText.h"
 #include "engine/World.h"
 #include "engine/widgets/RectTransform.h"
@@ -118,12 +120,16 @@ void BuildLoginScene(World& world) {
 
     // Register dialog.
     GameObject* signUp =
-        Card(canvas, "RegisterDialog", SceneTexts::TITLE_REGISTER_DIALOG, "Create an account", 360);
+        Card(canvas, "RegisterDialog", SceneTexts::TITLE_REGISTER_DIALOG, "Create an account", 420);
     auto* registerForm = signUp->AddComponent<UIAuthentication>();
     registerForm->hideOnCreate = true;
     registerForm->inputUsername = Field(signUp, "Username", SceneTexts::USERNAME, "Username");
     registerForm->inputPassword = Field(signUp, "Password", SceneTexts::PASSWORD, "Password");
     registerForm->inputPassword->SetContentType(ContentType::Password);
+    registerForm->inputPasswordConfirm =
+        Field(signUp, "PasswordConfirm", SceneTexts::CONFIRM_PASSWORD, "Confirm password");
+    registerForm->inputPasswordConfirm->SetContentType(ContentType::Password);
+    registerForm->passwordsDifferKey = SceneTexts::PASSWORDS_DIFFER;
     GameObject* registerButtons = WidgetFactory::Object(signUp, "Buttons");
     WidgetFactory::Prefer(registerButtons, -1, 46);
     WidgetFactory::Row(registerButtons, 10, 0)->SetChildAlignment(TextAnchor::MiddleCenter);
@@ -162,11 +168,19 @@ void BuildLoginScene(World& world) {
                               [manager] { manager->HideLoginDialog(); });
     registerButton->OnClick().Add(registerForm, "OnClickRegister",
                                   [registerForm] { registerForm->OnClickRegister(); });
-    // A new account goes back to the login form with its user name filled in.
+    // A new account goes back to the login form with its user name filled in and no password
+    // left over from an earlier try, and says the account is there.
     auto backToLogin = [manager, loginForm, registerForm] {
         loginForm->SetUsername(registerForm->Username());
+        loginForm->SetPassword("");
+        registerForm->SetPassword("");
+        if (registerForm->inputPasswordConfirm) registerForm->inputPasswordConfirm->SetText("");
         manager->HideRegisterDialog();
         manager->ShowLoginDialog();
+        if (auto* instance = app::GameInstance::Singleton())
+            instance->ShowMessageDialog(
+                app::LanguageManager::GetText(app::GameText::TITLE_INFO_DIALOG),
+                app::LanguageManager::GetText(SceneTexts::ACCOUNT_CREATED));
     };
     registerForm->eventRegister.Add(manager, "BackToLogin", backToLogin);
     back->OnClick().Add(manager, "BackToLogin", [manager] {

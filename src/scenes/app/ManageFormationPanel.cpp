@@ -109,6 +109,12 @@ void BuildFormationPanel(ManageContext& context) {
     GameObject* owned = Card(root, "Characters");
     RectOf(owned)->Stretch(0, 0, 0, 268);
     CardHeading(owned, SceneTexts::OWNED_HEROES, "Your heroes");
+    Text* power = WidgetFactory::Label(owned, "TeamPower", "", t.bodySize, t.accent,
+                                       TextAnchor::MiddleRight);
+    RectOf(power->Owner())->SetAnchors({0, 1}, {1, 1});
+    RectOf(power->Owner())->SetOffsetMin({0, -42});
+    RectOf(power->Owner())->SetOffsetMax({-Theme::space.xl, -8});
+    owned->AddComponent<TeamPowerLabel>()->text = power;
     GameObject* scroll = nullptr;
     screen->uiCharacterList = ItemGrid(owned, "Grid", scroll);
     RectOf(scroll)->Stretch(8, 8, 8, 44);

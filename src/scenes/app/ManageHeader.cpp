@@ -94,12 +94,14 @@ void BuildHeader(ManageContext& context) {
     hard->textAmount = value;
     info->uiHardCurrency = hard;
     GameObject* stamina = Chip(header, "Stamina", icon, value);
-    RectOf(value->Owner())->Stretch(58, 0, 84, 0);
-    // The countdown to the next point, beside the amount (empty while full).
+    // "26/30" on one line, with the countdown to the next point beside it (empty while full).
+    RectOf(value->Owner())->Stretch(58, 0, 58, 0);
+    value->SetWrap(false);
     Text* timer = WidgetFactory::Label(stamina, "Timer", "", t.smallSize, t.mutedText,
                                        TextAnchor::MiddleRight);
-    RectOf(timer->Owner())->SetFixed({1, 0.5f}, {-14, 0}, {76, 24});
+    RectOf(timer->Owner())->SetFixed({1, 0.5f}, {-10, 0}, {48, 24});
     auto* points = stamina->AddComponent<screens::UIStamina>();
+    points->showMaximum = true;
     points->imageIcon = icon;
     points->textAmount = value;
     points->recoveryingTime = timer;

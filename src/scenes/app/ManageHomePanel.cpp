@@ -2,6 +2,8 @@
 #include "localisation/LanguageManager.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "player/Player.h"
+#include "player/PlayerClearStage.h"
+#include "ui/UILanguageText.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
@@ -19,10 +21,20 @@ class HomePanel : public ui::UIBase {
 public:
     Ref<screens::UIFormationDisplay> team;
     Ref<Text> name;
+    Ref<ui::UILanguageText> greeting;
 
     void Show() override {
         ui::UIBase::Show();
         if (screens::UIFormationDisplay* display = team.Get()) display->SetFormationCharacters();
+        // "Welcome back" only to a player who has been here before: one who has won a stage.
+        if (ui::UILanguageText* text = greeting.Get()) {
+            bool returning = false;
+            for (const auto& [id, record] : player::PlayerClearStage::DataMap())
+                returning = returning || (record && record->PlayerId() == player::Player::CurrentPlayerId());
+            text->dataKey = returning ? SceneTexts::WELCOME : SceneTexts::WELCOME_NEW;
+            text->defaultText = returning ? "Welcome back" : "Welcome";
+            text->Refresh();
+        }
     }
 
 protected:
@@ -44,6 +56,7 @@ void BuildHomePanel(ManageContext& context) {
                           {{0, 0.42f}, {0.5f, 1}, {0, 6}, {-6, 0}});
     Text* greeting = TextLabel(welcome, "Greeting", SceneTexts::WELCOME, "Welcome back", t.bodySize,
                                t.mutedText, TextAnchor::MiddleCenter);
+    home->greeting = greeting->Owner()->GetComponent<ui::UILanguageText>();
     RectOf(greeting->Owner())->SetAnchors({0, 0.7f}, {1, 0.9f});
     RectOf(greeting->Owner())->SetOffsetMin({0, 0});
     RectOf(greeting->Owner())->SetOffsetMax({0, 0});
@@ -75,6 +88,12 @@ void BuildHomePanel(ManageContext& context) {
     context.layout->Place(team, {{0, 0}, {1, 0.42f}, {0, 0}, {0, -6}},
                           {{0, 0}, {1, 0.42f}, {0, 0}, {0, -6}});
     CardHeading(team, SceneTexts::HOME_TEAM, "Current team");
+    Text* power = WidgetFactory::Label(team, "Power", "", t.bodySize, t.accent,
+                                       TextAnchor::MiddleRight);
+    RectOf(power->Owner())->SetAnchors({0, 1}, {1, 1});
+    RectOf(power->Owner())->SetOffsetMin({0, -42});
+    RectOf(power->Owner())->SetOffsetMax({-Theme::space.xl, -8});
+    team->AddComponent<TeamPowerLabel>()->text = power;
     GameObject* lineUp = WidgetFactory::Object(team, "LineUp");
     RectOf(lineUp)->Stretch(12, 12, 12, 46);
     WidgetFactory::Row(lineUp, 18, 4)->SetChildAlignment(TextAnchor::MiddleCenter);

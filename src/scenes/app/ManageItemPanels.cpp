@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
@@ -12,6 +13,7 @@
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
+#include "screens/ScreenServices.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIEquipmentManager.h"
 #include "screens/UIFormationManager.h"
@@ -50,6 +52,7 @@ struct ItemPanelsLayout {
     struct {
         float margin = 14;  // from the card's edges
         Vector2 figure{190, 220};
+        float powerGap = 6, powerHeight = 28;  // the power figure under the picture
         float modelInset = 20;
         float iconInsetX = 30, iconInsetY = 40;
         float textLeft = 220;  // the texts right of the figure
@@ -248,6 +251,14 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
         view->imageIcon = icon;
     }
 
+    Text* power = WidgetFactory::Label(card, "Power", "", t.bodySize, t.accent,
+                                       TextAnchor::MiddleCenter);
+    power->SetFontStyle(Text::Style::Bold);
+    RectOf(power->Owner())->SetFixed({0, 1}, {l.margin, -(l.margin + l.figure.y + l.powerGap)},
+                                     {l.figure.x, l.powerHeight});
+    RectOf(power->Owner())->SetPivot({0, 1});
+    view->textPower = power;
+
     Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.text);
     title->SetFontStyle(Text::Style::Bold);
     TopBand(title->Owner(), l.textLeft, l.margin, l.titleTop, l.titleHeight);
@@ -322,6 +333,17 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
             ActionButton(buttons, "Equip", SceneTexts::EQUIP, "Equip", ui::ButtonStyle::Secondary);
     }
     view->buttonSell = ActionButton(buttons, "Sell", SceneTexts::SELL, "Sell", ui::ButtonStyle::Danger);
+    // A button that is off says why when tapped.
+    const std::pair<engine::Button*, const char*> reasons[] = {
+        {view->buttonLevelUp.Get(), app::GameText::REASON_MAX_LEVEL},
+        {view->buttonEvolve.Get(), app::GameText::REASON_CANNOT_EVOLVE},
+        {view->buttonSell.Get(), app::GameText::REASON_CANNOT_SELL},
+    };
+    for (const auto& [button, reason] : reasons) {
+        button->OnDisabledClick().Add(button, "Why", [reason = reason] {
+            screens::ScreenServices::Toast(app::LanguageManager::GetText(reason));
+        });
+    }
 
     // The screens the buttons open.
     view->uiLevelUp = context.levelUp;
@@ -373,6 +395,11 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     Fill(levelText->Owner(), 0, 0, 0, 0);
     levelView->textLevel = levelText;
     view->uiLevel = levelView;
+    // The power on the level's line, right: the after card's rises with the picks.
+    Text* power = WidgetFactory::Label(card, "Power", "", t.smallSize, t.accent,
+                                       TextAnchor::MiddleRight);
+    TopBand(power->Owner(), l.textLeft, l.textRight, l.levelTop, l.levelHeight);
+    view->textPower = power;
     Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.tinySize, t.mutedText,
                                             TextAnchor::UpperLeft);
     attributes->SetWrap(true);
@@ -442,6 +469,10 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
     RectOf(action->Owner())->SetPivot({1, 0});
     if (actionButton != nullptr) screen->*actionButton = action;
     action->OnClick().Add(screen, "Action", [self = Ref<Screen>(screen), onAction] {
+        if (Screen* s = self.Get()) (s->*onAction)();
+    });
+    // While off, the same handler answers with the reason instead of the service call.
+    action->OnDisabledClick().Add(screen, "Why", [self = Ref<Screen>(screen), onAction] {
         if (Screen* s = self.Get()) (s->*onAction)();
     });
 
@@ -556,9 +587,15 @@ screens::UIEquipmentManager* EquipmentSlots(ManageContext& context) {
                                 PositionName(position).c_str(), t.smallSize, t.mutedText,
                                 TextAnchor::MiddleCenter);
         TopBand(label->Owner(), 0, 0, l.positionTop, l.positionHeight);
+        // Lit while the picked piece fits this position.
+        Image* fits = WidgetFactory::Panel(slot, "Fits", Color::Clear(), t.smallRadius);
+        fits->SetOutline(t.highlight, 3);
+        fits->SetRaycastTarget(false);
+        Fill(fits->Owner(), -3, l.positionHeight - 3, -3, -3);
+        fits->Owner()->SetActive(false);
         GameObject* container = WidgetFactory::Object(slot, "Item");
         Fill(container, 0, l.positionHeight, 0, 0);
-        screen->uiEquipmentSlotContainers.push_back({position, container});
+        screen->uiEquipmentSlotContainers.push_back({position, container, fits->Owner()});
     }
     Text* hint = TextLabel(left, "Hint", SceneTexts::EQUIP_HINT,
                            "Pick a piece, then tap a slot. Tap a filled slot to take it off.",

@@ -4,6 +4,13 @@
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/RectMask.h"
 #include "engine/widgets/ScrollRect.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "player/ItemPower.h"
+#include "player/Player.h"
+#include "player/PlayerFormation.h"
+#include "player/PlayerItem.h"
+#include "screens/ScreenDrawing.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIPlayer.h"
 #include "scenes/app/SceneWidgets.h"
@@ -87,6 +94,28 @@ void PanelGroup::Hide() {
     ui::UIBase::Hide();
 }
 
+int TeamPowerLabel::TeamPower() {
+    const auto current = player::Player::CurrentPlayer();
+    if (!current) return 0;
+    int power = 0;
+    for (int position = 0; position < 5; ++position) {
+        std::shared_ptr<player::PlayerFormation> record;
+        if (!player::PlayerFormation::TryGetData(current->SelectedFormation(), position, record) ||
+            !record)
+            continue;
+        if (const auto hero = player::PlayerItem::DataMap().Find(record->ItemId()))
+            power += player::ItemPower(*hero);
+    }
+    return power;
+}
+
+void TeamPowerLabel::Update() {
+    Text* label = text.Get();
+    if (label == nullptr) return;
+    label->SetText(app::LanguageManager::GetText(app::GameText::TITLE_TEAM_POWER) + " " +
+                   screens::N0(TeamPower()));
+}
+
 void FinishPanel(ui::UIBase* panel) {
     if (panel != nullptr) panel->Owner()->SetActive(true);
 }
@@ -163,6 +192,23 @@ Prefab MiniItemCard() {
             }};
 }
 
+Prefab NamedMiniItemCard() {
+    Prefab card = MiniItemCard();
+    auto build = card.build;
+    card.build = [build](GameObject& root) {
+        build(root);
+        auto* view = root.GetComponent<screens::UIItem>();
+        GameObject* stat = root.Find("Stat");
+        if (view == nullptr || stat == nullptr) return;
+        stat->SetName("Title");
+        auto* title = stat->GetComponent<Text>();
+        title->SetEllipsis(true);
+        view->textTitle = title;
+        view->textDisplayStats = nullptr;
+    };
+    return card;
+}
+
 screens::UIItemList* ItemGrid(GameObject* parent, const std::string& name, GameObject*& scroll,
                               bool mini) {
     GameObject* grid =
@@ -217,9 +263,10 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
                                      {68, 40});
             ++shown;
         }
-        if (GameObject* name = root.Find("Name")) {
-            RectOf(name)->Stretch(16, 0, 20.0f + 76.0f * static_cast<float>(shown), 0);
-        }
+        // The name above, the main hero's line (hero, level, power) under it.
+        const float right = 20.0f + 76.0f * static_cast<float>(shown);
+        if (GameObject* name = root.Find("Name")) RectOf(name)->Stretch(16, 30, right, 4);
+        if (GameObject* hero = root.Find("Hero")) RectOf(hero)->Stretch(16, 6, right, 34);
         RectOf(&root)->SetSizeDelta({0, 64});
     };
     return row;

@@ -145,12 +145,25 @@ engine::GameObject* ScrollGrid(engine::GameObject* parent, const std::string& na
                                engine::Vector2 cell, engine::GameObject*& scroll);
 // A small item view for lists of picks, rewards and foes: the icon and one stat.
 engine::Prefab MiniItemCard();
+// The mini card with the item's name (shortened to the card) in place of the stat.
+engine::Prefab NamedMiniItemCard();
 // An item list drawing ItemCards (or mini cards) into a scroll grid named `name` under `parent`.
 screens::UIItemList* ItemGrid(engine::GameObject* parent, const std::string& name,
                               engine::GameObject*& scroll, bool mini = false);
 // A player row that keeps only the named actions ("Request", "Accept", "Decline", "Delete");
 // a selectable row is picked by tapping it and shows a ring while picked.
 engine::Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable = false);
+
+// "Team power 612": the sum of player::ItemPower over the heroes of the selected formation,
+// kept current on `text`.
+class TeamPowerLabel : public engine::Component {
+public:
+    engine::Ref<engine::Text> text;
+    static int TeamPower();
+
+protected:
+    void Update() override;
+};
 
 // One formation's five slots side by side (slot size `slot`), with the guide ring shown while
 // a hero is picked.

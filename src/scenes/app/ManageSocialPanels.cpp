@@ -9,7 +9,9 @@
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
+#include "engine/Settings.h"
 #include "screens/UIPlayer.h"
+#include "screens/UIShop.h"
 #include "ui/Theme.h"
 
 namespace vantorra::scenes {
@@ -118,7 +120,7 @@ void BuildFriendsPanel(ManageContext& context) {
 void BuildSettingsPanel(ManageContext& context) {
     const Theme& t = Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 530}, card);
+    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 570}, card);
     auto* panel = layer->AddComponent<ui::UIBase>();
     panel->hideOnCreate = true;
     context.settings = panel;
@@ -133,6 +135,18 @@ void BuildSettingsPanel(ManageContext& context) {
     SwitchRow(card, "MusicOn", SceneTexts::MUTE_MUSIC, "Music on", Type::BGM);
     SwitchRow(card, "SoundOn", SceneTexts::MUTE_SOUND, "Sounds on", Type::SFX);
     LanguageRow(card);
+    // The summon's price question, for players who know the prices by heart.
+    Toggle* ask = WidgetFactory::Toggle(card, "AskPrice", "Ask before a summon");
+    WidgetFactory::Prefer(ask->Owner(), -1, 40);
+    if (GameObject* label = ask->Owner()->Find("Label")) {
+        ui::Localise(label->GetComponent<Text>(), SceneTexts::ASK_BEFORE_SUMMON,
+                     "Ask before a summon");
+        label->GetComponent<Text>()->SetFontSize(t.bodySize);
+    }
+    ask->SetIsOn(engine::Settings::GetInt(screens::UILootBox::kSkipConfirmSetting, 0) == 0);
+    ask->OnValueChanged().Add(ask, "Store", [](bool on) {
+        engine::Settings::SetInt(screens::UILootBox::kSkipConfirmSetting, on ? 0 : 1);
+    });
 
     GameObject* buttons = WidgetFactory::Object(card, "Buttons");
     WidgetFactory::Prefer(buttons, -1, 56);

@@ -45,8 +45,11 @@ struct StagePanelsLayout {
         float inset = 10;  // the grid inside the stages card
         TopLeftBox icon{12, 12, 56, 56}, number{78, 12, -10, 28}, title{78, 42, -10, 26};
         TopLeftBox cost{14, 84, 120, 26};
-        float lockGlyphX = -48, lockTextX = 16;
+        // The lock's mark and word sit in the bottom row, right of the cost, clear of the name.
+        Vector2 lockGlyphPosition{-128, 12}, lockTextPosition{-12, 12};
         Vector2 lockGlyph{30, 30}, lockText{100, 30};
+        TopLeftBox stars{140, 84, -10, 26};
+        Vector2 cleared{84, 24}, clearedPosition{-10, -12};
     } stage;
     struct {
         float height = 54, gap = 10;
@@ -67,6 +70,7 @@ struct StagePanelsLayout {
         TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 110, 26};
         TopLeftBox playerExpTitle{120, 92, 96, 26}, playerExp{216, 92, 70, 26};
         TopLeftBox heroExpTitle{290, 92, 86, 26}, heroExp{376, 92, -14, 26};
+        TopLeftBox heroExpShared{440, 92, -14, 26};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
         Vector2 slot{100, 134};
@@ -215,10 +219,23 @@ GameObject* StageCard(GameObject* grid, const data::Stage* stage,
     lock->SetRaycastTarget(false);
     Text* lockGlyph = WidgetFactory::Label(lock->Owner(), "Glyph", "\u2716", t.headingSize,
                                            t.mutedText, TextAnchor::MiddleCenter);
-    RectOf(lockGlyph->Owner())->SetFixed({0.5f, 0.5f}, {l.lockGlyphX, 0}, l.lockGlyph);
+    RectOf(lockGlyph->Owner())->SetFixed({1, 0}, l.lockGlyphPosition, l.lockGlyph);
+    RectOf(lockGlyph->Owner())->SetPivot({1, 0});
     Text* lockText = TextLabel(lock->Owner(), "Label", SceneTexts::LOCKED, "Locked", t.bodySize,
-                               t.mutedText, TextAnchor::MiddleCenter);
-    RectOf(lockText->Owner())->SetFixed({0.5f, 0.5f}, {l.lockTextX, 0}, l.lockText);
+                               t.mutedText, TextAnchor::MiddleRight);
+    RectOf(lockText->Owner())->SetFixed({1, 0}, l.lockTextPosition, l.lockText);
+    RectOf(lockText->Owner())->SetPivot({1, 0});
+    // A won stage: its best rating as stars and a cleared mark in the corner.
+    Text* stars = Line(card, "Stars", t.bodySize, t.highlight);
+    stars->SetAlignment(TextAnchor::MiddleRight);
+    At(stars->Owner(), l.stars);
+    Text* cleared = TextLabel(card, "Cleared", SceneTexts::CLEARED, "Cleared", t.tinySize,
+                              t.accent, TextAnchor::MiddleRight);
+    RectOf(cleared->Owner())->SetFixed({1, 1}, l.clearedPosition, l.cleared);
+    RectOf(cleared->Owner())->SetPivot({1, 1});
+    cleared->SetRaycastTarget(false);
+    view->textStars = stars;
+    view->clearedObject = cleared->Owner();
     view->textTitle = title;
     view->textStageNumber = number;
     view->imageIcon = icon;
@@ -275,10 +292,16 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     At(heroExpTitle->Owner(), l.heroExpTitle);
     Text* heroExp = Line(stageCard, "HeroExp", t.bodySize, t.text);
     At(heroExp->Owner(), l.heroExp);
+    // The win screen shows each hero's part, which is smaller: say that this is the team's.
+    Text* shared = TextLabel(stageCard, "HeroExpShared", SceneTexts::HERO_EXP_SHARED,
+                             "shared by the team", t.smallSize, t.mutedText);
+    At(shared->Owner(), l.heroExpShared);
     Text* rewardsHeading = TextLabel(stageCard, "RewardsHeading", SceneTexts::REWARDS, "Rewards",
                                      t.smallSize, t.mutedText);
     At(rewardsHeading->Owner(), l.rewardsHeading);
     screens::UIItemList* rewards = MiniRow(stageCard, "Rewards");
+    // A reward says what it is: its name where a foe shows its level.
+    rewards->itemTemplate = NamedMiniItemCard();
     At(rewards->Owner(), l.rewards);
     Text* foesHeading =
         TextLabel(stageCard, "FoesHeading", SceneTexts::FOES, "Foes", t.smallSize, t.mutedText);

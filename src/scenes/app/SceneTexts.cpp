@@ -87,6 +87,13 @@ const std::vector<const char*>& SceneTexts::Keys() {
         SELLABLE_ITEMS,
         STORE_CLOSED,
         LANGUAGE,
+        ASK_BEFORE_SUMMON,
+        CONFIRM_PASSWORD,
+        PASSWORDS_DIFFER,
+        ACCOUNT_CREATED,
+        WELCOME_NEW,
+        CLEARED,
+        HERO_EXP_SHARED,
     };
     return kKeys;
 }

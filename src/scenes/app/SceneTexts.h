@@ -88,6 +88,13 @@ struct SceneTexts {
     static constexpr const char* OPEN_PACK = "TEXT_OPEN_PACK";
     static constexpr const char* CHANCES = "TEXT_CHANCES";
     static constexpr const char* SELLABLE_ITEMS = "TEXT_SELLABLE_ITEMS";
+    static constexpr const char* ASK_BEFORE_SUMMON = "TEXT_ASK_BEFORE_SUMMON";
+    static constexpr const char* CONFIRM_PASSWORD = "TEXT_CONFIRM_PASSWORD";
+    static constexpr const char* PASSWORDS_DIFFER = "TEXT_PASSWORDS_DIFFER";
+    static constexpr const char* ACCOUNT_CREATED = "TEXT_ACCOUNT_CREATED";
+    static constexpr const char* WELCOME_NEW = "TEXT_WELCOME_NEW";
+    static constexpr const char* CLEARED = "TEXT_CLEARED";
+    static constexpr const char* HERO_EXP_SHARED = "TEXT_HERO_EXP_SHARED";
 
     static constexpr const char* LANGUAGE = "TEXT_LANGUAGE";
 

@@ -77,7 +77,9 @@ ui::UIMessageDialog* BuildGameMessageDialog(GameObject* parent) {
            &ui::UIMessageDialog::OnClickNo);
     Answer(row, "Cancel", SceneTexts::CANCEL, "Cancel", ButtonStyle::Secondary, dialog,
            &ui::UIMessageDialog::OnClickCancel);
-    // The game's messages only ever have a confirm answer.
+    // A message has its confirm answer alone; a question (a price to confirm) also has No.
+    dialog->noObject = row->Find("No");
+    dialog->cancelObject = row->Find("Cancel");
     row->Find("No")->SetActive(false);
     row->Find("Cancel")->SetActive(false);
     layer->SetActive(true);
@@ -152,6 +154,23 @@ GameObject* BuildLoadingOverlay(GameObject* parent) {
     RectOf(label->Owner())->Stretch();
     layer->SetActive(false);
     return layer;
+}
+
+ui::UIToast* BuildToast(GameObject* parent) {
+    const ui::Theme& t = ui::Theme::Current();
+    Image* pill = WidgetFactory::Panel(parent, "Toast", t.panelRaised, 24);
+    pill->SetOutline(t.highlight, 2);
+    pill->SetRaycastTarget(false);
+    // Above the tab bar and the banner of a phone, clear of a dialog's buttons.
+    RectOf(pill->Owner())->SetFixed({0.5f, 0}, {0, 190}, {520, 52});
+    Text* text = WidgetFactory::Label(pill->Owner(), "Text", "", t.bodySize, t.text,
+                                      TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    RectOf(text->Owner())->Stretch(16, 0, 16, 0);
+    auto* toast = pill->Owner()->AddComponent<ui::UIToast>();
+    toast->text = text;
+    pill->Owner()->SetActive(false);
+    return toast;
 }
 
 }  // namespace vantorra::scenes

@@ -5,6 +5,8 @@
 // Items (item cards),Buttons/Ok}, Loading/Spinner/Label.
 #pragma once
 
+#include "ui/UIToast.h"
+
 #include <string>
 
 #include "app/UIRewardItemsDialog.h"
@@ -31,5 +33,7 @@ app::UIRewardItemsDialog* BuildRewardItemsDialog(engine::GameObject* parent);
 // The item cards of the reward dialog (nullptr for a dialog built otherwise).
 screens::UIRewardItems* RewardItemCards(app::UIRewardItemsDialog* dialog);
 engine::GameObject* BuildLoadingOverlay(engine::GameObject* parent);
+// The toast: a pill near the bottom of the screen (Toast/Text), hidden until a message comes.
+ui::UIToast* BuildToast(engine::GameObject* parent);
 
 }  // namespace vantorra::scenes

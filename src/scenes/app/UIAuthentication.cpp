@@ -50,6 +50,10 @@ void UIAuthentication::OnClickLogin() {
 }
 
 void UIAuthentication::OnClickRegister() {
+    if (inputPasswordConfirm && inputPasswordConfirm->GetText() != Password()) {
+        OnError(passwordsDifferKey);
+        return;
+    }
     if (auto* service = Service("Register")) {
         service->Register(
             Username(), Password(), [this](auto) { eventRegister.Invoke(); },

@@ -16,6 +16,10 @@ class UIAuthentication : public ui::UIBase {
 public:
     engine::Ref<engine::InputField> inputUsername;
     engine::Ref<engine::InputField> inputPassword;
+    // The password again (a register form): a mismatch stops the registration with the text of
+    // `passwordsDifferKey`.
+    engine::Ref<engine::InputField> inputPasswordConfirm;
+    std::string passwordsDifferKey;
     engine::Event<> eventLogin;
     engine::Event<> eventRegister;
     engine::Event<> eventError;
