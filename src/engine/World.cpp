@@ -292,15 +292,14 @@ void World::DestroyImmediate(Component* component) {
 void World::RunEndOfFrame() {
     // OnDestroy may destroy more; keep going until nothing due is left.
     for (;;) {
+        // One pass that keeps the order of both parts: erasing each due entry in place was
+        // quadratic in a frame that drops a whole list of views.
         std::vector<PendingDestroy> due;
-        for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
-            if (it->dueTime <= time_.time) {
-                due.push_back(std::move(*it));
-                it = pendingDestroys_.erase(it);
-            } else {
-                ++it;
-            }
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& entry : pendingDestroys_) {
+            (entry.dueTime <= time_.time ? due : later).push_back(std::move(entry));
         }
+        pendingDestroys_ = std::move(later);
         if (due.empty()) break;
         for (const auto& entry : due) {
             Object* target = entry.target.Get();
