@@ -5,9 +5,11 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,13 +57,37 @@ private:
     friend class World;
     friend class GameObject;
 
+    // The per-frame hooks a type has of its own. A hook that no class between Component and T
+    // declares is the empty one above, so the world leaves T out of that hook's walk; a class
+    // that declares it (even one that only calls the base) is walked. Names hidden from here (a
+    // private override) count as declared.
+    enum FrameHook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameHooks = 7 };
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                      })
+            hooks |= kFixedUpdate;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+                      })
+            hooks |= kUpdate;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                      })
+            hooks |= kLateUpdate;
+        return hooks;
+    }
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
-    int updateSlot_ = -1;
+    uint8_t frameHooks_ = kAllFrameHooks;
+    int frameSlots_[3] = {-1, -1, -1};  // place in the world's FixedUpdate, Update, LateUpdate walks
     int liveRoutines_ = 0;  // lets deactivation skip the routine scan for most components
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> messageHandlers_;
 };

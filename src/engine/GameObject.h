@@ -104,6 +104,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->frameHooks_ = Component::FrameHooksOf<T>();
         Attach(std::move(component));
         return raw;
     }

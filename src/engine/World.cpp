@@ -62,14 +62,14 @@ void World::Tick(float deltaSeconds) {
             break;
         }
         time_.fixedTime += FrameTime::kFixedDeltaTime;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(0, [](Component& c) { c.FixedUpdate(); });
         RunHooks(Hook::PhysicsStep);
     }
     RunPendingStarts();
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(1, [](Component& c) { c.Update(); });
     RunRoutines();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(2, [](Component& c) { c.LateUpdate(); });
     RunHooks(Hook::Render);
 
     RunEndOfFrame();
@@ -77,25 +77,29 @@ void World::Tick(float deltaSeconds) {
 }
 
 template <class HookCall>
-void World::ForEachLive(HookCall hook) {
+void World::ForEachLive(int list, HookCall hook) {
     // Components enabled during this walk are appended and, once started, take part at once;
     // disabled ones leave a hole that is skipped and compacted at the end of the frame.
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* component = updateList_[i];
+    const std::vector<Component*>& items = frameLists_[list].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* component = items[i];
         if (component != nullptr && component->started_) hook(*component);
     }
 }
 
 void World::CompactUpdateList() {
-    if (updateHoles_ == 0) return;
-    size_t write = 0;
-    for (Component* component : updateList_) {
-        if (component == nullptr) continue;
-        component->updateSlot_ = static_cast<int>(write);
-        updateList_[write++] = component;
+    for (int list = 0; list < 3; ++list) {
+        FrameList& frameList = frameLists_[list];
+        if (frameList.holes == 0) continue;
+        size_t write = 0;
+        for (Component* component : frameList.items) {
+            if (component == nullptr) continue;
+            component->frameSlots_[list] = static_cast<int>(write);
+            frameList.items[write++] = component;
+        }
+        frameList.items.resize(write);
+        frameList.holes = 0;
     }
-    updateList_.resize(write);
-    updateHoles_ = 0;
 }
 
 void World::RunPendingStarts() {
@@ -165,8 +169,11 @@ void World::DeactivateComponent(Component& component) {
 
 void World::GoLive(Component& component) {
     component.live_ = true;
-    component.updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(&component);
+    for (int list = 0; list < 3; ++list) {
+        if ((component.frameHooks_ & (1 << list)) == 0) continue;
+        component.frameSlots_[list] = static_cast<int>(frameLists_[list].items.size());
+        frameLists_[list].items.push_back(&component);
+    }
     if (!component.started_ && !component.startQueued_) {
         component.startQueued_ = true;
         pendingStarts_.emplace_back(&component);
@@ -177,10 +184,12 @@ void World::GoLive(Component& component) {
 void World::GoDormant(Component& component) {
     if (!component.live_) return;
     component.live_ = false;
-    if (component.updateSlot_ >= 0) {
-        updateList_[static_cast<size_t>(component.updateSlot_)] = nullptr;
-        component.updateSlot_ = -1;
-        ++updateHoles_;
+    for (int list = 0; list < 3; ++list) {
+        int& slot = component.frameSlots_[list];
+        if (slot < 0) continue;
+        frameLists_[list].items[static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+        ++frameLists_[list].holes;
     }
     component.OnDisable();
 }
@@ -283,15 +292,14 @@ void World::DestroyImmediate(Component* component) {
 void World::RunEndOfFrame() {
     // OnDestroy may destroy more; keep going until nothing due is left.
     for (;;) {
+        // One pass that keeps the order of both parts: erasing each due entry in place was
+        // quadratic in a frame that drops a whole list of views.
         std::vector<PendingDestroy> due;
-        for (auto it = pendingDestroys_.begin(); it != pendingDestroys_.end();) {
-            if (it->dueTime <= time_.time) {
-                due.push_back(std::move(*it));
-                it = pendingDestroys_.erase(it);
-            } else {
-                ++it;
-            }
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& entry : pendingDestroys_) {
+            (entry.dueTime <= time_.time ? due : later).push_back(std::move(entry));
         }
+        pendingDestroys_ = std::move(later);
         if (due.empty()) break;
         for (const auto& entry : due) {
             Object* target = entry.target.Get();

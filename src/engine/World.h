@@ -149,8 +149,8 @@ private:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void RunPendingStarts();
-    template <class Hook>
-    void ForEachLive(Hook hook);
+    template <class HookCall>
+    void ForEachLive(int list, HookCall hook);
     void CompactUpdateList();
 
     void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
@@ -168,8 +168,13 @@ private:
     bool inFrame_ = false;
 
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<Component*> updateList_;
-    size_t updateHoles_ = 0;
+    // The live components that have FixedUpdate, Update and LateUpdate of their own, each in the
+    // order they went live (most components have none of the three, and are in none of these).
+    struct FrameList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    FrameList frameLists_[3];
     std::vector<Ref<Component>> pendingStarts_;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;

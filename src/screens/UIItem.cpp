@@ -7,6 +7,7 @@
 #include "localisation/GameText.h"
 #include "player/ItemPower.h"
 #include "player/PlayerCurrency.h"
+#include "player/PlayerFormation.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenDrawing.h"
 #include "screens/UIEquipmentManager.h"
@@ -161,7 +162,14 @@ std::string UIItem::DisplayStatsText(const PlayerItem* item, DisplayStats stat,
 
 void UIItem::Update() {
     ui::UIDataItem<ItemPtr>::Update();
-    SetText(textDisplayStats, DisplayStatsText(data.get(), displayStats, selectedAmount));
+    const std::string& language = LanguageManager::CurrentLanguageKey();
+    if (!statsShown_ || shownStats_.item != data ||
+        shownStats_.text != textDisplayStats.Get() || shownStats_.stat != displayStats ||
+        shownStats_.selectedAmount != selectedAmount || shownStats_.language != language) {
+        SetText(textDisplayStats, DisplayStatsText(data.get(), displayStats, selectedAmount));
+        shownStats_ = {data, textDisplayStats.Get(), displayStats, selectedAmount, language};
+        statsShown_ = true;
+    }
     if (IsEmpty()) {
         SetActive(inTeamObject, false);
         SetActive(inSelectedTeamObject, false);
@@ -172,13 +180,24 @@ void UIItem::Update() {
         SetActive(inTeamObject, false);
         SetActive(inSelectedTeamObject, false);
     } else {
+        // One pass over the formation slots, with nothing copied: every card asks every frame.
+        std::string selectedName;
+        if (UIFormationManager* manager = uiFormationManager.Get())
+            selectedName = manager->SelectedFormationName();
+        bool inTeam = false;
         bool inSelected = false;
-        if (UIFormationManager* manager = uiFormationManager.Get()) {
-            const std::string name = manager->SelectedFormationName();
-            inSelected = !name.empty() && data->IsInTeamFormation(name);
+        if (data->CharacterData() != nullptr && !data->Id().empty()) {
+            for (const auto& [id, slot] : player::PlayerFormation::DataMap()) {
+                if (slot->PlayerId() != data->PlayerId() || slot->ItemId() != data->Id()) continue;
+                inTeam = true;
+                if (!selectedName.empty() && slot->DataId() == selectedName) {
+                    inSelected = true;
+                    break;
+                }
+            }
         }
         SetActive(inSelectedTeamObject, inSelected);
-        SetActive(inTeamObject, !inSelected && !data->InTeamFormations().empty());
+        SetActive(inTeamObject, !inSelected && inTeam);
     }
     SetActive(equippedObject, !notShowEquippedStatus && data->EquippedByItem() != nullptr);
 }

@@ -129,6 +129,18 @@ protected:
     void Update() override;
 
 private:
+    // What the stats line was last made from: a card polled with none of it changed keeps the
+    // text instead of formatting it again every frame.
+    struct ShownStats {
+        ItemPtr item;  // held, so that a later record cannot reuse its address
+        const engine::Text* text = nullptr;
+        DisplayStats stat = DisplayStats::Hidden;
+        int selectedAmount = 0;
+        std::string language;
+    };
+    ShownStats shownStats_;
+    bool statsShown_ = false;
+
     void SetupInfo(const player::PlayerItem& item);
     void BindButton(const engine::Ref<engine::Button>& button, const char* name,
                     void (UIItem::*handler)(), bool interactable);

@@ -50,6 +50,55 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     EXPECT_EQ(journal, (Journal{"a:Update", "a:LateUpdate"}));
 }
 
+// The world walks only the components whose class has the hook: these still get theirs, through
+// a subclass that adds nothing, an override that only calls the base, and a private override.
+class OnlyUpdate : public Component {
+public:
+    explicit OnlyUpdate(Journal& journal) : journal_(journal) {}
+
+protected:
+    void Update() override { journal_.push_back("update"); }
+    Journal& journal_;
+};
+class InheritsUpdate final : public OnlyUpdate {
+public:
+    using OnlyUpdate::OnlyUpdate;
+};
+class CallsBaseLateUpdate : public OnlyUpdate {
+public:
+    using OnlyUpdate::OnlyUpdate;
+
+protected:
+    void LateUpdate() override {
+        journal_.push_back("late");
+        Component::LateUpdate();
+    }
+};
+class PrivateFixedUpdate : public Component {
+public:
+    explicit PrivateFixedUpdate(Journal& journal) : journal_(journal) {}
+
+private:
+    void FixedUpdate() override { journal_.push_back("fixed"); }
+    Journal& journal_;
+};
+
+TEST(Lifecycle, EveryHookAClassHasRunsWhateverItsForm) {
+    Journal journal;
+    World world;
+    GameObject* object = world.CreateObject("o");
+    object->AddComponent<InheritsUpdate>(journal);
+    object->AddComponent<CallsBaseLateUpdate>(journal);
+    object->AddComponent<PrivateFixedUpdate>(journal);
+    world.Tick(0.02f);
+    EXPECT_EQ(journal, (Journal{"fixed", "update", "update", "late"}));
+    journal.clear();
+    object->SetActive(false);
+    object->SetActive(true);
+    world.Tick(0.02f);
+    EXPECT_EQ(journal, (Journal{"fixed", "update", "update", "late"}));
+}
+
 TEST(Lifecycle, ObjectCreatedDuringFrameStartsNextFrame) {
     Journal journal;  // outlives the world, whose end runs OnDestroy
     World world;

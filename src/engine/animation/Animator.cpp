@@ -14,6 +14,17 @@ namespace vantorra::engine {
 
 using Type = AnimatorParameterType;
 
+namespace {
+// Parameter names are a few letters: a loop beats a call into the library's memcmp.
+bool SameName(const std::string& stored, std::string_view name) {
+    if (stored.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (stored[i] != name[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
 const AnimatorController* Animator::Graph() const {
     return controller_ ? &controller_->Graph() : nullptr;
 }
@@ -51,14 +62,30 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, bool 
                                  Owner()->Path(), name));
         return -1;
     }
-    const int index = graph->FindParameter(name);
+    const std::vector<AnimatorParameter>& parameters = graph->Parameters();
+    int index = -1;
+    for (const RecentParameter& recent : recent_) {
+        if (recent.name == name.data() && recent.size == name.size() && recent.graph == graph &&
+            static_cast<size_t>(recent.index) < parameters.size() &&
+            SameName(parameters[static_cast<size_t>(recent.index)].name, name)) {
+            index = recent.index;
+            break;
+        }
+    }
+    if (index < 0) {
+        index = graph->FindParameter(name);
+        if (index >= 0) {
+            recent_[nextRecent_] = {name.data(), name.size(), graph, index};
+            nextRecent_ = (nextRecent_ + 1) % kRecentParameters;
+        }
+    }
     if (index < 0) {
         WarnOnce(name, fmt::format("Animator on \"{}\": controller \"{}\" has no parameter \"{}\"; "
                                    "the call is ignored",
                                    Owner()->Path(), graph->Name(), name));
         return -1;
     }
-    const Type actual = graph->Parameters()[static_cast<size_t>(index)].type;
+    const Type actual = parameters[static_cast<size_t>(index)].type;
     if (typeMatters && actual != type) {
         WarnOnce(name, fmt::format("Animator on \"{}\": parameter \"{}\" is a {}, not a {}; the "
                                    "call is ignored",

@@ -104,6 +104,18 @@ private:
     bool changed_ = true;
     size_t transitionsSeen_ = 0;  // a transition added to the controller later is looked at too
     mutable std::vector<std::string> warned_;
+    // Parameter lookups by where the caller's name lives: characters set the same few named
+    // constants every frame. A hit still checks the name at that index, so a reused buffer
+    // holding another name only misses.
+    struct RecentParameter {
+        const char* name = nullptr;
+        size_t size = 0;
+        const AnimatorController* graph = nullptr;
+        int index = -1;  // -1: an unused entry
+    };
+    static constexpr size_t kRecentParameters = 8;
+    mutable RecentParameter recent_[kRecentParameters];
+    mutable size_t nextRecent_ = 0;
 };
 
 }  // namespace vantorra::engine

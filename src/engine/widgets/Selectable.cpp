@@ -20,7 +20,13 @@ bool Selectable::GroupsAllow() const {
     if (version != groupsVersion_) {
         groups_.clear();
         for (const GameObject* o = Owner(); o != nullptr; o = o->Parent()) {
-            for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) groups_.emplace_back(group);
+            // Straight over the components: a list made for each parent of each widget was
+            // most of the cost of rebuilding these after a hierarchy change.
+            for (const auto& component : o->Components()) {
+                if (component->IsDestroyed()) continue;
+                if (auto* group = dynamic_cast<CanvasGroup*>(component.get()))
+                    groups_.emplace_back(group);
+            }
         }
         groupsVersion_ = version;
     }
