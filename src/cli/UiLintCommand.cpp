@@ -80,7 +80,8 @@ constexpr Step kManageSteps[] = {
     {"naming", "click Canvas/LoginDialog/Guest\nwait 2\ntype Overlay/InputDialog/Card/Input Aria"},
     {"home", "click Overlay/InputDialog/Card/Buttons/Ok\nwait 3"},
     {"shop", "click Canvas/Nav/Shop\nwait 2"},
-    {"loot-box-rewards", "click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1\nwait 3"},
+    {"loot-box-confirm", "click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1\nwait 1"},
+    {"loot-box-rewards", "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 3"},
     {"heroes", "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\nclick Canvas/Nav/Heroes\nwait 2"},
     {"level-up",
      "click Canvas/Body/Heroes/Detail/Buttons/LevelUp\nwait 2\n"

@@ -598,10 +598,12 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
             EXPECT_LE(r.y + r.height, view.y + view.height + 0.5f);
             ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
             ASSERT_EQ(Run("wait 1\n"), "");
-            for (const char* dialog : {"Overlay/RewardItemsDialog/Card/Buttons/Ok",
-                                       "Overlay/MessageDialog/Card/Buttons/Yes"}) {
+            // The price question first, then the rewards.
+            for (const char* dialog : {"Overlay/MessageDialog/Card/Buttons/Yes",
+                                       "Overlay/RewardItemsDialog/Card/Buttons/Ok"}) {
                 if (Find(dialog) != nullptr && Find(dialog)->ActiveInHierarchy()) {
                     ASSERT_EQ(Ui().Click(dialog), "");
+                    ASSERT_EQ(Run("wait 1\n"), "");
                 }
             }
         }
@@ -774,6 +776,11 @@ TEST_P(ManageSceneTest, ExactlyOneFormationToggleIsOn) {
     EXPECT_EQ(onToggles(), std::vector<std::string>{chosen}) << "tapping the one on keeps it";
     const std::string other = ids[0] == chosen ? ids[1] : ids[0];
     ASSERT_EQ(Ui().Click("Canvas/Body/Formation/Toggles/" + other + "/Toggle"), "");
+    // An empty formation made the battle team says so.
+    ASSERT_EQ(Run("wait 1\n"), "");
+    if (Find("Overlay/MessageDialog")->ActiveInHierarchy()) {
+        ASSERT_EQ(Ui().Click("Overlay/MessageDialog/Card/Buttons/Yes"), "");
+    }
     ASSERT_EQ(Run("wait 1\nclick Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Formation\nwait 1\n"), "");
     EXPECT_EQ(onToggles(), std::vector<std::string>{other});
     EXPECT_TRUE(Find(panels + other)->ActiveSelf());
