@@ -24,4 +24,7 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable);
 // `vantorra preview`: PreviewCommand.cpp.
 Command AddPreviewCommand(CLI::App& app, const std::string& executable);
 
+// A window size written "WxH" (play --size, ui lint --size); false unless each side is 16..8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
 }  // namespace vantorra::cli

@@ -50,22 +50,6 @@ struct PlayOptions {
     std::string language;
 };
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x) return false;
-        const std::string rest = text.substr(x + 1);
-        height = std::stoi(rest, &used);
-        if (used != rest.size()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
-}
-
 // The game needs its content and its backend before the first scene; both are checked here so
 // that a bad pack or flag ends with a message instead of a half-started game.
 bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
@@ -118,7 +102,7 @@ void AddMakerTools(const PlayOptions& options, engine::World& world) {
 
 int Play(const PlayOptions& options) {
     int width = 0, height = 0;
-    if (!ParseSize(options.size, width, height)) {
+    if (!ParseWindowSize(options.size, width, height)) {
         std::cerr
             << "--size must be WIDTHxHEIGHT between 16 and 8192 pixels, such as 1280x720 (got \""
             << options.size << "\")\n";
@@ -253,6 +237,23 @@ Command AddPlayCommand(CLI::App& app) {
         return Play(*options);
     };
     return command;
+}
+
+// "WxH", each side 16..8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const std::string rest = text.substr(x + 1);
+        height = std::stoi(rest, &used);
+        if (used != rest.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
 }
 
 }  // namespace vantorra::cli

@@ -52,22 +52,6 @@ struct LintOptions {
     std::string pictures;
 };
 
-bool ParseLintSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x) return false;
-        const std::string rest = text.substr(x + 1);
-        height = std::stoi(rest, &used);
-        if (used != rest.size()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
-}
-
 // The steps from the title to the last battle screen, as a player goes: each ends on a screen
 // that is checked. The manage steps follow docs/screens/manage-screens.script.
 struct Step {
@@ -314,7 +298,7 @@ bool CheckBattle(engine::World& world, LintRun& run, std::ostream& errors) {
 
 int Lint(const LintOptions& options) {
     int width = 0, height = 0;
-    if (!ParseLintSize(options.size, width, height)) {
+    if (!ParseWindowSize(options.size, width, height)) {
         std::cerr << "--size must be WIDTHxHEIGHT between 16 and 8192 pixels, such as 1280x720 "
                      "(got \""
                   << options.size << "\")\n";
