@@ -74,6 +74,8 @@ Prefab LootBoxCard() {
                 Text* chances = WidgetFactory::Label(box->Owner(), "Text", "", t.tinySize, t.text,
                                                      TextAnchor::UpperLeft);
                 RectOf(chances->Owner())->Stretch(10, 6, 6, 6);
+                // A long reward list stops at its box instead of running over the buy buttons.
+                chances->SetEllipsis(true);
                 view->imageIcon = icon;
                 view->textTitle = title;
                 view->textDescription = description;
