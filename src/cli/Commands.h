@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vantorra::cli {
 
@@ -26,5 +27,10 @@ Command AddPreviewCommand(CLI::App& app, const std::string& executable);
 
 // A window size written "WxH" (play --size, ui lint --size); false unless each side is 16..8192.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// The --language of play and ui lint: true when `given` is empty or one of the pack's languages,
+// else false with `error` naming the ones it has.
+bool CheckLanguageOption(const std::vector<std::string>& packLanguages, const std::string& given,
+                         std::string& error);
 
 }  // namespace vantorra::cli

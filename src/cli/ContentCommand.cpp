@@ -65,6 +65,7 @@ int CheckLanguages(const data::GameDatabase& db) {
         std::printf("warning: %s\n", warning.ToString().c_str());
     }
     std::printf("%s\n", findings.summary.c_str());
+    if (!db.languages.empty()) std::printf("%s\n", findings.definitions.c_str());
     return findings.errors.empty() ? 0 : 1;
 }
 

@@ -72,8 +72,7 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     for (const app::Language& language : content.database->languages) {
         languages.push_back(language.languageKey);
     }
-    if (!options.language.empty() &&
-        scenes::ChooseLanguage(options.language, languages, error).empty()) {
+    if (!CheckLanguageOption(languages, options.language, error)) {
         std::cerr << error << "\n";
         return false;
     }
@@ -254,6 +253,11 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
         return false;
     }
     return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
+bool CheckLanguageOption(const std::vector<std::string>& packLanguages, const std::string& given,
+                         std::string& error) {
+    return given.empty() || !scenes::ChooseLanguage(given, packLanguages, error).empty();
 }
 
 }  // namespace vantorra::cli

@@ -5,6 +5,7 @@
 // One line per finding, "screen: object path: what", then "N findings"; exit 1 when N > 0, and 2
 // when a screen cannot be reached (the line says which step failed).
 // The run plays on a fresh data directory of its own, so the player's saves are never touched.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -304,11 +305,6 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
-    if (!options.language.empty() && options.language != "ENG") {
-        // The game has one language table yet; the check runs on its texts.
-        std::cerr << "ui lint: no language \"" << options.language
-                  << "\" to choose yet; checking the built-in English texts\n";
-    }
     scenes::GameOptions game;
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
@@ -323,6 +319,20 @@ int Lint(const LintOptions& options) {
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
         return 2;
     }
+    std::vector<std::string> languages;
+    for (const app::Language& language : content.database->languages) {
+        languages.push_back(language.languageKey);
+    }
+    if (!CheckLanguageOption(languages, options.language, error)) {
+        std::cerr << "ui lint: " << error << "\n";
+        return 2;
+    }
+    // Without --language the check is of English, whatever the machine's locale says, so two
+    // runs on two machines list the same findings.
+    game.language = options.language;
+    if (game.language.empty() &&
+        std::find(languages.begin(), languages.end(), "ENG") != languages.end())
+        game.language = "ENG";
     game.database = std::move(content.database);
     const std::filesystem::path data = FreshDirectory();
     if (data.empty()) {

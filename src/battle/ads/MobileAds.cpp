@@ -5,7 +5,10 @@
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "ui/Theme.h"
+#include "ui/UILanguageText.h"
 #include "ui/WidgetFactory.h"
 
 namespace vantorra::battle::ads {
@@ -22,6 +25,12 @@ GameObject* AdCanvas(engine::World& world, const std::string& name) {
     GameObject* canvas = WidgetFactory::Canvas(world, name);
     canvas->GetComponent<engine::Canvas>()->SetSortingOrder(kAdSortingOrder);
     return canvas;
+}
+
+// The language's text for `key`, else its English wording (a pack without languages).
+std::string AdText(const char* key, const char* english) {
+    std::string text = app::LanguageManager::GetText(key);
+    return text.empty() ? english : text;
 }
 
 void Stretch(GameObject* object) {
@@ -122,11 +131,13 @@ void FullScreenAd::Update() {
         }
         if (engine::Text* countdown = countdown_.Get()) {
             if (kind_ == Kind::Interstitial) {
-                countdown->SetText("Tap Close to go back to the game");
+                countdown->SetText(AdText("TEXT_AD_CLOSE_HINT", "Tap Close to go back to the game"));
             } else if (rewarded_) {
-                countdown->SetText("Reward earned");
+                countdown->SetText(AdText("TEXT_AD_REWARD_EARNED", "Reward earned"));
             } else {
-                countdown->SetText("Reward in " + std::to_string(static_cast<int>(left) + 1) + " s");
+                countdown->SetText(app::CompositeFormat(
+                    AdText("TEXT_AD_REWARD_IN", "Reward in {0} s"),
+                    {std::to_string(static_cast<int>(left) + 1)}));
             }
         }
     }
@@ -142,9 +153,12 @@ void FullScreenAd::BuildOverlay() {
     GetWorld().DontDestroyOnLoad(canvas);
     engine::Image* panel = WidgetFactory::Panel(canvas, "Panel", engine::Color(0, 0, 0, 0.92f), 0);
     Stretch(panel->Owner());
+    const bool rewarded = kind_ == Kind::Rewarded;
     engine::Text* title = WidgetFactory::Label(
-        panel->Owner(), "Title", kind_ == Kind::Rewarded ? "Rewarded video" : "Advertisement", 40,
+        panel->Owner(), "Title", rewarded ? "Rewarded video" : "Advertisement", 40,
         t.text, engine::TextAnchor::MiddleCenter);
+    ui::Localise(title, rewarded ? "TEXT_AD_REWARDED_VIDEO" : "TEXT_AD_ADVERTISEMENT",
+                 rewarded ? "Rewarded video" : "Advertisement");
     engine::RectOf(title->Owner())->SetFixed({0.5f, 0.6f}, {0, 0}, {800, 60});
     countdown_ = WidgetFactory::Label(panel->Owner(), "Countdown", "", 24, t.mutedText,
                                       engine::TextAnchor::MiddleCenter);
@@ -152,6 +166,8 @@ void FullScreenAd::BuildOverlay() {
     engine::Button* close = WidgetFactory::Button(panel->Owner(), "Close", "Close",
                                                   ui::ButtonStyle::Secondary);
     engine::RectOf(close->Owner())->SetFixed({1, 1}, {-20, -20}, {120, 48});
+    if (GameObject* label = close->Owner()->Find("Label"))
+        ui::Localise(label->GetComponent<engine::Text>(), "TEXT_CLOSE", "Close");
     close->OnClick().Add(this, "Close", [this] { Close(); });
     overlay_ = canvas;
 }
@@ -171,8 +187,10 @@ BannerView* BannerView::Create(engine::World& world, std::string adUnitId) {
     rect->SetSizeDelta({0, kBannerHeight});
     engine::Image* ad = WidgetFactory::Panel(strip->Owner(), "Ad", t.secondary, 4);
     engine::RectOf(ad->Owner())->SetFixed({0, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
-    WidgetFactory::Label(ad->Owner(), "Label", "Ad - " + banner->adUnitId_, 16, t.text,
-                         engine::TextAnchor::MiddleCenter);
+    WidgetFactory::Label(ad->Owner(), "Label",
+                         app::CompositeFormat(AdText("TEXT_AD_BANNER", "Ad - {0}"),
+                                              {banner->adUnitId_}),
+                         16, t.text, engine::TextAnchor::MiddleCenter);
     Stretch(ad->Owner()->Find("Label"));
     banner->strip_ = strip->Owner();
     banner->Refresh();

@@ -146,6 +146,7 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_AUTO_PLAY", "Auto"},
     {"TEXT_SPEED_MULTIPLY", "x2"},
     {"TEXT_BATTLE_WAVE", "Wave {0}/{1}"},
+    {"TEXT_ATTACK", "Attack"},
 };
 
 // A label whose text is one of the fixed texts follows the language from then on.
@@ -307,7 +308,7 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     };
     engine::Image* attackIcon = nullptr;
     engine::Toggle* attack = ActionCard(menu, "Attack", 0, attackIcon);
-    attack->Owner()->Find("Label")->GetComponent<engine::Text>()->SetText("Attack");
+    LocaliseFixedText(attack->Owner()->Find("Label")->GetComponent<engine::Text>(), "Attack");
     attackIcon->SetSprite(engine::Sprite::FromGlyph("⚔", t.text));
     attackIcon->SetColor(Color(0.75f, 0.3f, 0.25f));
     addAction(attack->Owner()->AddComponent<UICharacterActionAttack>(), attack);

@@ -16,6 +16,9 @@ inline constexpr const char* kReferenceLanguage = "ENG";
 struct LanguageFindings {
     // "languages: ENG 412 keys, DEU 412 (0 missing), JPN 412 (0 missing)"
     std::string summary;
+    // "definitions: 165 titles, 163 descriptions, DEU all translated, JPN 2 titles and 0
+    // descriptions untranslated"
+    std::string definitions;
     std::vector<ContentMessage> warnings;
     std::vector<ContentMessage> errors;
 };
@@ -23,7 +26,8 @@ struct LanguageFindings {
 // `usedKeys` are the keys the code reads; one that no language (nor the default table) holds is
 // an error. A key of the reference language that another lacks, and a text whose placeholders
 // ("{0}", "{1}", ...) differ from the reference text, are warnings. So is a definition (hero,
-// piece of equipment, skill, stage, loot box, package, formation) whose title a language lacks.
+// piece of equipment, tier, skill, stage, loot box, package, formation) whose title or description
+// a language lacks.
 LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::string>& usedKeys);
 
 // The "{n}" placeholders a text holds, sorted and each once ("{{" and "}}" are not placeholders).

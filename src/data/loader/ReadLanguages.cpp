@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 
+#include "data/CharacterItem.h"
 #include "data/IapPackage.h"
+#include "data/ItemTier.h"
 #include "data/LootBox.h"
 #include "data/Skill.h"
 #include "data/Stage.h"
@@ -104,17 +106,35 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
         }
     }
 
-    // The definitions a translation names: kind prefix and id of each, in database order.
-    std::vector<std::string> definitionKeys;
-    auto addDefinition = [&definitionKeys](const BaseGameData* definition) {
-        if (definition == nullptr || definition->title.empty()) return;
-        definitionKeys.push_back(std::string(definition->TextKind()) + "_" +
-                                 definition->AuthoredId() + "_TITLE");
+    // The definition texts a translation names, "<KIND>_<id>_TITLE" and "_DESCRIPTION", for every
+    // definition the screens show (items, their tiers and skills, stages, loot boxes, packages,
+    // formations), each once and in database order. Only authored texts count: a definition
+    // without a description has nothing to translate.
+    std::vector<std::string> titleKeys;
+    std::vector<std::string> descriptionKeys;
+    std::set<const BaseGameData*> seen;
+    auto addDefinition = [&](const BaseGameData* definition) {
+        if (definition == nullptr || !seen.insert(definition).second) return;
+        const std::string stem = std::string(definition->TextKind()) + "_" + definition->AuthoredId();
+        if (!definition->title.empty()) titleKeys.push_back(stem + "_TITLE");
+        if (!definition->description.empty()) descriptionKeys.push_back(stem + "_DESCRIPTION");
     };
-    for (const BaseItem* item : db.items) addDefinition(item);
+    for (const BaseItem* item : db.items) {
+        addDefinition(item);
+        if (item == nullptr) continue;
+        addDefinition(item->itemTier);
+        if (const auto* character = dynamic_cast<const CharacterItem*>(item)) {
+            for (const BaseSkill* skill : character->skills) addDefinition(skill);
+        }
+    }
     for (const BaseStage* stage : db.stages) addDefinition(stage);
     for (const LootBox* box : db.lootBoxes) addDefinition(box);
     for (const IapPackage* package : db.iapPackages) addDefinition(package);
+    for (const Formation& formation : db.stageFormations) {
+        if (!formation.title.empty()) titleKeys.push_back("FORMATION_" + formation.id + "_TITLE");
+    }
+    findings.definitions = "definitions: " + std::to_string(titleKeys.size()) + " titles, " +
+                           std::to_string(descriptionKeys.size()) + " descriptions";
 
     findings.summary = "languages:";
     if (db.languages.empty()) findings.summary += " none (every text is the built-in English)";
@@ -150,16 +170,32 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
                              " text (\"" + found->second + "\" against \"" + englishText + "\")"});
                 }
             }
-            size_t untranslated = 0;
-            for (const std::string& key : definitionKeys) {
-                if (!texts.count(key)) ++untranslated;
-            }
-            if (untranslated > 0) {
+            auto untranslated = [&texts](const std::vector<std::string>& keys) {
+                return std::count_if(keys.begin(), keys.end(),
+                                     [&texts](const std::string& key) { return !texts.count(key); });
+            };
+            const auto titles = untranslated(titleKeys);
+            const auto descriptions = untranslated(descriptionKeys);
+            if (titles > 0) {
                 findings.warnings.push_back(
                     {file, "/texts",
-                     std::to_string(untranslated) + " of " + std::to_string(definitionKeys.size()) +
+                     std::to_string(titles) + " of " + std::to_string(titleKeys.size()) +
                          " definition titles are not translated (their authored text is shown)"});
             }
+            if (descriptions > 0) {
+                findings.warnings.push_back(
+                    {file, "/texts",
+                     std::to_string(descriptions) + " of " +
+                         std::to_string(descriptionKeys.size()) +
+                         " definition descriptions are not translated (their authored text is "
+                         "shown)"});
+            }
+            findings.definitions += std::string(", ") + language.languageKey + " ";
+            findings.definitions += titles == 0 && descriptions == 0
+                                        ? std::string("all translated")
+                                        : std::to_string(titles) + " titles and " +
+                                              std::to_string(descriptions) +
+                                              " descriptions untranslated";
         }
         findings.summary += first ? " " : ", ";
         first = false;

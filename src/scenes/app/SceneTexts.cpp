@@ -94,6 +94,13 @@ const std::vector<const char*>& SceneTexts::Keys() {
         WELCOME_NEW,
         CLEARED,
         HERO_EXP_SHARED,
+        ATTACK,
+        AD_ADVERTISEMENT,
+        AD_REWARDED_VIDEO,
+        AD_CLOSE_HINT,
+        AD_REWARD_EARNED,
+        AD_REWARD_IN,
+        AD_BANNER,
     };
     return kKeys;
 }

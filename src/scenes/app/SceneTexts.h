@@ -97,6 +97,14 @@ struct SceneTexts {
     static constexpr const char* HERO_EXP_SHARED = "TEXT_HERO_EXP_SHARED";
 
     static constexpr const char* LANGUAGE = "TEXT_LANGUAGE";
+    // The battle's attack card and the ad stand-in, which read these keys by name.
+    static constexpr const char* ATTACK = "TEXT_ATTACK";
+    static constexpr const char* AD_ADVERTISEMENT = "TEXT_AD_ADVERTISEMENT";
+    static constexpr const char* AD_REWARDED_VIDEO = "TEXT_AD_REWARDED_VIDEO";
+    static constexpr const char* AD_CLOSE_HINT = "TEXT_AD_CLOSE_HINT";
+    static constexpr const char* AD_REWARD_EARNED = "TEXT_AD_REWARD_EARNED";
+    static constexpr const char* AD_REWARD_IN = "TEXT_AD_REWARD_IN";
+    static constexpr const char* AD_BANNER = "TEXT_AD_BANNER";
 
     // Every key above: `content check` makes sure some language holds each.
     static const std::vector<const char*>& Keys();
