@@ -13,7 +13,7 @@ void UIRewardItemsDialog::SetItems(std::vector<std::shared_ptr<const player::Pla
         if (item == nullptr) continue;
         const data::BaseItem* definition = item->ItemData();
         if (!lines.empty()) lines += "\n";
-        lines += (definition != nullptr && !definition->title.empty() ? definition->title
+        lines += (definition != nullptr && !definition->title.empty() ? definition->LocalTitle()
                                                                       : item->DataId()) +
                  " x" + std::to_string(item->Amount());
     }

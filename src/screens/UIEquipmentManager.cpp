@@ -83,7 +83,7 @@ void UIEquipmentManager::Setup() {
 namespace {
 std::string TitleOf(const PlayerItem* item) {
     const data::BaseItem* data = item != nullptr ? item->ItemData() : nullptr;
-    return data != nullptr ? data->title : std::string();
+    return data != nullptr ? data->LocalTitle() : std::string();
 }
 }  // namespace
 

@@ -35,7 +35,7 @@ int Gold() {
 
 std::string TitleOf(const ItemPtr& item) {
     const data::BaseItem* data = item ? item->ItemData() : nullptr;
-    return data != nullptr ? data->title : std::string();
+    return data != nullptr ? data->LocalTitle() : std::string();
 }
 }  // namespace
 

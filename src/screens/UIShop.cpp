@@ -107,7 +107,7 @@ void UILootBox::OnClickOpen(int packIndex) {
     ScreenServices::Confirm(
         app::LanguageManager::GetText(app::GameText::TITLE_CONFIRM_DIALOG),
         app::CompositeFormat(app::LanguageManager::GetText(app::GameText::CONFIRM_LOOT_BOX),
-                             {data->title, N0(amount), N0(price), currency,
+                             {data->LocalTitle(), N0(amount), N0(price), currency,
                               app::FormatN0(have), app::FormatN0(have - price)}),
         [self, packIndex] {
             if (UILootBox* view = self.Get()) view->Open(packIndex);

@@ -405,6 +405,7 @@ engine::Prefab RewardItemCard() {
                 view->imageIcon = icon;
                 view->textTitle = FixedLabel(&root, "Title", "", t.smallSize, t.text, {0.5f, 0},
                                              l.titlePosition, l.title);
+                view->textTitle.Get()->SetEllipsis(true);
                 view->displayStats = vantorra::screens::UIItem::DisplayStats::Hidden;
             }};
 }
@@ -501,6 +502,7 @@ engine::Prefab CharacterStatsPrefab() {
         stats->textTitle = FixedLabel(&root, "Title", "", l.titleSize, t.text, {0, 1}, {0, 0},
                                       l.title, TextAnchor::MiddleLeft);
         stats->textTitle.Get()->SetWrap(false);
+        stats->textTitle.Get()->SetEllipsis(true);  // a long name (German, Japanese) is cut short
         GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, l.level);
         auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
         level->textLevel = FixedLabel(levelBox, "Text", "", l.titleSize, t.mutedText, {0.5f, 0.5f},
