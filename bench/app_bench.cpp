@@ -23,6 +23,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "frontend/HeadlessRunner.h"
+#include "frontend/OffscreenTarget.h"
 #include "player/PlayerTables.h"
 #include "scenes/app/GameScenes.h"
 
@@ -93,6 +94,30 @@ BENCHMARK(BM_StartToLoginSceneFirstFrameInJapanese)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Both starts with the first frame drawn as well, font atlas and all: the Japanese glyphs come
+// from a second font, so this is where a Japanese start could cost more than an English one.
+void BM_StartToLoginSceneFirstFrameDrawn(benchmark::State& state, const char* language) {
+    engine::ScopedLogCapture quiet;
+    const auto directory = FreshDirectory("start-drawn");
+    for (auto _ : state) {
+        GameRun run(directory, language);
+        frontend::OffscreenTarget target(1280, 720);
+        if (!target.Valid()) {
+            state.SkipWithError(target.Error().c_str());
+            break;
+        }
+        target.Render(run.world);
+        if (!run.At(scenes::kLoginScene)) state.SkipWithError("the login scene did not start");
+    }
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK_CAPTURE(BM_StartToLoginSceneFirstFrameDrawn, English, "ENG")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartToLoginSceneFirstFrameDrawn, Japanese, "JPN")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_TapToStartToManageSceneForAReturningPlayer(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     const auto directory = FreshDirectory("returning");
@@ -124,8 +149,9 @@ BENCHMARK(BM_TapToStartToManageSceneForAReturningPlayer)
     ->UseRealTime();
 
 // The same start as a player runs it, as a whole process: exec, dynamic linking, the content
-// pack, the service and the login scene's first frame (`vantorra play --headless --frames 1`).
-void BM_ProcessStartToLoginSceneFirstFrame(benchmark::State& state) {
+// pack, the service and the login scene's first frame (`vantorra play --headless --frames 1`),
+// in English and in Japanese (goal: within 1.5x the English start).
+void BM_ProcessStartToLoginSceneFirstFrame(benchmark::State& state, const char* language) {
     std::error_code code;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", code);
     const std::string program = (self.parent_path().parent_path() / "src/cli/vantorra").string();
@@ -135,8 +161,8 @@ void BM_ProcessStartToLoginSceneFirstFrame(benchmark::State& state) {
     }
     const auto directory = FreshDirectory("process");
     const std::string dataDir = directory.string();
-    std::vector<std::string> words = {program, "play",       "--headless", "--frames",
-                                      "1",     "--data-dir", dataDir};
+    std::vector<std::string> words = {program, "play",       "--headless", "--frames",  "1",
+                                      "--data-dir", dataDir, "--language", language};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -159,7 +185,12 @@ void BM_ProcessStartToLoginSceneFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_ProcessStartToLoginSceneFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessStartToLoginSceneFirstFrame, English, "ENG")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessStartToLoginSceneFirstFrame, Japanese, "JPN")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
