@@ -834,5 +834,41 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
     }
 }
 
+// The definition texts a language leaves out are counted per field, over everything the screens
+// name: the heroes and, through them, their skills and tiers (each once, however many heroes share
+// it). Only authored texts count, so SLIME, which has none, is never untranslated.
+TEST(ContentLanguages, UntranslatedDefinitionTitlesAndDescriptionsAreCounted) {
+    Files files = BasePack();
+    files["tiers.json"] = R"({"tiers": [{"id": "T", "title": "Common", "maxLevel": 10,
+        "expTable": [10, 100, 1]}]})";
+    files["skills.json"] = R"({"skills": [{"id": "BASH", "title": "Bash", "description": "Hits.",
+        "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}]}]})";
+    files["heroes.json"] = R"({"heroes": [
+        {"id": "KNIGHT", "title": "Knight", "description": "Brave.", "itemTier": "T",
+         "model": "m_knight", "skills": ["BASH"]},
+        {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})";
+    files = With(files, "language-eng.json",
+                 R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": "A"}}]})");
+    files = With(files, "language-deu.json", R"({"languages": [{"key": "DEU", "texts": {
+        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "Ritter", "ITEM_KNIGHT_DESCRIPTION": "Tapfer.",
+        "SKILL_BASH_TITLE": "Hieb", "SKILL_BASH_DESCRIPTION": "Trifft.",
+        "TIER_T_TITLE": "Gewöhnlich"}}]})");
+    files = With(files, "language-jpn.json", R"({"languages": [{"key": "JPN", "texts": {
+        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "騎士"}}]})");
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+
+    const LanguageFindings findings = CheckLanguages(*result.database, {});
+    EXPECT_EQ(findings.definitions,
+              "definitions: 3 titles, 2 descriptions, DEU all translated, JPN 2 titles and 2 "
+              "descriptions untranslated");
+    EXPECT_THAT(Texts(findings.warnings),
+                ::testing::UnorderedElementsAre(
+                    "language-jpn.json: /texts: 2 of 3 definition titles are not translated "
+                    "(their authored text is shown)",
+                    "language-jpn.json: /texts: 2 of 2 definition descriptions are not "
+                    "translated (their authored text is shown)"));
+}
+
 }  // namespace
 }  // namespace vantorra::data::loader

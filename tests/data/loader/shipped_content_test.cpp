@@ -23,6 +23,7 @@
 #include "data/Stage.h"
 #include "data/loader/ContentLoader.h"
 #include "data/loader/ImageResolver.h"
+#include "data/loader/LanguageReport.h"
 #include "data/loader/LootBoxOdds.h"
 #include "engine/Random.h"
 
@@ -115,6 +116,25 @@ TEST_F(ShippedContent, EveryItemIsNamedDescribedAndDrawableWithoutImages) {
         tiers.insert(item->itemTier);
     }
     EXPECT_GE(tiers.size(), 3u);
+}
+
+// Three languages, each holding every English key with the same placeholders, and every
+// definition's title and description translated (a new hero or stage without its German and
+// Japanese texts fails here).
+TEST_F(ShippedContent, EveryLanguageHoldsEveryKeyAndTranslatesEveryDefinition) {
+    const LanguageFindings findings = CheckLanguages(Db(), {});
+    std::vector<std::string> warnings;
+    for (const ContentMessage& warning : findings.warnings) warnings.push_back(warning.ToString());
+    EXPECT_THAT(warnings, ::testing::IsEmpty());
+    std::set<std::string> english;
+    for (const app::Language& language : Db().languages) {
+        if (language.languageKey != "ENG") continue;
+        for (const auto& entry : language.dataList) english.insert(entry.key);
+    }
+    const std::string keys = std::to_string(english.size());
+    EXPECT_EQ(findings.summary, "languages: ENG " + keys + " keys, DEU " + keys +
+                                    " (0 missing), JPN " + keys + " (0 missing)");
+    EXPECT_THAT(findings.definitions, ::testing::EndsWith("DEU all translated, JPN all translated"));
 }
 
 TEST_F(ShippedContent, TenRecruitableHeroesWithDistinctCurvesAndOneOrTwoSkills) {
