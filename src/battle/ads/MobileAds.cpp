@@ -131,7 +131,8 @@ void FullScreenAd::Update() {
         }
         if (engine::Text* countdown = countdown_.Get()) {
             if (kind_ == Kind::Interstitial) {
-                countdown->SetText(AdText("TEXT_AD_CLOSE_HINT", "Tap Close to go back to the game"));
+                countdown->SetText(
+                    AdText("TEXT_AD_CLOSE_HINT", "Tap Close to go back to the game"));
             } else if (rewarded_) {
                 countdown->SetText(AdText("TEXT_AD_REWARD_EARNED", "Reward earned"));
             } else {

@@ -115,7 +115,8 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
     std::set<const BaseGameData*> seen;
     auto addDefinition = [&](const BaseGameData* definition) {
         if (definition == nullptr || !seen.insert(definition).second) return;
-        const std::string stem = std::string(definition->TextKind()) + "_" + definition->AuthoredId();
+        const std::string stem =
+            std::string(definition->TextKind()) + "_" + definition->AuthoredId();
         if (!definition->title.empty()) titleKeys.push_back(stem + "_TITLE");
         if (!definition->description.empty()) descriptionKeys.push_back(stem + "_DESCRIPTION");
     };
@@ -171,8 +172,9 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
                 }
             }
             auto untranslated = [&texts](const std::vector<std::string>& keys) {
-                return std::count_if(keys.begin(), keys.end(),
-                                     [&texts](const std::string& key) { return !texts.count(key); });
+                return std::count_if(keys.begin(), keys.end(), [&texts](const std::string& key) {
+                    return !texts.count(key);
+                });
             };
             const auto titles = untranslated(titleKeys);
             const auto descriptions = untranslated(descriptionKeys);

@@ -134,7 +134,8 @@ TEST_F(ShippedContent, EveryLanguageHoldsEveryKeyAndTranslatesEveryDefinition) {
     const std::string keys = std::to_string(english.size());
     EXPECT_EQ(findings.summary, "languages: ENG " + keys + " keys, DEU " + keys +
                                     " (0 missing), JPN " + keys + " (0 missing)");
-    EXPECT_THAT(findings.definitions, ::testing::EndsWith("DEU all translated, JPN all translated"));
+    EXPECT_THAT(findings.definitions,
+                ::testing::EndsWith("DEU all translated, JPN all translated"));
 }
 
 TEST_F(ShippedContent, TenRecruitableHeroesWithDistinctCurvesAndOneOrTwoSkills) {
