@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/UiDriver.h"
+#include "localisation/LanguageManager.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "service/sqlstore/SQLiteGameService.h"
@@ -223,6 +224,59 @@ TEST_F(AdsTest, FullScreenAdShowsWhenLoadedAndTheNextOneLoadsMeanwhile) {
     LoadAd();
     EXPECT_TRUE(ads->FullAd()->IsLoaded());
     EXPECT_EQ(Find(FullScreenAd::kOverlayName), nullptr);
+}
+
+// The stand-in's own texts follow the language: the overlay's title, countdown and close control,
+// and the banner's line. The table is emptied again afterwards (it is shared by the process).
+TEST_F(AdsTest, TheOverlayAndTheBannerSpeakTheCurrentLanguage) {
+    // As the game starts its table: English holds every key, the others fall back to it.
+    app::LanguageManager manager;
+    manager.languageList.push_back(app::Language{
+        "ENG",
+        {{"TEXT_AD_REWARDED_VIDEO", "Rewarded video"},
+         {"TEXT_AD_REWARD_IN", "Reward in {0} s"},
+         {"TEXT_AD_REWARD_EARNED", "Reward earned"},
+         {"TEXT_CLOSE", "Close"},
+         {"TEXT_AD_BANNER", "Ad - {0}"}}});
+    manager.languageList.push_back(app::Language{
+        "DEU",
+        {{"TEXT_AD_REWARDED_VIDEO", "Video mit Belohnung"},
+         {"TEXT_AD_REWARD_IN", "Belohnung in {0} s"},
+         {"TEXT_AD_REWARD_EARNED", "Belohnung erhalten"},
+         {"TEXT_CLOSE", "Schließen"},
+         {"TEXT_AD_BANNER", "Werbung – {0}"}}});
+    manager.fallbackLanguageKey = "ENG";
+    manager.defaultLanguageKey = "DEU";
+    manager.Start();
+    auto text = [this](const std::string& path) {
+        engine::GameObject* object = Find(path);
+        const engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+        return label ? label->GetText() : "(no " + path + ")";
+    };
+    MakePanel();
+    LoadAd();
+    ASSERT_EQ(ui_.Click("Canvas/RewardVideo/Watch"), "");
+    ui_.Frames(1);
+    const std::string overlay = FullScreenAd::kOverlayName;
+    EXPECT_EQ(text(overlay + "/Panel/Title"), "Video mit Belohnung");
+    EXPECT_EQ(text(overlay + "/Panel/Close/Label"), "Schließen");
+    EXPECT_EQ(text(overlay + "/Panel/Countdown").rfind("Belohnung in ", 0), 0u);
+    WatchWholeVideo();
+    EXPECT_EQ(text(overlay + "/Panel/Countdown"), "Belohnung erhalten");
+
+    // The banner stays for the whole run, so it follows a later switch as well.
+    world_.CreateObject("Ads")->AddComponent<ShowAdsManager>();
+    LoadAd();
+    EXPECT_EQ(text("BannerAd/Strip/Ad/Label").rfind("Werbung – ", 0), 0u)
+        << text("BannerAd/Strip/Ad/Label");
+    manager.ChangeLanguage("ENG");
+    ui_.Frames(1);
+    EXPECT_EQ(text("BannerAd/Strip/Ad/Label").rfind("Ad - ", 0), 0u)
+        << text("BannerAd/Strip/Ad/Label");
+
+    app::LanguageManager defaults;
+    defaults.languageList.push_back(app::Language{"ENG", {}});
+    defaults.Start();
 }
 
 }  // namespace

@@ -188,12 +188,11 @@ BannerView* BannerView::Create(engine::World& world, std::string adUnitId) {
     rect->SetSizeDelta({0, kBannerHeight});
     engine::Image* ad = WidgetFactory::Panel(strip->Owner(), "Ad", t.secondary, 4);
     engine::RectOf(ad->Owner())->SetFixed({0, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
-    WidgetFactory::Label(ad->Owner(), "Label",
-                         app::CompositeFormat(AdText("TEXT_AD_BANNER", "Ad - {0}"),
-                                              {banner->adUnitId_}),
-                         16, t.text, engine::TextAnchor::MiddleCenter);
+    banner->label_ =
+        WidgetFactory::Label(ad->Owner(), "Label", "", 16, t.text, engine::TextAnchor::MiddleCenter);
     Stretch(ad->Owner()->Find("Label"));
     banner->strip_ = strip->Owner();
+    banner->Relabel();
     banner->Refresh();
     return banner;
 }
@@ -220,7 +219,15 @@ bool BannerView::IsVisible() const {
     return strip != nullptr && strip->ActiveSelf();
 }
 
+void BannerView::Relabel() {
+    engine::Text* label = label_.Get();
+    if (label == nullptr) return;
+    labelLanguage_ = app::LanguageManager::CurrentLanguageKey();
+    label->SetText(app::CompositeFormat(AdText("TEXT_AD_BANNER", "Ad - {0}"), {adUnitId_}));
+}
+
 void BannerView::Update() {
+    if (labelLanguage_ != app::LanguageManager::CurrentLanguageKey()) Relabel();
     if (!loading_) return;
     elapsed_ += GetWorld().Time().unscaledDeltaTime;
     if (elapsed_ < AdTimings::LoadSeconds()) return;

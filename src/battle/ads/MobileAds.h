@@ -121,8 +121,12 @@ protected:
 
 private:
     void Refresh();
+    // Writes the strip's line in the current language, again after every language change.
+    void Relabel();
 
     std::string adUnitId_;
+    engine::Ref<engine::Text> label_;
+    std::string labelLanguage_;
     bool loading_ = false;
     bool loaded_ = false;
     bool wantShown_ = false;
