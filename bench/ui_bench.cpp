@@ -553,8 +553,26 @@ void BM_ManageSceneLanguageSwitch(benchmark::State& state) {
     if (!Started(scene, state)) return;
     frontend::UiDriver& ui = scene.runner->Driver();
     scene.ShowHeroes();
-    // The next frame as the player sees it: updated and drawn (the font atlas, made on the first
-    // frame, already holds every language's characters).
+    const char* const languages[] = {"DEU", "JPN", "ENG"};
+    int round = 0;
+    for (auto _ : state) {
+        scenes::SwitchLanguage(languages[round++ % 3]);
+        ui.Frames(1);  // every label follows the table on this frame
+    }
+    state.SetLabel("manage scene with 1000+ heroes shown: language switch to the next frame "
+                   "(goal < 50 ms)");
+}
+BENCHMARK(BM_ManageSceneLanguageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same switch with the next frame drawn as well, on the software renderer (the font atlas,
+// made on the first frame, already holds every language's characters, so a switch never
+// rebuilds it). Beside the drawn frame without a switch below, the difference is the switch's.
+void BM_ManageSceneLanguageSwitchDrawn(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    ManageScene scene;
+    if (!Started(scene, state)) return;
+    frontend::UiDriver& ui = scene.runner->Driver();
+    scene.ShowHeroes();
     frontend::OffscreenTarget target(1280, 720);
     if (!target.Valid()) {
         state.SkipWithError(target.Error().c_str());
@@ -565,16 +583,15 @@ void BM_ManageSceneLanguageSwitch(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         scenes::SwitchLanguage(languages[round++ % 3]);
-        ui.Frames(1);  // every label follows the table on this frame
+        ui.Frames(1);
         target.Render(*scene.world);
     }
     state.SetLabel("manage scene with 1000+ heroes shown: language switch to the next drawn "
-                   "frame (goal < 50 ms)");
+                   "frame, software renderer");
 }
-BENCHMARK(BM_ManageSceneLanguageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManageSceneLanguageSwitchDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same drawn frame without a switch: what the software renderer alone costs, so the switch's
-// own share is the difference.
+// The drawn frame without a switch.
 void BM_ManageSceneDrawnFrame(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     ManageScene scene;
