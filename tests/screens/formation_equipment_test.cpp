@@ -199,6 +199,29 @@ TEST_P(EquipmentTest, SlotsAreBuiltOncePerPositionAndEquipAndUnequipThroughTheSe
     screen->uiEquipmentList = list;
     auto knight = ItemOf("KNIGHT");
     auto sword = ItemOf("SWORD");
+    // In German: the toasts name the piece by its German title.
+    language_.languageList = {
+        app::Language{"ENG", {}},
+        app::Language{"DEU",
+                      {{"TEXT_TOAST_EQUIPPED", "{0} angelegt"},
+                       {"TEXT_TOAST_UNEQUIPPED", "{0} abgelegt"},
+                       {"ITEM_SWORD_TITLE", "Schwert"}}}};
+    language_.fallbackLanguageKey = "ENG";
+    language_.defaultLanguageKey = "DEU";
+    language_.Start();
+    // The table is process-wide: back to the defaults however the test ends.
+    struct BackToDefaults {
+        app::LanguageManager& manager;
+        ~BackToDefaults() {
+            manager.languageList = {app::Language{"ENG", {}}};
+            manager.defaultLanguageKey = "ENG";
+            manager.Start();
+        }
+    } backToDefaults{language_};
+    std::vector<std::string> toasts;
+    ScreenServices::Current().toast = [&toasts](const std::string& text) {
+        toasts.push_back(text);
+    };
     screen->SetCharacter(knight);
     screen->Show();
     Frame();
@@ -227,6 +250,7 @@ TEST_P(EquipmentTest, SlotsAreBuiltOncePerPositionAndEquipAndUnequipThroughTheSe
     EXPECT_TRUE(screen->UIEquipmentSlots.Get("WEAPON")->IsEmpty())
         << "tapping a worn piece takes it off";
     EXPECT_EQ(player::PlayerItem::DataMap().Find(sword->Id())->EquipItemId(), "");
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Schwert angelegt", "Schwert abgelegt"}));
 
     screen->Hide();
     EXPECT_FALSE(screen->uiCharacterInfo);
