@@ -24,8 +24,8 @@ using ui::WidgetFactory;
 namespace {
 
 constexpr int kBadges = 6;
-constexpr engine::Vector2 kBadgeSize{104, 46};
-constexpr float kRangeSize = 22, kCriticalSize = 13;
+constexpr engine::Vector2 kBadgeSize{92, 40};
+constexpr float kRangeSize = 19, kCriticalSize = 12;
 
 constexpr const char* kRangeKey = "TEXT_DAMAGE_RANGE";
 constexpr const char* kCriticalKey = "TEXT_DAMAGE_CRITICAL";
@@ -89,7 +89,7 @@ UIDamagePreview* BuildDamagePreview(GameObject* canvas) {
     auto* view = container->AddComponent<UIDamagePreview>();
     for (int i = 0; i < kBadges; ++i) {
         engine::Image* panel = WidgetFactory::Panel(container, "Badge" + std::to_string(i),
-                                                    engine::Color(0.08f, 0.07f, 0.1f, 0.85f),
+                                                    engine::Color(0.08f, 0.07f, 0.1f, 0.8f),
                                                     t.smallRadius);
         panel->SetRaycastTarget(false);
         panel->SetOutline(engine::Color(1, 0.85f, 0.25f, 0.9f), 2);
@@ -101,12 +101,12 @@ UIDamagePreview* BuildDamagePreview(GameObject* canvas) {
                                                    engine::TextAnchor::MiddleCenter);
         range->SetFontStyle(engine::Text::Style::Bold);
         range->SetRaycastTarget(false);
-        RectOf(range->Owner())->SetFixed({0.5f, 1}, {0, -2}, {kBadgeSize.x - 8, 26});
+        RectOf(range->Owner())->SetFixed({0.5f, 1}, {0, -1}, {kBadgeSize.x - 6, 23});
         engine::Text* critical = WidgetFactory::Label(root, "Critical", "", kCriticalSize,
                                                       engine::Color(1, 0.6f, 0.25f),
                                                       engine::TextAnchor::MiddleCenter);
         critical->SetRaycastTarget(false);
-        RectOf(critical->Owner())->SetFixed({0.5f, 0}, {0, 2}, {kBadgeSize.x - 8, 16});
+        RectOf(critical->Owner())->SetFixed({0.5f, 0}, {0, 1}, {kBadgeSize.x - 6, 15});
         view->badges.push_back({root, range, critical});
         root->SetActive(false);
     }

@@ -26,6 +26,8 @@ namespace {
 // Canvas units at the reference size.
 constexpr float kActingSize = 56, kNextSize = 44, kGap = 8, kActingGap = 18, kFrameWidth = 3;
 constexpr float kMargin = 12;
+// The frame shows as a band of the side's colour under the portrait.
+constexpr float kSideBand = 8;
 
 Color SideColour(bool party) {
     const data::GameDatabase* db = data::GameDatabase::Current();
@@ -115,7 +117,7 @@ UITurnOrder* BuildTurnOrderStrip(GameObject* canvas, float top) {
         RectOf(frame->Owner())->SetFixed({0.5f, 0.5f}, {0, 0}, {kNextSize, kNextSize});
         engine::Image* portrait = WidgetFactory::Icon(frame->Owner(), "Portrait", "", t.secondary);
         portrait->SetRaycastTarget(false);
-        RectOf(portrait->Owner())->Stretch(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
+        RectOf(portrait->Owner())->Stretch(kFrameWidth, kSideBand, kFrameWidth, kFrameWidth);
         slot.root = frame->Owner();
         slot.frame = frame;
         slot.portrait = portrait;
