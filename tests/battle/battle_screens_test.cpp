@@ -358,6 +358,30 @@ TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {
     auto* info = View<UISkillInfo>("ActionMenu");
     ASSERT_NE(info, nullptr);
     EXPECT_FALSE(Active(Menu + "SkillInfo")) << "closed until a skill is pointed at";
+    const std::string skill1 = std::string(kBattleCanvasName) + "/" + Menu + "Skill1";
+    ASSERT_EQ(ui_.Hover(skill1), "");
+    ui_.Frames(1);
+    ASSERT_TRUE(Active(Menu + "SkillInfo")) << "the mouse resting on the button";
+    EXPECT_EQ(info->Shown(), View<UICharacterActionSkill>(Menu + "Skill1"));
+    engine::Input::Queue({engine::InputEvent::Type::PointerMove, {2, 2}});
+    ui_.Frames(2);
+    EXPECT_FALSE(Active(Menu + "SkillInfo")) << "and gone when it leaves";
+
+    // A finger held on the button opens it; a tap does not.
+    const engine::Rect button = engine::RectOf(Find(Menu + "Skill1"))->ScreenRect();
+    engine::InputEvent finger{engine::InputEvent::Type::PointerDown,
+                              {button.x + button.width / 2, button.y + button.height / 2}, 0};
+    engine::Input::Queue(finger);
+    ui_.Frames(5);
+    EXPECT_FALSE(Active(Menu + "SkillInfo"));
+    ui_.Frames(40);
+    EXPECT_TRUE(Active(Menu + "SkillInfo")) << "after a long press";
+    finger.type = engine::InputEvent::Type::PointerUp;
+    engine::Input::Queue(finger);
+    ui_.Frames(2);
+    EXPECT_FALSE(Active(Menu + "SkillInfo")) << "closed as the finger lifts";
+    ASSERT_TRUE(knight->SetAction(CharacterEntity::ACTION_ATTACK));
+
     info->ShowFor(View<UICharacterActionSkill>(Menu + "Skill1"));
     ui_.Frames(1);
     ASSERT_TRUE(Active(Menu + "SkillInfo"));

@@ -1,6 +1,8 @@
 // The damage badges over the foes while a target is chosen; see UIDamagePreview.h.
 #include "battle/screens/UIDamagePreview.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/CharacterEntity.h"
@@ -8,11 +10,11 @@
 #include "battle/GamePlayFormation.h"
 #include "battle/GamePlayManager.h"
 #include "battle/TurnOrder.h"
+#include "engine/widgets/Camera.h"
 #include "engine/widgets/RectTransform.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "ui/Theme.h"
-#include "ui/UIFollowWorldObject.h"
 #include "ui/WidgetFactory.h"
 
 namespace vantorra::battle::screens {
@@ -24,8 +26,8 @@ using ui::WidgetFactory;
 namespace {
 
 constexpr int kBadges = 6;
-constexpr engine::Vector2 kBadgeSize{92, 40};
-constexpr float kRangeSize = 19, kCriticalSize = 12;
+constexpr engine::Vector2 kBadgeSize{96, 44};
+constexpr float kRangeSize = 20, kCriticalSize = 13;
 
 constexpr const char* kRangeKey = "TEXT_DAMAGE_RANGE";
 constexpr const char* kCriticalKey = "TEXT_DAMAGE_CRITICAL";
@@ -58,8 +60,14 @@ void UIDamagePreview::LateUpdate() {
     const bool choosing = active != nullptr && active->IsPlayerCharacter() &&
                           !active->IsDoingAction() && !manager->IsAutoPlay() &&
                           !manager->IsEnding();
+    const engine::Camera* camera = engine::Camera::Main();
+    struct Placed {
+        engine::RectTransform* rect;
+        engine::Vector2 at;
+    };
+    std::vector<Placed> placed;
     size_t used = 0;
-    if (choosing) {
+    if (choosing && camera != nullptr) {
         for (CharacterEntity* target : TurnCandidates(*manager)) {
             if (used >= badges.size()) break;
             if (!target->selectable || target->Hp() <= 0) continue;
@@ -68,13 +76,30 @@ void UIDamagePreview::LateUpdate() {
             Badge& badge = badges[used++];
             GameObject* root = badge.root.Get();
             if (root == nullptr) continue;
-            if (auto* follow = root->GetComponent<ui::UIFollowWorldObject>())
-                follow->targetObject = target->BodyEffectContainer();
             if (engine::Text* text = badge.range.Get()) text->SetText(RangeText(range));
             if (engine::Text* text = badge.critical.Get()) text->SetText(CriticalText(range));
             if (!root->ActiveSelf()) root->SetActive(true);
+            const engine::Vector3 screen =
+                camera->WorldToScreenPoint(target->BodyEffectContainer()->Position());
+            placed.push_back({RectOf(root), {screen.x, screen.y}});
             targets_.emplace_back(target);
         }
+    }
+    // Over each foe's chest; where two foes stand close, the farther one's badge steps aside,
+    // clear of the nearer one's, so every range stays readable (up would run into the views over
+    // the heads).
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.at.y < b.at.y; });
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const engine::Rect size = placed[i].rect->ScreenRect();
+        for (size_t j = 0; j < i; ++j) {
+            const engine::Vector2 below = placed[j].at;
+            if (std::abs(placed[i].at.x - below.x) < size.width &&
+                std::abs(placed[i].at.y - below.y) < size.height)
+                placed[i].at.x = below.x + (placed[i].at.x >= below.x ? 1.0f : -1.0f) *
+                                               (size.width + 2);
+        }
+        placed[i].rect->SetPosition(placed[i].at);
     }
     for (size_t i = used; i < badges.size(); ++i) {
         GameObject* root = badges[i].root.Get();
@@ -95,18 +120,17 @@ UIDamagePreview* BuildDamagePreview(GameObject* canvas) {
         panel->SetOutline(engine::Color(1, 0.85f, 0.25f, 0.9f), 2);
         GameObject* root = panel->Owner();
         RectOf(root)->SetSizeDelta(kBadgeSize);
-        root->AddComponent<ui::UIFollowWorldObject>();
         engine::Text* range = WidgetFactory::Label(root, "Range", "", kRangeSize,
                                                    engine::Color(1, 0.92f, 0.6f),
                                                    engine::TextAnchor::MiddleCenter);
         range->SetFontStyle(engine::Text::Style::Bold);
         range->SetRaycastTarget(false);
-        RectOf(range->Owner())->SetFixed({0.5f, 1}, {0, -1}, {kBadgeSize.x - 6, 23});
+        RectOf(range->Owner())->SetFixed({0.5f, 1}, {0, -2}, {kBadgeSize.x - 6, 24});
         engine::Text* critical = WidgetFactory::Label(root, "Critical", "", kCriticalSize,
-                                                      engine::Color(1, 0.6f, 0.25f),
+                                                      engine::Color(1, 0.72f, 0.4f),
                                                       engine::TextAnchor::MiddleCenter);
         critical->SetRaycastTarget(false);
-        RectOf(critical->Owner())->SetFixed({0.5f, 0}, {0, 1}, {kBadgeSize.x - 6, 15});
+        RectOf(critical->Owner())->SetFixed({0.5f, 0}, {0, 2}, {kBadgeSize.x - 6, 16});
         view->badges.push_back({root, range, critical});
         root->SetActive(false);
     }
