@@ -123,6 +123,12 @@ void UISkillInfo::ShowFor(UICharacterActionSkill* button) {
     forced_ = button != nullptr;
 }
 
+void UISkillInfo::OnDisable() {
+    shown_.Reset();
+    pressed_.Reset();
+    forced_ = false;
+}
+
 void UISkillInfo::LateUpdate() {
     UICharacterActionSkill* button = Pointed();
     if (button == nullptr && forced_) button = shown_.Get();

@@ -45,6 +45,8 @@ public:
 
 protected:
     void LateUpdate() override;
+    // The menu closed: the next turn's menu opens without a card.
+    void OnDisable() override;
 
 private:
     UICharacterActionSkill* Pointed();

@@ -48,8 +48,8 @@ void UITurnOrder::Draw(Slot& slot, CharacterEntity& character, bool acting) {
         frame->SetOutline(acting ? ui::Theme::Current().highlight : Color(0, 0, 0, 0.6f),
                           acting ? kFrameWidth : 1);
     }
-    const player::PlayerItem* item = character.Item().get();
-    if (item != nullptr && item != slot.drawn) {
+    const std::shared_ptr<player::PlayerItem>& item = character.Item();
+    if (item != nullptr && item != slot.drawn.lock()) {
         if (engine::Image* portrait = slot.portrait.Get())
             vantorra::screens::DrawItemPicture(portrait, *item);
         slot.drawn = item;

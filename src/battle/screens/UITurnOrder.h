@@ -3,6 +3,7 @@
 // frame so a death or a speed change shows at once. Hidden while nobody's turn is running.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
@@ -34,7 +35,8 @@ public:
         // The side's colour, as a frame round the portrait.
         engine::Ref<engine::Image> frame;
         engine::Ref<engine::Image> portrait;
-        const player::PlayerItem* drawn = nullptr;
+        // The item whose portrait is drawn, so it is drawn once.
+        std::weak_ptr<const player::PlayerItem> drawn;
     };
     // The first is the actor whose turn it is, larger; the others follow in order.
     std::vector<Slot> slots;
