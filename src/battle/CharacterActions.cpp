@@ -7,6 +7,7 @@
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/Damage.h"
+#include "battle/DamagePreview.h"
 #include "battle/GameEffect.h"
 #include "battle/GamePlayManager.h"
 #include "data/AnimationData.h"
@@ -33,35 +34,6 @@ T* PickOne(const std::vector<T*>& list, engine::RandomGenerator& random) {
 template <class T>
 size_t PickIndex(const std::vector<T*>& list, engine::RandomGenerator& random) {
     return static_cast<size_t>(random.Range(0, static_cast<int>(list.size())));
-}
-
-int RandomStrikes(data::AttackScope scope, size_t foes) {
-    using S = data::AttackScope;
-    switch (scope) {
-        case S::SelectedTarget:
-            return 0;
-        case S::SelectedAndOneRandomTargets:
-            return 1;
-        case S::SelectedAndTwoRandomTargets:
-            return 2;
-        case S::SelectedAndThreeRandomTargets:
-            return 3;
-        case S::OneRandomEnemy:
-            return 1;
-        case S::TwoRandomEnemies:
-            return 2;
-        case S::ThreeRandomEnemies:
-            return 3;
-        case S::FourRandomEnemies:
-            return 4;
-        case S::AllEnemies:
-            return static_cast<int>(foes);
-    }
-    return 0;
-}
-
-bool StrikesSelected(data::AttackScope scope) {
-    return static_cast<int>(scope) >= 0 && static_cast<int>(scope) <= 3;
 }
 
 bool BuffsSelected(data::BuffScope scope) {
@@ -354,11 +326,11 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
         const float mAtkRate = damage.GetMAtkDamageRate(level);
         const int fixDamage = data::TruncateToInt(damage.GetFixDamage(level));
         const engine::Prefab* damageTemplate = DamageTemplateOf(animation);
-        if (StrikesSelected(attack.attackScope)) {
+        if (StrikesSelectedTarget(attack.attackScope)) {
             Attack(ActionTarget(), damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);
         }
         // The action target stays in the list: a random strike may hit it a second time.
-        int count = RandomStrikes(attack.attackScope, foes.size());
+        int count = RandomStrikeCount(attack.attackScope, foes.size());
         while (count > 0 && !foes.empty()) {
             const size_t pick = PickIndex(foes, BattleRandom());
             Attack(foes[pick], damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);

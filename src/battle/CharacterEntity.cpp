@@ -70,10 +70,9 @@ CharacterSkill* CharacterEntity::SelectedSkill() const {
 void CharacterEntity::Attack(CharacterEntity* target, float pAtkRate, float mAtkRate, int hitCount,
                              int fixDamage) {
     if (target == nullptr) return;
-    const data::CalculationAttributes a = GetTotalAttributes();
-    target->ReceiveDamage(data::CeilToInt(a.pAtk * pAtkRate), data::CeilToInt(a.mAtk * mAtkRate),
-                          data::TruncateToInt(a.acc), a.critChance, a.critDamageRate, hitCount,
-                          fixDamage, this);
+    const Strike s = StrikeFrom(GetTotalAttributes(), pAtkRate, mAtkRate, fixDamage);
+    target->ReceiveDamage(s.pAtk, s.mAtk, s.acc, s.critChance, s.critDamageRate, hitCount,
+                          s.fixDamage, this);
 }
 
 void CharacterEntity::Attack(CharacterEntity* target, const engine::Prefab* damageTemplate,

@@ -2,13 +2,13 @@
 #include "battle/GamePlayManager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "battle/BattleEvents.h"
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayFormation.h"
+#include "battle/TurnOrder.h"
 #include "data/Attribute.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
@@ -164,26 +164,13 @@ void GamePlayManager::NewTurn() {
         StartRoutine(LoseGameRoutine(BattleLossReason::OutOfTurns));
         return;
     }
-    CharacterEntity* best = nullptr;
-    int bestCount = INT_MIN;
-    for (GamePlayFormation* formation : {playerFormation.Get(), foeFormation.Get()}) {
-        if (formation == nullptr) continue;
-        for (CharacterEntity* candidate : formation->TurnCharacters()) {
-            if (candidate->Hp() <= 0) {
-                candidate->currentTimeCount = 0;
-                continue;
-            }
-            int increment = data::TruncateToInt(candidate->GetTotalAttributes().spd);
-            if (increment <= 1) increment = 1;
-            // Saturates: a speed near the int limit would overflow the count in two turns.
-            candidate->currentTimeCount = data::SaturateToInt(
-                static_cast<long long>(candidate->currentTimeCount) + increment);
-            if (candidate->currentTimeCount > bestCount) {
-                best = candidate;
-                bestCount = candidate->currentTimeCount;
-            }
-        }
-    }
+    // The pick itself is TurnOrder's, which the turn-order strip runs ahead on a copy.
+    const std::vector<CharacterEntity*> candidates = TurnCandidates(*this);
+    std::vector<TurnCandidate> counts = TurnCandidateState(candidates);
+    const int picked = PickNextActor(counts);
+    for (size_t i = 0; i < candidates.size(); ++i)
+        candidates[i]->currentTimeCount = counts[i].timeCount;
+    CharacterEntity* best = picked >= 0 ? candidates[static_cast<size_t>(picked)] : nullptr;
     activeCharacter_ = best;
     if (best == nullptr) {
         EndOfBattleOrNextTurn();

@@ -18,6 +18,10 @@ struct Strike {
     int fixDamage = 0;
 };
 
+// The strike of an attacker with these totals, at the rates of its attack or skill entry.
+Strike StrikeFrom(const data::CalculationAttributes& attacker, float pAtkRate, float mAtkRate,
+                  int fixDamage);
+
 struct HitOutcome {
     bool isHit = false;
     bool isCritical = false;
@@ -33,5 +37,18 @@ struct HitOutcome {
 // also for a miss, so the sequence of a battle does not depend on who hits.
 HitOutcome RollHit(const Strike& strike, const data::CalculationAttributes& target, float minVary,
                    float maxVary, engine::RandomGenerator& random);
+
+// What one strike deals when it lands, worked out by the same steps as RollHit at the two ends of
+// the vary range. `plain*` is a hit that is neither critical nor blocked; `min` and `max` take in
+// the critical and the block as well, when the strike can crit (critChance > 0) and the target
+// can block (blockChance > 0). Worked example, the strike above with vary 0 to 0.1: plain 60 to
+// 66; a critical with rate 2 makes at most 132.
+struct HitRange {
+    int plainMin = 0, plainMax = 0;
+    int min = 0, max = 0;
+    bool canCritical = false, canBlock = false;
+};
+HitRange HitDamageRange(const Strike& strike, const data::CalculationAttributes& target,
+                        float minVary, float maxVary);
 
 }  // namespace vantorra::battle

@@ -21,6 +21,8 @@
 #include "battle/screens/BattleScreenLayout.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
+#include "battle/screens/UICharacterAction.h"
+#include "battle/screens/UISkillInfo.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIWin.h"
 #include "cli/Commands.h"
@@ -246,8 +248,19 @@ bool CheckBattle(engine::World& world, LintRun& run, std::ostream& errors) {
         errors << "ui lint: the battle never waits for the player's choice\n";
         return false;
     }
+    // With the card that a hover or a long press opens on the first skill button, as while the
+    // player reads a skill before choosing.
+    engine::GameObject* menuObject = BattleCanvas(world, "ActionMenu");
+    auto* info = menuObject != nullptr ? menuObject->GetComponent<battle::screens::UISkillInfo>()
+                                       : nullptr;
+    auto* skills = menuObject != nullptr
+                       ? menuObject->GetComponent<battle::screens::UICharacterActionManager>()
+                       : nullptr;
+    if (info != nullptr && skills != nullptr && !skills->UICharacterSkills().empty())
+        info->ShowFor(skills->UICharacterSkills().front().Get());
     run.Driver().Frames(2);
     run.Check("battle-choosing");
+    if (info != nullptr) info->ShowFor(nullptr);
     manager()->SetIsAutoPlay(true);
     auto textsFly = [&] {
         return !world.FindObjectsOfType<battle::screens::UICombatText>().empty() &&

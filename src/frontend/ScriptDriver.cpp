@@ -82,9 +82,10 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         if (c.seconds && c.number > 86400) return "waits are limited to a day of game time";
         return {};
     }
-    if (c.verb == "click") {
+    if (c.verb == "click" || c.verb == "hover") {
         if (auto e = needPath(); !e.empty()) return e;
-        if (!Trim(rest).empty()) return "click takes only a path (quote a path with spaces)";
+        if (!Trim(rest).empty())
+            return c.verb + " takes only a path (quote a path with spaces)";
         return {};
     }
     if (c.verb == "type" || c.verb == "expect-text") {
@@ -158,7 +159,7 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         return {};
     }
     return "unknown command \"" + c.verb +
-           "\" (known: wait, click, type, drag, expect-text, expect-active, tap-world, "
+           "\" (known: wait, click, hover, type, drag, expect-text, expect-active, tap-world, "
            "screenshot, quit, click-nth, click-item, expect-count)";
 }
 
@@ -176,6 +177,7 @@ std::string ScriptDriver::Execute(const Command& c, bool& quit) {
         return {};
     }
     if (c.verb == "click") return driver_.Click(c.path);
+    if (c.verb == "hover") return driver_.Hover(c.path);
     if (c.verb == "type") return driver_.Type(c.path, c.text);
     if (c.verb == "drag") return driver_.Drag(c.path, c.dx, c.dy);
     if (c.verb == "expect-text") return driver_.ExpectText(c.path, c.text);

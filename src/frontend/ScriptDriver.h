@@ -1,6 +1,7 @@
 // ScriptDriver: runs a UI script, one command per line, against a UiDriver:
 //   wait N              N frames              wait Ns            N seconds of game time
 //   click PATH          a click on the widget  type PATH TEXT     focus the field and type
+//   hover PATH          the mouse over the widget, not pressed
 //   drag PATH DX DY     drag by DX, DY pixels (y up)
 //   expect-text PATH TEXT       expect-active PATH true|false
 //   tap-world PATH [HEIGHT]     a tap where the main camera sees that world object (HEIGHT world

@@ -97,6 +97,15 @@ std::string UiDriver::Click(const std::string& path) {
     return {};
 }
 
+std::string UiDriver::Hover(const std::string& path) {
+    GameObject* object = nullptr;
+    Vector2 point;
+    if (auto error = Reach(path, object, point, false); !error.empty()) return error;
+    QueuePointer(InputEvent::Type::PointerMove, point);
+    Frames(1);
+    return {};
+}
+
 std::string UiDriver::Type(const std::string& path, const std::string& text) {
     if (auto error = Click(path); !error.empty()) return error;
     EventSystem* events = EventSystem::Current();

@@ -30,6 +30,8 @@ public:
     void Frames(int count);
     std::string WaitSeconds(double seconds);
     std::string Click(const std::string& path);
+    // Moves the mouse over the widget's centre without pressing (what a hover shows).
+    std::string Hover(const std::string& path);
     // Clicks the field to focus it, then types; "\n" in the text presses Enter.
     std::string Type(const std::string& path, const std::string& text);
     // Drags from the widget's centre by (dx, dy) screen pixels, y up.

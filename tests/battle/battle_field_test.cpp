@@ -83,6 +83,34 @@ TEST(FigureLook, FollowsTheAnimatorStateAndParameters) {
     EXPECT_LT(dead.alpha, 0.7f);
 }
 
+TEST(FigureLook, AHitFlashesAndThrowsTheFigureBackForAMomentOnly) {
+    const scenes::FigureLook idle = ComputeFigureLook({"Idle", 0, false, 0, 0, false, 0});
+    struct Case {
+        const char* when;
+        float seconds;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"before any hit", -1, false},
+        {"as it lands", 0, true},
+        {"a few frames on", 0.1f, true},
+        {"once it is over", scenes::kHitReactionSeconds, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const scenes::FigureLook look = scenes::WithHitReaction(idle, c.seconds);
+        EXPECT_EQ(look.flash > idle.flash, c.changed);
+        EXPECT_FLOAT_EQ(look.bob, idle.bob);
+        if (!c.changed) {
+            EXPECT_FLOAT_EQ(look.lunge, idle.lunge);
+        }
+    }
+    EXPECT_LT(scenes::WithHitReaction(idle, 0.1f).lunge, -0.3f) << "thrown back";
+    EXPECT_GT(scenes::WithHitReaction(idle, 0.24f).lunge, -0.15f) << "and nearly back in place";
+    const scenes::FigureLook dead = ComputeFigureLook({"Dead", 1, true, 0, 0, false, 0});
+    EXPECT_FLOAT_EQ(scenes::WithHitReaction(dead, 0.05f).flash, dead.flash);
+}
+
 class FieldTest : public BattleTest {};
 
 TEST_F(FieldTest, TheFigureReadsItsCharactersAnimatorAndHeroColour) {
@@ -100,6 +128,25 @@ TEST_F(FieldTest, TheFigureReadsItsCharactersAnimatorAndHeroColour) {
     knight->SetHp(0);
     Frames(1);
     EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Dead);
+}
+
+TEST_F(FieldTest, TheFigureThatLosesHpFlashesAndStandsAgainAndItsCharacterIsLeftAlone) {
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    Frames(2);
+    auto* figure = knight->Owner()->GetComponent<CharacterFigure>();
+    const engine::Vector3 at = knight->Owner()->Position();
+    knight->SetHp(knight->Hp() - 50);
+    Frames(1);
+    EXPECT_GT(figure->CurrentLook().flash, 0.5f);
+    Frames(2);
+    EXPECT_LT(figure->CurrentLook().lunge, -0.2f);
+    EXPECT_EQ(knight->Owner()->Position(), at) << "only the drawing moves";
+    Frames(10);
+    EXPECT_FLOAT_EQ(figure->CurrentLook().flash, 0);
+    EXPECT_FLOAT_EQ(figure->CurrentLook().lunge, 0);
+    knight->SetHp(knight->Hp() + 20);  // a heal is no hit
+    Frames(1);
+    EXPECT_FLOAT_EQ(figure->CurrentLook().flash, 0);
 }
 
 TEST_F(FieldTest, ProjectilesAndEffectsDrawWhereTheCameraSeesThem) {

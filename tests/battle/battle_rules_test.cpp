@@ -9,7 +9,9 @@
 #include "battle/CharacterSkill.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
+#include "battle/DamagePreview.h"
 #include "battle/HitRoll.h"
+#include "battle/TurnOrder.h"
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/widgets/Camera.h"
@@ -87,6 +89,165 @@ TEST(HitRoll, Cases) {
         EXPECT_EQ(hit.isCritical, c.critical);
         EXPECT_EQ(hit.isBlocked, c.blocked);
     }
+}
+
+// The range a strike's hits fall in, against many rolls of the same strike: every landed hit lies
+// within [min, max], the plain ones (neither critical nor blocked) within [plainMin, plainMax],
+// and the ends are reached.
+TEST(HitRoll, DamageRangeBoundsEveryRoll) {
+    struct Case {
+        const char* name;
+        int pAtk, mAtk, fix;
+        float crit, critRate, block, blockRate, minVary, maxVary;
+        int plainMin, plainMax, min, max;
+    };
+    // The target's pDef is 20 and its mDef 30; accuracy always hits.
+    const Case cases[] = {
+        {"no vary: one number", 70, 40, 0, 0, 2, 0, 2, 0, 0, 60, 60, 60, 60},
+        {"vary rounds up at both ends", 105, 0, 0, 0, 2, 0, 2, -0.1f, 0.1f, 77, 94, 77, 94},
+        {"a critical widens the top", 105, 0, 0, 0.5f, 2, 0, 2, -0.1f, 0.1f, 77, 94, 77, 188},
+        {"a block widens the bottom", 105, 0, 0, 0, 2, 0.5f, 2, -0.1f, 0.1f, 77, 94, 39, 94},
+        {"the fixed damage adds after the vary", 15, 0, 7, 0, 2, 0, 2, -0.5f, 0.5f, 7, 7, 7, 7},
+        {"a critical rate below 1 lowers the bottom", 70, 0, 0, 0.5f, 0.5f, 0, 2, 0, 0, 50, 50, 25,
+         50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::CalculationAttributes target;
+        target.pDef = 20;
+        target.mDef = 30;
+        target.blockChance = c.block;
+        target.blockDamageRate = c.blockRate;
+        const Strike strike{c.pAtk, c.mAtk, 100, c.crit, c.critRate, c.fix};
+        const HitRange range = HitDamageRange(strike, target, c.minVary, c.maxVary);
+        EXPECT_EQ(range.plainMin, c.plainMin);
+        EXPECT_EQ(range.plainMax, c.plainMax);
+        EXPECT_EQ(range.min, c.min);
+        EXPECT_EQ(range.max, c.max);
+        engine::RandomGenerator random(5);
+        int lowest = INT_MAX, highest = INT_MIN;
+        for (int i = 0; i < 2000; ++i) {
+            const HitOutcome hit = RollHit(strike, target, c.minVary, c.maxVary, random);
+            ASSERT_TRUE(hit.isHit);
+            EXPECT_GE(hit.damage, range.min);
+            EXPECT_LE(hit.damage, range.max);
+            if (!hit.isCritical && !hit.isBlocked) {
+                EXPECT_GE(hit.damage, range.plainMin);
+                EXPECT_LE(hit.damage, range.plainMax);
+            }
+            lowest = std::min(lowest, hit.damage);
+            highest = std::max(highest, hit.damage);
+        }
+        EXPECT_EQ(lowest, range.min);
+        EXPECT_EQ(highest, range.max);
+    }
+}
+
+// Strikes summed onto one target: sure strikes count at both ends, the ones a random pick may
+// add only at the top.
+TEST(DamagePreview, SureStrikesBoundBothEndsAndRandomOnesOnlyTheTop) {
+    data::CalculationAttributes target;  // no defence: a strike's pAtk is its damage
+    const Strike forty{40, 0, 100, 0, 2, 0};
+    const Strike ten{10, 0, 100, 0.2f, 3, 0};
+    struct Case {
+        const char* name;
+        std::vector<StrikePlan> plans;
+        bool deals;
+        int min, max, criticalMax;
+        bool canCritical;
+    };
+    const Case cases[] = {
+        {"no strike on it", {}, false, 0, 0, 0, false},
+        {"a strike that cannot reach it", {{forty, 0, 0}}, false, 0, 0, 0, false},
+        {"one sure strike", {{forty, 1, 0}}, true, 40, 40, 40, false},
+        {"struck for sure and maybe again", {{forty, 1, 1}}, true, 40, 80, 80, false},
+        {"only maybe", {{forty, 0, 1}}, true, 0, 40, 40, false},
+        {"two entries add, a critical one raises the top", {{forty, 1, 0}, {ten, 2, 0}}, true, 60,
+         60, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DamageRange range = SumStrikes(c.plans, target, 0, 0);
+        EXPECT_EQ(range.deals, c.deals);
+        EXPECT_EQ(range.min, c.min);
+        EXPECT_EQ(range.max, c.max);
+        EXPECT_EQ(range.criticalMax, c.criticalMax);
+        EXPECT_EQ(range.canCritical, c.canCritical);
+    }
+}
+
+TEST_F(BattleTest, PreviewCountsTheStrikesTheChosenActionMakesOnTheTarget) {
+    content.db.minAtkVaryRate = -0.1f;
+    content.db.maxAtkVaryRate = 0.1f;
+    CharacterEntity* knight = Place(party, 0, content.knight);
+    CharacterEntity* archer = Place(party, 1, content.archer);
+    CharacterEntity* goblin = Place(foes, 0, content.goblin);
+    // pAtk 95 against pDef 10: 85, varied by a tenth either way and rounded up.
+    ASSERT_TRUE(knight->SetAction(CharacterEntity::ACTION_ATTACK));
+    DamageRange range = PreviewDamage(*knight, *goblin);
+    EXPECT_TRUE(range.deals);
+    EXPECT_EQ(range.min, 77);
+    EXPECT_EQ(range.max, 94);
+    EXPECT_FALSE(PreviewDamage(*knight, *archer).deals) << "an ally takes nothing";
+
+    ASSERT_TRUE(knight->SetAction(1));  // venom: one strike at pAtk rate 1 on the chosen foe
+    range = PreviewDamage(*knight, *goblin);
+    EXPECT_EQ(range.min, 77);
+    EXPECT_EQ(range.max, 94);
+    ASSERT_TRUE(knight->SetAction(0));  // heal: no attack at all
+    EXPECT_FALSE(PreviewDamage(*knight, *goblin).deals);
+
+    // The chosen foe and one at random: alone, it takes both; with a second foe, maybe one.
+    content.venom->attacks[0].attackScope = data::AttackScope::SelectedAndOneRandomTargets;
+    ASSERT_TRUE(knight->SetAction(1));
+    EXPECT_EQ(PlanStrikes(*knight, *goblin).at(0).sure, 2);
+    range = PreviewDamage(*knight, *goblin);
+    EXPECT_EQ(range.min, 2 * 77);
+    EXPECT_EQ(range.max, 2 * 94);
+    Place(foes, 1, content.goblin);
+    const StrikePlan plan = PlanStrikes(*knight, *goblin).at(0);
+    EXPECT_EQ(plan.sure, 1);
+    EXPECT_EQ(plan.maybe, 1);
+}
+
+// The turn order's pick and its prediction, as plain numbers.
+TEST(TurnOrder, PredictionFollowsTheTimeCounts) {
+    struct Case {
+        const char* name;
+        std::vector<TurnCandidate> candidates;
+        int active;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        // The worked example of GamePlayManager::NewTurn: A 30, B 12, F 30.
+        {"ties go to the earlier, the fast act more", {{0, 30, true}, {0, 12, true}, {0, 30, true}},
+         -1, {0, 2, 0, 2, 0, 1}},
+        {"the one acting now restarts from 0", {{50, 10, true}, {40, 10, true}}, 0,
+         {1, 0, 1, 0}},
+        {"twice as fast acts twice in a row", {{0, 40, true}, {0, 10, true}}, -1,
+         {0, 0, 0, 0, 1, 0}},
+        {"a dead character is never picked, whatever its count",
+         {{0, 10, true}, {900, 50, false}, {0, 15, true}}, -1, {2, 0, 2, 0, 2, 0}},
+        {"nobody alive, nobody acts", {{5, 10, false}}, -1, {}},
+        {"counts saturate at the int limit", {{INT_MAX - 5, 10, true}, {INT_MAX, 10, true}}, -1,
+         {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TurnCandidate> before = c.candidates;
+        EXPECT_EQ(PredictTurnOrder(c.candidates, c.active, static_cast<int>(c.order.size())),
+                  c.order);
+        // The same picks, one at a time, as the battle makes them.
+        std::vector<TurnCandidate> live = before;
+        int active = c.active;
+        for (const int expected : c.order) {
+            if (active >= 0) live[static_cast<size_t>(active)].timeCount = 0;
+            active = PickNextActor(live);
+            EXPECT_EQ(active, expected);
+        }
+    }
+    const std::pair<float, int> increments[] = {{30, 30}, {2.9f, 2}, {1.9f, 1}, {0, 1}, {-7, 1}};
+    for (const auto& [speed, increment] : increments) EXPECT_EQ(TimeCountIncrement(speed), increment);
 }
 
 TEST_F(BattleTest, AHitTakesItsDamageOffHpAndAMissNothing) {

@@ -11,6 +11,12 @@
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
 #include "battle/screens/UIStatsSpread.h"
+#include "battle/BattleEvents.h"
+#include "battle/DamagePreview.h"
+#include "battle/TurnOrder.h"
+#include "battle/screens/UIDamagePreview.h"
+#include "battle/screens/UISkillInfo.h"
+#include "battle/screens/UITurnOrder.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
@@ -187,6 +193,219 @@ TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
     }
     ui_.Frames(1);
     EXPECT_EQ(foesLit(), 0) << selectable << " foes may be chosen, but not by a player";
+}
+
+// What the turn-order strip showed in each frame against the actors the battle then picked. An
+// entry of a frame's strip is held to the actual pick only while nothing the pick reads (who is
+// there, alive, and how fast) has changed since that frame: a death or a speed buff redraws the
+// order from then on, and the later frames' strips are held to the new one.
+class TurnOrderWatch final : public BattleObserver {
+public:
+    struct Inputs {
+        std::vector<std::string> labels;
+        std::vector<int> increments;  // 0 for the dead
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs Read(const GamePlayManager& manager) {
+        Inputs inputs;
+        for (const CharacterEntity* c : TurnCandidates(manager)) {
+            inputs.labels.push_back(CharacterLabel(c));
+            inputs.increments.push_back(c->Hp() > 0 ? TimeCountIncrement(c->GetTotalAttributes().spd)
+                                                    : 0);
+        }
+        return inputs;
+    }
+    void OnTurn(const GamePlayManager& manager, const CharacterEntity& actor, int) override {
+        picks.push_back({CharacterLabel(&actor), Read(manager)});
+    }
+    struct Pick {
+        std::string actor;
+        Inputs inputs;
+    };
+    struct Strip {
+        size_t turn;  // picks made when it was drawn; its first slot is the last of them
+        std::vector<std::string> shown;
+        Inputs inputs;
+        bool someoneDead;
+    };
+    std::vector<Pick> picks;
+    std::vector<Strip> strips;
+};
+
+TEST_F(BattleScreensTest, TheTurnOrderStripShowsTheOrderTheBattleThenTakes) {
+    struct Case {
+        uint32_t seed;
+        int goblinSpeed, goblinAttack;
+    };
+    // Goblins slower than the knight, level with it (ties), and strong enough to kill the party.
+    const Case cases[] = {{3, 20, 40}, {5, 30, 40}, {8, 13, 160}, {11, 45, 120}};
+    size_t totalChecked = 0, totalAfterADeath = 0;
+    bool partyDeathSeen = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        content_.goblin->attributes.spd = data::Int32Attribute{{c.goblinSpeed, c.goblinSpeed, 1}};
+        content_.goblin->attributes.pAtk =
+            data::Int32Attribute{{c.goblinAttack, c.goblinAttack, 1}};
+        BaseGamePlayManager::SetRunSeed(c.seed);
+        BaseGamePlayManager::SetForcedAutoPlay(true);
+        TurnOrderWatch watch;
+        BattleEvents::Add(&watch);
+        Start();
+        auto* strip = View<UITurnOrder>("TurnOrder");
+        ASSERT_NE(strip, nullptr);
+        for (int frame = 0; frame < 6000 && !Manager()->IsEnding(); ++frame) {
+            ui_.Frames(1);
+            if (strip->Shown().empty()) continue;
+            TurnOrderWatch::Strip seen{watch.picks.size(), {}, TurnOrderWatch::Read(*Manager()), false};
+            for (const auto& ref : strip->Shown()) seen.shown.push_back(CharacterLabel(ref.Get()));
+            for (const int increment : seen.inputs.increments) seen.someoneDead |= increment == 0;
+            watch.strips.push_back(std::move(seen));
+        }
+        BattleEvents::Remove(&watch);
+        ASSERT_GT(watch.picks.size(), 8u);
+
+        size_t checked = 0, checkedAfterADeath = 0;
+        for (const TurnOrderWatch::Strip& seen : watch.strips) {
+            ASSERT_GE(seen.turn, 1u);
+            ASSERT_EQ(seen.shown.size(), static_cast<size_t>(kTurnOrderNext) + 1);
+            EXPECT_EQ(seen.shown[0], watch.picks[seen.turn - 1].actor) << "first: the one acting";
+            for (size_t j = 1; j < seen.shown.size(); ++j) {
+                const size_t pick = seen.turn - 1 + j;
+                if (pick >= watch.picks.size() || watch.picks[pick].inputs != seen.inputs) break;
+                ASSERT_EQ(seen.shown[j], watch.picks[pick].actor)
+                    << "turn " << seen.turn << ", slot " << j;
+                ++checked;
+                if (seen.someoneDead) ++checkedAfterADeath;
+            }
+        }
+        EXPECT_GT(checked, 20u);
+        totalChecked += checked;
+        totalAfterADeath += checkedAfterADeath;
+        for (const TurnOrderWatch::Pick& pick : watch.picks) {
+            for (size_t k = 0; k < pick.inputs.labels.size(); ++k)
+                partyDeathSeen |= pick.inputs.labels[k][0] == 'P' && pick.inputs.increments[k] == 0;
+        }
+        BaseGamePlayManager::SetForcedAutoPlay(std::nullopt);
+    }
+    EXPECT_GT(totalChecked, 200u);
+    EXPECT_GT(totalAfterADeath, 30u) << "the dead are left out of the order";
+    EXPECT_TRUE(partyDeathSeen) << "a case where a party member falls";
+}
+
+TEST_F(BattleScreensTest, TheStripFramesEachActorInItsSidesColour) {
+    Start();
+    ASSERT_NE(WaitForTurnOf(content_.knight), nullptr);
+    ui_.Frames(1);
+    auto* strip = View<UITurnOrder>("TurnOrder");
+    ASSERT_FALSE(strip->Shown().empty());
+    const auto& looks = content_.db.looks;
+    for (size_t i = 0; i < strip->Shown().size(); ++i) {
+        const CharacterEntity* shown = strip->Shown()[i].Get();
+        const data::LookColor side = shown->IsPlayerCharacter() ? looks.partyColor : looks.foeColor;
+        const engine::Color colour = strip->slots[i].frame.Get()->GetColor();
+        EXPECT_FLOAT_EQ(colour.r, side[0]) << i;
+        EXPECT_FLOAT_EQ(colour.b, side[2]) << i;
+    }
+    EXPECT_EQ(strip->Shown()[0].Get(), Manager()->ActiveCharacter());
+    // Nobody's turn (the battle is over): no strip.
+    Manager()->foeFormation.Get()->ClearCharacters();
+    Manager()->NotifyEndAction(*Manager()->ActiveCharacter());
+    ui_.Frames(1);
+    EXPECT_TRUE(strip->Shown().empty());
+    EXPECT_FALSE(Active("TurnOrder/Slots"));
+}
+
+TEST_F(BattleScreensTest, ChoosingATargetShowsTheDamageRangeOnEachFoeItMayTap) {
+    content_.db.minAtkVaryRate = -0.1f;
+    content_.db.maxAtkVaryRate = 0.1f;
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    auto* preview = View<UIDamagePreview>("DamagePreview");
+    const std::vector<CharacterEntity*> foes = GamePlayManager::GetFoes(knight);
+    ASSERT_EQ(preview->Targets().size(), foes.size()) << "the attack may go to any living foe";
+    // pAtk 95 against the goblins' pDef 10, a tenth either way.
+    EXPECT_EQ(Text("DamagePreview/Badge0/Range"), "77–94");
+    EXPECT_EQ(Text("DamagePreview/Badge0/Critical"), "") << "no critical chance";
+    EXPECT_EQ(preview->Targets()[0].Get(), foes[0]);
+
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/" + Menu + "Skill0"), "");  // heal
+    ui_.Frames(1);
+    EXPECT_TRUE(preview->Targets().empty()) << "a heal on an ally deals nothing";
+    EXPECT_FALSE(Active("DamagePreview/Badge0"));
+
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/" + Menu + "Attack"), "");
+    ui_.Frames(1);
+    ASSERT_FALSE(preview->Targets().empty());
+    ASSERT_TRUE(knight->DoAction(foes[0]));
+    ui_.Frames(1);
+    EXPECT_TRUE(preview->Targets().empty()) << "gone once the action starts";
+
+    DamageRange critical;
+    critical.min = 40, critical.max = 48, critical.canCritical = true, critical.criticalMax = 96;
+    EXPECT_EQ(UIDamagePreview::CriticalText(critical), "crit 96");
+    critical.max = critical.min;
+    EXPECT_EQ(UIDamagePreview::RangeText(critical), "40");
+}
+
+TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {
+    AddBattleScreenTexts();
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    auto* info = View<UISkillInfo>("ActionMenu");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(Active(Menu + "SkillInfo")) << "closed until a skill is pointed at";
+    const std::string skill1 = std::string(kBattleCanvasName) + "/" + Menu + "Skill1";
+    ASSERT_EQ(ui_.Hover(skill1), "");
+    ui_.Frames(1);
+    ASSERT_TRUE(Active(Menu + "SkillInfo")) << "the mouse resting on the button";
+    EXPECT_EQ(info->Shown(), View<UICharacterActionSkill>(Menu + "Skill1"));
+    engine::Input::Queue({engine::InputEvent::Type::PointerMove, {2, 2}});
+    ui_.Frames(2);
+    EXPECT_FALSE(Active(Menu + "SkillInfo")) << "and gone when it leaves";
+
+    // A finger held on the button opens it; a tap does not.
+    const engine::Rect button = engine::RectOf(Find(Menu + "Skill1"))->ScreenRect();
+    engine::InputEvent finger{engine::InputEvent::Type::PointerDown,
+                              {button.x + button.width / 2, button.y + button.height / 2}, 0};
+    engine::Input::Queue(finger);
+    ui_.Frames(5);
+    EXPECT_FALSE(Active(Menu + "SkillInfo"));
+    ui_.Frames(40);
+    EXPECT_TRUE(Active(Menu + "SkillInfo")) << "after a long press";
+    finger.type = engine::InputEvent::Type::PointerUp;
+    engine::Input::Queue(finger);
+    ui_.Frames(2);
+    EXPECT_FALSE(Active(Menu + "SkillInfo")) << "closed as the finger lifts";
+    ASSERT_TRUE(knight->SetAction(CharacterEntity::ACTION_ATTACK));
+
+    info->ShowFor(View<UICharacterActionSkill>(Menu + "Skill1"));
+    ui_.Frames(1);
+    ASSERT_TRUE(Active(Menu + "SkillInfo"));
+    EXPECT_EQ(Text(Menu + "SkillInfo/Title"), content_.venom->LocalTitle());
+    EXPECT_EQ(Text(Menu + "SkillInfo/CoolDown"), "Cooldown: 3 turns · ready");
+    EXPECT_EQ(Text(Menu + "SkillInfo/Targets"), "Used on: one foe");
+
+    auto* venom = dynamic_cast<CharacterSkill*>(knight->Skills()[1].get());
+    venom->OnUseSkill();
+    ui_.Frames(1);
+    EXPECT_EQ(Text(Menu + "SkillInfo/CoolDown"), "Cooldown: 3 turns · 3 turns left");
+    venom->IncreaseTurnsCount();
+    venom->IncreaseTurnsCount();
+    ui_.Frames(1);
+    EXPECT_EQ(Text(Menu + "SkillInfo/CoolDown"), "Cooldown: 3 turns · 1 turn left");
+    info->ShowFor(View<UICharacterActionSkill>(Menu + "Skill0"));
+    ui_.Frames(1);
+    EXPECT_EQ(Text(Menu + "SkillInfo/Targets"), "Used on: one ally");
+    EXPECT_EQ(Text(Menu + "SkillInfo/CoolDown"), "Cooldown: 2 turns · ready");
+
+    // The card is the skill buttons' only: once the party member acts, it goes with the menu.
+    ASSERT_TRUE(knight->DoAction(GamePlayManager::GetFoes(knight).front()));
+    ui_.Frames(2);
+    EXPECT_FALSE(Active(Menu + "SkillInfo"));
 }
 
 TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {

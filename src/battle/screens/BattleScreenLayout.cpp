@@ -10,11 +10,14 @@
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
+#include "battle/screens/UIDamagePreview.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIGamePlay.h"
 #include "battle/screens/UIRatingStars.h"
+#include "battle/screens/UISkillInfo.h"
 #include "battle/screens/UIStatsSpread.h"
+#include "battle/screens/UITurnOrder.h"
 #include "battle/screens/UIWin.h"
 #include "engine/Prefab.h"
 #include "engine/World.h"
@@ -331,6 +334,7 @@ UICharacterActionManager* BuildActionMenu(GameObject* canvas) {
     }
     menu->AddComponent<ActionCardRows>();
     manager->Setup();
+    BuildSkillInfo(*manager);
     return manager;
 }
 
@@ -552,6 +556,8 @@ engine::Prefab CombatTextPrefab(const char* kind) {
 void AddBattleScreenTexts() {
     app::TextTable& texts = app::LanguageManager::Texts();
     for (const auto& [key, text] : kFixedTexts) texts.try_emplace(key, text);
+    AddDamagePreviewTexts();
+    AddSkillInfoTexts();
 }
 
 void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
@@ -562,8 +568,10 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     stats->AddComponent<UIStatsSpread>();
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
+    BuildDamagePreview(canvas);
     UIPauseGame* pause = BuildPause(canvas);
     BuildTopBar(canvas, manager, pause);
+    BuildTurnOrderStrip(canvas, kLayout.topBar.height);
     UICharacterActionManager* menu = BuildActionMenu(canvas);
     UIFriendRequest* friendRequest = BuildFriendRequest(canvas);
     UIWin* win = BuildWin(canvas);

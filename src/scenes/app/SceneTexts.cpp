@@ -101,6 +101,21 @@ const std::vector<const char*>& SceneTexts::Keys() {
         AD_REWARD_EARNED,
         AD_REWARD_IN,
         AD_BANNER,
+        // The battle's damage badges and skill card (battle/screens/UIDamagePreview.cpp and
+        // UISkillInfo.cpp), which carry their English for a language without them.
+        "TEXT_DAMAGE_RANGE",
+        "TEXT_DAMAGE_CRITICAL",
+        "TEXT_SKILL_COOLDOWN",
+        "TEXT_SKILL_COOLDOWN_ONE",
+        "TEXT_SKILL_NO_COOLDOWN",
+        "TEXT_SKILL_READY",
+        "TEXT_SKILL_TURNS_LEFT",
+        "TEXT_SKILL_TURN_LEFT",
+        "TEXT_SKILL_TARGET_SELF",
+        "TEXT_SKILL_TARGET_ALLY",
+        "TEXT_SKILL_TARGET_ENEMY",
+        "TEXT_SKILL_TARGET_ALL",
+        "TEXT_SKILL_HITS_ALL_FOES",
     };
     return kKeys;
 }

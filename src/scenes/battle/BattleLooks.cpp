@@ -211,6 +211,16 @@ FigureLook ComputeFigureLook(const FigureParams& p) {
     return look;
 }
 
+FigureLook WithHitReaction(FigureLook look, float seconds) {
+    if (look.pose == FigurePose::Dead || seconds < 0 || seconds >= kHitReactionSeconds)
+        return look;
+    const float t = seconds / kHitReactionSeconds;
+    look.flash = std::max(look.flash, 1 - t);
+    // Out fast and back by the end, in figure units (a figure is about 2 tall).
+    look.lunge = std::min(look.lunge, -0.4f * std::sin(kPi * std::sqrt(t)));
+    return look;
+}
+
 FigureParams ReadFigureParams(const engine::Animator& animator, float time) {
     FigureParams p;
     p.state = animator.CurrentStateName();
@@ -245,9 +255,22 @@ engine::Animator* CharacterFigure::FindAnimator() const {
 
 FigureLook CharacterFigure::CurrentLook() const {
     const engine::Animator* animator = FindAnimator();
-    const float time = static_cast<float>(GetWorld().Time().time);
-    if (animator == nullptr) return ComputeFigureLook({"Idle", 0, false, 0, 0, false, time});
-    return ComputeFigureLook(ReadFigureParams(*animator, time));
+    const double now = GetWorld().Time().time;
+    const auto time = static_cast<float>(now);
+    const FigureLook look = animator == nullptr
+                                ? ComputeFigureLook({"Idle", 0, false, 0, 0, false, time})
+                                : ComputeFigureLook(ReadFigureParams(*animator, time));
+    return hitAt_ < 0 ? look : WithHitReaction(look, static_cast<float>(now - hitAt_));
+}
+
+void CharacterFigure::LateUpdate() {
+    // Only the drawing reads this: the battle's rules and its event log never see it.
+    const auto* entity = Owner()->GetComponent<battle::BaseCharacterEntity>();
+    if (entity == nullptr) return;
+    const float hp = entity->Hp();
+    if (hpKnown_ && hp < lastHp_ && entity->IsAlive()) hitAt_ = GetWorld().Time().time;
+    lastHp_ = hp;
+    hpKnown_ = true;
 }
 
 namespace {
@@ -566,7 +589,20 @@ void CharacterFigure::Draw(const WorldProjection& view, ShapeList& shapes) const
         const Vector2 at = pen.At(0, 1.1f);
         shapes.Circle(at, 0.9f * scale * size, WithAlpha(glow, 0.12f * look.glow));
     }
-    if (sprite != nullptr && shapes.Size() > spriteShape) shapes.EndImageFallback(spriteShape);
+    if (sprite != nullptr && shapes.Size() > spriteShape) {
+        shapes.EndImageFallback(spriteShape);
+        // A hit's flash on a sprite: the same frame again with every pixel turned white at its
+        // own brightness, fading over the first (the vector figure flashes through its pen).
+        const engine::WorldShape& frame = shapes.Shapes()[spriteShape];
+        if (frame.kind == engine::WorldShape::Kind::Image && look.flash > 0.05f &&
+            look.pose != FigurePose::Dead) {
+            engine::WorldImage flash = frame.image;
+            flash.recolour = {0, 360, 0, Color::White()};
+            flash.fallbackShapes = 0;
+            shapes.Image(std::move(flash), frame.points,
+                         {1, 1, 1, 0.85f * look.flash * look.alpha});
+        }
+    }
     if (look.pose == FigurePose::Hurt) DrawHitBurst(shapes, pen.At(0.1f, 1.2f), scale, look.flash);
 }
 

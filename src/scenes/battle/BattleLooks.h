@@ -49,6 +49,13 @@ struct FigureLook {
 inline constexpr int kFirstCastActionState = 10;
 
 FigureLook ComputeFigureLook(const FigureParams& params);
+
+// How long a landed hit lights the figure up and throws it back, in seconds of game time.
+inline constexpr float kHitReactionSeconds = 0.25f;
+// The hit's flash (white, fading) and knock-back (thrown back and returning to its place) laid
+// over `look`, `seconds` after the hit; a look from before the hit or after it is over, or a
+// dead figure's, stays as it is.
+FigureLook WithHitReaction(FigureLook look, float seconds);
 FigureParams ReadFigureParams(const engine::Animator& animator, float time);
 
 // The drawing kinds of the vector figures, as the pack's looks give them.
@@ -82,7 +89,14 @@ public:
     // The sprite frame shown now, or nullptr for the vector figure.
     const data::ImageRef* CurrentFrame() const;
 
+protected:
+    // Notices the hits: the character's hp went down since the last frame.
+    void LateUpdate() override;
+
 private:
+    float lastHp_ = 0;
+    bool hpKnown_ = false;
+    double hitAt_ = -1;
     engine::Animator* FindAnimator() const;
     void DrawSprite(const data::SpriteSet& sprite, const engine::WorldProjection& view,
                     engine::ShapeList& shapes) const;

@@ -1,0 +1,59 @@
+// The turn-order strip along the top of the battle: whose turn it is and the next actors the
+// time counts will give (TurnOrder.h), as portraits framed in their side's colour, redrawn every
+// frame so a death or a speed change shows at once. Hidden while nobody's turn is running.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/widgets/Image.h"
+
+namespace vantorra::player {
+class PlayerItem;
+}
+
+namespace vantorra::battle {
+class CharacterEntity;
+class GamePlayManager;
+}  // namespace vantorra::battle
+
+namespace vantorra::battle::screens {
+
+// The band the strip takes under the top bar, at the canvas's reference size; the battlefield's
+// camera keeps the figures out of it.
+inline constexpr float kTurnOrderStripHeight = 64;
+// The actors shown after the one whose turn it is.
+inline constexpr int kTurnOrderNext = 8;
+
+class UITurnOrder final : public engine::Component {
+public:
+    struct Slot {
+        engine::Ref<engine::GameObject> root;
+        // The side's colour, as a frame round the portrait.
+        engine::Ref<engine::Image> frame;
+        engine::Ref<engine::Image> portrait;
+        // The item whose portrait is drawn, so it is drawn once.
+        std::weak_ptr<const player::PlayerItem> drawn;
+    };
+    // The first is the actor whose turn it is, larger; the others follow in order.
+    std::vector<Slot> slots;
+    engine::Ref<engine::GameObject> container;
+
+    // Whom each visible slot shows, first the one acting now (for tests and the layout check).
+    const std::vector<engine::Ref<CharacterEntity>>& Shown() const { return shown_; }
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void Draw(Slot& slot, CharacterEntity& character, bool acting);
+    std::vector<engine::Ref<CharacterEntity>> shown_;
+};
+
+// Builds the strip on the battle canvas, `top` canvas units below its upper edge.
+UITurnOrder* BuildTurnOrderStrip(engine::GameObject* canvas, float top);
+
+}  // namespace vantorra::battle::screens
