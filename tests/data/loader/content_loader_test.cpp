@@ -413,7 +413,7 @@ TEST(ContentLoader, UnknownNamesAreAnsweredWithTheClosestKnownName) {
         {"a misspelt section", With(BasePack(), "extra.json", R"({"heros": []})"),
          "extra.json: /heros: unknown section \"heros\" (ignored; sections are tiers, "
          "attackAnimations, castAnimations, environments, skills, heroes, equipment, stages, "
-         "lootBoxes, packages, helpers, game, looks, languages); did you mean \"heroes\"?"},
+         "lootBoxes, packages, helpers, game, looks, sounds, languages); did you mean \"heroes\"?"},
         {"a misspelt enumeration value",
          With(BasePack(), "skills.json",
               R"({"skills": [{"id": "BASH", "usageScope": "enemi", "attacks": [{}]}]})"),
