@@ -17,8 +17,8 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Load(const data::SoundFile& 
     std::string error;
     auto clip = engine::AudioClip::LoadFile(file.path, error);
     if (!clip) {
-        engine::Log::Warning(file.origin + ": sound file \"" + file.name + "\" " + error +
-                             "; the game's own sound plays instead");
+        engine::Log::Warning(file.origin + ": sound file \"" + file.name + "\" cannot be played (" +
+                             error + "); the game's own sound plays instead");
     }
     decoded_.emplace(file.path, clip);
     return clip;
