@@ -53,7 +53,7 @@ public:
             char head[12] = {};
             std::ifstream in;
             if (std::filesystem::is_regular_file(file, code)) in.open(file, std::ios::binary);
-            if (!in) {
+            if (!in.is_open()) {
                 seen.problem = "was not found (" + file.string() + ")";
             } else if (!in.read(head, sizeof head) ||
                        (std::string_view(head, 4) != "OggS" &&
