@@ -91,7 +91,8 @@ void CharacterSounds::LateUpdate() {
     }
     deathPending_ = hitPending_ = false;
 
-    const engine::Animator* animator = Owner()->GetComponentInChildren<engine::Animator>();
+    if (!animator_) animator_ = Owner()->GetComponentInChildren<engine::Animator>();
+    const engine::Animator* animator = animator_.Get();
     if (animator == nullptr) return;
     const std::string_view state = animator->CurrentStateName();
     if (state == lastState_) return;

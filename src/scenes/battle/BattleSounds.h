@@ -16,6 +16,9 @@
 namespace vantorra::app {
 class AudioSourceSetter;
 }
+namespace vantorra::engine {
+class Animator;
+}
 
 namespace vantorra::scenes {
 
@@ -46,6 +49,7 @@ private:
     void Play(BattleSound sound, int actionState = 0);
 
     engine::Ref<app::AudioSourceSetter> player_;
+    engine::Ref<engine::Animator> animator_;
     std::string lastState_;
     bool hitPending_ = false;
     bool deathPending_ = false;
