@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "engine/FileUtil.h"
 
@@ -174,6 +175,13 @@ std::shared_ptr<const AudioClip> AudioClip::ParseOgg(const std::string& bytes,
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path,
                                                      std::string& error) {
+    // Far above any clip a minute long; a bigger file is not a sound effect, and is not read.
+    constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    std::error_code code;
+    if (const auto size = std::filesystem::file_size(path, code); !code && size > kMaxFileBytes) {
+        error = path.string() + ": larger than 64 MiB";
+        return nullptr;
+    }
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
         error = path.string() + ": cannot be read";

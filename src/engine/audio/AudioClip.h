@@ -34,7 +34,8 @@ struct AudioClip {
     static std::shared_ptr<const AudioClip> ParseOgg(const std::string& bytes,
                                                      const std::string& source, std::string& error,
                                                      std::string clipName = {});
-    // Reads a WAV or OGG file, told apart by its first bytes; the clip is named after the file.
+    // Reads a WAV or OGG file (at most 64 MiB), told apart by its first bytes; the clip is named
+    // after the file.
     static std::shared_ptr<const AudioClip> LoadFile(const std::filesystem::path& path,
                                                      std::string& error);
     static constexpr float kMaxDecodedSeconds = 60;

@@ -150,6 +150,7 @@ TEST_F(AudioSettingsTest, PackClipsDecodeOnceAndPlayAtTheirChannelsVolume) {
     auto output = std::make_shared<SilentAudioOutput>(44100);
     world_.System<AudioSystem>().SetOutput(output);
     manager_->SetVolumeLevel("SFX", 0.5f);
+    manager_->SetVolumeLevel("MASTER", 0.6f);
     GameObject* object = world_.CreateObject("Player");
     object->SetActive(false);
     auto* setter = object->AddComponent<AudioSourceSetter>();
@@ -162,7 +163,7 @@ TEST_F(AudioSettingsTest, PackClipsDecodeOnceAndPlayAtTheirChannelsVolume) {
     float clipPeak = 0;
     for (const float sample : clip->samples) clipPeak = std::max(clipPeak, std::fabs(sample));
     EXPECT_GT(clipPeak, 0.4f);
-    EXPECT_NEAR(output->Peak(), 0.5f * clipPeak, 0.01f);
+    EXPECT_NEAR(output->Peak(), 0.6f * 0.5f * clipPeak, 0.01f) << "the channel's level and the master's";
     bank.Clear();
 }
 
