@@ -79,9 +79,15 @@ void GameHost::Awake() {
     BattleHost::LoadManageSceneHandler() = [game] {
         if (app::GameInstance* g = game.Get()) g->LoadManageScene(false);
     };
+    battle::BattleEvents::Add(this);
+}
+
+void GameHost::OnWin(const service::FinishStageResult&, int) {
+    PlayInterfaceSound(data::InterfaceSound::Reward);
 }
 
 void GameHost::OnDestroy() {
+    battle::BattleEvents::Remove(this);
     ScreenServices::Current() = {};
     BattleHost::ShowErrorHandler() = {};
     BattleHost::LoadBattleSceneHandler() = {};
