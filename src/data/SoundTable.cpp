@@ -27,7 +27,9 @@ const SoundClip* SoundTable::ActionOf(const std::string& modelId, int actionStat
         const auto found = sounds.byActionState.find(actionState);
         return found != sounds.byActionState.end() ? Clip(found->second) : nullptr;
     };
-    auto general = [&](const ModelSounds& sounds) { return Clip(isCast ? sounds.cast : sounds.attack); };
+    auto general = [&](const ModelSounds& sounds) {
+        return Clip(isCast ? sounds.cast : sounds.attack);
+    };
     if (const ModelSounds* own = models.Find(modelId)) {
         if (const SoundClip* clip = forAnimation(*own)) return clip;
         if (const SoundClip* clip = general(*own)) return clip;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BattleFixture.h"
 #include "app/audio/AudioManager.h"
 #include "app/audio/SoundBank.h"
 #include "battle/BattleEvents.h"
@@ -16,7 +17,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "scenes/battle/BattleSounds.h"
-#include "BattleFixture.h"
 
 namespace vantorra::battle::testing {
 namespace {
@@ -40,10 +40,12 @@ protected:
         ASSERT_TRUE(tone);
         std::ofstream(dir_ / "cut.ogg", std::ios::binary) << tone->substr(0, 60);
         data::SoundTable& sounds = content.db.sounds;
-        sounds.clips.Set("swing", {"swing", {{"test:tone.ogg", kOggTone.string(),
-                                              "sounds.json: /sounds/clips/0 (swing)/files/0"}}});
-        sounds.clips.Set("ouch", {"ouch", {{"test:cut.ogg", (dir_ / "cut.ogg").string(),
-                                            "sounds.json: /sounds/clips/1 (ouch)/files/0"}}});
+        sounds.clips.Set("swing", {"swing",
+                                   {{"test:tone.ogg", kOggTone.string(),
+                                     "sounds.json: /sounds/clips/0 (swing)/files/0"}}});
+        sounds.clips.Set("ouch", {"ouch",
+                                  {{"test:cut.ogg", (dir_ / "cut.ogg").string(),
+                                    "sounds.json: /sounds/clips/1 (ouch)/files/0"}}});
         sounds.models.Set("model", {.attack = "swing", .hit = "ouch"});
     }
     void TearDown() override {
@@ -57,8 +59,9 @@ protected:
         const auto& clip = character->Owner()->GetComponent<CharacterSounds>()->LastPlayed();
         return clip != nullptr ? clip->name : "(nothing)";
     }
-    const std::filesystem::path kOggTone = std::filesystem::path(VANTORRA_SOURCE_DIR) /
-                                           "tests/support/fixtures/tone-440hz-0.1s-22050-stereo.ogg";
+    const std::filesystem::path kOggTone =
+        std::filesystem::path(VANTORRA_SOURCE_DIR) /
+        "tests/support/fixtures/tone-440hz-0.1s-22050-stereo.ogg";
     std::filesystem::path dir_;
 };
 

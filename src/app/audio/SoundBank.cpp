@@ -27,8 +27,7 @@ std::shared_ptr<const engine::AudioClip> SoundBank::Load(const data::SoundFile& 
 std::shared_ptr<const engine::AudioClip> SoundBank::Pick(const data::SoundClip* clip) {
     if (clip == nullptr || clip->files.empty()) return nullptr;
     // Which file plays is presentation only; it must not move the battle's draws.
-    const int index =
-        engine::Random::Presentation().Range(0, static_cast<int>(clip->files.size()));
+    const int index = engine::Random::Presentation().Range(0, static_cast<int>(clip->files.size()));
     return Load(clip->files[static_cast<size_t>(index)]);
 }
 

@@ -55,10 +55,9 @@ public:
             if (std::filesystem::is_regular_file(file, code)) in.open(file, std::ios::binary);
             if (!in.is_open()) {
                 seen.problem = "was not found (" + file.string() + ")";
-            } else if (!in.read(head, sizeof head) ||
-                       (std::string_view(head, 4) != "OggS" &&
-                        (std::string_view(head, 4) != "RIFF" ||
-                         std::string_view(head + 8, 4) != "WAVE"))) {
+            } else if (!in.read(head, sizeof head) || (std::string_view(head, 4) != "OggS" &&
+                                                       (std::string_view(head, 4) != "RIFF" ||
+                                                        std::string_view(head + 8, 4) != "WAVE"))) {
                 seen.problem = "is neither an OGG nor a WAV file (" + file.string() + ")";
             } else {
                 seen.path = file.string();
@@ -191,7 +190,8 @@ void PackBuilder::ReadSounds(const Node& node) {
         ModelSounds own;
         readModelSounds(model, own);
         if (heroModels.count(id) == 0) {
-            model.Field("id").Warning("no hero or foe uses model \"" + id + "\"; its sounds are never heard");
+            model.Field("id").Warning("no hero or foe uses model \"" + id +
+                                      "\"; its sounds are never heard");
         }
         if (!sounds.models.Add(id, std::move(own))) {
             entry.Warning("duplicate model \"" + id + "\"; the first one is used");

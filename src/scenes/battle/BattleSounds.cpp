@@ -45,10 +45,14 @@ std::shared_ptr<const engine::AudioClip> SynthesisedBattleClip(BattleSound sound
                (std::sin(kTwoPi * 660.0f * rise * t) + std::sin(kTwoPi * 990.0f * rise * t));
     });
     switch (sound) {
-        case BattleSound::Attack: return attack;
-        case BattleSound::Cast: return cast;
-        case BattleSound::Hit: return hit;
-        case BattleSound::Death: return death;
+        case BattleSound::Attack:
+            return attack;
+        case BattleSound::Cast:
+            return cast;
+        case BattleSound::Hit:
+            return hit;
+        case BattleSound::Death:
+            return death;
     }
     return attack;
 }
@@ -65,16 +69,20 @@ void CharacterSounds::Awake() {
     player_ = player;
 }
 
-void CharacterSounds::OnEnable() { battle::BattleEvents::Add(this); }
+void CharacterSounds::OnEnable() {
+    battle::BattleEvents::Add(this);
+}
 
-void CharacterSounds::OnDisable() { battle::BattleEvents::Remove(this); }
+void CharacterSounds::OnDisable() {
+    battle::BattleEvents::Remove(this);
+}
 
 bool CharacterSounds::IsMe(const battle::BaseCharacterEntity& character) const {
     return character.Owner() == Owner();
 }
 
-void CharacterSounds::OnHit(const battle::CharacterEntity*, const battle::BaseCharacterEntity& target,
-                            int, bool, bool) {
+void CharacterSounds::OnHit(const battle::CharacterEntity*,
+                            const battle::BaseCharacterEntity& target, int, bool, bool) {
     if (IsMe(target)) hitPending_ = true;
 }
 
@@ -119,8 +127,12 @@ void CharacterSounds::Play(BattleSound sound, int actionState) {
             case BattleSound::Cast:
                 clip = db->sounds.ActionOf(modelId, actionState, sound == BattleSound::Cast);
                 break;
-            case BattleSound::Hit: clip = db->sounds.HitOf(modelId); break;
-            case BattleSound::Death: clip = db->sounds.DeathOf(modelId); break;
+            case BattleSound::Hit:
+                clip = db->sounds.HitOf(modelId);
+                break;
+            case BattleSound::Death:
+                clip = db->sounds.DeathOf(modelId);
+                break;
         }
     }
     auto decoded = app::SoundBank::Shared().Pick(clip);
