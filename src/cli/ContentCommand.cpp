@@ -88,6 +88,7 @@ int Check(const ContentOptions& options) {
     std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
                 data::loader::ContentSummary(*result.database).c_str(), result.warnings.size());
     std::printf("%s\n", data::loader::LooksSummary(*result.database).c_str());
+    std::printf("%s\n", data::loader::SoundsSummary(*result.database).c_str());
     return CheckLanguages(*result.database);
 }
 

@@ -13,6 +13,7 @@
 #include "data/FakePlayer.h"
 #include "data/ItemAmount.h"
 #include "data/ModelLook.h"
+#include "data/SoundTable.h"
 #include "localisation/Language.h"
 #include "data/OrderedMap.h"
 
@@ -72,6 +73,8 @@ public:
     bool resetItemLevelAfterEvolve = false;
     // How models and items are drawn (the pack's looks section); not part of any rule.
     LookTable looks;
+    // How they sound (the pack's sounds section); not part of any rule either.
+    SoundTable sounds;
     // The pack's languages, in file order, and the file each came from (key, file name).
     std::vector<app::Language> languages;
     std::vector<std::pair<std::string, std::string>> languageFiles;

@@ -40,6 +40,7 @@ protected:
         engine::Device::SetDataDirectory(directory_);
     }
     void TearDown() override {
+        engine::Device::SetHasGraphicsDevice(false);
         EndProcess();
         std::filesystem::remove_all(directory_);
     }
@@ -200,6 +201,8 @@ expect-text Overlay/MessageDialog/Card/Title Error
 }
 
 TEST_F(GameStartTest, TheMusicLoopsAndATapPlaysTheTapSound) {
+    // Only a run that can be heard plays (and decodes) its taps.
+    engine::Device::SetHasGraphicsDevice(true);
     std::string errors;
     engine::AudioSource* tap = nullptr;
     engine::AudioSource* music = nullptr;

@@ -56,6 +56,9 @@ public:
     std::vector<std::shared_ptr<const engine::AudioClip>> randomClips;
 
     void Play();
+    // Whether what it plays would be heard (its channel's level is above 0); players check it
+    // before decoding a clip, so a run that cannot be heard loads nothing.
+    bool Audible() const { return Volume() > 0; }
 
 protected:
     void Awake() override;

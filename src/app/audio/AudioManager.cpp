@@ -4,6 +4,7 @@
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace vantorra::app {
 
@@ -27,6 +28,11 @@ void AudioManager::Awake() {
         volumeSettings_.Set(setting->id, *setting);
     }
     for (const AudioSetting& setting : otherVolumeSettings) volumeSettings_.Set(setting.id, setting);
+}
+
+void AudioManager::Update() {
+    GetWorld().System<engine::AudioSystem>().SetMasterVolume(
+        GetVolumeLevel(masterVolumeSetting.id));
 }
 
 void AudioManager::OnDestroy() {

@@ -35,6 +35,8 @@ public:
 
 protected:
     void Awake() override;
+    // The master channel scales the whole mix (the other channels' levels are their own).
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -68,6 +68,12 @@ std::string LooksSummary(const GameDatabase& db) {
            std::to_string(looks.imagesNamed - looks.imagesResolved) + " missing";
 }
 
+std::string SoundsSummary(const GameDatabase& db) {
+    const SoundTable& sounds = db.sounds;
+    return "sounds: " + std::to_string(sounds.filesResolved) + " clips resolved, " +
+           std::to_string(sounds.filesNamed - sounds.filesResolved) + " missing";
+}
+
 std::string ContentSummary(const GameDatabase& db) {
     size_t heroes = 0;
     size_t equipment = 0;

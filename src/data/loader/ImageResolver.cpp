@@ -19,16 +19,20 @@ std::mutex& OverrideLock() {
     static std::mutex lock;
     return lock;
 }
-std::map<std::string, std::filesystem::path>& Overrides() {
-    static std::map<std::string, std::filesystem::path> overrides;
+std::map<std::pair<std::string, ArtKind>, std::filesystem::path>& Overrides() {
+    static std::map<std::pair<std::string, ArtKind>, std::filesystem::path> overrides;
     return overrides;
 }
 
-// Where the known art packages install their images.
-std::vector<std::filesystem::path> InstallPlaces(const std::string& name) {
-    if (name == "wesnoth") {
+// Where the known art packages install their images, and their sounds (the game's folder: the
+// combat sounds are under data/core/sounds/, the interface sounds under sounds/).
+std::vector<std::filesystem::path> InstallPlaces(const std::string& name, ArtKind kind) {
+    if (name == "wesnoth" && kind == ArtKind::Images) {
         return {"/usr/share/games/wesnoth/1.16/data/core/images",
                 "/usr/share/wesnoth/1.16/data/core/images", "/usr/share/games/wesnoth/data/core/images"};
+    }
+    if (name == "wesnoth" && kind == ArtKind::Sounds) {
+        return {"/usr/share/games/wesnoth/1.16", "/usr/share/wesnoth/1.16"};
     }
     return {};
 }
@@ -36,25 +40,6 @@ std::vector<std::filesystem::path> InstallPlaces(const std::string& name) {
 bool IsDirectory(const std::filesystem::path& path) {
     std::error_code code;
     return std::filesystem::is_directory(path, code);
-}
-
-// A relative path that stays inside its base: no root, no "..".
-bool StaysInside(const std::filesystem::path& relative) {
-    if (relative.empty() || relative.has_root_path()) return false;
-    for (const auto& part : relative) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
-std::string VariableOf(const std::string& root) {
-    std::string variable = "VANTORRA_ART_";
-    for (const char c : root) {
-        variable += static_cast<char>(std::isalnum(static_cast<unsigned char>(c))
-                                          ? std::toupper(static_cast<unsigned char>(c))
-                                          : '_');
-    }
-    return variable;
 }
 
 // "; did you mean \"heroes/seraphine.png\"?" when a file of the same folder has a close name.
@@ -78,8 +63,26 @@ std::string NearbyImage(const std::string& name, const std::filesystem::path& fi
 
 }  // namespace
 
-std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name) {
-    const std::string variable = VariableOf(name);
+bool StaysInside(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.has_root_path()) return false;
+    for (const auto& part : relative) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+std::string ArtRootVariable(const std::string& name, ArtKind kind) {
+    std::string variable = kind == ArtKind::Sounds ? "VANTORRA_SOUNDS_" : "VANTORRA_ART_";
+    for (const char c : name) {
+        variable += static_cast<char>(std::isalnum(static_cast<unsigned char>(c))
+                                          ? std::toupper(static_cast<unsigned char>(c))
+                                          : '_');
+    }
+    return variable;
+}
+
+std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name, ArtKind kind) {
+    const std::string variable = ArtRootVariable(name, kind);
     if (const char* fromEnvironment = std::getenv(variable.c_str());
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         if (IsDirectory(fromEnvironment)) return std::filesystem::path(fromEnvironment);
@@ -87,23 +90,24 @@ std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name) {
     }
     {
         const std::lock_guard guard(OverrideLock());
-        if (const auto found = Overrides().find(name); found != Overrides().end()) {
+        if (const auto found = Overrides().find({name, kind}); found != Overrides().end()) {
             if (IsDirectory(found->second)) return found->second;
             return std::nullopt;
         }
     }
-    for (const auto& place : InstallPlaces(name)) {
+    for (const auto& place : InstallPlaces(name, kind)) {
         if (IsDirectory(place)) return place;
     }
     return std::nullopt;
 }
 
-void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory) {
+void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory,
+                         ArtKind kind) {
     const std::lock_guard guard(OverrideLock());
     if (directory.empty()) {
-        Overrides().erase(name);
+        Overrides().erase({name, kind});
     } else {
-        Overrides()[name] = directory;
+        Overrides()[{name, kind}] = directory;
     }
 }
 
@@ -166,7 +170,7 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
 void ImageResolver::Finish(Messages& messages) const {
     for (const auto& [root, count] : absentRoots_) {
         messages.Warning("(pack)", "",
-                         "the art root \"" + root + "\" is not installed (set " + VariableOf(root) +
+                         "the art root \"" + root + "\" is not installed (set " + ArtRootVariable(root) +
                              " or install its package); " + std::to_string(count) +
                              " image(s) under it could not be found and their fallback looks "
                              "are drawn");

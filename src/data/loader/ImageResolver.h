@@ -16,12 +16,22 @@ struct Node;
 
 inline constexpr int kMaxImageSide = 4096;
 
-// The directory of a named art root: $VANTORRA_ART_<NAME> (the name upper-cased) when set, else
-// an override set by SetArtRootDirectory, else the places its package installs to; nothing when
-// none of them is a directory.
-std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name);
+// An art package installs its images and its sounds in different places, so a root name stands
+// for one directory of each kind.
+enum class ArtKind { Images, Sounds };
+
+// The directory of a named art root: $VANTORRA_ART_<NAME> (the name upper-cased; for sounds
+// $VANTORRA_SOUNDS_<NAME>) when set, else an override set by SetArtRootDirectory, else the
+// places its package installs to; nothing when none of them is a directory.
+std::optional<std::filesystem::path> ArtRootDirectory(const std::string& name,
+                                                      ArtKind kind = ArtKind::Images);
 // Points a root somewhere else for this process (a test's own images); an empty path clears it.
-void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory);
+void SetArtRootDirectory(const std::string& name, const std::filesystem::path& directory,
+                         ArtKind kind = ArtKind::Images);
+// The variable that points a root elsewhere ("VANTORRA_ART_WESNOTH").
+std::string ArtRootVariable(const std::string& name, ArtKind kind = ArtKind::Images);
+// A relative path that stays inside its base: no root, no "..".
+bool StaysInside(const std::filesystem::path& relative);
 
 // What a name resolved to: the file ("" when it failed) and its size in pixels.
 struct ResolvedImage {

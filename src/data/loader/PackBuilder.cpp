@@ -17,7 +17,7 @@ namespace {
 const char* const kSections[] = {"tiers",     "attackAnimations", "castAnimations", "environments",
                                  "skills",    "heroes",           "equipment",      "stages",
                                  "lootBoxes", "packages",         "helpers",        "game",
-                                 "looks",     "languages"};
+                                 "looks",     "sounds",           "languages"};
 
 template <class T>
 T* Make(GameDatabase& db, const std::string& id) {
@@ -93,7 +93,7 @@ std::string ContentMessage::Pointer() const {
 }
 
 PackBuilder::PackBuilder(std::filesystem::path directory)
-    : db(std::make_unique<GameDatabase>()), images_(std::move(directory)) {
+    : db(std::make_unique<GameDatabase>()), packDirectory_(directory), images_(std::move(directory)) {
     messages.images = &images_;
 }
 
@@ -190,10 +190,12 @@ void PackBuilder::FirstPass() {
             const auto found = file->root.find(section);
             if (found == file->root.end()) continue;
             const Node node{&messages, &file->name, &*found, ChildPath("", section)};
-            if (name == "game" || name == "looks") {
-                std::vector<Node>& once = name == "game" ? pendingGame_ : pendingLooks_;
+            if (name == "game" || name == "looks" || name == "sounds") {
+                std::vector<Node>& once = name == "game"    ? pendingGame_
+                                          : name == "looks" ? pendingLooks_
+                                                            : pendingSounds_;
                 if (!once.empty()) {
-                    node.Error("the " + std::string(name == "game" ? "game settings are" : "looks are") +
+                    node.Error("the " + (name == "game" ? std::string("game settings") : name) + " are" +
                                " given twice (first in " + *once.front().file + ")");
                 } else if (node.ExpectObject()) {
                     once.push_back(node);
@@ -276,6 +278,7 @@ void PackBuilder::SecondPass() {
         ReadGame(pendingGame_.front());
     }
     if (!pendingLooks_.empty()) ReadLooks(pendingLooks_.front());
+    if (!pendingSounds_.empty()) ReadSounds(pendingSounds_.front());
 }
 
 void PackBuilder::CheckPack() {

@@ -132,6 +132,7 @@ public:
     void ReadHelper(const Node& node, FakePlayer& helper);
     void ReadGame(const Node& node);
     void ReadLooks(const Node& node);
+    void ReadSounds(const Node& node);
     void ReadLanguage(const Node& node);
 
 private:
@@ -166,6 +167,8 @@ private:
     std::vector<Node> pendingHelpers_;
     std::vector<Node> pendingGame_;
     std::vector<Node> pendingLooks_;
+    std::vector<Node> pendingSounds_;
+    std::filesystem::path packDirectory_;
     ImageResolver images_;
 };
 

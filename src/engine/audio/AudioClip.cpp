@@ -1,12 +1,17 @@
-// WAV parsing with bounds checks on every chunk, and clip synthesis.
+// WAV parsing with bounds checks on every chunk, OGG decoding, and clip synthesis.
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "engine/FileUtil.h"
+
+// The decoder itself is in Debian's libstb; only its declarations are wanted here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace vantorra::engine {
 
@@ -115,6 +120,75 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     if (!bytes) {
         error = path.string() + ": cannot be read";
         return nullptr;
+    }
+    return ParseWav(*bytes, path.string(), error, path.stem().string());
+}
+
+std::shared_ptr<const AudioClip> AudioClip::ParseOgg(const std::string& bytes,
+                                                     const std::string& source,
+                                                     std::string& error, std::string clipName) {
+    auto fail = [&](const std::string& reason) {
+        error = source + ": " + reason;
+        return nullptr;
+    };
+    if (bytes.size() < 4 || bytes.compare(0, 4, "OggS") != 0) return fail("not an OGG file");
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("too large");
+    int code = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &code, nullptr);
+    if (vorbis == nullptr) {
+        return fail("cannot be decoded as OGG Vorbis (stb_vorbis error " + std::to_string(code) + ")");
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const int channels = info.channels;
+    const auto sampleRate = static_cast<int>(info.sample_rate);
+    if (channels < 1 || channels > 16 || sampleRate < 1000 || sampleRate > 384000) {
+        stb_vorbis_close(vorbis);
+        return fail("unsupported stream (" + std::to_string(channels) + " channels at " +
+                    std::to_string(sampleRate) + " Hz)");
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = clipName.empty() ? source : std::move(clipName);
+    clip->sampleRate = sampleRate;
+    const auto limit = static_cast<size_t>(kMaxDecodedSeconds * static_cast<float>(sampleRate));
+    for (;;) {
+        float** output = nullptr;
+        int frameChannels = 0;
+        const int frames = stb_vorbis_get_frame_float(vorbis, &frameChannels, &output);
+        if (frames <= 0) break;  // the end, or a damaged page: keep what decoded before it
+        if (clip->samples.size() + static_cast<size_t>(frames) > limit) {
+            stb_vorbis_close(vorbis);
+            return fail("is longer than " + std::to_string(static_cast<int>(kMaxDecodedSeconds)) +
+                        " seconds");
+        }
+        for (int i = 0; i < frames; ++i) {
+            float sum = 0;
+            for (int channel = 0; channel < frameChannels; ++channel) sum += output[channel][i];
+            const float mono = sum / static_cast<float>(std::max(1, frameChannels));
+            clip->samples.push_back(std::isfinite(mono) ? std::clamp(mono, -1.0f, 1.0f) : 0.0f);
+        }
+    }
+    stb_vorbis_close(vorbis);
+    if (clip->samples.empty()) return fail("holds no sound (truncated or damaged)");
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path,
+                                                     std::string& error) {
+    // Far above any clip a minute long; a bigger file is not a sound effect, and is not read.
+    constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    std::error_code code;
+    if (const auto size = std::filesystem::file_size(path, code); !code && size > kMaxFileBytes) {
+        error = path.string() + ": larger than 64 MiB";
+        return nullptr;
+    }
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        error = path.string() + ": cannot be read";
+        return nullptr;
+    }
+    if (bytes->compare(0, 4, "OggS") == 0) {
+        return ParseOgg(*bytes, path.string(), error, path.stem().string());
     }
     return ParseWav(*bytes, path.string(), error, path.stem().string());
 }

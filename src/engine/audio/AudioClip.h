@@ -1,4 +1,5 @@
-// Sound clips: mono float samples at a sample rate, loaded from WAV files or synthesised.
+// Sound clips: mono float samples at a sample rate, decoded from WAV or OGG Vorbis files or
+// synthesised.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,17 @@ struct AudioClip {
     static std::shared_ptr<const AudioClip> ParseWav(const std::string& bytes,
                                                      const std::string& source, std::string& error,
                                                      std::string clipName = {});
+    // Decodes OGG Vorbis bytes (stb_vorbis); several channels are mixed down to one. Streams
+    // longer than kMaxDecodedSeconds are refused, so one odd file cannot fill the memory.
+    static std::shared_ptr<const AudioClip> ParseOgg(const std::string& bytes,
+                                                     const std::string& source, std::string& error,
+                                                     std::string clipName = {});
+    // Reads a WAV or OGG file (at most 64 MiB), told apart by its first bytes; the clip is named
+    // after the file.
+    static std::shared_ptr<const AudioClip> LoadFile(const std::filesystem::path& path,
+                                                     std::string& error);
+    static constexpr float kMaxDecodedSeconds = 60;
+
     // A clip of `seconds` whose sample at time t is wave(t).
     static std::shared_ptr<const AudioClip> Synthesize(std::string name, float seconds,
                                                        const std::function<float(float)>& wave,

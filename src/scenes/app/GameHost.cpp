@@ -5,6 +5,7 @@
 #include "localisation/LanguageManager.h"
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
+#include "scenes/app/GameSounds.h"
 #include "scenes/app/SceneTexts.h"
 #include "screens/ScreenServices.h"
 
@@ -18,11 +19,13 @@ void GameHost::Awake() {
     engine::Ref<screens::UIRewardItems> cards = rewardItems;
     ScreenServices& services = ScreenServices::Current();
     services.showError = [game](const std::string& error) {
+        PlayInterfaceSound(data::InterfaceSound::Error);
         if (app::GameInstance* g = game.Get()) g->OnGameServiceError(error);
     };
     services.showRewardItems = [game, cards](const ScreenServices::Items& items) {
         app::GameInstance* g = game.Get();
         if (g == nullptr) return;
+        PlayInterfaceSound(data::InterfaceSound::Reward);
         g->ShowRewardItemsDialog(items);
         if (screens::UIRewardItems* view = cards.Get()) view->SetItems(items);
     };
@@ -31,8 +34,15 @@ void GameHost::Awake() {
     };
     services.confirm = [game](const std::string& title, const std::string& text,
                               std::function<void()> onYes) {
-        if (app::GameInstance* g = game.Get())
-            g->ShowMessageDialog(title, text, std::move(onYes), [] {});
+        if (app::GameInstance* g = game.Get()) {
+            g->ShowMessageDialog(
+                title, text,
+                [onYes = std::move(onYes)] {
+                    PlayInterfaceSound(data::InterfaceSound::Confirm);
+                    if (onYes) onYes();
+                },
+                [] {});
+        }
     };
     services.toast = [toast = toast](const std::string& text) {
         if (ui::UIToast* view = toast.Get()) view->ShowText(text);
@@ -54,6 +64,7 @@ void GameHost::Awake() {
 
     BattleHost::ShowErrorHandler() = [game](const std::string& error,
                                             BattleHost::ErrorAction action) {
+        PlayInterfaceSound(data::InterfaceSound::Error);
         if (app::GameInstance* g = game.Get()) g->OnGameServiceError(error, std::move(action));
     };
     BattleHost::LoadBattleSceneHandler() = [game] {
@@ -68,9 +79,15 @@ void GameHost::Awake() {
     BattleHost::LoadManageSceneHandler() = [game] {
         if (app::GameInstance* g = game.Get()) g->LoadManageScene(false);
     };
+    battle::BattleEvents::Add(this);
+}
+
+void GameHost::OnWin(const service::FinishStageResult&, int) {
+    PlayInterfaceSound(data::InterfaceSound::Reward);
 }
 
 void GameHost::OnDestroy() {
+    battle::BattleEvents::Remove(this);
     ScreenServices::Current() = {};
     BattleHost::ShowErrorHandler() = {};
     BattleHost::LoadBattleSceneHandler() = {};

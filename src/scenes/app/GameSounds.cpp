@@ -1,10 +1,13 @@
-// Synthesised clips and the two sound players.
+// The interface taps (the pack's clips, synthesised ones as the fallback), the music loop and
+// their two sound players.
 #include "scenes/app/GameSounds.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "app/audio/AudioComponents.h"
+#include "app/audio/SoundBank.h"
+#include "data/GameDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -36,6 +39,28 @@ std::shared_ptr<const engine::AudioClip> TapClip() {
         return 0.35f * std::exp(-40.0f * t) * std::sin(kTwoPi * frequency * t);
     });
     return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesisedTapClip(data::InterfaceSound sound) {
+    // A two-note rise for yes, a low buzz for no, a three-note chime for a reward.
+    static const auto confirm = engine::AudioClip::Synthesize("confirm", 0.22f, [](float t) {
+        return 0.3f * (Note(t, 0, 0.12f, 880.0f) + Note(t, 0.08f, 0.14f, 1320.0f));
+    });
+    static const auto error = engine::AudioClip::Synthesize("error", 0.25f, [](float t) {
+        const float square = std::sin(kTwoPi * 160.0f * t) > 0 ? 1.0f : -1.0f;
+        return 0.12f * std::exp(-6.0f * t) * std::min(1.0f, t / 0.005f) * square;
+    });
+    static const auto reward = engine::AudioClip::Synthesize("reward", 0.6f, [](float t) {
+        return 0.25f * (Note(t, 0, 0.3f, 784.0f) + Note(t, 0.12f, 0.3f, 987.77f) +
+                        Note(t, 0.24f, 0.36f, 1174.66f));
+    });
+    switch (sound) {
+        case data::InterfaceSound::Button: return TapClip();
+        case data::InterfaceSound::Confirm: return confirm;
+        case data::InterfaceSound::Error: return error;
+        case data::InterfaceSound::Reward: return reward;
+    }
+    return TapClip();
 }
 
 // Eight beats of a calm arpeggio in A minor at 96 beats per minute, ending where it starts.
@@ -79,8 +104,16 @@ void AddGameSounds(engine::GameObject* parent) {
     TapPlayer() = tapSetter;
 }
 
-void PlayTap() {
-    if (auto* player = TapPlayer().Get()) player->Play();
+void PlayInterfaceSound(data::InterfaceSound sound) {
+    app::AudioSourceSetter* player = TapPlayer().Get();
+    if (player == nullptr || !player->Audible()) return;
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    auto clip = app::SoundBank::Shared().Pick(db != nullptr ? db->sounds.InterfaceClip(sound)
+                                                            : nullptr);
+    player->randomClips = {clip ? clip : SynthesisedTapClip(sound)};
+    player->Play();
 }
+
+void PlayTap() { PlayInterfaceSound(data::InterfaceSound::Button); }
 
 }  // namespace vantorra::scenes

@@ -7,6 +7,7 @@
 #include "battle/GameEffect.h"
 #include "battle/TargetingRigidbody.h"
 #include "scenes/battle/BattleLooks.h"
+#include "scenes/battle/BattleSounds.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ParticleEffect.h"
@@ -84,6 +85,7 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId) {
         character->floorEffectContainer = floorEffect;
         character->damageContainer = damagePoint;
         root.AddComponent<CharacterFigure>()->modelId = modelId;
+        root.AddComponent<CharacterSounds>()->modelId = modelId;
     };
     return prefab;
 }

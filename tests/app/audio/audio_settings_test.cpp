@@ -1,12 +1,18 @@
-// Sound channels: defaults, switching off and on, the settings controls, the sound player.
+// Sound channels: defaults, switching off and on, the settings controls, the sound player, and
+// the pack's clips decoded on first use (a committed OGG fixture; broken files warn once).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/audio/AudioComponents.h"
 #include "app/audio/AudioManager.h"
+#include "app/audio/SoundBank.h"
 #include "engine/Device.h"
+#include "engine/FileUtil.h"
+#include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
@@ -127,6 +133,85 @@ TEST_F(AudioSettingsTest, PointModeWithoutClipsPlaysNothing) {
     player.Instantiate();
     EXPECT_EQ(world_.FindByPath("One shot audio"), nullptr);
     EXPECT_EQ(world_.System<AudioSystem>().PlayingCount(), 0u);
+}
+
+const std::filesystem::path kOggTone = std::filesystem::path(VANTORRA_SOURCE_DIR) /
+                                       "tests/support/fixtures/tone-440hz-0.1s-22050-stereo.ogg";
+
+TEST_F(AudioSettingsTest, PackClipsDecodeOnceAndPlayAtTheirChannelsVolume) {
+    SoundBank& bank = SoundBank::Shared();
+    bank.Clear();
+    const data::SoundFile file{"test:tone.ogg", kOggTone.string(), "sounds.json: /sounds/clips/0"};
+    auto clip = bank.Load(file);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(bank.Load(file), clip) << "decoded once, then shared";
+    EXPECT_EQ(bank.DecodedCount(), 1u);
+
+    auto output = std::make_shared<SilentAudioOutput>(44100);
+    world_.System<AudioSystem>().SetOutput(output);
+    manager_->SetVolumeLevel("SFX", 0.5f);
+    manager_->SetVolumeLevel("MASTER", 0.6f);
+    GameObject* object = world_.CreateObject("Player");
+    object->SetActive(false);
+    auto* setter = object->AddComponent<AudioSourceSetter>();
+    setter->type = AudioComponent::SettingType::SFX;
+    setter->playOnCreate = false;
+    setter->randomClips = {clip};
+    object->SetActive(true);
+    setter->Play();
+    world_.Tick(0.05f);
+    float clipPeak = 0;
+    for (const float sample : clip->samples) clipPeak = std::max(clipPeak, std::fabs(sample));
+    EXPECT_GT(clipPeak, 0.4f);
+    EXPECT_NEAR(output->Peak(), 0.6f * 0.5f * clipPeak, 0.01f) << "the channel's level and the master's";
+    bank.Clear();
+}
+
+// A file the pack found but that does not decode is one warning, naming where it was authored and
+// the file; it plays nothing (the caller's own sound stands in), and asking again stays quiet.
+TEST_F(AudioSettingsTest, BrokenPackClipsWarnOnceAndGiveNothing) {
+    const auto dir = path_.parent_path() / ("vantorra-clips-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto tone = engine::ReadWholeFile(kOggTone);
+    ASSERT_TRUE(tone);
+    std::ofstream(dir / "cut.ogg", std::ios::binary) << tone->substr(0, 60);
+    std::ofstream(dir / "words.wav") << "RIFF....WAVE but nothing after";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"truncated", (dir / "cut.ogg").string(), "cannot be decoded as OGG Vorbis"},
+        {"not a sound", (dir / "words.wav").string(), "runs past the end"},
+        {"gone since the pack loaded", (dir / "gone.ogg").string(), "cannot be read"},
+    };
+    SoundBank& bank = SoundBank::Shared();
+    bank.Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const data::SoundFile file{std::string("test:") + c.name, c.path,
+                                   "sounds.json: /sounds/clips/4 (hit)/files/1"};
+        ScopedLogCapture log;
+        EXPECT_FALSE(bank.Load(file));
+        EXPECT_FALSE(bank.Load(file));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines().front().text;
+        EXPECT_EQ(line.rfind("sounds.json: /sounds/clips/4 (hit)/files/1: sound file \"test:" +
+                                 std::string(c.name) + "\" cannot be played (",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("the game's own sound plays instead"), std::string::npos) << line;
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(bank.Load({"test:missing.ogg", "", "sounds.json: /sounds/clips/5/files/0"}))
+        << "a file the pack did not find was warned about when it loaded";
+    EXPECT_FALSE(bank.Pick(nullptr));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(bank.DecodedCount(), 0u);
+    bank.Clear();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ TEST(ContentLoader, UnknownNamesAreAnsweredWithTheClosestKnownName) {
         {"a misspelt section", With(BasePack(), "extra.json", R"({"heros": []})"),
          "extra.json: /heros: unknown section \"heros\" (ignored; sections are tiers, "
          "attackAnimations, castAnimations, environments, skills, heroes, equipment, stages, "
-         "lootBoxes, packages, helpers, game, looks, languages); did you mean \"heroes\"?"},
+         "lootBoxes, packages, helpers, game, looks, sounds, languages); did you mean \"heroes\"?"},
         {"a misspelt enumeration value",
          With(BasePack(), "skills.json",
               R"({"skills": [{"id": "BASH", "usageScope": "enemi", "attacks": [{}]}]})"),
@@ -782,6 +782,128 @@ TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
     EXPECT_THAT(Texts(result.warnings),
                 ::testing::ElementsAre(::testing::HasSubstr(
                     "model \"m_knight\" has no look in the \"looks\" section")));
+}
+
+// --- sounds ---------------------------------------------------------------------------------
+
+class SoundsTest : public ContentDirectoryTest {
+protected:
+    void SetUp() override {
+        ContentDirectoryTest::SetUp();
+        for (const auto& [name, text] : BasePack()) Write(name, text);
+        Write("animations.json", R"({"attackAnimations": [{"id": "anim_shoot",
+            "type": "ChangeAnimationByState", "animationActionState": 3, "animationDuration": 1}]})");
+        std::filesystem::create_directories(dir_ / "sounds");
+        std::filesystem::create_directories(dir_ / "art");
+        std::filesystem::copy_file(kOggTone, dir_ / "sounds" / "tone.ogg");
+        std::filesystem::copy_file(kOggTone, dir_ / "art" / "arrow.ogg");
+        // The loader reads no more than the first bytes; decoding waits until a clip plays.
+        std::ofstream(dir_ / "art" / "thud.wav", std::ios::binary) << std::string("RIFF\0\0\0\0WAVE", 12);
+        std::ofstream(dir_ / "sounds" / "words.ogg") << "these are words, not a sound";
+        SetArtRootDirectory("testsounds", dir_ / "art", ArtKind::Sounds);
+    }
+    void TearDown() override {
+        SetArtRootDirectory("testsounds", {}, ArtKind::Sounds);
+        ContentDirectoryTest::TearDown();
+    }
+    // A sounds file whose first clip ("swing") names `files`.
+    void WriteSounds(const std::string& files, const std::string& more = "") {
+        Write("sounds.json", R"({"sounds": {"clips": [
+            {"id": "swing", "files": )" + files + R"(},
+            {"id": "arrow", "files": ["testsounds:arrow.ogg"]},
+            {"id": "thud", "files": ["testsounds:thud.wav", "sounds/tone.ogg"]}],
+          "interface": {"button": "thud"},
+          "defaults": {"attack": "swing", "cast": "arrow", "death": "thud"},
+          "models": [{"id": "m_knight", "attack": "thud", "hit": "swing",
+                      "animations": {"anim_shoot": "arrow"})" + more + R"(}]}})");
+    }
+    static inline const std::filesystem::path kOggTone =
+        std::filesystem::path(VANTORRA_SOURCE_DIR) /
+        "tests/support/fixtures/tone-440hz-0.1s-22050-stereo.ogg";
+};
+
+TEST_F(SoundsTest, ClipsResolveAndModelsFallBackToTheSharedOnes) {
+    WriteSounds(R"(["sounds/tone.ogg"])");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+    const SoundTable& sounds = result.database->sounds;
+    const SoundClip* thud = sounds.Clip("thud");
+    ASSERT_NE(thud, nullptr);
+    ASSERT_EQ(thud->files.size(), 2u);
+    EXPECT_EQ(thud->files[0].path, (dir_ / "art" / "thud.wav").string());
+    EXPECT_EQ(thud->files[1].origin, "sounds.json: /sounds/clips/2 (thud)/files/1");
+    auto idOf = [](const SoundClip* clip) { return clip != nullptr ? clip->id : "(none)"; };
+    const struct {
+        const char* name;
+        const SoundClip* got;
+        std::string want;
+    } cases[] = {
+        {"the model's clip for that animation", sounds.ActionOf("m_knight", 3, false), "arrow"},
+        {"the model's attack for any other", sounds.ActionOf("m_knight", 1, false), "thud"},
+        {"no cast of its own: the shared one", sounds.ActionOf("m_knight", 12, true), "arrow"},
+        {"a model without sounds: the shared attack", sounds.ActionOf("m_slime", 3, false), "swing"},
+        {"its own hit", sounds.HitOf("m_knight"), "swing"},
+        {"the shared death", sounds.DeathOf("m_knight"), "thud"},
+        {"no hit named anywhere", sounds.HitOf("m_slime"), "(none)"},
+        {"the button tap", sounds.InterfaceClip(InterfaceSound::Button), "thud"},
+        {"no reward tap", sounds.InterfaceClip(InterfaceSound::Reward), "(none)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(idOf(c.got), c.want) << c.name;
+    // tone.ogg is named twice and counted once.
+    EXPECT_EQ(SoundsSummary(*result.database), "sounds: 3 clips resolved, 0 missing");
+}
+
+// Each bad file is a warning naming the pack file, the JSON path and the file; the clip keeps its
+// other files (none here), so the game's own sound plays.
+TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
+    const std::string at = "sounds.json: /sounds/clips/0 (swing)/files/0: sound file ";
+    const struct {
+        const char* name;
+        std::string files;
+        std::string warning;
+        int missing = 1;
+    } cases[] = {
+        {"missing", R"(["sounds/nope.ogg"])", at + "\"sounds/nope.ogg\" was not found ("},
+        {"not a sound", R"(["sounds/words.ogg"])",
+         at + "\"sounds/words.ogg\" is neither an OGG nor a WAV file ("},
+        {"outside the pack", R"(["../tone.ogg"])",
+         at + "\"../tone.ogg\" is not a path inside the pack"},
+        {"an absolute path", R"(["/usr/share/sounds/x.ogg"])",
+         at + "\"/usr/share/sounds/x.ogg\" is not a path inside the pack"},
+        {"out of its art root", R"(["testsounds:../sounds/tone.ogg"])",
+         at + "\"testsounds:../sounds/tone.ogg\" leaves its art root"},
+        {"an art root not installed", R"(["nowhere:a.ogg", "nowhere:b.ogg"])",
+         "(pack): the sounds of the art root \"nowhere\" are not installed (set "
+         "VANTORRA_SOUNDS_NOWHERE or install its package); 2 sound file(s)",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSounds(c.files);
+        const ContentLoadResult result = LoadContentPack(dir_);
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings),
+                    ::testing::ElementsAre(::testing::StartsWith(c.warning)));
+        EXPECT_TRUE(result.database->sounds.Clip("swing")->files.empty());
+        EXPECT_EQ(SoundsSummary(*result.database),
+                  "sounds: 3 clips resolved, " + std::to_string(c.missing) + " missing");
+    }
+}
+
+TEST_F(SoundsTest, UnknownClipsAndAnimationsAreRefused) {
+    WriteSounds(R"(["sounds/tone.ogg"])", R"(, "death": "thudd", "cast": 3,
+        "animations": {"anim_shot": "arrow"})");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_THAT(
+        Texts(result.errors),
+        ::testing::UnorderedElementsAre(
+            "sounds.json: /sounds/models/0 (m_knight)/death: unknown clip \"thudd\"; did you mean \"thud\"?",
+            ::testing::StartsWith("sounds.json: /sounds/models/0 (m_knight)/cast: expected a text"),
+            ::testing::StartsWith("sounds.json: /sounds/models/0 (m_knight)/animations/anim_shot: "
+                                  "unknown attack or cast animation \"anim_shot\"; did you mean "
+                                  "\"anim_shoot\"?")));
 }
 
 // A language file per language: read into the database, measured against English for missing

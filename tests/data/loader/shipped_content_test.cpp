@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/IapPackage.h"
@@ -26,6 +27,7 @@
 #include "data/loader/LanguageReport.h"
 #include "data/loader/LootBoxOdds.h"
 #include "engine/Random.h"
+#include "engine/audio/AudioClip.h"
 
 namespace vantorra::data::loader {
 namespace {
@@ -82,6 +84,9 @@ TEST_F(ShippedContent, LoadsWithoutErrorsOrWarnings) {
         if (!ArtRootDirectory("wesnoth") &&
             warning.reason.rfind("the art root \"wesnoth\" is not installed", 0) == 0)
             continue;
+        if (!ArtRootDirectory("wesnoth", ArtKind::Sounds) &&
+            warning.reason.rfind("the sounds of the art root \"wesnoth\" are not installed", 0) == 0)
+            continue;
         warnings.push_back(warning.ToString());
     }
     EXPECT_THAT(warnings, ::testing::IsEmpty());
@@ -101,6 +106,40 @@ TEST_F(ShippedContent, EveryModelHasALookAndEveryImageIsFoundWithTheArtSet) {
     }
     if (ArtRootDirectory("wesnoth")) {
         EXPECT_EQ(looks.imagesResolved, looks.imagesNamed);
+    }
+}
+
+// Every hero and foe is heard attacking with each of its animations, being hit and dying, every
+// interface tap has a clip, and with the art package every sound file is found and decodes.
+TEST_F(ShippedContent, EveryActionHitDeathAndTapHasAClipThatDecodesWithTheArtSet) {
+    const SoundTable& sounds = result_->database->sounds;
+    for (const CharacterItem* hero : Heroes()) {
+        SCOPED_TRACE(hero->Id());
+        for (const BaseAttackAnimationData* attack : hero->attackAnimations) {
+            EXPECT_NE(sounds.ActionOf(hero->model.id, attack->animationActionState, false), nullptr)
+                << attack->Id();
+        }
+        EXPECT_NE(sounds.HitOf(hero->model.id), nullptr);
+        EXPECT_NE(sounds.DeathOf(hero->model.id), nullptr);
+        EXPECT_NE(sounds.models.Find(hero->model.id), nullptr) << "chosen for its kind";
+    }
+    for (int i = 0; i < kInterfaceSoundCount; ++i) {
+        EXPECT_NE(sounds.InterfaceClip(static_cast<InterfaceSound>(i)), nullptr)
+            << InterfaceSoundName(static_cast<InterfaceSound>(i));
+    }
+    if (!ArtRootDirectory("wesnoth", ArtKind::Sounds)) {
+        GTEST_SKIP() << "the art package is not installed: the game's own sounds play";
+    }
+    EXPECT_EQ(sounds.filesResolved, sounds.filesNamed);
+    for (const auto& [id, clip] : sounds.clips) {
+        ASSERT_FALSE(clip.files.empty()) << id;
+        for (const SoundFile& file : clip.files) {
+            std::string error;
+            const auto decoded = engine::AudioClip::LoadFile(file.path, error);
+            ASSERT_TRUE(decoded) << error;
+            EXPECT_GT(decoded->Length(), 0.02f) << file.name;
+            EXPECT_LT(decoded->Length(), 5.0f) << file.name << ": a tap, not a tune";
+        }
     }
 }
 

@@ -1,7 +1,10 @@
-// Audio: WAV parsing (good and broken files), playing to the end, looping, one-shots at a point.
+// Audio: WAV parsing (good and broken files), OGG decoding (a committed fixture), playing to the
+// end, looping, one-shots at a point.
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "engine/FileUtil.h"
 
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -58,6 +61,68 @@ TEST(Audio, BrokenWavFilesAreRefusedWithTheirName) {
         EXPECT_NE(error.find(c.name), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// 0.1 s of a 440 Hz sine at half scale, stereo at 22050 Hz (made once with sox).
+const std::filesystem::path kOggTone =
+    std::filesystem::path(VANTORRA_SOURCE_DIR) / "tests/support/fixtures/tone-440hz-0.1s-22050-stereo.ogg";
+
+TEST(Audio, OggFilesDecodeToMonoAndMixAtTheOutputRate) {
+    std::string error;
+    auto clip = AudioClip::LoadFile(kOggTone, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name, "tone-440hz-0.1s-22050-stereo");
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_NEAR(clip->Length(), 0.1f, 0.01f);
+    float peak = 0;
+    for (const float sample : clip->samples) peak = std::max(peak, std::fabs(sample));
+    EXPECT_NEAR(peak, 0.5f, 0.05f) << "both channels carry the tone, so the mix keeps its level";
+
+    // Mixed at twice the clip's rate and at a quarter volume, for longer than the clip lasts.
+    World world;
+    auto output = std::make_shared<SilentAudioOutput>(44100);
+    world.System<AudioSystem>().SetOutput(output);
+    auto* source = world.CreateObject("tone")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetVolume(0.25f);
+    source->Play();
+    world.Tick(0.05f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->PlaybackTime(), 0.05f, 0.002f) << "resampled, not played at its own rate";
+    world.Tick(0.1f);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_NEAR(output->Peak(), 0.25f * peak, 0.01f);
+}
+
+TEST(Audio, BrokenOggFilesAreRefusedWithTheirName) {
+    const auto file = ReadWholeFile(kOggTone);
+    ASSERT_TRUE(file);
+    const std::string& bytes = *file;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "not an OGG file"},
+        {"cut inside its headers", bytes.substr(0, 60), "cannot be decoded as OGG Vorbis"},
+        {"its sound pages cut away", bytes.substr(0, bytes.size() / 2), ""},
+        {"not an OGG at all", "OggS but then words", "cannot be decoded as OGG Vorbis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto clip = AudioClip::ParseOgg(c.bytes, "broken.ogg", error);
+        if (clip) {
+            // A stream cut after its headers keeps the sound before the cut, never more.
+            EXPECT_LT(clip->samples.size(), 2205u);
+            continue;
+        }
+        EXPECT_EQ(error.rfind("broken.ogg: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(AudioClip::LoadFile(kOggTone.parent_path() / "nope.ogg", error));
+    EXPECT_NE(error.find("nope.ogg: cannot be read"), std::string::npos) << error;
 }
 
 TEST(Audio, SourcesPlayToTheEndOrLoop) {
