@@ -21,6 +21,9 @@ inline constexpr const char* kBattleCanvasName = "BattleCanvas";
 inline constexpr int kSkillButtons = 4;
 // Buff marks on a stats view; further buffs are not shown.
 inline constexpr int kBuffViews = 3;
+// The band under the top bar kept for the turn-order strip, in canvas units at the reference
+// size; the battlefield's figures and stats views stay below it.
+inline constexpr float kTurnOrderStripHeight = 64;
 
 // Builds the canvas and sets the manager's screen references, containers and templates.
 void BuildBattleScreens(engine::World& world, GamePlayManager& manager);
