@@ -15,6 +15,7 @@
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIWin.h"
@@ -391,24 +392,36 @@ public:
     bool Any() const {
         return !world_.FindObjectsOfType<T>().empty();
     }
-    // Every character stands inside the screen, between the top bar and the action menu: the
-    // camera fitted itself to the screen's shape.
+    // Every character stands on the screen between the turn-order strip and the action menu,
+    // with its stats view beside it inside the same room, and tall enough to read: the field
+    // was laid out for the screen's shape.
     void ExpectEveryFigureInView(float width, float height) const {
         const auto* camera = engine::Camera::Main();
         ASSERT_NE(camera, nullptr);
-        scenes::BattleCameraFit margins;
+        const auto* fit = camera->Owner()->GetComponent<scenes::BattleCameraFit>();
+        ASSERT_NE(fit, nullptr);
+        const engine::Rect room = fit->FreeArea();
+        EXPECT_GT(room.y, 0);
+        EXPECT_LT(room.y + room.height, height);
         for (auto* formation : {GamePlayManager::Singleton()->playerFormation.Get(),
                                 GamePlayManager::Singleton()->foeFormation.Get()}) {
             for (BaseCharacterEntity* c : formation->CharacterList()) {
-                SCOPED_TRACE(c->Owner()->Name());
-                const engine::Vector3 slot = c->Container()->Position();
-                const engine::Vector3 feet = camera->WorldToScreenPoint(slot);
-                const engine::Vector3 head =
-                    camera->WorldToScreenPoint(slot + engine::Vector3{0, 2, 0});
-                EXPECT_GT(feet.x, 0);
-                EXPECT_LT(feet.x, width);
-                EXPECT_GE(feet.y, height * margins.bottomMargin - 1);
-                EXPECT_LE(head.y, height * (1 - margins.topMargin) + 1);
+                SCOPED_TRACE(c->Container()->Name());
+                const engine::Rect figure = screens::FigureScreenRect(
+                    *camera, c->Container()->Position(), screens::FigureHeight(*c));
+                EXPECT_GE(figure.x, 0);
+                EXPECT_LE(figure.x + figure.width, width);
+                EXPECT_GE(figure.y, room.y - 1);
+                EXPECT_LE(figure.y + figure.height, room.y + room.height + 1);
+                EXPECT_GE(figure.height, room.height / 8) << "a figure one can make out";
+                auto* entity = dynamic_cast<CharacterEntity*>(c);
+                ASSERT_NE(entity, nullptr);
+                const engine::Rect view =
+                    engine::RectOf(entity->uiCharacterStats.Get())->ScreenRect();
+                EXPECT_GE(view.x, room.x - 1);
+                EXPECT_LE(view.x + view.width, room.x + room.width + 1);
+                EXPECT_GE(view.y, room.y - 1);
+                EXPECT_LE(view.y + view.height, room.y + room.height + 1);
             }
         }
     }
