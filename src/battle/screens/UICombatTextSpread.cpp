@@ -44,7 +44,9 @@ std::vector<engine::Vector2> PlaceClear(const std::vector<engine::Rect>& texts,
             float bestDistance = -1;
             const float sides[] = {0, -(start.width + step), start.width + step};
             for (float dx : sides) {
-                for (int k = -12; k <= 12; ++k) {
+                // 0, up one, down one, up two ...: on a tie the rise wins.
+                for (int n = 0; n <= 24; ++n) {
+                    const int k = (n + 1) / 2 * (n % 2 == 1 ? 1 : -1);
                     const engine::Vector2 move{dx, static_cast<float>(k) * step};
                     const float distance = move.x * move.x + move.y * move.y;
                     if (bestDistance >= 0 && distance >= bestDistance) continue;
