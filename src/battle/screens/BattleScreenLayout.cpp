@@ -109,14 +109,14 @@ struct BattleLayout {
     } win;
     // Three short lines: name and level, the hp bar with its numbers on it, the buff badges.
     struct {
-        Vector2 size{132, 50};
+        Vector2 size{140, 56};
         float radius = 6, activeOutline = 2.5f, inset = 4;
-        float titleSize = 14, levelSize = 13, hpSize = 14, turnsSize = 11;
-        Vector2 title{100, 17}, level{24, 17};
-        Vector2 hp{124, 14}, hpPosition{0, -17};
-        Vector2 buff{40, 14};
-        float buffStep = 41, buffY = 2;
-        Vector2 buffIcon{14, 14}, buffTurns{26, 14}, buffGage{40, 2};
+        float titleSize = 15, levelSize = 14, hpSize = 16, turnsSize = 12;
+        Vector2 title{106, 19}, level{26, 19};
+        Vector2 hp{132, 17}, hpPosition{0, -19};
+        Vector2 buff{44, 16};
+        float buffStep = 44, buffY = 2;
+        Vector2 buffIcon{16, 16}, buffTurns{28, 16}, buffGage{44, 2};
         // Room kept between a view and its figure.
         float gap = 4;
     } stats;

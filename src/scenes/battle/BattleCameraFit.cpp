@@ -90,7 +90,7 @@ void BattleCameraFit::Fit() {
     const engine::Rect pixels = camera->PixelRect();
     const float top = pixels.y + pixels.height - room.top * unit - kEdge;
     const float bottom = pixels.y + room.bottom * unit + kEdge;
-    const float view = (room.stats.y + kViewGap) * unit;
+    const float view = (room.stats.y + kViewGap) * unit + 2;
     const float sideRoom = room.stats.x / 2 * unit + kEdge;
     free_ = {pixels.x + kEdge, bottom, pixels.width - 2 * kEdge, top - bottom};
 
