@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/BaseCharacterEntity.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
@@ -32,15 +33,16 @@ void UICombatText::SetText(const std::string& value) {
     FitLabel();
 }
 
-// The label as wide as its text (a digit or letter is at most about 0.7 of the size), so the
-// spread keeps apart what is drawn rather than empty boxes.
+// The label as wide as its text (a digit or letter is at most about 0.7 of the size) and tall
+// enough for a grown one, so the spread keeps apart what is drawn rather than empty boxes.
 void UICombatText::FitLabel() {
     engine::Text* label = text.Get();
     if (label == nullptr) return;
     const float width =
         label->FontSize() * (0.72f * static_cast<float>(Glyphs(label->GetText())) + 0.6f);
+    const float height = label->FontSize() * 1.4f;
     for (engine::RectTransform* rect : {engine::RectOf(Owner()), engine::RectOf(label->Owner())}) {
-        rect->SetSizeDelta({width, rect->SizeDelta().y});
+        rect->SetSizeDelta({width, std::max(height, rect->SizeDelta().y)});
     }
 }
 
@@ -58,6 +60,16 @@ void UICombatText::Follow(engine::GameObject* target) {
 
 void UICombatText::Start() {
     GetWorld().Destroy(Owner(), lifeTime);
+    // A number that takes a big bite out of its character's hp prints bigger, up to a third more
+    // at half the hp.
+    const engine::GameObject* body = target_.Get();
+    const engine::GameObject* owner = body != nullptr ? body->Parent() : nullptr;
+    const auto* character = owner != nullptr ? owner->GetComponent<BaseCharacterEntity>() : nullptr;
+    engine::Text* label = text.Get();
+    if (character != nullptr && label != nullptr && amount_ > 0 && character->MaxHp() > 0) {
+        const float bite = static_cast<float>(amount_) / static_cast<float>(character->MaxHp());
+        label->SetFontSize(label->FontSize() * (1 + std::min(bite * 2, 1.0f) / 3));
+    }
     FitLabel();
 }
 
