@@ -109,13 +109,13 @@ struct BattleLayout {
     } win;
     // Three short lines: name and level, the hp bar with its numbers on it, the buff badges.
     struct {
-        Vector2 size{140, 56};
+        Vector2 size{164, 56};
         float radius = 6, activeOutline = 2.5f, inset = 4;
         float titleSize = 15, levelSize = 14, hpSize = 16, turnsSize = 12;
-        Vector2 title{106, 19}, level{26, 19};
-        Vector2 hp{132, 17}, hpPosition{0, -19};
+        Vector2 title{130, 19}, level{26, 19};
+        Vector2 hp{156, 17}, hpPosition{0, -19};
         Vector2 buff{44, 16};
-        float buffStep = 44, buffY = 2;
+        float buffStep = 48, buffY = 2;
         Vector2 buffIcon{16, 16}, buffTurns{28, 16}, buffGage{44, 2};
         // Room kept between a view and its figure.
         float gap = 4;
