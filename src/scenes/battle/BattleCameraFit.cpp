@@ -91,7 +91,8 @@ void BattleCameraFit::Fit() {
     const float top = pixels.y + pixels.height - room.top * unit - kEdge;
     const float bottom = pixels.y + room.bottom * unit + kEdge;
     const float view = (room.stats.y + kViewGap) * unit + 2;
-    const float sideRoom = room.stats.x / 2 * unit + kEdge;
+    // Three pixels more: centring the field afterwards changes its spread a little.
+    const float sideRoom = room.stats.x / 2 * unit + kEdge + 3;
     free_ = {pixels.x + kEdge, bottom, pixels.width - 2 * kEdge, top - bottom};
 
     std::vector<Vector3> places;
@@ -136,14 +137,19 @@ void BattleCameraFit::Fit() {
         (fits ? farD : nearD) = d;
     }
     Vector3 position = centre - forward * farD;
-    // Then slide along the camera's up so the field sits in the middle of the room.
+    // Then slide along the camera's up and right so the field sits in the middle of the room
+    // (the party has one place more than the foes, so the places' middle is off to one side).
+    const Vector3 right = self->Right();
     for (int i = 0; i < 4; ++i) {
         const Span s = measure(position);
-        const float offsetPixels = (bottom + top) / 2 - (s.y0 + s.y1) / 2;
+        const float offsetY = (bottom + top) / 2 - (s.y0 + s.y1) / 2;
+        const float offsetX = pixels.x + pixels.width / 2 - (s.x0 + s.x1) / 2;
         const Vector3 a = camera->WorldToScreenPoint(centre);
         const Vector3 b = camera->WorldToScreenPoint(centre + up);
-        const float pixelsPerUnit = std::max(1e-3f, b.y - a.y);
-        position = position - up * (offsetPixels / pixelsPerUnit);
+        const Vector3 c = camera->WorldToScreenPoint(centre + right);
+        const float perUp = std::max(1e-3f, b.y - a.y);
+        const float perRight = std::abs(c.x - a.x) > 1e-3f ? c.x - a.x : 1e-3f;
+        position = position - up * (offsetY / perUp) - right * (offsetX / perRight);
     }
     self->SetPosition(position);
     const Span s = measure(position);
