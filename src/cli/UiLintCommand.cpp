@@ -104,8 +104,12 @@ std::string Place(const battle::BaseCharacterEntity& character) {
     return (side != nullptr ? side->Name() + "/" : std::string()) + place->Name();
 }
 
-// Every stats view stands by its own character (above or below the figure, across its width)
-// and covers no other view nor another figure; none shows for a character off the screen.
+// Every stats view stands by its own character's place (above or below the figure, across its
+// width) and covers no other view nor another figure; none shows for a character off the screen.
+// The figures are drawn upright at their feet's scale whatever the camera's tilt, so a figure's
+// rect is measured that way (battle::screens::FigureScreenRect), up to the point its view hangs
+// from; a view is measured against its character's place in the formation, where it hangs while
+// its character runs to strike and comes back.
 void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::string& screen,
                      int width, int height) {
     const engine::Camera* camera = engine::Camera::Main();
@@ -116,33 +120,34 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
         const battle::BaseCharacterEntity* character;
     };
     std::vector<View> views;
-    // Where each figure shows: about as wide as half its height, from the feet to the head.
     struct Figure {
         const battle::BaseCharacterEntity* character;
         engine::Rect rect;
     };
     std::vector<Figure> figures;
     for (auto* stats : world.FindObjectsOfType<battle::screens::UICharacterStats>()) {
-        if (!stats->IsActiveAndEnabled() || stats->notFollowCharacter) continue;
+        if (!stats->IsActiveAndEnabled() || !stats->Shown() || stats->notFollowCharacter) continue;
         auto* rect = stats->Owner()->GetComponent<engine::RectTransform>();
         battle::BaseCharacterEntity* character = stats->Character();
         if (rect == nullptr || character == nullptr) continue;
         const engine::Rect r = rect->ScreenRect();
+        const float tall = battle::screens::FigureHeight(*character);
         const engine::Vector3 at = character->Owner()->Position();
-        const engine::Vector3 feet = camera->WorldToScreenPoint(at);
-        const engine::Vector3 head = camera->WorldToScreenPoint(at + engine::Vector3{0, 2, 0});
+        const engine::Rect now = battle::screens::FigureScreenRect(*camera, at, tall);
         views.push_back({stats->Owner(), r, character});
-        const float tall = std::abs(head.y - feet.y);
-        figures.push_back(
-            {character, {feet.x - tall / 4, std::min(feet.y, head.y), tall / 2, tall}});
-        if (feet.z < 0 || feet.x < 0 || feet.x > width || feet.y < 0 || head.y > height) {
+        figures.push_back({character, now});
+        if (camera->WorldToScreenPoint(at).z < 0 || now.x < -1 || now.x + now.width > width + 1 ||
+            now.y < -1 || now.y + now.height > height + 1) {
             lint.Add(screen, *stats->Owner(), "stats view shown while its character is off screen");
             continue;
         }
-        const float reach = 0.25f * std::abs(head.y - feet.y) + 16;
-        const float bottom = std::min(feet.y, head.y), top = std::max(feet.y, head.y);
-        const float gapY = std::max({0.0f, r.y - top, bottom - (r.y + r.height)});
-        const float gapX = std::max({0.0f, r.x - feet.x, feet.x - (r.x + r.width)});
+        const engine::GameObject* home = character->Container();
+        const engine::Rect f = battle::screens::FigureScreenRect(
+            *camera, home != nullptr ? home->Position() : at, tall);
+        const float reach = 0.25f * f.height + 16;
+        const float feetX = f.x + f.width / 2;
+        const float gapY = std::max({0.0f, r.y - (f.y + f.height), f.y - (r.y + r.height)});
+        const float gapX = std::max({0.0f, r.x - feetX, feetX - (r.x + r.width)});
         if (gapX > 8 || gapY > reach) {
             lint.Add(screen, *stats->Owner(), "stats view not within reach of its character");
         }

@@ -306,6 +306,10 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
               : row == 1 ? (box.min.y + box.max.y - blockHeight) / 2
                          : box.max.y - blockHeight;
     const ImU32 colour = ToU32(text.DrawColor(), alpha);
+    const float rim = text.OutlineWidth() > 0 && !Invisible(text.OutlineColor(), alpha)
+                          ? std::max(1.0f, text.OutlineWidth() * scale)
+                          : 0;
+    const ImU32 rimColour = ToU32(text.OutlineColor(), alpha * text.DrawColor().a);
     DrawnText drawn{{}, font, size, lineHeight};
     float inkLeft = FLT_MAX, inkRight = -FLT_MAX, inkTop = FLT_MAX, inkBottom = -FLT_MAX;
     for (const Line& line : lines) {
@@ -314,6 +318,15 @@ void WidgetPainter::DrawText(const Text& text, float alpha) {
                                       : box.max.x - line.width;
         const float baselineShift = (lineHeight - size) / 2;
         if (line.end > line.begin && !Invisible(text.DrawColor(), alpha)) {
+            if (rim > 0) {
+                // Eight shifted copies under the glyphs make the rim.
+                for (int i = 0; i < 8; ++i) {
+                    const float a = static_cast<float>(i) * 0.785398f;
+                    list_.AddText(font, size,
+                                  {x + std::cos(a) * rim, y + baselineShift + std::sin(a) * rim},
+                                  rimColour, line.begin, line.end);
+                }
+            }
             list_.AddText(font, size, {x, y + baselineShift}, colour, line.begin, line.end);
         }
         if (line.end > line.begin) {

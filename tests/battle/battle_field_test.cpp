@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "BattleFixture.h"
 
@@ -15,6 +16,7 @@
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
 #include "battle/screens/UIEndScreens.h"
 #include "battle/screens/UIWin.h"
@@ -28,6 +30,7 @@
 #include "engine/widgets/WorldDrawing.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiDriver.h"
+#include "frontend/UiLint.h"
 #include "player/Player.h"
 #include "player/PlayerItem.h"
 #include "screens/UIItem.h"
@@ -438,24 +441,36 @@ public:
     bool Any() const {
         return !world_.FindObjectsOfType<T>().empty();
     }
-    // Every character stands inside the screen, between the top bar and the action menu: the
-    // camera fitted itself to the screen's shape.
+    // Every character stands on the screen between the turn-order strip and the action menu,
+    // with its stats view beside it inside the same room, and tall enough to read: the field
+    // was laid out for the screen's shape.
     void ExpectEveryFigureInView(float width, float height) const {
         const auto* camera = engine::Camera::Main();
         ASSERT_NE(camera, nullptr);
-        scenes::BattleCameraFit margins;
+        const auto* fit = camera->Owner()->GetComponent<scenes::BattleCameraFit>();
+        ASSERT_NE(fit, nullptr);
+        const engine::Rect room = fit->FreeArea();
+        EXPECT_GT(room.y, 0);
+        EXPECT_LT(room.y + room.height, height);
         for (auto* formation : {GamePlayManager::Singleton()->playerFormation.Get(),
                                 GamePlayManager::Singleton()->foeFormation.Get()}) {
             for (BaseCharacterEntity* c : formation->CharacterList()) {
-                SCOPED_TRACE(c->Owner()->Name());
-                const engine::Vector3 slot = c->Container()->Position();
-                const engine::Vector3 feet = camera->WorldToScreenPoint(slot);
-                const engine::Vector3 head =
-                    camera->WorldToScreenPoint(slot + engine::Vector3{0, 2, 0});
-                EXPECT_GT(feet.x, 0);
-                EXPECT_LT(feet.x, width);
-                EXPECT_GE(feet.y, height * margins.bottomMargin - 1);
-                EXPECT_LE(head.y, height * (1 - margins.topMargin) + 1);
+                SCOPED_TRACE(c->Container()->Name());
+                const engine::Rect figure = screens::FigureScreenRect(
+                    *camera, c->Container()->Position(), screens::FigureHeight(*c));
+                EXPECT_GE(figure.x, 0);
+                EXPECT_LE(figure.x + figure.width, width);
+                EXPECT_GE(figure.y, room.y - 1);
+                EXPECT_LE(figure.y + figure.height, room.y + room.height + 1);
+                EXPECT_GE(figure.height, room.height / 8) << "a figure one can make out";
+                auto* entity = dynamic_cast<CharacterEntity*>(c);
+                ASSERT_NE(entity, nullptr);
+                const engine::Rect view =
+                    engine::RectOf(entity->uiCharacterStats.Get())->ScreenRect();
+                EXPECT_GE(view.x, room.x - 1);
+                EXPECT_LE(view.x + view.width, room.x + room.width + 1);
+                EXPECT_GE(view.y, room.y - 1);
+                EXPECT_LE(view.y + view.height, room.y + room.height + 1);
             }
         }
     }
@@ -521,6 +536,72 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     ui_.Frames(1);
     target.Render(world_);
     EXPECT_TRUE(target.SavePng("battle-lose-1280x720.png", error)) << error;
+}
+
+// Through a whole fight on auto play, in each window shape: every shown stats view stays where
+// it first hung, by its own character's place, over no other view and no other standing figure,
+// and none shows for a figure not yet on the screen.
+TEST_F(ShippedBattleTest, StatsViewsStayByTheirOwnCharacterThroughABattle) {
+    struct Size {
+        int width, height;
+    };
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    for (const Size size : {Size{1280, 720}, Size{720, 1280}, Size{450, 800}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Screen::SetSize(size.width, size.height);
+        Start("STAGE_1_3");
+        const auto* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        std::map<const BaseCharacterEntity*, std::pair<engine::Ref<BaseCharacterEntity>, engine::Rect>>
+            hung;
+        int checks = 0;
+        for (int frame = 0; frame < 1800 && GamePlayManager::Singleton() != nullptr; ++frame) {
+            ui_.Frames(1);
+            if (frame % 5 != 0) continue;
+            struct Seen {
+                const BaseCharacterEntity* character;
+                engine::Rect view, place;
+            };
+            std::vector<Seen> seen;
+            for (auto* stats : world_.FindObjectsOfType<screens::UICharacterStats>()) {
+                const BaseCharacterEntity* c = stats->Character();
+                if (c == nullptr || !stats->IsActiveAndEnabled() || !stats->Shown()) continue;
+                const engine::Rect view = engine::RectOf(stats->Owner())->ScreenRect();
+                const engine::Rect now = screens::FigureScreenRect(
+                    *camera, c->Owner()->Position(), screens::FigureHeight(*c));
+                EXPECT_TRUE(now.x >= -1 && now.x + now.width <= size.width + 1)
+                    << "shown while off screen: " << stats->Owner()->Name();
+                seen.push_back({c, view, screens::FigureScreenRect(*camera, c->Container()->Position(),
+                                                                    screens::FigureHeight(*c))});
+                // Keyed by a handle, so a new wave's foe at a freed address starts afresh.
+                auto& [who, first] = hung[c];
+                if (who.Get() != c) {
+                    who = const_cast<BaseCharacterEntity*>(c);
+                    first = view;
+                }
+                EXPECT_NEAR(first.x, view.x, 0.5f) << stats->Owner()->Name() << " drifted";
+                EXPECT_NEAR(first.y, view.y, 0.5f) << stats->Owner()->Name() << " drifted";
+            }
+            for (const Seen& a : seen) {
+                const engine::Rect& f = a.place;
+                const float centre = f.x + f.width / 2;
+                EXPECT_TRUE(a.view.x <= centre && centre <= a.view.x + a.view.width);
+                const float gap = std::max({0.0f, a.view.y - (f.y + f.height),
+                                            f.y - (a.view.y + a.view.height)});
+                EXPECT_LE(gap, 0.25f * f.height + 16) << "too far from its character";
+                for (const Seen& b : seen) {
+                    if (a.character == b.character) continue;
+                    EXPECT_FALSE(frontend::UiLint::Overlap(a.view, b.view))
+                        << "two views overlap";
+                    EXPECT_FALSE(frontend::UiLint::Overlap(a.view, b.place, 4))
+                        << "a view covers another character's place";
+                }
+            }
+            checks += !seen.empty();
+            if (::testing::Test::HasFailure()) return;
+        }
+        EXPECT_GT(checks, 20);
+    }
 }
 
 TEST_F(ShippedBattleTest, RendersAPortraitBattleWaitingForTheHero) {

@@ -10,13 +10,15 @@
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
-#include "battle/screens/UIStatsSpread.h"
 #include "battle/BattleEvents.h"
 #include "battle/DamagePreview.h"
 #include "battle/TurnOrder.h"
 #include "battle/screens/UIDamagePreview.h"
 #include "battle/screens/UISkillInfo.h"
 #include "battle/screens/UITurnOrder.h"
+#include "battle/screens/UICombatTextSpread.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/RectTransform.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
@@ -747,45 +749,50 @@ TEST_F(BattleScreensTest, ACombatTextShowsItsAmountOverTheCharactersBody) {
     engine::GameObject* spawned =
         Manager()->SpawnCombatText(Manager()->combatDamageTemplate, 57, *foe);
     ASSERT_NE(spawned, nullptr);
-    auto* follower = spawned->GetComponent<ui::UIFollowWorldObject>();
-    ASSERT_NE(follower, nullptr);
-    EXPECT_EQ(follower->targetObject.Get(), foe->BodyEffectContainer());
     EXPECT_EQ(spawned->GetComponent<UICombatText>()->text.Get()->GetText(), "57");
+    // Placed over the body (or moved clear of a bar beside it) after the frame.
+    ui_.Frames(1);
+    const engine::Vector3 body =
+        engine::Camera::Main()->WorldToScreenPoint(foe->BodyEffectContainer()->Position());
+    const engine::Rect at = engine::RectOf(spawned)->ScreenRect();
+    const engine::Vector2 moved = spawned->GetComponent<UICombatText>()->spreadMove;
+    EXPECT_NEAR(at.x + at.width / 2 - moved.x, body.x, 1);
+    EXPECT_NEAR(at.y + at.height / 2 - moved.y, body.y, 1);
 }
 
-// Stats views that would cover each other: the lowest keep their place, the others move the
-// shortest way clear, and a view with no free spot on the screen stays where it is.
-TEST(StatsSpreadTest, OverlappingViewsMoveClearAndTheLowestStay) {
+// Combat texts that would print over each other or over a bar: the oldest keep their place, a
+// newer one takes the nearest free step (up, down, then beside), and one that found a free spot
+// keeps it while it stays free rather than jumping back.
+TEST(CombatTextSpreadTest, TextsStepClearOfEachOtherAndOfTheBars) {
     using engine::Rect;
+    using engine::Vector2;
     const Rect screen{0, 0, 1280, 720};
     struct Case {
         const char* name;
-        std::vector<Rect> views;
-        std::vector<engine::Vector2> moves;
+        std::vector<Rect> texts;
+        std::vector<Vector2> previous;
+        std::vector<Rect> bars;
+        std::vector<Vector2> moves;
     };
     const std::vector<Case> cases = {
-        {"apart", {{100, 100, 140, 64}, {400, 100, 140, 64}}, {{0, 0}, {0, 0}}},
-        {"one over another", {{100, 130, 140, 64}, {120, 100, 140, 64}}, {{0, 36}, {0, 0}}},
-        {"three in a pile",
-         {{100, 100, 140, 64}, {110, 110, 140, 64}, {120, 120, 140, 64}},
-         {{0, 0}, {0, 56}, {0, 112}}},
-        {"no room above: beside",
-         {{600, 650, 140, 64}, {610, 640, 140, 64}},
-         {{-132, 0}, {0, 0}}},
+        {"apart", {{100, 100, 60, 30}, {400, 100, 60, 30}}, {}, {}, {{0, 0}, {0, 0}}},
+        {"two hits on one body", {{100, 100, 60, 30}, {100, 100, 60, 30}}, {}, {},
+         {{0, 0}, {0, 30}}},
+        {"rising into a bar", {{100, 100, 60, 30}}, {}, {{80, 120, 130, 50}}, {{0, -10}}},
+        {"a free spot kept", {{100, 100, 60, 30}, {100, 100, 60, 30}}, {{0, 0}, {0, -40}}, {},
+         {{0, 0}, {0, -40}}},
+        {"no room above or below: beside", {{600, 0, 60, 30}, {600, 0, 60, 30}}, {},
+         {{560, 30, 140, 690}}, {{0, 0}, {-65, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto moves = screens::SpreadApart(c.views, screen, 2);
+        const auto moves = screens::PlaceClear(c.texts, c.previous, c.bars, screen, 5);
         ASSERT_EQ(moves.size(), c.moves.size());
         for (size_t i = 0; i < moves.size(); ++i) {
-            EXPECT_FLOAT_EQ(moves[i].x, c.moves[i].x) << "view " << i;
-            EXPECT_FLOAT_EQ(moves[i].y, c.moves[i].y) << "view " << i;
+            EXPECT_FLOAT_EQ(moves[i].x, c.moves[i].x) << "text " << i;
+            EXPECT_FLOAT_EQ(moves[i].y, c.moves[i].y) << "text " << i;
         }
     }
-    // Nowhere free: a screen just the size of one view.
-    const auto stuck = screens::SpreadApart({{0, 0, 140, 64}, {0, 0, 140, 64}}, {0, 0, 140, 64}, 2);
-    EXPECT_FLOAT_EQ(stuck[1].x, 0);
-    EXPECT_FLOAT_EQ(stuck[1].y, 0);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "battle/screens/UIFriendRequest.h"
 #include "battle/screens/UIGamePlay.h"
 #include "battle/screens/UIRatingStars.h"
+#include "battle/screens/UICombatTextSpread.h"
 #include "battle/screens/UISkillInfo.h"
-#include "battle/screens/UIStatsSpread.h"
 #include "battle/screens/UITurnOrder.h"
 #include "battle/screens/UIWin.h"
 #include "engine/Prefab.h"
@@ -110,25 +110,32 @@ struct BattleLayout {
         float itemGap = 8;
         float buttonsY = 40, buttonStep = 230;
     } win;
+    // Three short lines: name and level, the hp bar with its numbers on it, the buff badges.
     struct {
-        Vector2 size{140, 64};
-        float selectableRadius = 8;
-        float activeSize = 24, titleSize = 13, hpSize = 12, turnsSize = 11;
-        Vector2 active{40, 28}, activePosition{0, 26};
-        Vector2 title{112, 18}, level{30, 18};
-        Vector2 hp{140, 12}, hpPosition{0, -22};
-        Vector2 hpText{84, 16}, hpPercent{56, 16};
-        float hpTextY = -36;
-        Vector2 buff{36, 24};
-        float buffStep = 40, buffY = -14;
-        Vector2 buffTurns{36, 16}, buffGage{36, 4}, buffGagePosition{0, -4};
+        Vector2 size{164, 56};
+        float radius = 6, activeOutline = 2.5f, inset = 4;
+        float titleSize = 15, levelSize = 14, hpSize = 16, turnsSize = 12;
+        Vector2 title{130, 19}, level{26, 19};
+        Vector2 hp{156, 17}, hpPosition{0, -19};
+        Vector2 buff{44, 16};
+        float buffStep = 48, buffY = 2;
+        Vector2 buffIcon{16, 16}, buffTurns{28, 16}, buffGage{44, 2};
+        // Room kept between a view and its figure.
+        float gap = 4;
     } stats;
+    // The plain hits in the middle, a critical one the biggest, the side notes (blocked, a miss,
+    // poison ticks) smaller.
     struct {
-        Vector2 size{160, 40};
-        float textSize = 26, criticalSize = 34;
+        float height = 40;
+        float textSize = 26, criticalSize = 36, healSize = 26, smallSize = 21;
+        float outline = 2;
+        float rise = 36;
     } combatText;
 };
 constexpr BattleLayout kLayout;
+
+// The visible cards of a full menu: the attack and every skill.
+constexpr int kMenuCards = 1 + kSkillButtons;
 
 // The screens' fixed texts: the key a language translates each by, and its English wording.
 constexpr std::pair<const char*, const char*> kFixedTexts[] = {
@@ -473,16 +480,31 @@ UIWin* BuildWin(GameObject* canvas) {
     return win;
 }
 
+// Bright on a dark outline, so each reads on any ground: a plain hit warm white, a critical one
+// orange, blocked steel blue, heal green, poison violet, a miss grey.
 Color CombatColor(const std::string& kind) {
-    if (kind == "Critical") return Color(1, 0.55f, 0.1f);
-    if (kind == "Block") return Color(0.6f, 0.7f, 0.9f);
-    if (kind == "Heal") return Color(0.3f, 0.95f, 0.4f);
-    if (kind == "Poison") return Color(0.7f, 0.3f, 0.9f);
-    if (kind == "Miss") return Color(0.8f, 0.8f, 0.8f);
-    return Color(1, 1, 1);
+    if (kind == "Critical") return Color(1, 0.5f, 0.08f);
+    if (kind == "Block") return Color(0.62f, 0.76f, 1);
+    if (kind == "Heal") return Color(0.35f, 1, 0.45f);
+    if (kind == "Poison") return Color(0.82f, 0.45f, 1);
+    if (kind == "Miss") return Color(0.78f, 0.78f, 0.8f);
+    return Color(1, 0.97f, 0.88f);
 }
 
 }  // namespace
+
+BattleFieldRoom FieldRoom(float canvasWidth) {
+    const auto& card = kLayout.actionCard;
+    const float width = std::max(card.width, canvasWidth - 2 * card.gap);
+    const int perRow = std::max(1, static_cast<int>((width + card.gap) / (card.width + card.gap)));
+    const int rows = (kMenuCards + perRow - 1) / perRow;
+    BattleFieldRoom room;
+    room.top = kLayout.topBar.height + kTurnOrderStripHeight;
+    room.bottom = kLayout.actionMenu.position.y +
+                  static_cast<float>(rows) * (card.height + card.rowGap) - card.rowGap;
+    room.stats = kLayout.stats.size;
+    return room;
+}
 
 engine::Prefab CharacterStatsPrefab() {
     engine::Prefab prefab;
@@ -491,45 +513,65 @@ engine::Prefab CharacterStatsPrefab() {
         const ui::Theme& t = ui::Theme::Current();
         const auto& l = kLayout.stats;
         RectOf(&root)->SetSizeDelta(l.size);
-        // Standing on the point over the head, so it never covers the figure.
         RectOf(&root)->SetPivot({0.5f, 0});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* stats = root.AddComponent<UICharacterStats>();
+        stats->gap = l.gap;
+        // A dark card so the numbers read on grass and sand alike; lit while its character acts.
+        engine::Image* back =
+            WidgetFactory::Panel(&root, "Back", Color(0.06f, 0.07f, 0.1f, 0.72f), l.radius);
+        RectOf(back->Owner())->Stretch();
+        back->SetRaycastTarget(false);
+        stats->imageBack = back;
         engine::Image* selectable = WidgetFactory::Panel(
-            &root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), l.selectableRadius);
+            &root, "Selectable", Color(1, 0.85f, 0.2f, 0.35f), l.radius);
         RectOf(selectable->Owner())->Stretch();
         selectable->SetRaycastTarget(false);
         stats->selectableObject = selectable->Owner();
-        engine::Text* active = FixedLabel(&root, "Active", "v", l.activeSize, t.highlight,
-                                          {0.5f, 1}, l.activePosition, l.active);
+        engine::Image* active = WidgetFactory::Panel(&root, "Active", Color::Clear(), l.radius);
+        active->SetOutline(t.highlight, l.activeOutline);
+        RectOf(active->Owner())->Stretch();
+        active->SetRaycastTarget(false);
         stats->activatingObject = active->Owner();
-        stats->textTitle = FixedLabel(&root, "Title", "", l.titleSize, t.text, {0, 1}, {0, 0},
-                                      l.title, TextAnchor::MiddleLeft);
+        stats->textTitle = FixedLabel(&root, "Title", "", l.titleSize, t.text, {0, 1},
+                                      {l.inset, 0}, l.title, TextAnchor::MiddleLeft);
         stats->textTitle.Get()->SetWrap(false);
         stats->textTitle.Get()->SetEllipsis(true);  // a long name (German, Japanese) is cut short
-        GameObject* levelBox = Box(&root, "Level", {1, 1}, {0, 0}, l.level);
+        stats->textTitle.Get()->SetFontStyle(engine::Text::Style::Bold);
+        RectOf(stats->textTitle.Get()->Owner())->SetPivot({0, 1});
+        GameObject* levelBox = Box(&root, "Level", {1, 1}, {-l.inset, 0}, l.level);
+        RectOf(levelBox)->SetPivot({1, 1});
         auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
-        level->textLevel = FixedLabel(levelBox, "Text", "", l.titleSize, t.mutedText, {0.5f, 0.5f},
+        level->textLevel = FixedLabel(levelBox, "Text", "", l.levelSize, t.mutedText, {0.5f, 0.5f},
                                       {0, 0}, l.level, TextAnchor::MiddleRight);
+        level->textLevel.Get()->SetWrap(false);
+        level->textLevel.Get()->SetEllipsis(true);
         stats->uiLevel = level;
         stats->imageHpGage = WidgetFactory::Bar(&root, "Hp", 1, t.success);
-        RectOf(stats->imageHpGage.Get()->Owner()->Parent())
-            ->SetFixed({0.5f, 1}, l.hpPosition, l.hp);
-        stats->textHpPerMaxHp = FixedLabel(&root, "HpText", "", l.hpSize, t.text, {0, 1},
-                                           {0, l.hpTextY}, l.hpText, TextAnchor::MiddleLeft);
-        stats->textHpPercent = FixedLabel(&root, "HpPercent", "", l.hpSize, t.mutedText, {1, 1},
-                                          {0, l.hpTextY}, l.hpPercent, TextAnchor::MiddleRight);
+        GameObject* bar = stats->imageHpGage.Get()->Owner()->Parent();
+        RectOf(bar)->SetFixed({0.5f, 1}, l.hpPosition, l.hp);
+        RectOf(bar)->SetPivot({0.5f, 1});
+        // The numbers on the bar itself, outlined so they read over the green and the dark part.
+        stats->textHpPerMaxHp = FixedLabel(bar, "HpText", "", l.hpSize, Color::White(),
+                                           {0.5f, 0.5f}, {0, 0}, l.hp, TextAnchor::MiddleCenter);
+        stats->textHpPerMaxHp.Get()->SetWrap(false);
+        stats->textHpPerMaxHp.Get()->SetOutline(Color(0, 0, 0, 0.8f), 1);
         for (int i = 0; i < kBuffViews; ++i) {
             GameObject* box = Box(&root, "Buff" + std::to_string(i), {0, 0},
-                                  {static_cast<float>(i) * l.buffStep, l.buffY}, l.buff);
+                                  {l.inset + static_cast<float>(i) * l.buffStep, l.buffY}, l.buff);
+            RectOf(box)->SetPivot({0, 0});
             auto* buff = box->AddComponent<UICharacterBuff>();
             buff->imageIcon = WidgetFactory::Icon(box, "Icon", "", t.secondary);
-            RectOf(buff->imageIcon.Get()->Owner())->Stretch();
+            RectOf(buff->imageIcon.Get()->Owner())->SetFixed({0, 0.5f}, {0, 0}, l.buffIcon);
+            RectOf(buff->imageIcon.Get()->Owner())->SetPivot({0, 0.5f});
             buff->textRemainsTurns = FixedLabel(box, "RemainsTurns", "", l.turnsSize, t.text,
-                                                {0.5f, 0.5f}, {0, 0}, l.buffTurns);
+                                                {1, 0.5f}, {0, 0}, l.buffTurns,
+                                                TextAnchor::MiddleLeft);
+            RectOf(buff->textRemainsTurns.Get()->Owner())->SetPivot({1, 0.5f});
+            buff->textRemainsTurns.Get()->SetWrap(false);
             buff->imageRemainsTurnsGage = WidgetFactory::Bar(box, "Gage", 0, t.accent);
             RectOf(buff->imageRemainsTurnsGage.Get()->Owner()->Parent())
-                ->SetFixed({0.5f, 0}, l.buffGagePosition, l.buffGage);
+                ->SetFixed({0.5f, 0}, {0, -2}, l.buffGage);
             stats->uiBuffs.emplace_back(buff);
         }
     };
@@ -541,14 +583,23 @@ engine::Prefab CombatTextPrefab(const char* kind) {
     prefab.name = std::string("CombatText_") + kind;
     prefab.build = [k = std::string(kind)](GameObject& root) {
         const auto& l = kLayout.combatText;
-        RectOf(&root)->SetSizeDelta(l.size);
-        // Starting a little over the chest it follows, so the number rises clear of the head.
-        RectOf(&root)->SetPivot({0.5f, -0.4f});
+        const float size = k == "Critical"                   ? l.criticalSize
+                           : k == "Damage"                   ? l.textSize
+                           : k == "Heal"                     ? l.healSize
+                                                             : l.smallSize;
+        RectOf(&root)->SetSizeDelta({size * 2, l.height});
+        // Starting at the chest it follows; the spread keeps it off the bars and the others.
+        RectOf(&root)->SetPivot({0.5f, 0.5f});
         root.AddComponent<ui::UIFollowWorldObject>();
         auto* text = root.AddComponent<UICombatText>();
         text->lifeTime = 1;
-        text->text = FixedLabel(&root, "Text", "", k == "Critical" ? l.criticalSize : l.textSize,
-                                CombatColor(k), {0.5f, 0.5f}, {0, 0}, l.size);
+        text->rise = l.rise;
+        text->text = FixedLabel(&root, "Text", "", size, CombatColor(k), {0.5f, 0.5f}, {0, 0},
+                                {size * 2, l.height});
+        text->text.Get()->SetWrap(false);
+        text->text.Get()->SetFontStyle(k == "Critical" ? engine::Text::Style::Bold
+                                                       : engine::Text::Style::Normal);
+        text->text.Get()->SetOutline(Color(0.05f, 0.04f, 0.06f, 0.9f), l.outline);
     };
     return prefab;
 }
@@ -565,9 +616,9 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     // Floating views first, so the menus and screens draw over them.
     GameObject* stats = WidgetFactory::Object(canvas, "CharacterStats");
     RectOf(stats)->Stretch();
-    stats->AddComponent<UIStatsSpread>();
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
+    texts->AddComponent<UICombatTextSpread>()->statsViews = stats;
     BuildDamagePreview(canvas);
     UIPauseGame* pause = BuildPause(canvas);
     BuildTopBar(canvas, manager, pause);

@@ -1,6 +1,8 @@
 // Drawing a character's stats view and its buffs.
 #include "battle/screens/UICharacterStats.h"
 
+#include <cmath>
+
 #include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/CharacterEntity.h"
@@ -10,10 +12,29 @@
 #include "player/PlayerItem.h"
 #include "screens/ResourceViews.h"
 #include "screens/ScreenDrawing.h"
+#include "engine/World.h"
+#include "engine/widgets/Camera.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Screen.h"
 #include "ui/UIFollowWorldObject.h"
 #include "ui/UIFollowWorldPosition.h"
 
 namespace vantorra::battle::screens {
+
+engine::Rect FigureScreenRect(const engine::Camera& camera, engine::Vector3 feet, float height) {
+    const engine::Vector3 at = camera.WorldToScreenPoint(feet);
+    const engine::Vector3 side = camera.WorldToScreenPoint(feet + camera.Owner()->Right());
+    const float perUnit = std::hypot(side.x - at.x, side.y - at.y);
+    const float tall = height * perUnit;
+    return {at.x - tall / 4, at.y, tall / 2, tall};
+}
+
+float FigureHeight(const BaseCharacterEntity& character) {
+    const engine::GameObject* head = character.uiContainer.Get();
+    const float scale = character.Owner()->LossyScale().y;
+    return (head != nullptr ? head->LocalPosition().y : 2.0f) * (scale > 0 ? scale : 1);
+}
 
 void UICharacterBuff::SetBuff(BaseCharacterEntity* character, const std::string& id) {
     character_ = character;
@@ -52,19 +73,57 @@ ui::UIFollowWorldObject* UICharacterStatsGeneric::Follower() {
 }
 
 void UICharacterStatsGeneric::Start() {
-    if (!notFollowCharacter) return;
+    // The view hangs itself at its character's place (Place), so the followers stand aside.
     if (auto* follower = Follower()) follower->SetEnabled(false);
     if (auto* position = Owner()->GetComponent<ui::UIFollowWorldPosition>()) {
         position->SetEnabled(false);
     }
+    if (notFollowCharacter) {
+        shown_ = true;
+        if (auto* group = Owner()->GetComponent<engine::CanvasGroup>()) group->SetAlpha(1);
+    }
+}
+
+void UICharacterStatsGeneric::LateUpdate() {
+    if (!notFollowCharacter) Place();
+}
+
+// The view hangs at its character's place in the formation, not on the moving body: a hero
+// running to strike leaves its bar where the player last read it, and no bar sweeps over
+// another. Which side of the figure is fixed by the place: the places of a formation nearer the
+// bottom of the screen than its middle carry their views under the feet, the others over the
+// head, so the two rows of a side keep their views on the outside and clear of each other.
+void UICharacterStatsGeneric::Place() {
+    BaseCharacterEntity* character = character_.Get();
+    const engine::Camera* camera = engine::Camera::Main();
+    engine::RectTransform* rect = engine::RectOf(Owner());
+    if (character == nullptr || camera == nullptr) return;
+    const engine::GameObject* home = character->Container();
+    const engine::Vector3 place = home != nullptr ? home->Position() : character->Owner()->Position();
+    const float height = FigureHeight(*character);
+    const engine::Rect figure = FigureScreenRect(*camera, place, height);
+    if (home != nullptr && home->Parent() != nullptr)
+        below_ = figure.y < camera->WorldToScreenPoint(home->Parent()->Position()).y;
+    const float scale = rect->CanvasScale();
+    // Under the feet it keeps off the ring the active character stands on.
+    const float under = gap * scale + figure.height * 0.12f;
+    rect->SetPivot({0.5f, below_ ? 1.0f : 0.0f});
+    rect->SetPosition({figure.x + figure.width / 2,
+                       below_ ? figure.y - under : figure.y + figure.height + gap * scale});
+    // Shown once the whole figure is on the screen.
+    const engine::Vector3 at = character->Owner()->Position();
+    const engine::Rect now = FigureScreenRect(*camera, at, height);
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float screenHeight = static_cast<float>(engine::Screen::Height());
+    shown_ = camera->WorldToScreenPoint(at).z > 0 && now.x >= 0 && now.x + now.width <= width &&
+             now.y >= 0 && now.y + now.height <= screenHeight;
+    if (auto* group = Owner()->GetComponent<engine::CanvasGroup>())
+        group->SetAlpha(shown_ ? 1.0f : 0.0f);
 }
 
 void UICharacterStatsGeneric::Update() {
     BaseCharacterEntity* character = character_.Get();
     if (character == nullptr) return;
-    if (!notFollowCharacter) {
-        if (auto* follower = Follower()) follower->targetObject = character->UiContainer();
-    }
     const float hp = character->Hp();
     const int maxHp = character->MaxHp();
     const float rate = maxHp > 0 ? hp / static_cast<float>(maxHp) : 0;
@@ -103,7 +162,17 @@ void UICharacterStats::Update() {
     GamePlayManager* manager = character->Manager();
     const bool playerChooses = manager != nullptr && !manager->IsAutoPlay();
     vantorra::screens::SetActive(selectableObject, character->selectable && playerChooses);
-    vantorra::screens::SetActive(activatingObject, character->IsActiveCharacter());
+    const bool active = character->IsActiveCharacter();
+    vantorra::screens::SetActive(activatingObject, active);
+    if (active != wasActive_) {
+        wasActive_ = active;
+        // Raised over the other views while its character acts, and its card lit.
+        if (active && Owner()->Parent() != nullptr)
+            Owner()->SetSiblingIndex(static_cast<int>(Owner()->Parent()->ChildCount()) - 1);
+        if (engine::Image* back = imageBack.Get())
+            back->SetColor(active ? engine::Color(0.13f, 0.16f, 0.26f, 0.92f)
+                                  : engine::Color(0.06f, 0.07f, 0.1f, 0.72f));
+    }
 }
 
 }  // namespace vantorra::battle::screens

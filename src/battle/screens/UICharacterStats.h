@@ -23,7 +23,18 @@ class BaseCharacterBuff;
 class BaseCharacterEntity;
 }  // namespace vantorra::battle
 
+namespace vantorra::engine {
+class Camera;
+}
+
 namespace vantorra::battle::screens {
+
+// Where a figure shows through `camera`: standing upright on `feet`, `height` world units tall
+// at the feet's scale (the figures face the camera, so its tilt does not shorten them) and half
+// as wide; in pixels, y up.
+engine::Rect FigureScreenRect(const engine::Camera& camera, engine::Vector3 feet, float height);
+// How tall a character's figure stands: up to the point its stats view is hung from.
+float FigureHeight(const BaseCharacterEntity& character);
 
 class UICharacterBuff final : public ui::UIBase {
 public:
@@ -53,27 +64,42 @@ public:
     engine::Ref<vantorra::screens::UILevel> uiLevel;
     std::vector<engine::Ref<UICharacterBuff>> uiBuffs;
     bool notFollowCharacter = false;
+    // Canvas units between the view and its figure.
+    float gap = 4;
 
     BaseCharacterEntity* Character() const;
     void SetCharacter(BaseCharacterEntity* character) override;
+    // Drawn: its character's figure is on the screen (a foe walking in from the edge is not yet).
+    bool Shown() const { return shown_; }
+    // Under its character's feet rather than over the head.
+    bool Below() const { return below_; }
 
 protected:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     ui::UIFollowWorldObject* Follower();
 
 private:
+    void Place();
     engine::Ref<BaseCharacterEntity> character_;
     engine::Ref<ui::UIFollowWorldObject> follower_;
+    bool shown_ = false;
+    bool below_ = false;
 };
 
 class UICharacterStats final : public UICharacterStatsGeneric {
 public:
     engine::Ref<engine::GameObject> selectableObject;
     engine::Ref<engine::GameObject> activatingObject;
+    // The card behind the texts, lit while its character acts.
+    engine::Ref<engine::Image> imageBack;
 
 protected:
     void Update() override;
+
+private:
+    bool wasActive_ = false;
 };
 
 }  // namespace vantorra::battle::screens

@@ -11,6 +11,8 @@
 #include "engine/Object.h"
 #include "engine/widgets/Image.h"
 
+#include "battle/screens/BattleScreenLayout.h"  // kTurnOrderStripHeight
+
 namespace vantorra::player {
 class PlayerItem;
 }
@@ -22,9 +24,6 @@ class GamePlayManager;
 
 namespace vantorra::battle::screens {
 
-// The band the strip takes under the top bar, at the canvas's reference size; the battlefield's
-// camera keeps the figures out of it.
-inline constexpr float kTurnOrderStripHeight = 64;
 // The actors shown after the one whose turn it is.
 inline constexpr int kTurnOrderNext = 8;
 

@@ -38,6 +38,11 @@ public:
     // the last line shown ends in "...", instead of running over what lies around.
     bool Ellipsis() const { return ellipsis_; }
     void SetEllipsis(bool ellipsis) { ellipsis_ = ellipsis; }
+    // A rim of `color`, `width` canvas units wide, around every glyph (none while the width is 0),
+    // so a text reads over any picture behind it.
+    Color OutlineColor() const { return outlineColor_; }
+    float OutlineWidth() const { return outlineWidth_; }
+    void SetOutline(Color color, float width) { outlineColor_ = color, outlineWidth_ = width; }
 
 private:
     std::string text_;
@@ -46,6 +51,8 @@ private:
     TextAnchor alignment_ = TextAnchor::MiddleLeft;
     bool wrap_ = true;
     bool ellipsis_ = false;
+    Color outlineColor_ = Color::Clear();
+    float outlineWidth_ = 0;
 };
 
 }  // namespace vantorra::engine

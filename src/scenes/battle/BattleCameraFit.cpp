@@ -1,17 +1,49 @@
-// Fitting the battle camera.
+// Laying the battlefield out for the screen's shape and fitting the battle camera to it.
 #include "scenes/battle/BattleCameraFit.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICharacterStats.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/Screen.h"
 
 namespace vantorra::scenes {
 
 using engine::Vector3;
+
+namespace {
+// A few pixels kept free at every edge of the field.
+constexpr float kEdge = 6;
+// Canvas units between a stats view and its figure (as the views hang themselves), and the
+// ring's room under the feet as a part of the figure's height.
+constexpr float kViewGap = 4, kRingRoom = 0.12f;
+}  // namespace
+
+// Wide: three ranks across (towards the foes first), two rows deep. The row further from the
+// camera carries its views over the heads, the nearer one under the feet.
+const FieldPlaces& WideFieldPlaces() {
+    static const FieldPlaces places{{{3.2f, 0, 1.55f},
+                                     {3.2f, 0, -1.55f},
+                                     {0, 0, 1.55f},
+                                     {0, 0, -1.55f},
+                                     {-3.2f, 0, 1.55f},
+                                     {-3.2f, 0, -1.55f}}};
+    return places;
+}
+
+// Tall: two ranks deep (the front one towards the foes), three lanes across the screen.
+const FieldPlaces& TallFieldPlaces() {
+    static const FieldPlaces places{{{1.6f, 0, -3.2f},
+                                     {1.6f, 0, 0},
+                                     {1.6f, 0, 3.2f},
+                                     {-1.6f, 0, -3.2f},
+                                     {-1.6f, 0, 0},
+                                     {-1.6f, 0, 3.2f}}};
+    return places;
+}
 
 void BattleCameraFit::Start() {
     Fit();
@@ -21,70 +53,107 @@ void BattleCameraFit::LateUpdate() {
     if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) Fit();
 }
 
+void BattleCameraFit::PlaceSides(bool wide) {
+    const FieldPlaces& places = wide ? WideFieldPlaces() : TallFieldPlaces();
+    for (engine::GameObject* side : {partySide.Get(), foeSide.Get()}) {
+        if (side == nullptr) continue;
+        const float towardFoes = side == foeSide.Get() ? -1.0f : 1.0f;
+        // Closer together on a tall screen, where the sides stand one above the other.
+        side->SetLocalPosition({-towardFoes * (wide ? wideSideX : tallSideX), 0, 0});
+        size_t i = 0;
+        for (engine::GameObject* slot : side->Children()) {
+            if (i >= places.size()) break;
+            const Vector3 p = places[i++];
+            slot->SetLocalPosition({p.x * towardFoes, p.y, p.z});
+        }
+    }
+}
+
 void BattleCameraFit::Fit() {
     auto* camera = Owner()->GetComponent<engine::Camera>();
     fittedWidth_ = engine::Screen::Width();
     fittedHeight_ = engine::Screen::Height();
     if (camera == nullptr || fittedWidth_ <= 0 || fittedHeight_ <= 0) return;
+    const bool wide = fittedWidth_ >= fittedHeight_;
+    PlaceSides(wide);
     engine::GameObject* self = Owner();
-    if (!haveAuthoredRotation_) {
-        authoredRotation_ = self->Rotation();
-        haveAuthoredRotation_ = true;
-    }
-    if (fittedWidth_ >= fittedHeight_) {
-        self->SetRotation(authoredRotation_);
-    } else {
-        // The same downward tilt, turned a quarter to look along +x, from the party's side.
-        const Vector3 authored = authoredRotation_ * Vector3::Forward();
-        const float flat = std::sqrt(authored.x * authored.x + authored.z * authored.z);
-        self->SetRotation(engine::Quaternion::LookRotation({flat, authored.y, 0}));
-    }
-    const Vector3 forward = self->Forward(), up = self->Up();
-    const Vector3 centre = (areaMin + areaMax) * 0.5f;
+    const float tilt = (wide ? wideTilt : tallTilt) * 3.14159265f / 180;
+    // Wide: looking along +z over the field; tall: along +x from behind the party.
+    self->SetRotation(engine::Quaternion::LookRotation(
+        wide ? Vector3{0, -std::sin(tilt), std::cos(tilt)}
+             : Vector3{std::cos(tilt), -std::sin(tilt), 0}));
+
+    // The canvas scales its units as the battle canvas does (the log-average of the two sides).
+    const float w = static_cast<float>(fittedWidth_), h = static_cast<float>(fittedHeight_);
+    const float unit = std::sqrt((w / 1280) * (h / 720));
+    const battle::screens::BattleFieldRoom room = battle::screens::FieldRoom(w / unit);
     const engine::Rect pixels = camera->PixelRect();
-    const float freeLeft = pixels.x + pixels.width * sideMargin;
-    const float freeRight = pixels.x + pixels.width * (1 - sideMargin);
-    const float freeBottom = pixels.y + pixels.height * bottomMargin;
-    const float freeTop = pixels.y + pixels.height * (1 - topMargin);
+    const float top = pixels.y + pixels.height - room.top * unit - kEdge;
+    const float bottom = pixels.y + room.bottom * unit + kEdge;
+    const float view = (room.stats.y + kViewGap) * unit + 2;
+    // Three pixels more: centring the field afterwards changes its spread a little.
+    const float sideRoom = room.stats.x / 2 * unit + kEdge + 3;
+    free_ = {pixels.x + kEdge, bottom, pixels.width - 2 * kEdge, top - bottom};
+
+    std::vector<Vector3> places;
+    for (engine::GameObject* side : {partySide.Get(), foeSide.Get()}) {
+        if (side == nullptr) continue;
+        for (engine::GameObject* slot : side->Children()) places.push_back(slot->Position());
+    }
+    if (places.empty()) return;
+    Vector3 centre{};
+    for (const Vector3& p : places) centre = centre + p;
+    centre = centre * (1.0f / static_cast<float>(places.size()));
+
     struct Span {
         float x0, y0, x1, y1;
         bool inFront;
     };
+    // Where the places' figures show from this camera position: across their feet, from the
+    // lowest view under the feet up to the highest head (the views over the heads come on top).
     auto measure = [&](Vector3 position) {
         self->SetPosition(position);
         Span s{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, true};
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 p{corner & 1 ? areaMax.x : areaMin.x, corner & 2 ? areaMax.y : areaMin.y,
-                            corner & 4 ? areaMax.z : areaMin.z};
-            const Vector3 q = camera->WorldToScreenPoint(p);
-            if (q.z <= camera->NearClipPlane()) s.inFront = false;
-            s.x0 = std::min(s.x0, q.x);
-            s.x1 = std::max(s.x1, q.x);
-            s.y0 = std::min(s.y0, q.y);
-            s.y1 = std::max(s.y1, q.y);
+        for (const Vector3& p : places) {
+            if (camera->WorldToScreenPoint(p).z <= camera->NearClipPlane()) s.inFront = false;
+            const engine::Rect f = battle::screens::FigureScreenRect(*camera, p, figureHeight);
+            const float x = f.x + f.width / 2;
+            s.x0 = std::min(s.x0, x);
+            s.x1 = std::max(s.x1, x);
+            s.y0 = std::min(s.y0, f.y - f.height * kRingRoom);
+            s.y1 = std::max(s.y1, f.y + f.height);
         }
         return s;
     };
-    // The nearest distance at which the box is no wider nor taller than the free area.
+    const float roomWidth = pixels.width - 2 * sideRoom;
+    const float roomHeight = (top - bottom) - 2 * view;
+    // The nearest distance at which the places fit the room.
     float nearD = 2, farD = 400;
+    const Vector3 forward = self->Forward(), up = self->Up();
     for (int i = 0; i < 40; ++i) {
         const float d = (nearD + farD) / 2;
         const Span s = measure(centre - forward * d);
-        const bool fits =
-            s.inFront && s.x1 - s.x0 <= freeRight - freeLeft && s.y1 - s.y0 <= freeTop - freeBottom;
+        const bool fits = s.inFront && s.x1 - s.x0 <= roomWidth && s.y1 - s.y0 <= roomHeight;
         (fits ? farD : nearD) = d;
     }
     Vector3 position = centre - forward * farD;
-    // Then slide along the camera's up so the box sits in the middle of the free area.
-    for (int i = 0; i < 3; ++i) {
+    // Then slide along the camera's up and right so the field sits in the middle of the room
+    // (the party has one place more than the foes, so the places' middle is off to one side).
+    const Vector3 right = self->Right();
+    for (int i = 0; i < 4; ++i) {
         const Span s = measure(position);
-        const float offsetPixels = (freeBottom + freeTop) / 2 - (s.y0 + s.y1) / 2;
+        const float offsetY = (bottom + top) / 2 - (s.y0 + s.y1) / 2;
+        const float offsetX = pixels.x + pixels.width / 2 - (s.x0 + s.x1) / 2;
         const Vector3 a = camera->WorldToScreenPoint(centre);
         const Vector3 b = camera->WorldToScreenPoint(centre + up);
-        const float pixelsPerUnit = std::max(1e-3f, b.y - a.y);
-        position = position - up * (offsetPixels / pixelsPerUnit);
+        const Vector3 c = camera->WorldToScreenPoint(centre + right);
+        const float perUp = std::max(1e-3f, b.y - a.y);
+        const float perRight = std::abs(c.x - a.x) > 1e-3f ? c.x - a.x : 1e-3f;
+        position = position - up * (offsetY / perUp) - right * (offsetX / perRight);
     }
     self->SetPosition(position);
+    const Span s = measure(position);
+    figures_ = {s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
 }
 
 }  // namespace vantorra::scenes

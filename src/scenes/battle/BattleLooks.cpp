@@ -407,8 +407,20 @@ void DrawGroundMarks(ShapeList& shapes, Vector2 base, float scale, float alpha,
         shapes.Ellipse(base, 0.85f * scale, 0.26f * scale,
                        {1, 0.85f, 0.25f, 0.25f + 0.25f * pulse}, 20);
     }
-    if (entity->IsActiveCharacter())
-        shapes.Ellipse(base, 0.75f * scale, 0.2f * scale, {0.55f, 0.9f, 1, 0.45f}, 20);
+    if (entity->IsActiveCharacter()) {
+        // A bright ring round the feet of whoever acts, breathing so the eye finds it.
+        const float pulse = 0.5f + 0.5f * std::sin(time * 5);
+        const float rx = (0.8f + 0.06f * pulse) * scale, ry = rx * 0.3f;
+        shapes.Ellipse(base, rx, ry, {0.55f, 0.95f, 1, 0.22f}, 24);
+        constexpr int kSegments = 28;
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+            shapes.Line({base.x + std::cos(a0) * rx, base.y + std::sin(a0) * ry},
+                        {base.x + std::cos(a1) * rx, base.y + std::sin(a1) * ry},
+                        std::max(2.0f, 0.07f * scale), {0.7f, 0.97f, 1, 0.75f + 0.25f * pulse});
+        }
+    }
 }
 
 // A burst where the blow lands, while the flash of a hit lasts.

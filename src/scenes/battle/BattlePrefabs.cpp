@@ -6,6 +6,8 @@
 #include "battle/EnvironmentManager.h"
 #include "battle/GameEffect.h"
 #include "battle/TargetingRigidbody.h"
+#include "data/GameDatabase.h"
+#include "data/ModelLook.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleSounds.h"
 #include "engine/animation/Animator.h"
@@ -64,8 +66,16 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId) {
         auto* animator = body->AddComponent<engine::Animator>();
         (void)animator;
         engine::GameObject* ui = world.CreateObject("UI", &root);
-        // Just over the head, so the stats view standing on it leaves the figure clear.
-        ui->SetLocalPosition({0, 2.25f, 0});
+        // Just over the head, so the stats view hung from it leaves the figure clear; the big
+        // bodies stand taller.
+        float tall = 1;
+        if (const data::GameDatabase* database = data::GameDatabase::Current()) {
+            if (const data::ModelLook* look = database->looks.Model(modelId)) {
+                const data::FigureBody body = look->figure.body;
+                if (body == data::FigureBody::Large || body == data::FigureBody::Wyrm) tall = 1.4f;
+            }
+        }
+        ui->SetLocalPosition({0, 2.0f * tall, 0});
         engine::GameObject* bodyEffect = world.CreateObject("BodyEffect", &root);
         bodyEffect->SetLocalPosition({0, 1, 0});
         engine::GameObject* floorEffect = world.CreateObject("FloorEffect", &root);

@@ -30,22 +30,25 @@ namespace {
 
 constexpr int kSlots = 5;
 
+// A side of the field: five slot points and, on the party's side, the helper's; the camera fit
+// lays them out for the screen's shape.
 battle::GamePlayFormation* MakeFormation(engine::World& world, const char* name, float x,
                                          bool withHelper) {
     engine::GameObject* object = world.CreateObject(name);
     object->SetLocalPosition({x, 0, 0});
     auto* formation = object->AddComponent<battle::GamePlayFormation>();
-    // Slots in a shallow arc, the middle one nearest the foes.
-    const float side = x < 0 ? -1.0f : 1.0f;
+    const float towardFoes = x < 0 ? 1.0f : -1.0f;
+    const FieldPlaces& places = WideFieldPlaces();
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* slot = world.CreateObject("Slot" + std::to_string(i), object);
-        const float z = (static_cast<float>(i) - 2.0f) * 2.2f;
-        slot->SetLocalPosition({side * std::abs(z) * 0.45f, 0, z});
+        const engine::Vector3 p = places[static_cast<size_t>(i)];
+        slot->SetLocalPosition({p.x * towardFoes, p.y, p.z});
         formation->containers.emplace_back(slot);
     }
     if (withHelper) {
         engine::GameObject* helper = world.CreateObject("Helper", object);
-        helper->SetLocalPosition({side * 3.0f, 0, 0});
+        const engine::Vector3 p = places[kSlots];
+        helper->SetLocalPosition({p.x * towardFoes, p.y, p.z});
         formation->helperContainer = helper;
     }
     return formation;
@@ -124,16 +127,18 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     // rather than four. The manager is built inactive and switched on last, so that its Awake
     // finds every reference set.
     engine::GameObject* cameraObject = world.CreateObject("Camera");
-    // Steep enough that the rows of a formation stand apart on screen; the fit sets the distance.
-    cameraObject->SetLocalPosition({0, 12, -15});
-    cameraObject->LookAt({0, 1, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetIsMain(true);
-    cameraObject->AddComponent<BattleCameraFit>()->Fit();
+    // A narrow lens from further away: the far row is not much smaller than the near one.
+    camera->SetFieldOfView(28);
 
     engine::GameObject* mapCenter = world.CreateObject("MapCenter");
     battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -5.5f, true);
     battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 5.5f, false);
+    auto* fit = cameraObject->AddComponent<BattleCameraFit>();
+    fit->partySide = party->Owner();
+    fit->foeSide = foes->Owner();
+    fit->Fit();
 
     engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
