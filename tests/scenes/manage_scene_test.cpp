@@ -848,6 +848,63 @@ TEST_P(ManageSceneTest, AFriendRequestShowsPendingAndIsNotOfferedAgain) {
     EXPECT_FALSE(Interactable(row + "/Request")) << "a player already asked is not offered again";
 }
 
+// After a win with a stranger as helper the battle offers a friend request, once: a player asked
+// (there, or from the friends screen) is not offered again, and the battle goes on to the win
+// screen.
+TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    battle::BaseGamePlayManager::SetForcedAutoPlay(true);
+    battle::BaseGamePlayManager::SetForcedSpeedMultiply(true);
+    const std::string helpers = "Canvas/Body/Preparation/Helpers/List/Viewport/Content/";
+    const std::string offer = std::string("BattleCanvas/FriendRequest");
+    // Plays the first stage with the helper and waits for the offer or the win screen.
+    auto winWith = [&](const std::string& helper) -> GameObject* {
+        const std::string picked = Run("click Canvas/Nav/Stages\nwait 2\n"
+                                       "click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1\n"
+                                       "wait 2\nclick \"" + helpers + helper +
+                                       "\"\nwait 1\nclick Canvas/Body/Preparation/Helpers/Start\n"
+                                       "wait 3\n");
+        EXPECT_EQ(picked, "");
+        GameObject* shown = nullptr;
+        for (int frame = 0; frame < 20000 && shown == nullptr; ++frame) {
+            Ui().Frames(1);
+            GameObject* request = Find(offer);
+            if (request != nullptr && request->ActiveInHierarchy()) shown = request;
+            if (shown == nullptr) shown = ActiveNamed("GoToManageScene");
+        }
+        return shown;
+    };
+    auto home = [&] {
+        GameObject* button = ActiveNamed("GoToManageScene");
+        ASSERT_NE(button, nullptr) << "no win screen";
+        ASSERT_EQ(Ui().Click(button->Path()), "");
+        ASSERT_EQ(Run("wait 3\n"), "");
+    };
+
+    GameObject* first = winWith("fake_Sable Winters");
+    ASSERT_NE(first, nullptr) << "the battle was not won";
+    ASSERT_EQ(first->Name(), "FriendRequest") << "a stranger is offered";
+    Ui().Frames(2);
+    EXPECT_EQ(TextAt(offer + "/Card/Player/Level/Text").rfind("Level ", 0), 0u)
+        << "the level is named: " << TextAt(offer + "/Card/Player/Level/Text");
+    ASSERT_EQ(Ui().Click(offer + "/Card/FriendRequest"), "");
+    Ui().Frames(2);
+    EXPECT_FALSE(Find(offer)->ActiveInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(home());
+
+    GameObject* again = winWith("fake_Sable Winters");
+    ASSERT_NE(again, nullptr) << "the battle was not won";
+    EXPECT_EQ(again->Name(), "GoToManageScene") << "the player asked after the last win";
+    ASSERT_NO_FATAL_FAILURE(home());
+
+    // Asked from the friends screen: not offered after the battle either.
+    const std::string row = "Canvas/Body/Friends/Players/List/Viewport/Content/fake_Rowan the Red";
+    ASSERT_EQ(Run("click Canvas/Nav/Friends\nwait 2\nclick \"" + row + "/Request\"\nwait 1\n"), "");
+    GameObject* asked = winWith("fake_Rowan the Red");
+    ASSERT_NE(asked, nullptr) << "the battle was not won";
+    EXPECT_EQ(asked->Name(), "GoToManageScene") << "the player asked on the friends screen";
+}
+
 // The two list commands refuse a line they cannot run before anything runs.
 
 // The list commands refuse a line they cannot run before anything runs.
