@@ -46,6 +46,7 @@
 #include "screens/UIItem.h"
 #include "screens/UIShop.h"
 #include "service/rules/RulesGameService.h"
+#include "ui/Theme.h"
 #include "ui/UIHistoryManager.h"
 
 namespace vantorra::scenes {
@@ -550,6 +551,20 @@ TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
         } else {
             EXPECT_LE(grid.x + grid.width, detail.x + 1);
         }
+        // The chapter tabs wrap into rows on a phone: each inside the screen, all above the
+        // stages they choose between.
+        ASSERT_EQ(Ui().Click("Canvas/Nav/Stages"), "");
+        Ui().Frames(2);
+        const engine::Rect stages = engine::RectOf(Find("Canvas/Body/Stages/Stages"))->ScreenRect();
+        GameObject* chapters = Find("Canvas/Body/Stages/Chapters");
+        ASSERT_NE(chapters, nullptr);
+        EXPECT_GT(chapters->Children().size(), 4u) << "enough chapters to need a second row";
+        for (GameObject* tab : chapters->Children()) {
+            const engine::Rect r = engine::RectOf(tab)->ScreenRect();
+            EXPECT_GE(r.x, 0.0f) << tab->Name();
+            EXPECT_LE(r.x + r.width, static_cast<float>(c.width)) << tab->Name();
+            EXPECT_GE(r.y, stages.y + stages.height) << tab->Name() << " is over the stages";
+        }
     }
 }
 
@@ -615,6 +630,37 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
                                        std::to_string(height) + ".png",
                                    error))
             << error;
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
+// A box's chances on a small phone: a row per reward at a readable size, the whole list reached
+// by scrolling it rather than cut off.
+TEST_P(ManageSceneTest, TheChancesOfABoxAreRowsToScrollThrough) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest(450, 800));
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"), "");
+    const std::string card = "Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN";
+    auto* box = Find(card)->GetComponent<screens::UILootBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->data, nullptr);
+    const auto expected = screens::UILootBox::RewardChanceRows(*box->data);
+    ASSERT_GT(expected.size(), 12u) << "more rewards than the box holds at once";
+    engine::Canvas::UpdateLayouts(*world_);
+    const std::string list = card + "/Chances";
+    const engine::Rect view = engine::RectOf(Find(list + "/Viewport"))->ScreenRect();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].reward);
+        const std::string row = list + "/Viewport/Content/Row" + std::to_string(i);
+        ASSERT_NE(Find(row), nullptr);
+        EXPECT_EQ(TextAt(row + "/Reward"), expected[i].reward);
+        EXPECT_EQ(TextAt(row + "/Chance"), expected[i].chance);
+        EXPECT_GE(Find(row + "/Reward")->GetComponent<engine::Text>()->FontSize(),
+                  ui::Theme::Current().captionSize);
+        Find(list)->GetComponent<engine::ScrollRect>()->ScrollIntoView(*engine::RectOf(Find(row)));
+        engine::Canvas::UpdateLayouts(*world_);
+        const engine::Rect r = engine::RectOf(Find(row))->ScreenRect();
+        EXPECT_GE(r.y, view.y - 0.5f);
+        EXPECT_LE(r.y + r.height, view.y + view.height + 0.5f);
     }
     engine::Screen::SetSize(1280, 720);
 }
