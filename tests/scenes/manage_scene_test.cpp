@@ -933,6 +933,8 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
     Ui().Frames(2);
     EXPECT_EQ(TextAt(offer + "/Card/Player/Level/Text").rfind("Level ", 0), 0u)
         << "the level is named: " << TextAt(offer + "/Card/Player/Level/Text");
+    EXPECT_EQ(TextAt(offer + "/Card/Player/Hero").rfind("Oskar Frostmantle, level ", 0), 0u)
+        << "the helper's hero: " << TextAt(offer + "/Card/Player/Hero");
     ASSERT_EQ(Ui().Click(offer + "/Card/FriendRequest"), "");
     Ui().Frames(2);
     EXPECT_FALSE(Find(offer)->ActiveInHierarchy());
