@@ -86,7 +86,7 @@ void UIPlayer::SetupInfo(const Player& shown) {
             const data::BaseItem* definition = hero.ItemData();
             line = app::CompositeFormat(
                 app::LanguageManager::GetText(app::GameText::FORMAT_HELPER_HERO),
-                {definition != nullptr ? definition->title : shown.MainCharacter(),
+                {definition != nullptr ? definition->LocalTitle() : shown.MainCharacter(),
                  N0(hero.Level()), N0(player::ItemPower(hero))});
         }
         SetText(textMainCharacter, line);

@@ -729,6 +729,19 @@ wait 1
 expect-text Canvas/Settings/Card/Title Einstellungen
 expect-text Canvas/Settings/Card/Master/Label Gesamtlautstärke
 expect-text Canvas/Settings/Card/Buttons/Close/Label Schließen
+click Canvas/Settings/Card/Buttons/Close
+wait 1
+click Canvas/Nav/Friends
+wait 2
+)"),
+              "");
+    // A helper's hero goes by the name the language gives it.
+    const std::string hero =
+        TextAt("Canvas/Body/Friends/Players/List/Viewport/Content/fake_Rowan the Red/Hero");
+    EXPECT_EQ(hero.rfind("Brann Glutfaust", 0), 0u) << hero;
+    ASSERT_EQ(Run(R"(
+click Canvas/Header/Settings
+wait 1
 click Canvas/Settings/Card/Language/LanguageJPN
 wait 1
 expect-text Canvas/Settings/Card/Title 設定
