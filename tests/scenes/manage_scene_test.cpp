@@ -36,6 +36,7 @@
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
+#include "frontend/UiLint.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
@@ -401,16 +402,22 @@ expect-active Canvas/Body/Evolve true
 expect-count Canvas/Body/Evolve/Chosen/Items/Viewport/Content 2
 )"),
               "");
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    // The screen a first session cannot reach, so `vantorra ui lint` does not: checked here.
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
         engine::Screen::SetSize(width, height);
         Ui().Frames(2);
         frontend::OffscreenTarget target(width, height);
         ASSERT_TRUE(target.Valid()) << target.Error();
         target.Render(*world_);
+        frontend::UiLint lint(width, height);
+        lint.Check(*world_, target.InkBoxes(), "evolve");
+        for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+        if (width == 450) continue;  // the pictures are of the two usual shapes
         std::string error;
-        const std::string name =
-            "manage-evolve-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-        EXPECT_TRUE(target.SavePng(name, error)) << error;
+        EXPECT_TRUE(target.SavePng("manage-evolve-" + size + ".png", error)) << error;
     }
     engine::Screen::SetSize(1280, 720);
     ASSERT_EQ(Run("click Canvas/Body/Evolve/Top/Action\nwait 2\n"), "");
