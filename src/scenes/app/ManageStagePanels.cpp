@@ -69,11 +69,13 @@ struct StagePanelsLayout {
         Placement helpers[2] = {{{0, 0}, {1, 0.36f}, {0, 0}, {0, -kGap}},
                                 {{0.48f, 0}, {1, 0.6f}, {kGap, 0}, {0, -kGap}}};
         TopLeftBox icon{14, 14, 64, 64}, number{90, 12, 80, 30}, title{170, 12, -14, 30};
-        TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 110, 26};
-        TopLeftBox playerExpTitle{120, 92, 96, 26}, playerExp{216, 92, 70, 26};
-        TopLeftBox heroExpTitle{290, 92, 86, 26}, heroExp{376, 92, -14, 26};
+        // The experience titles have room for a longer word than English's ("Player EXP" is
+        // eight characters in Japanese).
+        TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 70, 26};
+        TopLeftBox playerExpTitle{90, 92, 140, 26}, playerExp{232, 92, 60, 26};
+        TopLeftBox heroExpTitle{300, 92, 140, 26}, heroExp{442, 92, -14, 26};
         // Under the hero experience it explains, in the row the rewards' heading starts.
-        TopLeftBox heroExpShared{290, 118, -14, 22};
+        TopLeftBox heroExpShared{300, 118, -14, 22};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
         Vector2 slot{100, 134};
