@@ -37,6 +37,7 @@
 #include "frontend/UiLint.h"
 #include "player/Player.h"
 #include "player/PlayerItem.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/GameServiceResult.h"
@@ -308,11 +309,6 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
-    if (!options.language.empty() && options.language != "ENG") {
-        // The game has one language table yet; the check runs on its texts.
-        std::cerr << "ui lint: no language \"" << options.language
-                  << "\" to choose yet; checking the built-in English texts\n";
-    }
     scenes::GameOptions game;
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
@@ -327,6 +323,16 @@ int Lint(const LintOptions& options) {
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
         return 2;
     }
+    // The texts of one language of the pack (German runs longer, Japanese needs its font).
+    std::vector<std::string> languages;
+    for (const app::Language& language : content.database->languages)
+        languages.push_back(language.languageKey);
+    if (!options.language.empty() &&
+        scenes::ChooseLanguage(options.language, languages, error).empty()) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    game.language = options.language;
     game.database = std::move(content.database);
     const std::filesystem::path data = FreshDirectory();
     if (data.empty()) {

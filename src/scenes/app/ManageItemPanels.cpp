@@ -82,7 +82,8 @@ struct ItemPanelsLayout {
     struct {
         float summaryBottom = 64, summaryMargin = 12, arrowHalfWidth = 24;
         float arrowSize = 40;
-        float hintLeft = 16, hintBottom = 12, hintRight = 330, hintTop = 60;
+        // Three lines of the hint between the cards and the price (German's takes three).
+        float hintLeft = 16, hintBottom = 6, hintRight = 316, hintTop = 62;
         Vector2 price{130, 40}, pricePosition{-178, 16};
         float coin = 32, amountLeft = 40;
         Vector2 action{150, 48}, actionPosition{-14, 12};
