@@ -270,7 +270,10 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
         if (GameObject* name = root.Find("Name")) RectOf(name)->Stretch(16, 50, right, 6);
         if (GameObject* hero = root.Find("Hero")) {
             RectOf(hero)->Stretch(16, 6, right, 36);
-            hero->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
+            auto* line = hero->GetComponent<Text>();
+            line->SetAlignment(TextAnchor::UpperLeft);
+            // A third line (a long title beside two answer buttons) ends in dots.
+            line->SetEllipsis(true);
         }
         RectOf(&root)->SetSizeDelta({0, kRowHeight});
         WidgetFactory::Prefer(&root, -1, kRowHeight);
