@@ -348,7 +348,7 @@ UIFriendRequest* BuildFriendRequest(GameObject* canvas) {
         FixedLabel(playerBox, "Name", "", l.nameSize, t.text, {0.5f, 1}, l.namePosition, l.name);
     GameObject* levelBox = Box(playerBox, "Level", {0.5f, 1}, l.levelPosition, l.level);
     auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
-    level->useFormatForInfo = true;  // "Level: 8", not a bare number
+    level->useFormatForInfo = true;  // "Level 8", not a bare number
     level->textLevel =
         FixedLabel(levelBox, "Text", "", l.levelSize, t.mutedText, {0.5f, 0.5f}, {0, 0}, l.level);
     player->uiLevel = level;

@@ -1,6 +1,6 @@
 // UIFriendRequest: after a won battle with a helper who is not yet a friend and not asked yet,
-// offers to send that player a friend request before the win screen. Sending it (through the player view) or passing
-// hides it, and the battle shows the win screen when it hides.
+// offers to send that player a friend request before the win screen. Sending it (through the
+// player view) or passing hides it, and the battle shows the win screen when it hides.
 #pragma once
 
 #include <memory>

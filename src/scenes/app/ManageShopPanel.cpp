@@ -70,6 +70,7 @@ protected:
                                  ? screens::UILootBox::RewardChanceRows(*view->data)
                                  : std::vector<screens::UILootBox::ChanceRow>{};
         const Theme& t = Theme::Current();
+        // One line of the text (the painter's lines are 1.2 times the size) and a little air.
         const float height = std::ceil(t.smallSize * 1.2f) + 4;
         while (made_.size() < chances.size()) {
             GameObject* row = WidgetFactory::Object(list, "Row" + std::to_string(made_.size()));
