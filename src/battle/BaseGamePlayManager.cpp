@@ -255,7 +255,7 @@ void BaseGamePlayManager::WinGame() {
                 manager->LogMissingViewOnce("uiWin");
             const std::shared_ptr<player::Player>& helper = Run().helper;
             IFriendRequestView* friendRequest = manager->uiFriendRequest.Get();
-            if (friendRequest != nullptr && helper != nullptr && !helper->IsFriend()) {
+            if (friendRequest != nullptr && helper != nullptr && friendRequest->Offers(*helper)) {
                 friendRequest->SetData(helper);
                 friendRequest->OnFriendRequestSuccess().Remove(manager, "HideFriendRequest");
                 friendRequest->OnFriendRequestSuccess().Add(manager, "HideFriendRequest", [self] {

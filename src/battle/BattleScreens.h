@@ -37,6 +37,9 @@ public:
 
 class IFriendRequestView : public IBattlePanel {
 public:
+    // Whether the view has anything to offer for this helper: not for a friend, and not for a
+    // player the view knows to have been asked already.
+    virtual bool Offers(const player::Player& helper) const = 0;
     virtual void SetData(std::shared_ptr<player::Player> player) = 0;
     virtual engine::Event<>& OnFriendRequestSuccess() = 0;
     virtual engine::Event<>& OnHidePanel() = 0;

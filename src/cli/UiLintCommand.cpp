@@ -40,6 +40,7 @@
 #include "frontend/UiLint.h"
 #include "player/Player.h"
 #include "player/PlayerItem.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/battle/BattleScene.h"
 #include "service/GameServiceResult.h"
@@ -64,7 +65,10 @@ struct Step {
 constexpr Step kManageSteps[] = {
     {"login", "wait 2s"},
     {"login-dialog", "click Canvas/ClickStart\nwait 2"},
-    {"naming", "click Canvas/LoginDialog/Guest\nwait 2\ntype Overlay/InputDialog/Card/Input Aria"},
+    {"register-dialog", "click Canvas/LoginDialog/CreateAccount\nwait 1"},
+    {"naming",
+     "click Canvas/RegisterDialog/Buttons/Back\nwait 1\nclick Canvas/LoginDialog/Guest\nwait 2\n"
+     "type Overlay/InputDialog/Card/Input Aria"},
     {"home", "click Overlay/InputDialog/Card/Buttons/Ok\nwait 3"},
     {"shop", "click Canvas/Nav/Shop\nwait 2"},
     {"loot-box-confirm", "click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1\nwait 1"},
@@ -78,8 +82,9 @@ constexpr Step kManageSteps[] = {
      "click-nth Canvas/Body/EquipSlots/Owned/Items/Viewport/Content 0\nwait 1"},
     {"gear", "click Canvas/Nav/Equipment\nwait 2"},
     {"sell", "click Canvas/Body/Equipment/Detail/Buttons/Sell\nwait 2"},
+    {"sell-confirm", "click Canvas/Body/Sell/Top/Action\nwait 1"},
     {"formation",
-     "click Canvas/Nav/Formation\nwait 2\n"
+     "click Overlay/MessageDialog/Card/Buttons/No\nwait 1\nclick Canvas/Nav/Formation\nwait 2\n"
      "click-nth Canvas/Body/Formation/Characters/Grid/Viewport/Content 0\nwait 1"},
     {"friends", "click Canvas/Nav/Friends\nwait 3"},
     {"settings", "click Canvas/Header/Settings\nwait 2"},

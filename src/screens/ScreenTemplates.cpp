@@ -154,11 +154,13 @@ Prefab PackageCard() {
                 Image* icon = WidgetFactory::Icon(&root, "Icon", "", t.secondary);
                 RectOf(icon->Owner())->SetFixed({0, 1}, {12, -12}, {64, 64});
                 icon->SetRaycastTarget(false);
-                Text* title = WidgetFactory::Label(&root, "Title", "", t.headingSize, t.text);
-                RectOf(title->Owner())->SetFixed({0, 1}, {90, -20}, {200, 28});
-                Text* description =
-                    WidgetFactory::Label(&root, "Description", "", t.smallSize, t.mutedText);
-                RectOf(description->Owner())->SetFixed({0, 1}, {90, -56}, {200, 40});
+                // Two lines for a long name ("Königliche Schatzkammer"), the story under them.
+                Text* title = WidgetFactory::Label(&root, "Title", "", t.headingSize, t.text,
+                                                   TextAnchor::UpperLeft);
+                RectOf(title->Owner())->SetFixed({0, 1}, {90, -14}, {200, 56});
+                Text* description = WidgetFactory::Label(&root, "Description", "", t.smallSize,
+                                                         t.mutedText, TextAnchor::UpperLeft);
+                RectOf(description->Owner())->SetFixed({0, 1}, {90, -76}, {200, 60});
                 Text* price = WidgetFactory::Label(&root, "Price", "", t.bodySize, t.accent,
                                                    TextAnchor::MiddleCenter);
                 RectOf(price->Owner())->SetFixed({0.5f, 0}, {0, 16}, {200, 32});

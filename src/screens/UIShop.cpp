@@ -32,15 +32,23 @@ std::vector<LootBoxRewardChance> UILootBox::RewardChances(const LootBox& box) {
     return chances;
 }
 
-std::string UILootBox::RewardChancesText(const LootBox& box) {
-    std::string text;
+std::vector<UILootBox::ChanceRow> UILootBox::RewardChanceRows(const LootBox& box) {
+    std::vector<ChanceRow> rows;
     for (const LootBoxRewardChance& chance : RewardChances(box)) {
         const data::BaseItem* item = chance.reward->rewardItem.item;
         if (item == nullptr) continue;
+        ChanceRow row{item->LocalTitle(), app::FormatN2(chance.percent) + "%"};
+        if (chance.reward->Amount() > 1) row.reward += " x" + N0(chance.reward->Amount());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string UILootBox::RewardChancesText(const LootBox& box) {
+    std::string text;
+    for (const ChanceRow& row : RewardChanceRows(box)) {
         if (!text.empty()) text += "\n";
-        text += item->LocalTitle();
-        if (chance.reward->Amount() > 1) text += " x" + N0(chance.reward->Amount());
-        text += "  " + app::FormatN2(chance.percent) + "%";
+        text += row.reward + "  " + row.chance;
     }
     return text;
 }

@@ -45,6 +45,13 @@ public:
     // Rewards in the box's order. Weights below 0 count as 0; when nothing has weight every
     // chance is 0 (nothing can be drawn) rather than a division by zero.
     static std::vector<LootBoxRewardChance> RewardChances(const data::LootBox& box);
+    // One row per reward with an item: "Iron Sword x2" and "12.50%". The text is those rows,
+    // one a line.
+    struct ChanceRow {
+        std::string reward;
+        std::string chance;
+    };
+    static std::vector<ChanceRow> RewardChanceRows(const data::LootBox& box);
     static std::string RewardChancesText(const data::LootBox& box);
     // A pack index past the last pack opens pack 0.
     static int PackIndex(const data::LootBox& box, int packIndex);

@@ -36,6 +36,7 @@
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
+#include "frontend/UiLint.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
@@ -46,6 +47,7 @@
 #include "screens/UIItem.h"
 #include "screens/UIShop.h"
 #include "service/rules/RulesGameService.h"
+#include "ui/Theme.h"
 #include "ui/UIHistoryManager.h"
 
 namespace vantorra::scenes {
@@ -400,16 +402,22 @@ expect-active Canvas/Body/Evolve true
 expect-count Canvas/Body/Evolve/Chosen/Items/Viewport/Content 2
 )"),
               "");
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    // The screen a first session cannot reach, so `vantorra ui lint` does not: checked here.
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
         engine::Screen::SetSize(width, height);
         Ui().Frames(2);
         frontend::OffscreenTarget target(width, height);
         ASSERT_TRUE(target.Valid()) << target.Error();
         target.Render(*world_);
+        frontend::UiLint lint(width, height);
+        lint.Check(*world_, target.InkBoxes(), "evolve");
+        for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+        if (width == 450) continue;  // the pictures are of the two usual shapes
         std::string error;
-        const std::string name =
-            "manage-evolve-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-        EXPECT_TRUE(target.SavePng(name, error)) << error;
+        EXPECT_TRUE(target.SavePng("manage-evolve-" + size + ".png", error)) << error;
     }
     engine::Screen::SetSize(1280, 720);
     ASSERT_EQ(Run("click Canvas/Body/Evolve/Top/Action\nwait 2\n"), "");
@@ -550,6 +558,20 @@ TEST_P(ManageSceneTest, TheLayoutFollowsTheShapeOfTheScreen) {
         } else {
             EXPECT_LE(grid.x + grid.width, detail.x + 1);
         }
+        // The chapter tabs wrap into rows on a phone: each inside the screen, all above the
+        // stages they choose between.
+        ASSERT_EQ(Ui().Click("Canvas/Nav/Stages"), "");
+        Ui().Frames(2);
+        const engine::Rect stages = engine::RectOf(Find("Canvas/Body/Stages/Stages"))->ScreenRect();
+        GameObject* chapters = Find("Canvas/Body/Stages/Chapters");
+        ASSERT_NE(chapters, nullptr);
+        EXPECT_GT(chapters->Children().size(), 4u) << "enough chapters to need a second row";
+        for (GameObject* tab : chapters->Children()) {
+            const engine::Rect r = engine::RectOf(tab)->ScreenRect();
+            EXPECT_GE(r.x, 0.0f) << tab->Name();
+            EXPECT_LE(r.x + r.width, static_cast<float>(c.width)) << tab->Name();
+            EXPECT_GE(r.y, stages.y + stages.height) << tab->Name() << " is over the stages";
+        }
     }
 }
 
@@ -619,6 +641,37 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
     engine::Screen::SetSize(1280, 720);
 }
 
+// A box's chances on a small phone: a row per reward at a readable size, the whole list reached
+// by scrolling it rather than cut off.
+TEST_P(ManageSceneTest, TheChancesOfABoxAreRowsToScrollThrough) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest(450, 800));
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"), "");
+    const std::string card = "Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN";
+    auto* box = Find(card)->GetComponent<screens::UILootBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->data, nullptr);
+    const auto expected = screens::UILootBox::RewardChanceRows(*box->data);
+    ASSERT_GT(expected.size(), 12u) << "more rewards than the box holds at once";
+    engine::Canvas::UpdateLayouts(*world_);
+    const std::string list = card + "/Chances";
+    const engine::Rect view = engine::RectOf(Find(list + "/Viewport"))->ScreenRect();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].reward);
+        const std::string row = list + "/Viewport/Content/Row" + std::to_string(i);
+        ASSERT_NE(Find(row), nullptr);
+        EXPECT_EQ(TextAt(row + "/Reward"), expected[i].reward);
+        EXPECT_EQ(TextAt(row + "/Chance"), expected[i].chance);
+        EXPECT_GE(Find(row + "/Reward")->GetComponent<engine::Text>()->FontSize(),
+                  ui::Theme::Current().captionSize);
+        Find(list)->GetComponent<engine::ScrollRect>()->ScrollIntoView(*engine::RectOf(Find(row)));
+        engine::Canvas::UpdateLayouts(*world_);
+        const engine::Rect r = engine::RectOf(Find(row))->ScreenRect();
+        EXPECT_GE(r.y, view.y - 0.5f);
+        EXPECT_LE(r.y + r.height, view.y + view.height + 0.5f);
+    }
+    engine::Screen::SetSize(1280, 720);
+}
+
 TEST_P(ManageSceneTest, ANewPlayerHasOnlyTheFirstStageOfTheFirstChapterOpen) {
     ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
     ASSERT_EQ(Run(R"(
@@ -683,6 +736,19 @@ wait 1
 expect-text Canvas/Settings/Card/Title Einstellungen
 expect-text Canvas/Settings/Card/Master/Label Gesamtlautstärke
 expect-text Canvas/Settings/Card/Buttons/Close/Label Schließen
+click Canvas/Settings/Card/Buttons/Close
+wait 1
+click Canvas/Nav/Friends
+wait 2
+)"),
+              "");
+    // A helper's hero goes by the name the language gives it.
+    const std::string hero =
+        TextAt("Canvas/Body/Friends/Players/List/Viewport/Content/fake_Rowan the Red/Hero");
+    EXPECT_EQ(hero.rfind("Brann Glutfaust", 0), 0u) << hero;
+    ASSERT_EQ(Run(R"(
+click Canvas/Header/Settings
+wait 1
 click Canvas/Settings/Card/Language/LanguageJPN
 wait 1
 expect-text Canvas/Settings/Card/Title 設定
@@ -846,6 +912,65 @@ TEST_P(ManageSceneTest, AFriendRequestShowsPendingAndIsNotOfferedAgain) {
     ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Friends\nwait 2\n"), "");
     ASSERT_NE(Find(row), nullptr);
     EXPECT_FALSE(Interactable(row + "/Request")) << "a player already asked is not offered again";
+}
+
+// After a win with a stranger as helper the battle offers a friend request, once: a player asked
+// (there, or from the friends screen) is not offered again, and the battle goes on to the win
+// screen.
+TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    battle::BaseGamePlayManager::SetForcedAutoPlay(true);
+    battle::BaseGamePlayManager::SetForcedSpeedMultiply(true);
+    const std::string helpers = "Canvas/Body/Preparation/Helpers/List/Viewport/Content/";
+    const std::string offer = std::string("BattleCanvas/FriendRequest");
+    // Plays the first stage with the helper and waits for the offer or the win screen.
+    auto winWith = [&](const std::string& helper) -> GameObject* {
+        const std::string picked = Run("click Canvas/Nav/Stages\nwait 2\n"
+                                       "click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1\n"
+                                       "wait 2\nclick \"" + helpers + helper +
+                                       "\"\nwait 1\nclick Canvas/Body/Preparation/Helpers/Start\n"
+                                       "wait 3\n");
+        EXPECT_EQ(picked, "");
+        GameObject* shown = nullptr;
+        for (int frame = 0; frame < 20000 && shown == nullptr; ++frame) {
+            Ui().Frames(1);
+            GameObject* request = Find(offer);
+            if (request != nullptr && request->ActiveInHierarchy()) shown = request;
+            if (shown == nullptr) shown = ActiveNamed("GoToManageScene");
+        }
+        return shown;
+    };
+    auto home = [&] {
+        GameObject* button = ActiveNamed("GoToManageScene");
+        ASSERT_NE(button, nullptr) << "no win screen";
+        ASSERT_EQ(Ui().Click(button->Path()), "");
+        ASSERT_EQ(Run("wait 3\n"), "");
+    };
+
+    GameObject* first = winWith("fake_Sable Winters");
+    ASSERT_NE(first, nullptr) << "the battle was not won";
+    ASSERT_EQ(first->Name(), "FriendRequest") << "a stranger is offered";
+    Ui().Frames(2);
+    EXPECT_EQ(TextAt(offer + "/Card/Player/Level/Text").rfind("Level ", 0), 0u)
+        << "the level is named: " << TextAt(offer + "/Card/Player/Level/Text");
+    EXPECT_EQ(TextAt(offer + "/Card/Player/Hero").rfind("Oskar Frostmantle, level ", 0), 0u)
+        << "the helper's hero: " << TextAt(offer + "/Card/Player/Hero");
+    ASSERT_EQ(Ui().Click(offer + "/Card/FriendRequest"), "");
+    Ui().Frames(2);
+    EXPECT_FALSE(Find(offer)->ActiveInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(home());
+
+    GameObject* again = winWith("fake_Sable Winters");
+    ASSERT_NE(again, nullptr) << "the battle was not won";
+    EXPECT_EQ(again->Name(), "GoToManageScene") << "the player asked after the last win";
+    ASSERT_NO_FATAL_FAILURE(home());
+
+    // Asked from the friends screen: not offered after the battle either.
+    const std::string row = "Canvas/Body/Friends/Players/List/Viewport/Content/fake_Rowan the Red";
+    ASSERT_EQ(Run("click Canvas/Nav/Friends\nwait 2\nclick \"" + row + "/Request\"\nwait 1\n"), "");
+    GameObject* asked = winWith("fake_Rowan the Red");
+    ASSERT_NE(asked, nullptr) << "the battle was not won";
+    EXPECT_EQ(asked->Name(), "GoToManageScene") << "the player asked on the friends screen";
 }
 
 // The two list commands refuse a line they cannot run before anything runs.

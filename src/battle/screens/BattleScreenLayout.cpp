@@ -89,6 +89,9 @@ struct BattleLayout {
         float nameSize = 30, levelSize = 22;
         Vector2 name{600, 44}, namePosition{0, -10};
         Vector2 level{300, 32}, levelPosition{0, -58};
+        // The helper's hero, level and power, to know whom the request goes to.
+        float heroSize = 20;
+        Vector2 hero{600, 30}, heroPosition{0, -94};
         Vector2 request{-130, 50}, close{130, 50};
     } friendRequest;
     struct {
@@ -357,9 +360,12 @@ UIFriendRequest* BuildFriendRequest(GameObject* canvas) {
         FixedLabel(playerBox, "Name", "", l.nameSize, t.text, {0.5f, 1}, l.namePosition, l.name);
     GameObject* levelBox = Box(playerBox, "Level", {0.5f, 1}, l.levelPosition, l.level);
     auto* level = levelBox->AddComponent<vantorra::screens::UILevel>();
+    level->useFormatForInfo = true;  // "Level 8", not a bare number
     level->textLevel =
         FixedLabel(levelBox, "Text", "", l.levelSize, t.mutedText, {0.5f, 0.5f}, {0, 0}, l.level);
     player->uiLevel = level;
+    player->textMainCharacter = FixedLabel(playerBox, "Hero", "", l.heroSize, t.mutedText,
+                                           {0.5f, 1}, l.heroPosition, l.hero);
     player->buttonFriendRequest =
         FixedButton(card, "FriendRequest", "Send request", {0.5f, 0}, l.request);
     view->buttonClose =

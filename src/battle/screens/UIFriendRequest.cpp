@@ -5,6 +5,10 @@
 
 namespace vantorra::battle::screens {
 
+bool UIFriendRequest::Offers(const player::Player& helper) const {
+    return !helper.IsFriend() && !vantorra::screens::UIPlayer::IsRequestPending(helper.Id());
+}
+
 void UIFriendRequest::SetData(std::shared_ptr<player::Player> player) {
     if (vantorra::screens::UIPlayer* view = uiPlayer.Get())
         view->SetData(std::shared_ptr<const player::Player>(std::move(player)));

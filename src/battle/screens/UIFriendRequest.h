@@ -1,6 +1,6 @@
-// UIFriendRequest: after a won battle with a helper who is not yet a friend, offers to send that
-// player a friend request before the win screen. Sending it (through the player view) or passing
-// hides it, and the battle shows the win screen when it hides.
+// UIFriendRequest: after a won battle with a helper who is not yet a friend and not asked yet,
+// offers to send that player a friend request before the win screen. Sending it (through the
+// player view) or passing hides it, and the battle shows the win screen when it hides.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,8 @@ public:
     engine::Ref<vantorra::screens::UIPlayer> uiPlayer;
     engine::Ref<engine::Button> buttonClose;
 
+    // Not to a friend, nor to a player asked already (in this run, from any screen).
+    bool Offers(const player::Player& helper) const override;
     void SetData(std::shared_ptr<player::Player> player) override;
     engine::Event<>& OnFriendRequestSuccess() override { return friendRequestSuccess_; }
     engine::Event<>& OnHidePanel() override { return hidePanel_; }

@@ -111,6 +111,18 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     if (vertical_) p.y += data.delta.y / scale;
     content->SetAnchoredPosition(p);
     Clamp();
+    // A list inside a row that scrolls the other way (a box's odds in a row of boxes): the
+    // drag along the axis this view does not scroll moves the view around it.
+    PointerEventData rest = data;
+    rest.delta = {horizontal_ ? 0.0f : data.delta.x, vertical_ ? 0.0f : data.delta.y};
+    if (rest.delta.x == 0 && rest.delta.y == 0) return;
+    if (ScrollRect* outer = Outer()) outer->OnDrag(rest);
+}
+
+ScrollRect* ScrollRect::Outer() const {
+    for (GameObject* o = Owner()->Parent(); o != nullptr; o = o->Parent())
+        if (auto* scroll = o->GetComponent<ScrollRect>()) return scroll;
+    return nullptr;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {

@@ -49,6 +49,7 @@ protected:
 private:
     Vector2 Range() const;  // how far the content can move (canvas units)
     RectTransform* ViewRect() const;
+    ScrollRect* Outer() const;  // the nearest scroll view this one sits in
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;

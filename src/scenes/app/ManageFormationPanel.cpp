@@ -18,6 +18,26 @@ using ui::WidgetFactory;
 namespace {
 constexpr int kFormationSlots = 5;
 
+// The slot's number marks an empty place; a hero's card in the slot takes its place.
+class SlotNumber : public Component {
+public:
+    Ref<GameObject> number;
+    Ref<GameObject> container;
+
+protected:
+    void Update() override {
+        GameObject* label = number.Get();
+        GameObject* slot = container.Get();
+        if (label == nullptr || slot == nullptr) return;
+        bool empty = true;
+        for (GameObject* child : slot->Children()) {
+            if (const auto* card = child->GetComponent<screens::UIItem>())
+                empty = empty && card->IsEmpty();
+        }
+        if (label->ActiveSelf() != empty) label->SetActive(empty);
+    }
+};
+
 }  // namespace
 
 Prefab FormationSlotsPrefab(Vector2 slot) {
@@ -42,6 +62,9 @@ Prefab FormationSlotsPrefab(Vector2 slot) {
                     GameObject* container = WidgetFactory::Object(socket->Owner(), "Item");
                     RectOf(container)->Stretch();
                     panel->uiContainers.emplace_back(container);
+                    auto* marker = socket->Owner()->AddComponent<SlotNumber>();
+                    marker->number = number->Owner();
+                    marker->container = container;
                 }
                 Image* guide = WidgetFactory::Panel(&root, "Guide", Color::Clear(), t.radius);
                 guide->SetOutline(t.highlight, 3);

@@ -75,12 +75,15 @@ struct ItemPanelsLayout {
         float textLeft = 96, textRight = 10;
         float titleHeight = 46;  // two lines for a long name
         float levelTop = 60, levelHeight = 24;
-        float attributesLeft = 12, attributesBottom = 8, attributesRight = 10, attributesTop = 96;
+        // The power under the level: "Level 20" and "Power 1,069" do not share a narrow line.
+        float powerTop = 84, powerHeight = 22;
+        float attributesLeft = 12, attributesBottom = 8, attributesRight = 10, attributesTop = 112;
     } summary;
     struct {
         float summaryBottom = 64, summaryMargin = 12, arrowHalfWidth = 24;
         float arrowSize = 40;
-        float hintLeft = 16, hintBottom = 12, hintRight = 330, hintTop = 60;
+        // Three lines of the hint between the cards and the price (German's takes three).
+        float hintLeft = 16, hintBottom = 6, hintRight = 316, hintTop = 62;
         Vector2 price{130, 40}, pricePosition{-178, 16};
         float coin = 32, amountLeft = 40;
         Vector2 action{150, 48}, actionPosition{-14, 12};
@@ -395,10 +398,9 @@ UIItem* ItemSummary(GameObject* parent, const std::string& name) {
     Fill(levelText->Owner(), 0, 0, 0, 0);
     levelView->textLevel = levelText;
     view->uiLevel = levelView;
-    // The power on the level's line, right: the after card's rises with the picks.
-    Text* power = WidgetFactory::Label(card, "Power", "", t.smallSize, t.accent,
-                                       TextAnchor::MiddleRight);
-    TopBand(power->Owner(), l.textLeft, l.textRight, l.levelTop, l.levelHeight);
+    // The power under the level: the after card's rises with the picks.
+    Text* power = WidgetFactory::Label(card, "Power", "", t.smallSize, t.accent);
+    TopBand(power->Owner(), l.textLeft, l.textRight, l.powerTop, l.powerHeight);
     view->textPower = power;
     Text* attributes = WidgetFactory::Label(card, "Attributes", "", t.tinySize, t.mutedText,
                                             TextAnchor::UpperLeft);

@@ -263,11 +263,20 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
                                      {68, 40});
             ++shown;
         }
-        // The name above, the main hero's line (hero, level, power) under it.
+        // The name above, the main hero's line (hero, level, power) under it, with room for a
+        // second line: in a narrow column, or in a longer language, the line wraps.
+        constexpr float kRowHeight = 84;
         const float right = 20.0f + 76.0f * static_cast<float>(shown);
-        if (GameObject* name = root.Find("Name")) RectOf(name)->Stretch(16, 30, right, 4);
-        if (GameObject* hero = root.Find("Hero")) RectOf(hero)->Stretch(16, 6, right, 34);
-        RectOf(&root)->SetSizeDelta({0, 64});
+        if (GameObject* name = root.Find("Name")) RectOf(name)->Stretch(16, 50, right, 6);
+        if (GameObject* hero = root.Find("Hero")) {
+            RectOf(hero)->Stretch(16, 6, right, 36);
+            auto* line = hero->GetComponent<Text>();
+            line->SetAlignment(TextAnchor::UpperLeft);
+            // A third line (a long title beside two answer buttons) ends in dots.
+            line->SetEllipsis(true);
+        }
+        RectOf(&root)->SetSizeDelta({0, kRowHeight});
+        WidgetFactory::Prefer(&root, -1, kRowHeight);
     };
     return row;
 }

@@ -1,4 +1,8 @@
 // The shop: the loot boxes with their packs and odds, the packages, and the reward video.
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "battle/ads/MobileAds.h"
 #include "battle/ads/RewardVideoManager.h"
 #include "battle/ads/UIRewardVideo.h"
@@ -45,6 +49,61 @@ protected:
     }
 };
 
+// The box's chances as rows of a scrolling list, the reward on the left and its chance on the
+// right, redrawn whenever the view redraws its text (a new box, another language).
+class ChanceRows : public Component {
+public:
+    Ref<screens::UILootBox> box;
+    Ref<Text> source;
+    Ref<GameObject> rows;
+
+protected:
+    void Update() override {
+        screens::UILootBox* view = box.Get();
+        Text* text = source.Get();
+        GameObject* list = rows.Get();
+        if (view == nullptr || text == nullptr || list == nullptr) return;
+        if (drawn_ && text->GetText() == shown_) return;
+        drawn_ = true;
+        shown_ = text->GetText();
+        const auto chances = view->data != nullptr
+                                 ? screens::UILootBox::RewardChanceRows(*view->data)
+                                 : std::vector<screens::UILootBox::ChanceRow>{};
+        const Theme& t = Theme::Current();
+        // One line of the text (the painter's lines are 1.2 times the size) and a little air.
+        const float height = std::ceil(t.smallSize * 1.2f) + 4;
+        while (made_.size() < chances.size()) {
+            GameObject* row = WidgetFactory::Object(list, "Row" + std::to_string(made_.size()));
+            WidgetFactory::Prefer(row, -1, height);
+            Text* reward = WidgetFactory::Label(row, "Reward", "", t.smallSize, t.text);
+            reward->SetWrap(false);
+            reward->SetEllipsis(true);
+            RectOf(reward->Owner())->Stretch(4, 0, 70, 0);
+            Text* chance = WidgetFactory::Label(row, "Chance", "", t.smallSize, t.highlight,
+                                                TextAnchor::MiddleRight);
+            chance->SetWrap(false);
+            RectTransform* at = RectOf(chance->Owner());
+            at->SetAnchors({1, 0}, {1, 1});
+            at->SetOffsetMin({-68, 0});
+            at->SetOffsetMax({-4, 0});
+            made_.emplace_back(row);
+        }
+        for (size_t i = 0; i < made_.size(); ++i) {
+            GameObject* row = made_[i].Get();
+            if (row == nullptr) continue;
+            row->SetActive(i < chances.size());
+            if (i >= chances.size()) continue;
+            row->Find("Reward")->GetComponent<Text>()->SetText(chances[i].reward);
+            row->Find("Chance")->GetComponent<Text>()->SetText(chances[i].chance);
+        }
+    }
+
+private:
+    std::vector<Ref<GameObject>> made_;
+    std::string shown_;
+    bool drawn_ = false;
+};
+
 // A loot box: its icon, name and story, the chance of every reward, and one button per pack
 // with its price.
 Prefab LootBoxCard() {
@@ -69,13 +128,21 @@ Prefab LootBoxCard() {
                 Text* heading = TextLabel(&root, "ChancesTitle", SceneTexts::CHANCES, "Chances",
                                           t.smallSize, t.highlight);
                 RectOf(heading->Owner())->SetFixed({0, 1}, {14, -102}, {200, 22});
-                Image* box = WidgetFactory::Panel(&root, "Chances", t.background, t.smallRadius);
+                // A long reward list scrolls inside its box instead of running over the buy
+                // buttons or shrinking; each reward is a row of its own.
+                ScrollRect* box = WidgetFactory::ScrollView(&root, "Chances");
+                box->SetHorizontal(false);
                 RectOf(box->Owner())->SetFixed({0.5f, 1}, {0, -126}, {306, 248});
-                Text* chances = WidgetFactory::Label(box->Owner(), "Text", "", t.tinySize, t.text,
+                GameObject* rows = box->Owner()->Find("Viewport/Content");
+                rows->GetComponent<VerticalLayoutGroup>()->SetSpacing(0);
+                // The whole list as one text, kept for readers of the view; the rows show it.
+                Text* chances = WidgetFactory::Label(box->Owner(), "Text", "", t.smallSize, t.text,
                                                      TextAnchor::UpperLeft);
-                RectOf(chances->Owner())->Stretch(10, 6, 6, 6);
-                // A long reward list stops at its box instead of running over the buy buttons.
-                chances->SetEllipsis(true);
+                chances->Owner()->SetActive(false);
+                auto* chanceRows = root.AddComponent<ChanceRows>();
+                chanceRows->box = view;
+                chanceRows->source = chances;
+                chanceRows->rows = rows;
                 view->imageIcon = icon;
                 view->textTitle = title;
                 view->textDescription = description;

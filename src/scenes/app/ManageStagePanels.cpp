@@ -52,12 +52,14 @@ struct StagePanelsLayout {
         Vector2 cleared{84, 24}, clearedPosition{-10, -12};
     } stage;
     struct {
-        float height = 54, gap = 10;
+        // The tabs wrap into rows when they do not fit the width (a portrait phone), and the
+        // stages card starts under the last row.
+        float height = 54, gap = 10, rowGap = 8;
         Vector2 tab{170, 48};
         float labelLeft = 8, labelRight = 30;
         float lockX = -8;
         Vector2 lock{24, 24};
-        float stagesTop = 60;  // the stages card under the tabs
+        float stagesGap = 6;  // between the last row of tabs and the stages card
     } chapters;
     struct {
         Placement stage[2] = {{{0, 0.58f}, {1, 1}, {0, kGap}, {0, 0}},
@@ -67,10 +69,13 @@ struct StagePanelsLayout {
         Placement helpers[2] = {{{0, 0}, {1, 0.36f}, {0, 0}, {0, -kGap}},
                                 {{0.48f, 0}, {1, 0.6f}, {kGap, 0}, {0, -kGap}}};
         TopLeftBox icon{14, 14, 64, 64}, number{90, 12, 80, 30}, title{170, 12, -14, 30};
-        TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 110, 26};
-        TopLeftBox playerExpTitle{120, 92, 96, 26}, playerExp{216, 92, 70, 26};
-        TopLeftBox heroExpTitle{290, 92, 86, 26}, heroExp{376, 92, -14, 26};
-        TopLeftBox heroExpShared{440, 92, -14, 26};
+        // The experience titles have room for a longer word than English's ("Player EXP" is
+        // eight characters in Japanese).
+        TopLeftBox description{90, 46, -14, 40}, cost{14, 92, 70, 26};
+        TopLeftBox playerExpTitle{90, 92, 140, 26}, playerExp{232, 92, 60, 26};
+        TopLeftBox heroExpTitle{300, 92, 140, 26}, heroExp{442, 92, -14, 26};
+        // Under the hero experience it explains, in the row the rewards' heading starts.
+        TopLeftBox heroExpShared{300, 118, -14, 22};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
         Vector2 slot{100, 134};
@@ -191,6 +196,28 @@ public:
 
     static bool Unlocked(const Entry& entry) {
         return entry.first != nullptr && player::PlayerClearStage::IsUnlock(*entry.first);
+    }
+};
+
+// Lays the chapter tabs out in as few rows as the width allows, the same number of tabs in each
+// row as far as it goes (3 and 3 rather than 4 and 2), and hangs the stages card under them.
+class ChapterTabRows : public Component {
+public:
+    Ref<GridLayoutGroup> grid;
+    Ref<RectTransform> stages;
+    float gap = 0;
+
+protected:
+    void Update() override {
+        GridLayoutGroup* tabs = grid.Get();
+        RectTransform* card = stages.Get();
+        if (tabs == nullptr || card == nullptr) return;
+        const int count = static_cast<int>(tabs->Owner()->Children().size());
+        tabs->SetColumnCount(0);
+        const int fit = tabs->Columns();
+        const int rows = std::max(1, (count + fit - 1) / fit);
+        tabs->SetColumnCount(std::max(1, (count + rows - 1) / rows));
+        card->SetOffsetMax({card->OffsetMax().x, -(tabs->ContentSize(1) + gap)});
     }
 };
 
@@ -377,11 +404,21 @@ void BuildStagePanels(ManageContext& context) {
     GameObject* tabs = WidgetFactory::Object(root, "Chapters");
     RectTransform* tabsRect = RectOf(tabs);
     tabsRect->SetAnchors({0, 1}, {1, 1});
+    tabsRect->SetPivot({0.5f, 1});
     tabsRect->SetOffsetMin({0, -l.height});
     tabsRect->SetOffsetMax({0, 0});
-    WidgetFactory::Row(tabs, l.gap, Theme::space.xxs)->SetChildAlignment(TextAnchor::MiddleCenter);
+    auto* tabGrid = tabs->AddComponent<GridLayoutGroup>();
+    tabGrid->SetCellSize(l.tab);
+    tabGrid->SetSpacing({l.gap, l.rowGap});
+    tabGrid->SetPadding(Theme::space.xxs);
+    tabGrid->SetChildAlignment(TextAnchor::UpperCenter);
+    tabGrid->SetFitContent(true);
     GameObject* stagesCard = Card(root, "Stages");
-    RectOf(stagesCard)->Stretch(0, 0, 0, l.stagesTop);
+    RectOf(stagesCard)->Stretch(0, 0, 0, l.height + l.stagesGap);
+    auto* rows = tabs->AddComponent<ChapterTabRows>();
+    rows->grid = tabGrid;
+    rows->stages = RectOf(stagesCard);
+    rows->gap = l.stagesGap;
 
     const std::string chapterWord = app::LanguageManager::GetText(SceneTexts::CHAPTER);
     for (const Chapter& chapter : Chapters()) {

@@ -210,5 +210,35 @@ TEST_F(EventSystemTest, TheWheelScrollsTheViewUnderTheMouse) {
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
 }
 
+// A list that scrolls up and down inside a row that scrolls sideways: a drag on the list moves
+// the list by its up-and-down part and the row by its sideways part.
+TEST_F(EventSystemTest, ADragOnANestedListMovesEachViewAlongItsOwnAxis) {
+    auto scrollView = [&](const char* name, GameObject* parent, Rect r, Vector2 content,
+                          bool horizontal) {
+        GameObject* view = Box(name, parent, r);
+        view->AddComponent<RectMask>();
+        auto* scroll = view->AddComponent<ScrollRect>();
+        scroll->SetHorizontal(horizontal);
+        scroll->SetVertical(!horizontal);
+        GameObject* inside = world.CreateObject(std::string(name) + "Content", view);
+        RectTransform* rect = RectOf(inside);
+        rect->SetAnchors({0, 1}, {0, 1});
+        rect->SetPivot({0, 1});
+        rect->SetSizeDelta(content);
+        scroll->SetContent(rect);
+        return rect;
+    };
+    RectTransform* row = scrollView("row", nullptr, {0, 0, 300, 200}, {900, 200}, true);
+    RectTransform* list = scrollView("list", row->Owner(), {20, 20, 200, 160}, {200, 600}, false);
+    Press({100, 100});
+    Move({90, 130});
+    Move({60, 160});
+    Release({60, 160});
+    Frame();
+    EXPECT_EQ(row->AnchoredPosition().x, -40) << "the sideways part moves the row";
+    EXPECT_EQ(list->AnchoredPosition().y, 60) << "the up-and-down part moves the list";
+    EXPECT_EQ(list->AnchoredPosition().x, 0);
+}
+
 }  // namespace
 }  // namespace vantorra::engine::testing
