@@ -8,6 +8,21 @@
 
 namespace vantorra::data::loader {
 
+bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out) {
+    std::string text;
+    if (!reader.Text(key, text)) return false;
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        reader.Field(key).Error("colour \"" + text + "\" is not #RRGGBB");
+        return false;
+    }
+    const long value = std::strtol(text.c_str() + 1, nullptr, 16);
+    out = {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
+           static_cast<float>((value >> 8) & 0xFF) / 255.0f,
+           static_cast<float>(value & 0xFF) / 255.0f, 1};
+    return true;
+}
+
 namespace {
 
 const EnumNames<FigureBody> kBodies = {
@@ -24,21 +39,6 @@ const EnumNames<FigureWeapon> kWeapons = {
 
 // Frames are written out, or as a range: "units/x-idle-{1..12}.png" stands for twelve names.
 constexpr int kMaxFramesPerState = 256;
-
-bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out) {
-    std::string text;
-    if (!reader.Text(key, text)) return false;
-    if (text.size() != 7 || text[0] != '#' ||
-        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-        reader.Field(key).Error("colour \"" + text + "\" is not #RRGGBB");
-        return false;
-    }
-    const long value = std::strtol(text.c_str() + 1, nullptr, 16);
-    out = {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
-           static_cast<float>((value >> 8) & 0xFF) / 255.0f,
-           static_cast<float>(value & 0xFF) / 255.0f, 1};
-    return true;
-}
 
 // The names one frame entry stands for; empty (reported) when the range is malformed.
 std::vector<std::string> ExpandFrames(const Node& node, const std::string& text) {
@@ -221,6 +221,7 @@ void PackBuilder::ReadLooks(const Node& node) {
             entry.Warning("a second portrait of \"" + item->Id() + "\"; the first one is used");
         }
     }
+    ReadFieldLooks(reader);
 }
 
 void PackBuilder::CheckLooks() {
@@ -228,6 +229,7 @@ void PackBuilder::CheckLooks() {
     db->looks.imagesNamed = images_.Named();
     db->looks.imagesResolved = images_.Resolved();
     if (pendingLooks_.empty()) return;
+    CheckFieldLooks();
     // Every hero's model should say how it looks; one that does not is drawn as a plain figure.
     std::set<std::string> reported;
     for (const auto& [node, item] : pendingHeroes_) {
