@@ -2,17 +2,30 @@
 // id, scenery pieces by piece id and the sky and ground by environment id, as the pack's looks
 // section writes them down (docs/content-format.md). src/scenes/battle/BattleLooks.cpp draws
 // them; an id the pack gives no look gets the plain default below (and a warning when it loads).
+// Projectiles and effects may name pictures (images as in data/ModelLook.h), drawn in place of
+// the vector look when found.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
+#include "data/ModelLook.h"
 #include "data/OrderedMap.h"
 
 namespace vantorra::data {
 
-// A colour in 0..1 (RGBA); data/ stays free of the engine's colour type.
-using LookColor = std::array<float, 4>;
+// Pictures drawn in place of a vector look: `frames` cycled at `fps`, `scale` world units per
+// image pixel, `angle` the way the picture points (degrees: 0 right, 90 up), so that a
+// projectile's picture turns along its flight. Frames that were not found are left out; with
+// none left the vector look is drawn.
+struct FieldImage {
+    std::vector<ImageRef> frames;
+    float fps = 10;
+    float scale = 0.03f;
+    float angle = 0;
+
+    bool Drawable() const { return !frames.empty(); }
+};
 
 // An orb is a glowing head with a fading trail of blobs (bolts, flames); an arrow is a shaft with
 // a steel head (arrows, and thrown knives with a shorter shaft).
@@ -28,6 +41,7 @@ struct ProjectileSpec {
     float length = 0.8f;
     // An orb's radius against the usual one.
     float size = 1;
+    FieldImage image;
 };
 
 // Particles of a body effect rise from around the character, or fall on it as streaks (rain).
@@ -39,6 +53,7 @@ struct EffectSpec {
     EffectMotion motion = EffectMotion::Rise;
     // The glow, the spread of the particles and the floor ring against the usual ones.
     float size = 1;
+    FieldImage image;
 };
 
 // What a scenery piece draws, three times along its strip. `color` and `accent` paint per kind:

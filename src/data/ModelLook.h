@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "data/FieldLook.h"
 #include "data/OrderedMap.h"
 
 namespace vantorra::data {
@@ -33,6 +32,9 @@ struct ImageRef {
 // The drawing kinds of a vector figure.
 enum class FigureBody { Humanoid, Small, Large, Slime, Flyer, Wyrm };
 enum class FigureWeapon { Sword, SwordAndShield, Bow, Staff, Daggers, Club, Fists, Lute };
+
+// A colour in 0..1 (RGBA); data/ stays free of the engine's colour type.
+using LookColor = std::array<float, 4>;
 
 struct FigureSpec {
     FigureBody body = FigureBody::Humanoid;
@@ -98,8 +100,6 @@ struct LookTable {
     OrderedMap<std::string, ModelLook> models;
     // Item portraits by item id (a hero without one uses its model's).
     OrderedMap<std::string, Portrait> portraits;
-    // Projectiles, effects, scenery and backdrops (data/FieldLook.h).
-    FieldLooks field;
     // The sides' colours for team-colour areas.
     LookColor partyColor{0.2f, 0.45f, 0.95f, 1};
     LookColor foeColor{0.85f, 0.2f, 0.2f, 1};

@@ -295,6 +295,41 @@ TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
     }
 }
 
+// A projectile with a picture: the picture turns so that the way it points runs along the flight,
+// and the vector look follows it as its stand-in (drawn only when the picture cannot be).
+TEST_F(SpriteFieldTest, AProjectilePictureTurnsAlongItsFlightOverItsVectorStandIn) {
+    data::ProjectileSpec spec;
+    spec.shape = data::ProjectileShape::Arrow;
+    spec.image.frames = {data::ImageRef{"", Path("idle-1"), "looks.json: /projectiles/0", 8, 12}};
+    spec.image.angle = 90;  // the picture points up
+    content.db.fieldLooks.projectiles.Set("p_arrow", spec);
+    engine::GameObject* eye = world.CreateObject("Eye");
+    eye->SetLocalPosition({0, 1, -18});
+    const auto* camera = eye->AddComponent<engine::Camera>();
+    engine::Screen::SetSize(1280, 720);
+    engine::GameObject* arrow = world.CreateObject("Arrow");
+    arrow->AddComponent<scenes::ProjectileLook>()->damageId = "p_arrow";
+    for (int i = 0; i < 4; ++i) {  // flying right, level
+        arrow->SetPosition({static_cast<float>(i) * 0.5f, 1, 0});
+        Frames(1);
+    }
+    engine::ShapeList shapes;
+    engine::DrawWorldView(world, *camera, shapes);
+    const engine::WorldShape* picture = ImageOf(shapes, Path("idle-1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->image.fallbackShapes, 0) << "the vector arrow stands in";
+    // The picture's up, from its bottom-left corner to its top-left one, runs right on screen.
+    const engine::Vector2 up = picture->points[0] - picture->points[3];
+    EXPECT_GT(up.x, 0);
+    EXPECT_NEAR(up.y, 0, 0.01f * up.x);
+    // Without a picture only the vector look is drawn.
+    content.db.fieldLooks.projectiles.Set("p_arrow", data::ProjectileSpec{});
+    engine::ShapeList plain;
+    engine::DrawWorldView(world, *camera, plain);
+    EXPECT_EQ(ImageOf(plain, Path("idle-1")), nullptr);
+    EXPECT_FALSE(plain.Shapes().empty());
+}
+
 // A hero model shown on a panel, as the item detail and formation views do.
 TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
     engine::Screen::SetSize(400, 300);

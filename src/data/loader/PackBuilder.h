@@ -66,6 +66,9 @@ private:
 
 // A "#RRGGBB" colour field of a look; a malformed one is reported and `out` keeps its value.
 bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out);
+// The names one frame entry stands for: "units/x-idle-{1..12}.png" gives twelve; empty (reported)
+// when the range is malformed.
+std::vector<std::string> ExpandFrames(const Node& node, const std::string& text);
 
 // An authored entry waiting for its second pass.
 template <class T>

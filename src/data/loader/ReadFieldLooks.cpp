@@ -43,24 +43,52 @@ void ReadById(ObjectReader& looks, std::string_view list, const char* what,
     }
 }
 
+// {"frames": [images], "fps": n, "scale": units a pixel, "angle": degrees}. Each frame that is
+// not found is warned about and left out.
+void ReadFieldImage(ImageResolver& images, ObjectReader& owner, FieldImage& out) {
+    const Node node = owner.Field("image");
+    ObjectReader reader(node);
+    if (!node.Present() || !reader.Valid()) return;
+    reader.Float("fps", out.fps, 0.1, 120, "a frame rate is 0.1..120 frames a second");
+    reader.Float("scale", out.scale, 1e-4, 10, "a scale is 0.0001..10 world units a pixel");
+    reader.Float("angle", out.angle, -360, 360, "an angle is -360..360 degrees");
+    if (!reader.Required("frames")) return;
+    for (const Node& entry : reader.Field("frames").Entries()) {
+        if (!entry.value->is_string()) {
+            entry.Error(std::string("a frame is an image name, got ") + DescribeType(*entry.value));
+            continue;
+        }
+        for (const std::string& name : ExpandFrames(entry, entry.value->get<std::string>())) {
+            const ResolvedImage found =
+                images.Resolve(entry, name, "the frame is left out (none left: the vector look)");
+            if (found.path.empty()) continue;
+            out.frames.push_back(ImageRef{name, found.path, *entry.file + ": " + entry.Path(),
+                                          found.width, found.height});
+        }
+    }
+}
+
 }  // namespace
 
 void PackBuilder::ReadFieldLooks(ObjectReader& looks) {
-    FieldLooks& field = db->looks.field;
+    FieldLooks& field = db->fieldLooks;
     ReadById(looks, "projectiles", "projectile", field.projectiles,
-             [](ObjectReader& reader, ProjectileSpec& spec) {
+             [this](ObjectReader& reader, ProjectileSpec& spec) {
                  reader.Enum("shape", spec.shape, kShapes);
                  ReadColour(reader, "color", spec.color);
                  ReadColour(reader, "tipColor", spec.tipColor);
                  reader.Float("length", spec.length, 0.05, 10,
                               "a shaft is 0.05..10 world units long");
                  reader.Float("size", spec.size, 0.1, 10, kSizeRule);
+                 ReadFieldImage(images_, reader, spec.image);
              });
-    ReadById(looks, "effects", "effect", field.effects, [](ObjectReader& reader, EffectSpec& spec) {
-        ReadColour(reader, "color", spec.color);
-        reader.Enum("motion", spec.motion, kMotions);
-        reader.Float("size", spec.size, 0.1, 10, kSizeRule);
-    });
+    ReadById(looks, "effects", "effect", field.effects,
+             [this](ObjectReader& reader, EffectSpec& spec) {
+                 ReadColour(reader, "color", spec.color);
+                 reader.Enum("motion", spec.motion, kMotions);
+                 reader.Float("size", spec.size, 0.1, 10, kSizeRule);
+                 ReadFieldImage(images_, reader, spec.image);
+             });
     ReadById(looks, "scenery", "scenery", field.scenery,
              [](ObjectReader& reader, ScenerySpec& spec) {
                  // The kind first: the colours left out are the kind's own.
@@ -91,7 +119,7 @@ void PackBuilder::ReadFieldLooks(ObjectReader& looks) {
 }
 
 void PackBuilder::CheckFieldLooks() {
-    const FieldLooks& field = db->looks.field;
+    const FieldLooks& field = db->fieldLooks;
     std::set<std::string> reported;
     // Warns once per id at the first place that names it.
     auto check = [&](const Node& node, const auto& map, const char* what, const char* list,

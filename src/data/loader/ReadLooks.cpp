@@ -40,7 +40,8 @@ const EnumNames<FigureWeapon> kWeapons = {
 // Frames are written out, or as a range: "units/x-idle-{1..12}.png" stands for twelve names.
 constexpr int kMaxFramesPerState = 256;
 
-// The names one frame entry stands for; empty (reported) when the range is malformed.
+}  // namespace
+
 std::vector<std::string> ExpandFrames(const Node& node, const std::string& text) {
     const size_t open = text.find('{');
     if (open == std::string::npos) return {text};
@@ -65,6 +66,8 @@ std::vector<std::string> ExpandFrames(const Node& node, const std::string& text)
     }
     return names;
 }
+
+namespace {
 
 void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state,
                    SpriteAnimation& out) {

@@ -48,7 +48,29 @@ Color ToColor(const data::LookColor& c) {
 const data::FieldLooks& Field() {
     static const data::FieldLooks none;
     const data::GameDatabase* db = data::GameDatabase::Current();
-    return db != nullptr ? db->looks.field : none;
+    return db != nullptr ? db->fieldLooks : none;
+}
+// A projectile's or effect's picture, `seconds` into its loop, centred on `centre` and turned so
+// that the way it points runs along `direction` (on screen, of length 1); `pixels` is screen
+// pixels per world unit.
+void AddFieldImage(ShapeList& shapes, const data::FieldImage& picture, float seconds,
+                   Vector2 centre, Vector2 direction, float pixels, float alpha) {
+    const auto index = static_cast<std::size_t>(std::floor(std::max(0.0f, seconds) * picture.fps));
+    const data::ImageRef& frame = picture.frames[index % picture.frames.size()];
+    const float turn = std::atan2(direction.y, direction.x) - picture.angle * kPi / 180;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const float hw = static_cast<float>(frame.width) * picture.scale * pixels / 2;
+    const float hh = static_cast<float>(frame.height) * picture.scale * pixels / 2;
+    auto corner = [&](float x, float y) {
+        return Vector2{centre.x + x * c - y * s, centre.y + x * s + y * c};
+    };
+    engine::WorldImage image;
+    image.path = frame.path;
+    image.origin = frame.origin;
+    // Halos and missiles are painted smooth, not as pixel art.
+    image.pixelArt = false;
+    shapes.Image(image, {corner(-hw, hh), corner(hw, hh), corner(hw, -hh), corner(-hw, -hh)},
+                 {1, 1, 1, alpha});
 }
 // A fixed pseudo-random number in 0..1 for particle `i` of a named thing.
 float Noise(std::size_t seed, int i) {
@@ -570,6 +592,12 @@ void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const 
     const data::ProjectileSpec& spec = Field().Projectile(damageId);
     const Color color = ToColor(spec.color);
     const Vector2 side{-dir.y, dir.x};
+    // A picture, when the look has one, turned along the flight; the vector look stands in for it.
+    const std::size_t picture = shapes.Size();
+    if (spec.image.Drawable()) {
+        AddFieldImage(shapes, spec.image, static_cast<float>(GetWorld().Time().time), head, dir,
+                      scale, 1);
+    }
     if (spec.shape == data::ProjectileShape::Arrow) {
         const Vector2 back = head - dir * (spec.length * scale);
         shapes.Line(back, head, std::max(1.5f, 0.05f * scale), color);
@@ -580,18 +608,19 @@ void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const 
         if (length > 2)
             shapes.Line(tail, back, std::max(1.0f, 0.03f * scale),
                         WithAlpha(Color::White(), 0.35f));
-        return;
+    } else {
+        // An orb: a glowing head and a fading trail of blobs.
+        const float size = spec.size * scale;
+        for (int i = trailCount_ - 1; i >= 1; --i) {
+            const float k = 1 - static_cast<float>(i) / static_cast<float>(trail_.size());
+            shapes.Circle(view.ToScreen(trail_[static_cast<std::size_t>(i)]), 0.25f * k * size,
+                          WithAlpha(color, 0.35f * k));
+        }
+        shapes.Circle(head, 0.45f * size, WithAlpha(color, 0.3f));
+        shapes.Circle(head, 0.26f * size, color);
+        shapes.Circle(head, 0.12f * size, Mix(color, Color::White(), 0.7f));
     }
-    // An orb: a glowing head and a fading trail of blobs.
-    const float size = spec.size * scale;
-    for (int i = trailCount_ - 1; i >= 1; --i) {
-        const float k = 1 - static_cast<float>(i) / static_cast<float>(trail_.size());
-        shapes.Circle(view.ToScreen(trail_[static_cast<std::size_t>(i)]), 0.25f * k * size,
-                      WithAlpha(color, 0.35f * k));
-    }
-    shapes.Circle(head, 0.45f * size, WithAlpha(color, 0.3f));
-    shapes.Circle(head, 0.26f * size, color);
-    shapes.Circle(head, 0.12f * size, Mix(color, Color::White(), 0.7f));
+    if (spec.image.Drawable()) shapes.EndImageFallback(picture);
 }
 
 // --- effects --------------------------------------------------------------------------------
@@ -628,7 +657,13 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
         }
         return;
     }
-    // On the body: a soft glow and particles rising from around it.
+    // On the body: its picture, or else a soft glow and particles rising from around it.
+    const std::size_t picture = shapes.Size();
+    // (On the clock: the particle time starts over with every short loop of the effect.)
+    if (spec.image.Drawable()) {
+        AddFieldImage(shapes, spec.image, static_cast<float>(GetWorld().Time().time), centre,
+                      {1, 0}, scale, strength);
+    }
     const bool falling = spec.motion == data::EffectMotion::Fall;
     shapes.Circle(centre, 0.75f * scale, WithAlpha(color, 0.14f * strength));
     constexpr int kParticles = 10;
@@ -645,6 +680,7 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
             shapes.Circle(p, (0.05f + 0.05f * Noise(seed, i + 200)) * scale,
                           WithAlpha(Mix(color, Color::White(), 0.3f), fade));
     }
+    if (spec.image.Drawable()) shapes.EndImageFallback(picture);
 }
 
 // --- scenery --------------------------------------------------------------------------------

@@ -775,6 +775,34 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
     }
 }
 
+// A projectile's or effect's picture: its frames are resolved like a sprite's, one not found is
+// warned about and left out, and a picture without frames is an error.
+TEST_F(LooksTest, FieldPicturesResolveTheirFramesAndLeaveOutMissingOnes) {
+    Write("looks.json", R"({"looks": {"models": [
+            {"id": "m_knight", "figure": {}}, {"id": "m_slime", "figure": {}}],
+        "projectiles": [{"id": "p", "image": {"frames": ["testart:hit.png", "testart:nope.png"],
+                                              "angle": 90, "scale": 0.05}}],
+        "effects": [{"id": "fx", "image": {"frames": ["images/knight-{1..2}.png"], "fps": 4}}]}})");
+    ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre(::testing::StartsWith(
+                    "looks.json: /looks/projectiles/0 (p)/image/frames/1: image "
+                    "\"testart:nope.png\" was not found")));
+    const FieldImage& arrow = result.database->fieldLooks.Projectile("p").image;
+    ASSERT_EQ(arrow.frames.size(), 1u);
+    EXPECT_EQ(arrow.frames[0].path, (dir_ / "art" / "hit.png").string());
+    EXPECT_FLOAT_EQ(arrow.angle, 90);
+    EXPECT_FLOAT_EQ(arrow.scale, 0.05f);
+    EXPECT_EQ(result.database->fieldLooks.Effect("fx").image.frames.size(), 2u);
+
+    Write("looks.json", R"({"looks": {"effects": [{"id": "fx", "image": {"fps": 4}}]}})");
+    result = LoadContentPack(dir_);
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("looks.json: /looks/effects/0 (fx)/image: missing field "
+                                       "\"frames\""));
+}
+
 TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
     Write("looks.json", R"({"looks": {"models": [{"id": "m_slime", "figure": {}}]}})");
     const ContentLoadResult result = LoadContentPack(dir_);
@@ -815,7 +843,7 @@ TEST(ContentFieldLooks, AreReadByIdAndAnIdUsedWithoutALookIsWarnedAboutOnce) {
             "\"cliff\" has no look in the looks' \"scenery\"; it is drawn as a plain rock",
             "environments.json: /environments/1 (env_b): environment \"env_b\" has no backdrop in "
             "the looks; it is drawn under the plain blue sky and green ground"));
-    const FieldLooks& field = result.database->looks.field;
+    const FieldLooks& field = result.database->fieldLooks;
     const ProjectileSpec& arrow = field.Projectile("p_arrow");
     EXPECT_EQ(arrow.shape, ProjectileShape::Arrow);
     EXPECT_FLOAT_EQ(arrow.length, 0.4f);

@@ -107,7 +107,7 @@ TEST_F(ShippedContent, EveryModelHasALookAndEveryImageIsFoundWithTheArtSet) {
 // Every damage, effect and scenery piece the shipped battles use, and every environment they
 // stand in, has a look of its own: none is drawn as the plain default.
 TEST_F(ShippedContent, EveryProjectileEffectSceneryPieceAndEnvironmentHasALook) {
-    const FieldLooks& field = Db().looks.field;
+    const FieldLooks& field = Db().fieldLooks;
     auto expectDamage = [&](const BaseAttackAnimationData* animation) {
         const AssetRef damage = DamageOf(animation);
         if (!damage.Empty()) {
