@@ -859,6 +859,11 @@ TEST(ContentFieldLooks, AreReadByIdAndAnIdUsedWithoutALookIsWarnedAboutOnce) {
     EXPECT_EQ(field.Scenery("cliff").kind, SceneryKind::Rock);
     EXPECT_EQ(field.Backdrop("env_a").skyTop, (LookColor{0, 0, 0, 1}));
     EXPECT_EQ(field.Backdrop("env_a").stripe, BackdropSpec{}.stripe);
+    const auto lines = ExportLines(*result.database);
+    EXPECT_THAT(lines, ::testing::Contains("ProjectileLook\tp_arrow\t{\"shape\":\"Arrow\",\"color\":"
+                                           "\"#FF0000\",\"frames\":0}"));
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(
+                           "BackdropLook\tenv_a\t{\"skyTop\":\"#000000\"")));
 }
 
 // A bad field look is an error at its JSON path that says what is allowed.
