@@ -8,21 +8,6 @@
 
 namespace vantorra::data::loader {
 
-bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out) {
-    std::string text;
-    if (!reader.Text(key, text)) return false;
-    if (text.size() != 7 || text[0] != '#' ||
-        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-        reader.Field(key).Error("colour \"" + text + "\" is not #RRGGBB");
-        return false;
-    }
-    const long value = std::strtol(text.c_str() + 1, nullptr, 16);
-    out = {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
-           static_cast<float>((value >> 8) & 0xFF) / 255.0f,
-           static_cast<float>(value & 0xFF) / 255.0f, 1};
-    return true;
-}
-
 namespace {
 
 const EnumNames<FigureBody> kBodies = {
@@ -42,6 +27,22 @@ constexpr int kMaxFramesPerState = 256;
 
 }  // namespace
 
+bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out) {
+    std::string text;
+    if (!reader.Text(key, text)) return false;
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        reader.Field(key).Error("colour \"" + text + "\" is not #RRGGBB");
+        return false;
+    }
+    const long value = std::strtol(text.c_str() + 1, nullptr, 16);
+    out = {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
+           static_cast<float>((value >> 8) & 0xFF) / 255.0f,
+           static_cast<float>(value & 0xFF) / 255.0f, 1};
+    return true;
+}
+
+// The names one frame entry stands for; empty (reported) when the range is malformed.
 std::vector<std::string> ExpandFrames(const Node& node, const std::string& text) {
     const size_t open = text.find('{');
     if (open == std::string::npos) return {text};
