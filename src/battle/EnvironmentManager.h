@@ -3,6 +3,7 @@
 // has left the strip.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/PresentationRef.h"
@@ -23,6 +24,8 @@ class EnvironmentManager final : public engine::Component {
 public:
     engine::Bounds recycleBounds;
     std::vector<data::AssetRef> spawningObjects;
+    // Whose pieces these are ("" for none): the backdrop is coloured after it.
+    std::string environmentId;
     float moveSpeed = 5;
     bool isPause = false;
     bool spawnOnAwake = false;

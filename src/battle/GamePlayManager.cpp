@@ -80,8 +80,10 @@ void GamePlayManager::SetupEnvironment() {
     }
     const data::Stage* stage = CastedStage();
     environment->spawningObjects.clear();
+    environment->environmentId.clear();
     if (stage != nullptr && stage->environment != nullptr) {
         environment->spawningObjects = stage->environment->environmentObjects;
+        environment->environmentId = stage->environment->id;
     }
     environment->SpawnObjects();
     environment->isPause = true;

@@ -11,6 +11,7 @@
 #include "data/CalculationAttributes.h"
 #include "data/Currency.h"
 #include "data/FakePlayer.h"
+#include "data/FieldLook.h"
 #include "data/ItemAmount.h"
 #include "data/ModelLook.h"
 #include "data/SoundTable.h"
@@ -75,6 +76,8 @@ public:
     LookTable looks;
     // How they sound (the pack's sounds section); not part of any rule either.
     SoundTable sounds;
+    // How projectiles, effects, scenery and the sky and ground are drawn (the same section).
+    FieldLooks fieldLooks;
     // The pack's languages, in file order, and the file each came from (key, file name).
     std::vector<app::Language> languages;
     std::vector<std::pair<std::string, std::string>> languageFiles;

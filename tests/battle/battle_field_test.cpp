@@ -345,6 +345,41 @@ TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
     }
 }
 
+// A projectile with a picture: the picture turns so that the way it points runs along the flight,
+// and the vector look follows it as its stand-in (drawn only when the picture cannot be).
+TEST_F(SpriteFieldTest, AProjectilePictureTurnsAlongItsFlightOverItsVectorStandIn) {
+    data::ProjectileSpec spec;
+    spec.shape = data::ProjectileShape::Arrow;
+    spec.image.frames = {data::ImageRef{"", Path("idle-1"), "looks.json: /projectiles/0", 8, 12}};
+    spec.image.angle = 90;  // the picture points up
+    content.db.fieldLooks.projectiles.Set("p_arrow", spec);
+    engine::GameObject* eye = world.CreateObject("Eye");
+    eye->SetLocalPosition({0, 1, -18});
+    const auto* camera = eye->AddComponent<engine::Camera>();
+    engine::Screen::SetSize(1280, 720);
+    engine::GameObject* arrow = world.CreateObject("Arrow");
+    arrow->AddComponent<scenes::ProjectileLook>()->damageId = "p_arrow";
+    for (int i = 0; i < 4; ++i) {  // flying right, level
+        arrow->SetPosition({static_cast<float>(i) * 0.5f, 1, 0});
+        Frames(1);
+    }
+    engine::ShapeList shapes;
+    engine::DrawWorldView(world, *camera, shapes);
+    const engine::WorldShape* picture = ImageOf(shapes, Path("idle-1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(picture->image.fallbackShapes, 0) << "the vector arrow stands in";
+    // The picture's up, from its bottom-left corner to its top-left one, runs right on screen.
+    const engine::Vector2 up = picture->points[0] - picture->points[3];
+    EXPECT_GT(up.x, 0);
+    EXPECT_NEAR(up.y, 0, 0.01f * up.x);
+    // Without a picture only the vector look is drawn.
+    content.db.fieldLooks.projectiles.Set("p_arrow", data::ProjectileSpec{});
+    engine::ShapeList plain;
+    engine::DrawWorldView(world, *camera, plain);
+    EXPECT_EQ(ImageOf(plain, Path("idle-1")), nullptr);
+    EXPECT_FALSE(plain.Shapes().empty());
+}
+
 // A hero model shown on a panel, as the item detail and formation views do.
 TEST_F(FieldTest, AModelUnderAWidgetDrawsInsideItsRectInTheCanvasOrder) {
     engine::Screen::SetSize(400, 300);
@@ -474,6 +509,35 @@ public:
             }
         }
     }
+    // Runs the battle on until a projectile flies while a combat text still floats.
+    void PlayUntilAProjectileFlies() {
+        int frames = 0;
+        while (!(Any<scenes::ProjectileLook>() && Any<screens::UICombatText>()) &&
+               frames++ < 6000)
+            ui_.Frames(1);
+        ASSERT_TRUE(Any<scenes::ProjectileLook>());
+    }
+    // The win screen of a three-star run with two drops, as the first stages give them.
+    screens::UIWin* ShowWin() {
+        auto* win = Canvas("Win")->GetComponent<screens::UIWin>();
+        auto result = std::make_shared<service::FinishStageResult>();
+        result->player = player::Player::CurrentPlayer();
+        result->rating = 3;
+        result->rewardPlayerExp = 120;
+        result->rewardCharacterExp = 80;
+        result->rewardSoftCurrency = 250;
+        for (const char* dataId : {"IRON_SWORD", "OAK_BUCKLER"}) {
+            auto drop = std::make_shared<player::PlayerItem>();
+            drop->SetId(std::string("drop-") + dataId);
+            drop->SetDataId(dataId);
+            drop->SetAmount(1);
+            result->rewardItems.push_back(drop);
+        }
+        win->SetData(result);
+        win->Show();
+        ui_.Frames(1);
+        return win;
+    }
     engine::GameObject* Canvas(const std::string& path) const {
         for (const auto& root : world_.Roots())
             if (!root->IsDestroyed() && root->Name() == screens::kBattleCanvasName)
@@ -497,11 +561,7 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     ASSERT_TRUE(target.Valid()) << target.Error();
     BaseGamePlayManager::SetForcedAutoPlay(true);
     Start("STAGE_1_3");
-    // On until a projectile flies while a combat text still floats.
-    int frames = 0;
-    while (!(Any<scenes::ProjectileLook>() && Any<screens::UICombatText>()) && frames++ < 6000)
-        ui_.Frames(1);
-    ASSERT_TRUE(Any<scenes::ProjectileLook>());
+    PlayUntilAProjectileFlies();
     std::string error;
     target.Render(world_);
     EXPECT_TRUE(target.SavePng("battle-1280x720.png", error)) << error;
@@ -510,24 +570,7 @@ TEST_F(ShippedBattleTest, RendersABattleInProgressAndItsEndScreens) {
     EXPECT_NE(ground, target.PixelAt(5, 5));
     ExpectEveryFigureInView(1280, 720);
 
-    auto* win = Canvas("Win")->GetComponent<screens::UIWin>();
-    auto result = std::make_shared<service::FinishStageResult>();
-    result->player = player::Player::CurrentPlayer();
-    result->rating = 3;
-    result->rewardPlayerExp = 120;
-    result->rewardCharacterExp = 80;
-    result->rewardSoftCurrency = 250;
-    // Two drops, as the first stages give them.
-    for (const char* dataId : {"IRON_SWORD", "OAK_BUCKLER"}) {
-        auto drop = std::make_shared<player::PlayerItem>();
-        drop->SetId(std::string("drop-") + dataId);
-        drop->SetDataId(dataId);
-        drop->SetAmount(1);
-        result->rewardItems.push_back(drop);
-    }
-    win->SetData(result);
-    win->Show();
-    ui_.Frames(1);
+    screens::UIWin* win = ShowWin();
     target.Render(world_);
     EXPECT_TRUE(target.SavePng("battle-win-1280x720.png", error)) << error;
     EXPECT_EQ(win->uiRewardItems.Get()->UIEntries.Count(), 2u) << "each drop has its card";
@@ -630,6 +673,29 @@ TEST_F(ShippedBattleTest, RendersAPortraitBattleWaitingForTheHero) {
         const engine::Rect r = engine::RectOf(card)->ScreenRect();
         EXPECT_GE(r.x, 0) << card->Name();
         EXPECT_LE(r.x + r.width, 720) << card->Name();
+    }
+}
+
+// The win screen on a narrow screen: the stars, the rewards and both drop cards fit its width.
+// Its picture is docs/screens/battle-win-720x1280.png; run with VANTORRA_ART_WESNOTH set to a
+// directory that does not exist for the -fallback one drawn without the art set.
+TEST_F(ShippedBattleTest, RendersTheWinScreenInPortrait) {
+    engine::Screen::SetSize(720, 1280);
+    frontend::OffscreenTarget target(720, 1280);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    BaseGamePlayManager::SetForcedAutoPlay(true);
+    Start("STAGE_1_3");
+    PlayUntilAProjectileFlies();
+    screens::UIWin* win = ShowWin();
+    target.Render(world_);
+    std::string error;
+    EXPECT_TRUE(target.SavePng("battle-win-720x1280.png", error)) << error;
+    ASSERT_EQ(win->uiRewardItems.Get()->UIEntries.Count(), 2u);
+    for (const auto& [id, ref] : win->uiRewardItems.Get()->UIEntries.Entries()) {
+        ASSERT_NE(ref.Get(), nullptr);
+        const engine::Rect r = engine::RectOf(ref.Get()->Owner())->ScreenRect();
+        EXPECT_GE(r.x, 0) << id;
+        EXPECT_LE(r.x + r.width, 720) << id;
     }
 }
 

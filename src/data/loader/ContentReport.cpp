@@ -1,6 +1,8 @@
 // The summary line and the export lines of a loaded database.
 #include "data/loader/ContentReport.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "data/CharacterItem.h"
@@ -57,6 +59,37 @@ std::string ModelLookJson(const ModelLook& look) {
     }
     if (!look.portrait.image.name.empty()) json += ",\"portrait\":" + PortraitJson(look.portrait);
     return json + "}";
+}
+
+// The battle field's looks: their kind, colours, and how many picture frames resolved.
+std::string Hex(const LookColor& c) {
+    char text[10];
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(c[0]), byte(c[1]), byte(c[2]));
+    return std::string("\"") + text + "\"";
+}
+std::string FieldImageJson(const FieldImage& image) {
+    return "\"frames\":" + std::to_string(image.frames.size());
+}
+std::string ProjectileLookJson(const ProjectileSpec& spec) {
+    return std::string("{\"shape\":\"") +
+           (spec.shape == ProjectileShape::Arrow ? "Arrow" : "Orb") +
+           "\",\"color\":" + Hex(spec.color) + "," + FieldImageJson(spec.image) + "}";
+}
+std::string EffectLookJson(const EffectSpec& spec) {
+    return std::string("{\"motion\":\"") + (spec.motion == EffectMotion::Fall ? "Fall" : "Rise") +
+           "\",\"color\":" + Hex(spec.color) + "," + FieldImageJson(spec.image) + "}";
+}
+std::string SceneryLookJson(const ScenerySpec& spec) {
+    static const char* const kKinds[] = {"Rock", "Tree", "Fence", "Hill",
+                                         "Pool", "Mist", "Ash",   "Vent"};
+    return std::string("{\"kind\":\"") + kKinds[static_cast<int>(spec.kind)] +
+           "\",\"color\":" + Hex(spec.color) + ",\"accent\":" + Hex(spec.accent) + "}";
+}
+std::string BackdropLookJson(const BackdropSpec& spec) {
+    return "{\"skyTop\":" + Hex(spec.skyTop) + ",\"skyBottom\":" + Hex(spec.skyBottom) +
+           ",\"groundFar\":" + Hex(spec.groundFar) + ",\"groundNear\":" + Hex(spec.groundNear) +
+           ",\"stripe\":" + Hex(spec.stripe) + "}";
 }
 
 }  // namespace
@@ -133,6 +166,19 @@ std::vector<std::string> ExportLines(const GameDatabase& db) {
     for (const auto& [id, look] : db.looks.models) lines.push_back(Line("ModelLook", id, ModelLookJson(look)));
     for (const auto& [id, portrait] : db.looks.portraits) {
         lines.push_back(Line("Portrait", id, PortraitJson(portrait)));
+    }
+    const FieldLooks& field = db.fieldLooks;
+    for (const auto& [id, spec] : field.projectiles) {
+        lines.push_back(Line("ProjectileLook", id, ProjectileLookJson(spec)));
+    }
+    for (const auto& [id, spec] : field.effects) {
+        lines.push_back(Line("EffectLook", id, EffectLookJson(spec)));
+    }
+    for (const auto& [id, spec] : field.scenery) {
+        lines.push_back(Line("SceneryLook", id, SceneryLookJson(spec)));
+    }
+    for (const auto& [id, spec] : field.backdrops) {
+        lines.push_back(Line("BackdropLook", id, BackdropLookJson(spec)));
     }
     return lines;
 }

@@ -64,6 +64,12 @@ private:
     OrderedMap<std::string, std::pair<T*, std::string>> map_;
 };
 
+// A "#RRGGBB" colour field of a look; a malformed one is reported and `out` keeps its value.
+bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out);
+// The names one frame entry stands for: "units/x-idle-{1..12}.png" gives twelve; empty (reported)
+// when the range is malformed.
+std::vector<std::string> ExpandFrames(const Node& node, const std::string& text);
+
 // An authored entry waiting for its second pass.
 template <class T>
 struct Pending {
@@ -133,6 +139,8 @@ public:
     void ReadGame(const Node& node);
     void ReadLooks(const Node& node);
     void ReadSounds(const Node& node);
+    // The looks' projectiles, effects, scenery and backdrops (ReadFieldLooks.cpp).
+    void ReadFieldLooks(ObjectReader& looks);
     void ReadLanguage(const Node& node);
 
 private:
@@ -145,6 +153,8 @@ private:
     // Checks over the whole pack once everything is read.
     void CheckPack();
     void CheckLooks();
+    // Warns about each damage, effect, scenery piece and environment the pack uses without a look.
+    void CheckFieldLooks();
     template <class T>
     T* Register(const Node& entry, Registry<T>& registry, std::vector<Pending<T>>& pending);
     template <class T>

@@ -25,6 +25,8 @@ const EnumNames<FigureWeapon> kWeapons = {
 // Frames are written out, or as a range: "units/x-idle-{1..12}.png" stands for twelve names.
 constexpr int kMaxFramesPerState = 256;
 
+}  // namespace
+
 bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out) {
     std::string text;
     if (!reader.Text(key, text)) return false;
@@ -65,6 +67,8 @@ std::vector<std::string> ExpandFrames(const Node& node, const std::string& text)
     }
     return names;
 }
+
+namespace {
 
 void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state,
                    SpriteAnimation& out) {
@@ -221,6 +225,7 @@ void PackBuilder::ReadLooks(const Node& node) {
             entry.Warning("a second portrait of \"" + item->Id() + "\"; the first one is used");
         }
     }
+    ReadFieldLooks(reader);
 }
 
 void PackBuilder::CheckLooks() {
@@ -228,6 +233,7 @@ void PackBuilder::CheckLooks() {
     db->looks.imagesNamed = images_.Named();
     db->looks.imagesResolved = images_.Resolved();
     if (pendingLooks_.empty()) return;
+    CheckFieldLooks();
     // Every hero's model should say how it looks; one that does not is drawn as a plain figure.
     std::set<std::string> reported;
     for (const auto& [node, item] : pendingHeroes_) {

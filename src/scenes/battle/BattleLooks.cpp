@@ -30,10 +30,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool Has(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
 Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
@@ -45,23 +41,36 @@ Color Shade(Color c, float k) {
     return {std::clamp(c.r * k, 0.0f, 1.0f), std::clamp(c.g * k, 0.0f, 1.0f),
             std::clamp(c.b * k, 0.0f, 1.0f), c.a};
 }
-Color Hsv(float h, float s, float v) {
-    const float i = std::floor(h * 6), f = h * 6 - i;
-    const float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);
-    switch (static_cast<int>(i) % 6) {
-        case 0:
-            return {v, t, p, 1};
-        case 1:
-            return {q, v, p, 1};
-        case 2:
-            return {p, v, t, 1};
-        case 3:
-            return {p, q, v, 1};
-        case 4:
-            return {t, p, v, 1};
-        default:
-            return {v, p, q, 1};
-    }
+Color ToColor(const data::LookColor& c) {
+    return {c[0], c[1], c[2], c[3]};
+}
+// The battle field's looks in the running game's database (plain defaults without one).
+const data::FieldLooks& Field() {
+    static const data::FieldLooks none;
+    const data::GameDatabase* db = data::GameDatabase::Current();
+    return db != nullptr ? db->fieldLooks : none;
+}
+// A projectile's or effect's picture, `seconds` into its loop, centred on `centre` and turned so
+// that the way it points runs along `direction` (on screen, of length 1); `pixels` is screen
+// pixels per world unit.
+void AddFieldImage(ShapeList& shapes, const data::FieldImage& picture, float seconds,
+                   Vector2 centre, Vector2 direction, float pixels, float alpha) {
+    const auto index = static_cast<std::size_t>(std::floor(std::max(0.0f, seconds) * picture.fps));
+    const data::ImageRef& frame = picture.frames[index % picture.frames.size()];
+    const float turn = std::atan2(direction.y, direction.x) - picture.angle * kPi / 180;
+    const float c = std::cos(turn), s = std::sin(turn);
+    const float hw = static_cast<float>(frame.width) * picture.scale * pixels / 2;
+    const float hh = static_cast<float>(frame.height) * picture.scale * pixels / 2;
+    auto corner = [&](float x, float y) {
+        return Vector2{centre.x + x * c - y * s, centre.y + x * s + y * c};
+    };
+    engine::WorldImage image;
+    image.path = frame.path;
+    image.origin = frame.origin;
+    // Halos and missiles are painted smooth, not as pixel art.
+    image.pixelArt = false;
+    shapes.Image(image, {corner(-hw, hh), corner(hw, hh), corner(hw, -hh), corner(-hw, -hh)},
+                 {1, 1, 1, alpha});
 }
 // A fixed pseudo-random number in 0..1 for particle `i` of a named thing.
 float Noise(std::size_t seed, int i) {
@@ -233,20 +242,6 @@ FigureParams ReadFigureParams(const engine::Animator& animator, float time) {
     return p;
 }
 
-Color ColorForName(std::string_view n) {
-    if (Has(n, "gold") || Has(n, "sun") || Has(n, "holy")) return {1, 0.82f, 0.3f, 1};
-    if (Has(n, "green") || Has(n, "heal") || Has(n, "regen")) return {0.35f, 0.95f, 0.45f, 1};
-    if (Has(n, "poison") || Has(n, "venom")) return {0.7f, 0.35f, 0.95f, 1};
-    if (Has(n, "fire") || Has(n, "flame") || Has(n, "burn") || Has(n, "lava") || Has(n, "red"))
-        return {1, 0.45f, 0.15f, 1};
-    if (Has(n, "frost") || Has(n, "ice") || Has(n, "rain") || Has(n, "water") || Has(n, "storm"))
-        return {0.45f, 0.75f, 1, 1};
-    if (Has(n, "bolt")) return {0.6f, 0.7f, 1, 1};
-    if (Has(n, "dark") || Has(n, "shadow")) return {0.55f, 0.3f, 0.8f, 1};
-    const std::size_t h = std::hash<std::string_view>{}(n);
-    return Hsv(static_cast<float>(h % 360) / 360.0f, 0.55f, 0.9f);
-}
-
 // --- characters -----------------------------------------------------------------------------
 
 engine::Animator* CharacterFigure::FindAnimator() const {
@@ -275,9 +270,6 @@ void CharacterFigure::LateUpdate() {
 
 namespace {
 const data::FigureSpec kPlainFigure;
-Color ToColor(const data::LookColor& c) {
-    return {c[0], c[1], c[2], c[3]};
-}
 }  // namespace
 
 const data::ModelLook* CharacterFigure::Look() const {
@@ -645,30 +637,38 @@ void ProjectileLook::Draw(const WorldProjection& view, ShapeList& shapes) const 
         length = 1;
     }
     dir = dir / length;
-    const Color color = ColorForName(damageId);
+    const data::ProjectileSpec& spec = Field().Projectile(damageId);
+    const Color color = ToColor(spec.color);
     const Vector2 side{-dir.y, dir.x};
-    if (Has(damageId, "arrow") || Has(damageId, "knife")) {
-        const float len = (Has(damageId, "arrow") ? 0.8f : 0.4f) * scale;
-        const Vector2 back = head - dir * len;
-        shapes.Line(back, head, std::max(1.5f, 0.05f * scale), {0.55f, 0.4f, 0.25f, 1});
+    // A picture, when the look has one, turned along the flight; the vector look stands in for it.
+    const std::size_t picture = shapes.Size();
+    if (spec.image.Drawable()) {
+        AddFieldImage(shapes, spec.image, static_cast<float>(GetWorld().Time().time), head, dir,
+                      scale, 1);
+    }
+    if (spec.shape == data::ProjectileShape::Arrow) {
+        const Vector2 back = head - dir * (spec.length * scale);
+        shapes.Line(back, head, std::max(1.5f, 0.05f * scale), color);
         shapes.Polygon(
             {head + dir * 0.15f * scale, head - dir * 0.05f * scale + side * 0.08f * scale,
              head - dir * 0.05f * scale - side * 0.08f * scale},
-            {0.85f, 0.88f, 0.92f, 1});
+            ToColor(spec.tipColor));
         if (length > 2)
             shapes.Line(tail, back, std::max(1.0f, 0.03f * scale),
                         WithAlpha(Color::White(), 0.35f));
-        return;
+    } else {
+        // An orb: a glowing head and a fading trail of blobs.
+        const float size = spec.size * scale;
+        for (int i = trailCount_ - 1; i >= 1; --i) {
+            const float k = 1 - static_cast<float>(i) / static_cast<float>(trail_.size());
+            shapes.Circle(view.ToScreen(trail_[static_cast<std::size_t>(i)]), 0.25f * k * size,
+                          WithAlpha(color, 0.35f * k));
+        }
+        shapes.Circle(head, 0.45f * size, WithAlpha(color, 0.3f));
+        shapes.Circle(head, 0.26f * size, color);
+        shapes.Circle(head, 0.12f * size, Mix(color, Color::White(), 0.7f));
     }
-    // Bolts and flames: a glowing head and a fading trail of blobs.
-    for (int i = trailCount_ - 1; i >= 1; --i) {
-        const float k = 1 - static_cast<float>(i) / static_cast<float>(trail_.size());
-        shapes.Circle(view.ToScreen(trail_[static_cast<std::size_t>(i)]), 0.25f * k * scale,
-                      WithAlpha(color, 0.35f * k));
-    }
-    shapes.Circle(head, 0.45f * scale, WithAlpha(color, 0.3f));
-    shapes.Circle(head, 0.26f * scale, color);
-    shapes.Circle(head, 0.12f * scale, Mix(color, Color::White(), 0.7f));
+    if (spec.image.Drawable()) shapes.EndImageFallback(picture);
 }
 
 // --- effects --------------------------------------------------------------------------------
@@ -686,9 +686,10 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const float t =
         particles != nullptr ? particles->Time() : static_cast<float>(GetWorld().Time().time);
     const float strength = particles == nullptr || particles->IsEmitting() ? 1.0f : 0.45f;
-    const float scale = view.Scale(at);
+    const data::EffectSpec& spec = Field().Effect(effectId);
+    const float scale = view.Scale(at) * spec.size;
     const Vector2 centre = view.ToScreen(at);
-    const Color color = ColorForName(effectId);
+    const Color color = ToColor(spec.color);
     const std::size_t seed = std::hash<std::string>{}(effectId);
     if (OnFloor()) {
         const float pulse = 0.5f + 0.5f * std::sin(t * 5);
@@ -704,8 +705,14 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
         }
         return;
     }
-    // On the body: a soft glow and particles rising from around it.
-    const bool falling = Has(effectId, "rain");
+    // On the body: its picture, or else a soft glow and particles rising from around it.
+    const std::size_t picture = shapes.Size();
+    // (On the clock: the particle time starts over with every short loop of the effect.)
+    if (spec.image.Drawable()) {
+        AddFieldImage(shapes, spec.image, static_cast<float>(GetWorld().Time().time), centre,
+                      {1, 0}, scale, strength);
+    }
+    const bool falling = spec.motion == data::EffectMotion::Fall;
     shapes.Circle(centre, 0.75f * scale, WithAlpha(color, 0.14f * strength));
     constexpr int kParticles = 10;
     for (int i = 0; i < kParticles; ++i) {
@@ -721,6 +728,7 @@ void EffectLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
             shapes.Circle(p, (0.05f + 0.05f * Noise(seed, i + 200)) * scale,
                           WithAlpha(Mix(color, Color::White(), 0.3f), fade));
     }
+    if (spec.image.Drawable()) shapes.EndImageFallback(picture);
 }
 
 // --- scenery --------------------------------------------------------------------------------
@@ -739,115 +747,101 @@ void SceneryLook::Draw(const WorldProjection& view, ShapeList& shapes) const {
     };
     const float scale = view.Scale(root->TransformPoint({5, 0, 0}));
     const float time = static_cast<float>(GetWorld().Time().time);
+    const data::ScenerySpec& spec = Field().Scenery(pieceId);
+    const Color color = ToColor(spec.color), accent = ToColor(spec.accent);
     for (int i = 0; i < 3; ++i) {
         const float x = 1.5f + 3.3f * static_cast<float>(i) + Noise(seed, i) * 1.2f;
         const float k = 0.8f + 0.4f * Noise(seed, i + 10);
         const Vector2 b = at(x, 0);
         const float s = scale * k;
-        if (Has(pieceId, "tree")) {
-            const bool willow = Has(pieceId, "willow");
-            shapes.Polygon({{b.x - 0.15f * s, b.y},
-                            {b.x + 0.15f * s, b.y},
-                            {b.x + 0.1f * s, b.y + 1.6f * s},
-                            {b.x - 0.1f * s, b.y + 1.6f * s}},
-                           {0.4f, 0.27f, 0.16f, 1});
-            const Color leaf = willow ? Color(0.35f, 0.48f, 0.3f, 1) : Color(0.22f, 0.5f, 0.22f, 1);
-            shapes.Ellipse({b.x, b.y + 2.1f * s}, 1.0f * s, (willow ? 1.2f : 0.85f) * s,
-                           Shade(leaf, 0.8f));
-            shapes.Ellipse({b.x - 0.3f * s, b.y + 2.35f * s}, 0.6f * s, 0.5f * s, leaf);
-            shapes.Ellipse({b.x + 0.35f * s, b.y + 2.5f * s}, 0.45f * s, 0.4f * s,
-                           Shade(leaf, 1.2f));
-        } else if (Has(pieceId, "fence")) {
-            for (int post = 0; post < 4; ++post) {
-                const Vector2 p = at(x - 1.2f + 0.8f * static_cast<float>(post), 0);
-                shapes.Line(p, {p.x, p.y + 0.9f * scale}, std::max(2.0f, 0.12f * scale),
-                            {0.55f, 0.4f, 0.25f, 1});
+        switch (spec.kind) {
+            case data::SceneryKind::Tree: {
+                shapes.Polygon({{b.x - 0.15f * s, b.y},
+                                {b.x + 0.15f * s, b.y},
+                                {b.x + 0.1f * s, b.y + 1.6f * s},
+                                {b.x - 0.1f * s, b.y + 1.6f * s}},
+                               accent);
+                shapes.Ellipse({b.x, b.y + 2.1f * s}, 1.0f * s, spec.crown * s, Shade(color, 0.8f));
+                shapes.Ellipse({b.x - 0.3f * s, b.y + 2.35f * s}, 0.6f * s, 0.5f * s, color);
+                shapes.Ellipse({b.x + 0.35f * s, b.y + 2.5f * s}, 0.45f * s, 0.4f * s,
+                               Shade(color, 1.2f));
+                break;
             }
-            for (const float h : {0.35f, 0.7f}) {
-                const Vector2 a0 = at(x - 1.3f, 0), a1 = at(x + 1.3f, 0);
-                shapes.Line({a0.x, a0.y + h * scale}, {a1.x, a1.y + h * scale},
-                            std::max(1.5f, 0.08f * scale), {0.6f, 0.45f, 0.28f, 1});
+            case data::SceneryKind::Fence:
+                for (int post = 0; post < 4; ++post) {
+                    const Vector2 p = at(x - 1.2f + 0.8f * static_cast<float>(post), 0);
+                    shapes.Line(p, {p.x, p.y + 0.9f * scale}, std::max(2.0f, 0.12f * scale),
+                                accent);
+                }
+                for (const float h : {0.35f, 0.7f}) {
+                    const Vector2 a0 = at(x - 1.3f, 0), a1 = at(x + 1.3f, 0);
+                    shapes.Line({a0.x, a0.y + h * scale}, {a1.x, a1.y + h * scale},
+                                std::max(1.5f, 0.08f * scale), color);
+                }
+                break;
+            case data::SceneryKind::Hill:
+                shapes.Ellipse({b.x, b.y}, 2.2f * s, 1.0f * s, color, 24);
+                break;
+            case data::SceneryKind::Pool:
+                // Still water lets a little of the ground through; its shine more.
+                shapes.Ellipse(at(x, 0.02f, -0.5f), 1.4f * s, 0.3f * s, WithAlpha(color, 0.9f));
+                shapes.Ellipse(at(x + 0.3f, 0.03f, -0.5f), 0.6f * s, 0.1f * s,
+                               WithAlpha(accent, 0.5f));
+                break;
+            case data::SceneryKind::Mist:
+            case data::SceneryKind::Ash: {
+                const bool ash = spec.kind == data::SceneryKind::Ash;
+                for (int j = 0; j < 5; ++j) {
+                    const float drift = std::fmod(time * 0.3f + Noise(seed, i * 7 + j), 1.0f);
+                    const Vector2 p = at(x + (Noise(seed, j + 50) - 0.5f) * 3,
+                                         ash ? 3.5f - drift * 3.5f : 0.4f + 0.3f * drift);
+                    if (ash)
+                        shapes.Circle(p, 0.06f * s, WithAlpha(color, 0.8f));
+                    else
+                        shapes.Ellipse(p, 1.2f * s, 0.25f * s, WithAlpha(color, 0.12f));
+                }
+                break;
             }
-        } else if (Has(pieceId, "hill")) {
-            shapes.Ellipse({b.x, b.y}, 2.2f * s, 1.0f * s, {0.36f, 0.58f, 0.3f, 1}, 24);
-        } else if (Has(pieceId, "pool") || Has(pieceId, "bog")) {
-            shapes.Ellipse(at(x, 0.02f, -0.5f), 1.4f * s, 0.3f * s, {0.25f, 0.35f, 0.3f, 0.9f});
-            shapes.Ellipse(at(x + 0.3f, 0.03f, -0.5f), 0.6f * s, 0.1f * s,
-                           {0.5f, 0.6f, 0.55f, 0.5f});
-        } else if (Has(pieceId, "mist") || Has(pieceId, "ash")) {
-            const bool ash = Has(pieceId, "ash");
-            for (int j = 0; j < 5; ++j) {
-                const float drift = std::fmod(time * 0.3f + Noise(seed, i * 7 + j), 1.0f);
-                const Vector2 p = at(x + (Noise(seed, j + 50) - 0.5f) * 3,
-                                     ash ? 3.5f - drift * 3.5f : 0.4f + 0.3f * drift);
-                if (ash)
-                    shapes.Circle(p, 0.06f * s, {0.55f, 0.52f, 0.5f, 0.8f});
-                else
-                    shapes.Ellipse(p, 1.2f * s, 0.25f * s, {0.85f, 0.9f, 0.88f, 0.12f});
-            }
-        } else if (Has(pieceId, "vent") || Has(pieceId, "lava")) {
-            shapes.Polygon({{b.x - 0.9f * s, b.y},
-                            {b.x + 0.9f * s, b.y},
-                            {b.x + 0.35f * s, b.y + 0.8f * s},
-                            {b.x - 0.35f * s, b.y + 0.8f * s}},
-                           {0.22f, 0.18f, 0.17f, 1});
-            shapes.Ellipse({b.x, b.y + 0.8f * s}, 0.3f * s, 0.08f * s, {1, 0.5f, 0.1f, 1});
-            for (int j = 0; j < 4; ++j) {
-                const float rise = std::fmod(time * 0.7f + Noise(seed, j + 30), 1.0f);
-                shapes.Circle(
-                    {b.x + (Noise(seed, j) - 0.5f) * 0.4f * s, b.y + (0.9f + rise * 1.4f) * s},
-                    (0.15f + 0.2f * rise) * s, {0.3f, 0.28f, 0.28f, 0.4f * (1 - rise)});
-            }
-        } else {  // rocks, and whatever else: a rock
-            const Color rock =
-                Has(pieceId, "basalt") ? Color(0.2f, 0.19f, 0.21f, 1) : Color(0.5f, 0.5f, 0.52f, 1);
-            shapes.Polygon({{b.x - 0.8f * s, b.y},
-                            {b.x + 0.9f * s, b.y},
-                            {b.x + 0.6f * s, b.y + 0.7f * s},
-                            {b.x + 0.1f * s, b.y + 1.0f * s},
-                            {b.x - 0.6f * s, b.y + 0.6f * s}},
-                           rock);
-            shapes.Polygon({{b.x + 0.1f * s, b.y + 1.0f * s},
-                            {b.x + 0.6f * s, b.y + 0.7f * s},
-                            {b.x + 0.3f * s, b.y + 0.5f * s}},
-                           Shade(rock, 1.4f));
+            case data::SceneryKind::Vent:
+                shapes.Polygon({{b.x - 0.9f * s, b.y},
+                                {b.x + 0.9f * s, b.y},
+                                {b.x + 0.35f * s, b.y + 0.8f * s},
+                                {b.x - 0.35f * s, b.y + 0.8f * s}},
+                               color);
+                shapes.Ellipse({b.x, b.y + 0.8f * s}, 0.3f * s, 0.08f * s, accent);
+                for (int j = 0; j < 4; ++j) {
+                    const float rise = std::fmod(time * 0.7f + Noise(seed, j + 30), 1.0f);
+                    shapes.Circle(
+                        {b.x + (Noise(seed, j) - 0.5f) * 0.4f * s, b.y + (0.9f + rise * 1.4f) * s},
+                        (0.15f + 0.2f * rise) * s, {0.3f, 0.28f, 0.28f, 0.4f * (1 - rise)});
+                }
+                break;
+            case data::SceneryKind::Rock:
+                shapes.Polygon({{b.x - 0.8f * s, b.y},
+                                {b.x + 0.9f * s, b.y},
+                                {b.x + 0.6f * s, b.y + 0.7f * s},
+                                {b.x + 0.1f * s, b.y + 1.0f * s},
+                                {b.x - 0.6f * s, b.y + 0.6f * s}},
+                               color);
+                shapes.Polygon({{b.x + 0.1f * s, b.y + 1.0f * s},
+                                {b.x + 0.6f * s, b.y + 0.7f * s},
+                                {b.x + 0.3f * s, b.y + 0.5f * s}},
+                               Shade(color, 1.4f));
+                break;
         }
     }
 }
 
 // --- sky and ground -------------------------------------------------------------------------
 
-namespace {
-struct Palette {
-    Color skyTop, skyBottom, groundFar, groundNear, stripe;
-};
-Palette PaletteOf(const std::vector<data::AssetRef>& pieces) {
-    std::string names;
-    for (const data::AssetRef& piece : pieces) names += piece.id + " ";
-    if (Has(names, "bog") || Has(names, "willow") || Has(names, "mist"))
-        return {{0.42f, 0.5f, 0.5f, 1},
-                {0.7f, 0.75f, 0.68f, 1},
-                {0.3f, 0.37f, 0.27f, 1},
-                {0.22f, 0.28f, 0.2f, 1},
-                {0.18f, 0.24f, 0.17f, 1}};
-    if (Has(names, "basalt") || Has(names, "lava") || Has(names, "ash"))
-        return {{0.25f, 0.12f, 0.14f, 1},
-                {0.8f, 0.42f, 0.25f, 1},
-                {0.3f, 0.22f, 0.2f, 1},
-                {0.2f, 0.15f, 0.14f, 1},
-                {0.16f, 0.12f, 0.11f, 1}};
-    return {{0.36f, 0.6f, 0.9f, 1},
-            {0.78f, 0.88f, 0.96f, 1},
-            {0.45f, 0.66f, 0.35f, 1},
-            {0.32f, 0.52f, 0.26f, 1},
-            {0.29f, 0.48f, 0.23f, 1}};
-}
-}  // namespace
-
 void BattleBackdrop::Draw(const WorldProjection& view, ShapeList& shapes) const {
     const auto* environment = Owner()->GetComponent<battle::EnvironmentManager>();
-    const Palette palette = PaletteOf(environment != nullptr ? environment->spawningObjects
-                                                             : std::vector<data::AssetRef>{});
+    const data::BackdropSpec& spec =
+        Field().Backdrop(environment != nullptr ? environment->environmentId : std::string());
+    const struct {
+        Color skyTop, skyBottom, groundFar, groundNear, stripe;
+    } palette{ToColor(spec.skyTop), ToColor(spec.skyBottom), ToColor(spec.groundFar),
+              ToColor(spec.groundNear), ToColor(spec.stripe)};
     const engine::Rect area = view.Area();
     const Vector2 lo{area.x, area.y}, hi{area.x + area.width, area.y + area.height};
     // The horizon: where the far ground goes, seen along whichever way the view looks.

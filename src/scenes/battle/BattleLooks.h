@@ -1,7 +1,8 @@
 // How the battle looks on screen: each piece of the battle scene draws itself as flat shapes
 // (engine/widgets/WorldDrawing.h). A character is a stylised figure in its hero's colours whose
 // pose follows its animator; projectiles fly with a trail; cast, buff and floor effects glow and
-// shed particles in their own colours; scenery pieces and the sky and ground sit behind.
+// shed particles in their own colours; scenery pieces and the sky and ground sit behind. What
+// each one is drawn as comes from the pack's looks by id (data/ModelLook.h, data/FieldLook.h).
 #pragma once
 
 #include <array>
@@ -66,9 +67,6 @@ data::SpriteState SpriteStateOf(FigurePose pose);
 // The frame of `animation` shown `seconds` into its state (looping or holding the last);
 // nullptr when it has none.
 const data::ImageRef* FrameAt(const data::SpriteAnimation& animation, float seconds);
-// A colour that stands for a name: known words first ("fire", "green", "frost" ...), else a hue
-// from the name's hash.
-engine::Color ColorForName(std::string_view name);
 
 // A character as its model's look says: a sprite set when the pack gives one whose images were
 // found, else a vector figure (the default humanoid when the model has no look at all).
@@ -136,7 +134,7 @@ public:
     void LocalBounds(engine::Vector3& min, engine::Vector3& max) const override;
 };
 
-// Sky and ground under everything, coloured after the stage's scenery.
+// Sky and ground under everything, in the colours of the environment's backdrop look.
 class BattleBackdrop final : public engine::WorldDrawable {
 public:
     void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;

@@ -775,6 +775,34 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
     }
 }
 
+// A projectile's or effect's picture: its frames are resolved like a sprite's, one not found is
+// warned about and left out, and a picture without frames is an error.
+TEST_F(LooksTest, FieldPicturesResolveTheirFramesAndLeaveOutMissingOnes) {
+    Write("looks.json", R"({"looks": {"models": [
+            {"id": "m_knight", "figure": {}}, {"id": "m_slime", "figure": {}}],
+        "projectiles": [{"id": "p", "image": {"frames": ["testart:hit.png", "testart:nope.png"],
+                                              "angle": 90, "scale": 0.05}}],
+        "effects": [{"id": "fx", "image": {"frames": ["images/knight-{1..2}.png"], "fps": 4}}]}})");
+    ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre(::testing::StartsWith(
+                    "looks.json: /looks/projectiles/0 (p)/image/frames/1: image "
+                    "\"testart:nope.png\" was not found")));
+    const FieldImage& arrow = result.database->fieldLooks.Projectile("p").image;
+    ASSERT_EQ(arrow.frames.size(), 1u);
+    EXPECT_EQ(arrow.frames[0].path, (dir_ / "art" / "hit.png").string());
+    EXPECT_FLOAT_EQ(arrow.angle, 90);
+    EXPECT_FLOAT_EQ(arrow.scale, 0.05f);
+    EXPECT_EQ(result.database->fieldLooks.Effect("fx").image.frames.size(), 2u);
+
+    Write("looks.json", R"({"looks": {"effects": [{"id": "fx", "image": {"fps": 4}}]}})");
+    result = LoadContentPack(dir_);
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("looks.json: /looks/effects/0 (fx)/image: missing field "
+                                       "\"frames\""));
+}
+
 TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
     Write("looks.json", R"({"looks": {"models": [{"id": "m_slime", "figure": {}}]}})");
     const ContentLoadResult result = LoadContentPack(dir_);
@@ -904,6 +932,101 @@ TEST_F(SoundsTest, UnknownClipsAndAnimationsAreRefused) {
             ::testing::StartsWith("sounds.json: /sounds/models/0 (m_knight)/animations/anim_shot: "
                                   "unknown attack or cast animation \"anim_shot\"; did you mean "
                                   "\"anim_shoot\"?")));
+}
+
+// The battle field's looks by id: what is left out is the default (a scenery kind's own colours),
+// and each damage, effect, scenery piece and environment used without a look is warned about once,
+// where it is first named.
+TEST(ContentFieldLooks, AreReadByIdAndAnIdUsedWithoutALookIsWarnedAboutOnce) {
+    Files files = With(BasePack(), "animations.json", R"({"attackAnimations": [
+        {"id": "shoot", "damage": "p_arrow"}, {"id": "throw", "damage": "p_rock"},
+        {"id": "toss", "damage": "p_rock"}]})");
+    files = With(files, "skills.json", R"({"skills": [{"id": "BASH", "usageScope": "Enemy",
+        "attacks": [{"attackScope": "SelectedTarget"}],
+        "buffs": [{"buffEffects": {"bodyEffect": "fx_rain", "floorEffect": "fx_ring"}}]}]})");
+    files = With(files, "environments.json", R"({"environments": [
+        {"id": "env_a", "environmentObjects": ["tree_a", "cliff"]}, {"id": "env_b"}]})");
+    files = With(files, "looks.json", R"({"looks": {"models": [
+            {"id": "m_knight", "figure": {}}, {"id": "m_slime", "figure": {}}],
+        "projectiles": [{"id": "p_arrow", "shape": "Arrow", "color": "#FF0000", "length": 0.4}],
+        "effects": [{"id": "fx_rain", "motion": "Fall", "size": 2}],
+        "scenery": [{"id": "tree_a", "kind": "Tree", "crown": 1.2}],
+        "backdrops": [{"environment": "env_a", "skyTop": "#000000"}]}})");
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(
+        Texts(result.warnings),
+        ::testing::UnorderedElementsAre(
+            "animations.json: /attackAnimations/1 (throw)/damage: damage \"p_rock\" has no look in "
+            "the looks' \"projectiles\"; it is drawn as a plain orb",
+            "skills.json: /skills/0 (BASH)/buffs/0/buffEffects/floorEffect: effect \"fx_ring\" has "
+            "no look in the looks' \"effects\"; it is drawn as a plain glow",
+            "environments.json: /environments/0 (env_a)/environmentObjects/1: scenery piece "
+            "\"cliff\" has no look in the looks' \"scenery\"; it is drawn as a plain rock",
+            "environments.json: /environments/1 (env_b): environment \"env_b\" has no backdrop in "
+            "the looks; it is drawn under the plain blue sky and green ground"));
+    const FieldLooks& field = result.database->fieldLooks;
+    const ProjectileSpec& arrow = field.Projectile("p_arrow");
+    EXPECT_EQ(arrow.shape, ProjectileShape::Arrow);
+    EXPECT_FLOAT_EQ(arrow.length, 0.4f);
+    EXPECT_EQ(arrow.color, (LookColor{1, 0, 0, 1}));
+    EXPECT_EQ(arrow.tipColor, ProjectileSpec{}.tipColor);
+    EXPECT_EQ(field.Projectile("p_rock").shape, ProjectileShape::Orb) << "the plain default";
+    EXPECT_EQ(field.Effect("fx_rain").motion, EffectMotion::Fall);
+    EXPECT_FLOAT_EQ(field.Effect("fx_rain").size, 2);
+    const ScenerySpec& tree = field.Scenery("tree_a");
+    EXPECT_EQ(tree.kind, SceneryKind::Tree);
+    EXPECT_FLOAT_EQ(tree.crown, 1.2f);
+    EXPECT_EQ(tree.accent, DefaultScenery(SceneryKind::Tree).accent) << "the kind's trunk";
+    EXPECT_EQ(field.Scenery("cliff").kind, SceneryKind::Rock);
+    EXPECT_EQ(field.Backdrop("env_a").skyTop, (LookColor{0, 0, 0, 1}));
+    EXPECT_EQ(field.Backdrop("env_a").stripe, BackdropSpec{}.stripe);
+    const auto lines = ExportLines(*result.database);
+    EXPECT_THAT(lines, ::testing::Contains("ProjectileLook\tp_arrow\t{\"shape\":\"Arrow\",\"color\":"
+                                           "\"#FF0000\",\"frames\":0}"));
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(
+                           "BackdropLook\tenv_a\t{\"skyTop\":\"#000000\"")));
+}
+
+// A bad field look is an error at its JSON path that says what is allowed.
+TEST(ContentFieldLooks, BadEntriesAreErrorsAtTheirPath) {
+    struct Case {
+        const char* name;
+        std::string looks;
+        std::string error;
+    } cases[] = {
+        {"unknown projectile shape", R"("projectiles": [{"id": "p", "shape": "Spear"}])",
+         "looks.json: /looks/projectiles/0 (p)/shape: unknown value \"Spear\" (one of: Orb, "
+         "Arrow)"},
+        {"a projectile without an id", R"("projectiles": [{"shape": "Orb"}])",
+         "looks.json: /looks/projectiles/0: missing field \"id\""},
+        {"a shaft too long", R"("projectiles": [{"id": "p", "length": 40}])",
+         "looks.json: /looks/projectiles/0 (p)/length: 40 is out of range: a shaft is 0.05..10 "
+         "world units long"},
+        {"an effect colour by name", R"("effects": [{"id": "fx", "color": "red"}])",
+         "looks.json: /looks/effects/0 (fx)/color: colour \"red\" is not #RRGGBB"},
+        {"unknown effect motion", R"("effects": [{"id": "fx", "motion": "Spin"}])",
+         "looks.json: /looks/effects/0 (fx)/motion: unknown value \"Spin\" (one of: Rise, Fall)"},
+        {"unknown scenery kind", R"("scenery": [{"id": "s", "kind": "Castle"}])",
+         "looks.json: /looks/scenery/0 (s)/kind: unknown value \"Castle\" (one of: Rock, Tree, "
+         "Fence, Hill, Pool, Mist, Ash, Vent)"},
+        {"scenery without a kind", R"("scenery": [{"id": "s", "color": "#112233"}])",
+         "looks.json: /looks/scenery/0 (s): missing field \"kind\""},
+        {"a scenery accent too short", R"("scenery": [{"id": "s", "kind": "Rock", "accent": "#12"}])",
+         "looks.json: /looks/scenery/0 (s)/accent: colour \"#12\" is not #RRGGBB"},
+        {"a backdrop of an unknown environment", R"("backdrops": [{"environment": "env_x"}])",
+         "looks.json: /looks/backdrops/0/environment: unknown environment \"env_x\""},
+        {"a backdrop colour of the wrong type", R"("backdrops": [{"environment": "env_a", "stripe": 3}])",
+         "looks.json: /looks/backdrops/0/stripe: expected a text, got a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files = With(BasePack(), "environments.json",
+                           R"({"environments": [{"id": "env_a"}]})");
+        files = With(files, "looks.json", "{\"looks\": {" + c.looks + "}}");
+        const ContentLoadResult result = Load(files);
+        EXPECT_THAT(Texts(result.errors), ::testing::ElementsAre(::testing::StartsWith(c.error)));
+    }
 }
 
 // A language file per language: read into the database, measured against English for missing

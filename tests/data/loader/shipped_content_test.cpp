@@ -143,6 +143,50 @@ TEST_F(ShippedContent, EveryActionHitDeathAndTapHasAClipThatDecodesWithTheArtSet
     }
 }
 
+// Every damage, effect and scenery piece the shipped battles use, and every environment they
+// stand in, has a look of its own: none is drawn as the plain default.
+TEST_F(ShippedContent, EveryProjectileEffectSceneryPieceAndEnvironmentHasALook) {
+    const FieldLooks& field = Db().fieldLooks;
+    auto expectDamage = [&](const BaseAttackAnimationData* animation) {
+        const AssetRef damage = DamageOf(animation);
+        if (!damage.Empty()) {
+            EXPECT_NE(field.projectiles.Find(damage.id), nullptr) << damage.id;
+        }
+    };
+    auto expectEffects = [&](const CharacterEffectData& effects) {
+        for (const AssetRef* effect : {&effects.bodyEffect, &effects.floorEffect}) {
+            if (!effect->Empty()) {
+                EXPECT_NE(field.effects.Find(effect->id), nullptr) << effect->id;
+            }
+        }
+    };
+    for (const CharacterItem* hero : Heroes()) {
+        SCOPED_TRACE(hero->Id());
+        for (const auto* animation : hero->attackAnimations) expectDamage(animation);
+        for (const BaseSkill* skill : hero->skills) {
+            if (skill == nullptr) continue;
+            expectEffects(CastEffectsOf(skill->castAnimation));
+            for (const BaseSkillBuff* buff : skill->GetBuffs()) {
+                if (buff != nullptr) expectEffects(buff->buffEffects);
+            }
+            if (const auto* turnSkill = dynamic_cast<const Skill*>(skill)) {
+                for (const SkillAttack& attack : turnSkill->attacks) {
+                    expectDamage(attack.attackAnimation);
+                }
+            }
+        }
+    }
+    for (const auto& [id, stage] : Db().Stages()) {
+        SCOPED_TRACE(id);
+        const auto* turnStage = dynamic_cast<const Stage*>(stage);
+        if (turnStage == nullptr || turnStage->environment == nullptr) continue;
+        EXPECT_NE(field.backdrops.Find(turnStage->environment->id), nullptr);
+        for (const AssetRef& piece : turnStage->environment->environmentObjects) {
+            EXPECT_NE(field.scenery.Find(piece.id), nullptr) << piece.id;
+        }
+    }
+}
+
 TEST_F(ShippedContent, EveryItemIsNamedDescribedAndDrawableWithoutImages) {
     std::set<const ItemTier*> tiers;
     for (const auto& [id, item] : Db().Items()) {
