@@ -42,7 +42,19 @@ struct Seen {
     // How many screen-wide shades were drawn before it: a dialog's texts do not meet the dimmed
     // texts of the screen below it.
     int layer;
+    // Its place in the drawing order, shared with the opaque panels.
+    int order;
 };
+
+// A panel nothing shows through: a text drawn before it and inside it is hidden, not overlapped.
+struct Cover {
+    Rect rect;
+    int order;
+};
+
+bool Opaque(const Image& image, float alpha) {
+    return image.IsActiveAndEnabled() && image.DrawColor().a * alpha >= 0.9f;
+}
 }  // namespace
 
 Rect UiLint::Intersect(const Rect& a, const Rect& b) {
@@ -74,7 +86,9 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
         Vector2 centre;
     };
     std::vector<Control> controls;
+    std::vector<Cover> covers;
     int layer = 0;
+    int order = 0;
     WalkCanvases(world, [&](const WidgetVisit& visit) {
         if (visit.alpha <= 0.002f) return false;
         GameObject* object = visit.object;
@@ -101,10 +115,11 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
                 const Rect seen = visit.clipped ? Intersect(glyphs, visit.clip) : glyphs;
                 if (seen.width <= 0 || seen.height <= 0) continue;
                 if (outside(seen)) Add(screen, *object, "text outside the screen");
-                texts.push_back({text, object, seen, layer});
+                texts.push_back({text, object, seen, layer, order++});
             } else if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 if (!Draws(*image, visit.alpha)) continue;
                 if (outside(shown)) Add(screen, *object, "outside the screen");
+                if (Opaque(*image, visit.alpha)) covers.push_back({shown, order++});
                 if (Intersect(shown, screenRect) == screenRect && !texts.empty()) ++layer;
             } else if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
                 if (!control->IsActiveAndEnabled() || !control->IsInteractable() ||
@@ -128,7 +143,16 @@ void UiLint::Check(const World& world, const InkBoxes& ink, const std::string& s
             if (texts[i].object->IsChildOf(texts[j].object) ||
                 texts[j].object->IsChildOf(texts[i].object))
                 continue;
-            if (Overlap(texts[i].ink, texts[j].ink, kSlack)) {
+            if (!Overlap(texts[i].ink, texts[j].ink, kSlack)) continue;
+            // A card opened over the field (a skill's text) hides what it covers: the two texts
+            // never show together there.
+            const Rect both = Intersect(texts[i].ink, texts[j].ink);
+            const int first = std::min(texts[i].order, texts[j].order);
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                return c.order > first && Intersect(c.rect, both).width >= both.width - 0.5f &&
+                       Intersect(c.rect, both).height >= both.height - 0.5f;
+            });
+            if (!hidden) {
                 Add(screen, *texts[i].object, "text overlaps " + texts[j].object->Path());
             }
         }

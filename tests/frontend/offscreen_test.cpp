@@ -198,5 +198,33 @@ TEST(UiLintTest, ReportsOverflowOverlapCoveredControlsAndThingsOffScreen) {
     EXPECT_TRUE(clean.Findings().empty()) << clean.Findings().front().ToString();
 }
 
+// A card opened over other texts hides them: its own texts do not overlap what lies beneath an
+// opaque card, but do overlap what shows through a see-through one.
+TEST(UiLintTest, TextsUnderAnOpaqueCardAreHiddenNotOverlapped) {
+    for (const float cardAlpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(cardAlpha);
+        engine::World world;
+        engine::Screen::SetSize(400, 300);
+        engine::GameObject* canvas = world.CreateObject("Canvas");
+        engine::RectOf(canvas);
+        canvas->AddComponent<engine::Canvas>();
+        engine::Text* below = ui::WidgetFactory::Label(canvas, "Below", "Beneath", 20, {1, 1, 1, 1});
+        below->SetWrap(false);
+        engine::RectOf(below->Owner())->SetFixed({0, 0}, {100, 150}, {120, 30});
+        engine::Image* card = ui::WidgetFactory::Panel(canvas, "Card", {0, 0, 0, cardAlpha}, 0);
+        engine::RectOf(card->Owner())->SetFixed({0, 0}, {80, 120}, {200, 100});
+        engine::Text* own = ui::WidgetFactory::Label(card->Owner(), "Own", "On the card", 20, {1, 1, 1, 1});
+        own->SetWrap(false);
+        engine::RectOf(own->Owner())->SetFixed({0, 0}, {30, 30}, {160, 30});
+
+        OffscreenTarget target(400, 300);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(world);
+        UiLint lint(400, 300);
+        lint.Check(world, target.InkBoxes(), "test");
+        EXPECT_EQ(lint.Findings().size(), cardAlpha < 0.9f ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace vantorra::frontend

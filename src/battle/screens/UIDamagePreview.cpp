@@ -26,7 +26,8 @@ using ui::WidgetFactory;
 namespace {
 
 constexpr int kBadges = 6;
-constexpr engine::Vector2 kBadgeSize{96, 44};
+// Wide enough for two three-digit numbers around a full-width range sign (Japanese).
+constexpr engine::Vector2 kBadgeSize{112, 44};
 constexpr float kRangeSize = 20, kCriticalSize = 13;
 
 constexpr const char* kRangeKey = "TEXT_DAMAGE_RANGE";
@@ -124,6 +125,7 @@ UIDamagePreview* BuildDamagePreview(GameObject* canvas) {
                                                    engine::Color(1, 0.92f, 0.6f),
                                                    engine::TextAnchor::MiddleCenter);
         range->SetFontStyle(engine::Text::Style::Bold);
+        range->SetWrap(false);
         range->SetRaycastTarget(false);
         RectOf(range->Owner())->SetFixed({0.5f, 1}, {0, -2}, {kBadgeSize.x - 6, 24});
         engine::Text* critical = WidgetFactory::Label(root, "Critical", "", kCriticalSize,
