@@ -12,6 +12,7 @@
 #include "battle/TurnOrder.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Screen.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "ui/Theme.h"
@@ -80,13 +81,21 @@ void UIDamagePreview::LateUpdate() {
             if (engine::Text* text = badge.range.Get()) text->SetText(RangeText(range));
             if (engine::Text* text = badge.critical.Get()) text->SetText(CriticalText(range));
             if (!root->ActiveSelf()) root->SetActive(true);
-            const engine::Vector3 screen =
+            // Beside the foe's chest, on the side facing the middle of the field, so the badge
+            // never hides the figure it is about.
+            const engine::Vector3 chest =
                 camera->WorldToScreenPoint(target->BodyEffectContainer()->Position());
-            placed.push_back({RectOf(root), {screen.x, screen.y}});
+            const engine::Vector3 head = camera->WorldToScreenPoint(target->UiContainer()->Position());
+            const engine::Vector3 feet = camera->WorldToScreenPoint(target->Owner()->Position());
+            const float figureHalfWidth = 0.3f * std::abs(head.y - feet.y);
+            const float badgeHalfWidth = RectOf(root)->ScreenRect().width / 2;
+            const float towardMiddle = chest.x > static_cast<float>(engine::Screen::Width()) / 2 ? -1.0f : 1.0f;
+            placed.push_back({RectOf(root),
+                              {chest.x + towardMiddle * (figureHalfWidth + badgeHalfWidth), chest.y}});
             targets_.emplace_back(target);
         }
     }
-    // Over each foe's chest; where two foes stand close, the farther one's badge steps aside,
+    // Where two foes stand close, the farther one's badge steps aside,
     // clear of the nearer one's, so every range stays readable (up would run into the views over
     // the heads).
     std::sort(placed.begin(), placed.end(),
