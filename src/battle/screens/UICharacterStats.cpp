@@ -64,6 +64,7 @@ void UICharacterBuff::Update() {
 BaseCharacterEntity* UICharacterStatsGeneric::Character() const { return character_.Get(); }
 
 void UICharacterStatsGeneric::SetCharacter(BaseCharacterEntity* character) {
+    if (character != character_.Get()) arrived_ = false;
     character_ = character;
 }
 
@@ -110,12 +111,16 @@ void UICharacterStatsGeneric::Place() {
     rect->SetPivot({0.5f, below_ ? 1.0f : 0.0f});
     rect->SetPosition({figure.x + figure.width / 2,
                        below_ ? figure.y - under : figure.y + figure.height + gap * scale});
-    // Shown once the whole figure is on the screen.
+    // Shown once the character has first stood at its place (not while it walks in, when the
+    // view would wait at a spot the figure has not reached) and while the whole figure is on
+    // the screen.
     const engine::Vector3 at = character->Owner()->Position();
+    const float dx = at.x - place.x, dz = at.z - place.z;
+    if (dx * dx + dz * dz < kArrivedDistance * kArrivedDistance) arrived_ = true;
     const engine::Rect now = FigureScreenRect(*camera, at, height);
     const float width = static_cast<float>(engine::Screen::Width());
     const float screenHeight = static_cast<float>(engine::Screen::Height());
-    shown_ = camera->WorldToScreenPoint(at).z > 0 && now.x >= 0 && now.x + now.width <= width &&
+    shown_ = arrived_ && camera->WorldToScreenPoint(at).z > 0 && now.x >= 0 && now.x + now.width <= width &&
              now.y >= 0 && now.y + now.height <= screenHeight;
     if (auto* group = Owner()->GetComponent<engine::CanvasGroup>())
         group->SetAlpha(shown_ ? 1.0f : 0.0f);

@@ -85,6 +85,9 @@ private:
     engine::Ref<BaseCharacterEntity> character_;
     engine::Ref<ui::UIFollowWorldObject> follower_;
     bool shown_ = false;
+    // Set once the character first stands at its place; it stays set while it runs to strike.
+    bool arrived_ = false;
+    static constexpr float kArrivedDistance = 0.3f;
     bool below_ = false;
 };
 
