@@ -2,7 +2,6 @@
 #include "data/LootBox.h"
 
 #include "data/JsonForm.h"
-#include "data/WeightedRandomizer.h"
 
 namespace vantorra::data {
 
@@ -19,10 +18,14 @@ std::string LootBoxReward::ToJson() const {
         .Str();
 }
 
-const LootBoxReward* LootBox::RandomReward(engine::RandomGenerator& random) const {
+WeightedRandomizer<const LootBoxReward*> LootBox::RewardPicker() const {
     WeightedRandomizer<const LootBoxReward*>::Weights weights;
     for (const LootBoxReward& reward : lootboxRewards) weights.Add(&reward, reward.randomWeight);
-    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights)).TakeOne(random);
+    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights));
+}
+
+const LootBoxReward* LootBox::RandomReward(engine::RandomGenerator& random) const {
+    return RewardPicker().TakeOne(random);
 }
 
 const LootBoxReward* LootBox::RandomReward() const {

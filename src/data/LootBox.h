@@ -9,6 +9,7 @@
 #include "data/BaseGameData.h"
 #include "data/ItemAmount.h"
 #include "data/PresentationRef.h"
+#include "data/WeightedRandomizer.h"
 
 namespace vantorra::engine {
 class RandomGenerator;
@@ -46,6 +47,8 @@ public:
     std::vector<LootBoxPack> lootboxPacks;
     std::vector<LootBoxReward> lootboxRewards;
 
+    // The weighted draw over the rewards, weighed once: every draw of a pack can come from it.
+    WeightedRandomizer<const LootBoxReward*> RewardPicker() const;
     // One reward picked by weight, or nullptr when there are none.
     const LootBoxReward* RandomReward(engine::RandomGenerator& random) const;
     // The same from the process-wide gameplay generator (the service's draws).

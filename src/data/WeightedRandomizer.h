@@ -24,7 +24,9 @@ class WeightedRandomizer {
 public:
     using Weights = OrderedMap<T, int>;
 
-    explicit WeightedRandomizer(Weights weights) : weights_(std::move(weights)) {}
+    // Sorted once here: a randomizer kept for many picks (a pack of ten loot box draws) weighs
+    // its entries only once.
+    explicit WeightedRandomizer(const Weights& weights) : sorted_(Sort(weights)) {}
     static WeightedRandomizer From(Weights spawnRate) {
         return WeightedRandomizer(std::move(spawnRate));
     }
@@ -33,7 +35,7 @@ public:
     int noResultWeight = 0;
 
     T TakeOne(engine::RandomGenerator& random) const {
-        const std::vector<std::pair<T, int>> sorted = Sort(weights_);
+        const std::vector<std::pair<T, int>>& sorted = sorted_;
         if (sorted.empty()) return T{};
         long long sum = 0;
         for (const auto& pair : sorted) sum += pair.second;
@@ -66,7 +68,7 @@ public:
     }
 
 private:
-    Weights weights_;
+    std::vector<std::pair<T, int>> sorted_;
 };
 
 }  // namespace vantorra::data

@@ -107,6 +107,16 @@ TEST_F(WeightedRandomizerTest, LootBoxRewardsAndFoeGroupsAreDrawnByWeight) {
     }
     EXPECT_NEAR(knights / double(draws), 0.25, 0.01);
 
+    // A pack draws all its rewards from one picker: the same rewards, in the same order, as a
+    // fresh weighing for every draw.
+    const auto picker = content.box->RewardPicker();
+    std::vector<const LootBoxReward*> kept, fresh;
+    engine::Random::Seed(99);
+    for (int i = 0; i < 200; ++i) kept.push_back(picker.TakeOne(engine::Random::Gameplay()));
+    engine::Random::Seed(99);
+    for (int i = 0; i < 200; ++i) fresh.push_back(content.box->RandomReward());
+    EXPECT_EQ(kept, fresh);
+
     Stage& stage = *content.stage1;
     stage.randomFoes = {StageRandomFoe{{}, 0}, StageRandomFoe{{}, 2}, StageRandomFoe{{}, 0}};
     for (int i = 0; i < 100; ++i) EXPECT_EQ(stage.RandomFoes(engine::Random::Gameplay()), &stage.randomFoes[1]);

@@ -3,6 +3,7 @@
 #include "data/GameDatabase.h"
 #include "data/IapPackage.h"
 #include "data/LootBox.h"
+#include "engine/Random.h"
 #include "service/rules/RulesGameService.h"
 
 namespace vantorra::service {
@@ -56,8 +57,9 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
                 if (!charge(softCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
                 break;
         }
+        const auto picker = lootBox->RewardPicker();
         for (int opening = 0; opening < pack.openAmount; ++opening) {
-            const data::LootBoxReward* reward = lootBox->RandomReward();
+            const data::LootBoxReward* reward = picker.TakeOne(engine::Random::Gameplay());
             if (reward == nullptr || reward->rewardItem.item == nullptr) continue;
             Records<PlayerItem> created, updated;
             GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated);

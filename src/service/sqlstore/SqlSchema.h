@@ -52,7 +52,9 @@ inline constexpr const char* kSqlIndexes[] = {
     "CREATE INDEX IF NOT EXISTS playerCurrency_playerId ON playerCurrency (playerId)",
     "CREATE INDEX IF NOT EXISTS playerStamina_playerId ON playerStamina (playerId)",
     "CREATE INDEX IF NOT EXISTS playerFormation_playerId_dataId ON playerFormation (playerId, dataId)",
-    "CREATE INDEX IF NOT EXISTS playerUnlockItem_playerId ON playerUnlockItem (playerId)",
+    // Every item granted asks whether its definition is unlocked yet: one seek, not a walk of
+    // the player's unlocks.
+    "CREATE INDEX IF NOT EXISTS playerUnlockItem_playerId_dataId ON playerUnlockItem (playerId, dataId)",
     "CREATE INDEX IF NOT EXISTS playerClearStage_playerId ON playerClearStage (playerId)",
     "CREATE INDEX IF NOT EXISTS playerBattle_playerId ON playerBattle (playerId)",
 };
@@ -60,6 +62,7 @@ inline constexpr const char* kSqlIndexes[] = {
 // Indexes that a newer one above serves in full: kept, they would only slow every item write.
 inline constexpr const char* kSqlRetiredIndexes[] = {
     "DROP INDEX IF EXISTS playerItem_playerId_dataId",
+    "DROP INDEX IF EXISTS playerUnlockItem_playerId",
 };
 
 }  // namespace vantorra::service
