@@ -20,6 +20,7 @@ const ColliderShape* Collider::CurrentWorldShape() const {
     if (version != shapeVersion_) {
         const char* why = "";
         shapeBuilt_ = BuildShape(shape_, why);
+        ++shapeBuilds_;
         shapeVersion_ = version;
         if (!shapeBuilt_) Warn(why);
     }

@@ -20,6 +20,7 @@ struct PhysicsWorld::Entry {
     Collider* collider;
     const GameObject* owner;
     unsigned id;
+    uint64_t shapeBuilds;
     bool trigger;
     Vector3 min, max;         // of the bounds, kept for the many pair checks
     float low = 0, high = 0;  // extent along the sweep axis
@@ -97,8 +98,10 @@ bool PhysicsWorld::Holds(const Contact& contact) const {
 }
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    out.clear();
+    lastEntries_.swap(entries_);
     entries_.clear();
+    // Ids are never reused, so the same ids in the same order are the same colliders.
+    bool unchanged = foundKnown_ && &out == &found_;
     for (Collider* collider : colliders_) {
         Entry entry;
         entry.shape = collider->CurrentWorldShape();
@@ -106,9 +109,20 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         entry.collider = collider;
         entry.owner = collider->Owner();
         entry.id = collider->registeredId_;
+        entry.shapeBuilds = collider->shapeBuilds_;
         entry.trigger = collider->IsTrigger();
+        if (unchanged) {
+            const size_t at = entries_.size();
+            unchanged = at < lastEntries_.size() && lastEntries_[at].id == entry.id &&
+                        lastEntries_[at].shapeBuilds == entry.shapeBuilds &&
+                        lastEntries_[at].trigger == entry.trigger;
+        }
         entries_.push_back(entry);
     }
+    // The kept contacts name their colliders by index in entries_, which is the same list again.
+    if (unchanged && entries_.size() == lastEntries_.size()) return;
+    foundKnown_ = &out == &found_;
+    out.clear();
     // Sweep and prune: sorted by their low edge along one axis, a collider can only meet those
     // that start before its high edge there. The axis is whichever of x and z the colliders are
     // spread over more, as formations stand in rows along one of them.
