@@ -122,6 +122,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     // The kept contacts name their colliders by index in entries_, which is the same list again.
     if (unchanged && entries_.size() == lastEntries_.size()) return;
     foundKnown_ = &out == &found_;
+    lastFound_.swap(out);  // sorted by Key(), as built below
     out.clear();
     // Sweep and prune: sorted by their low edge along one axis, a collider can only meet those
     // that start before its high edge there. The axis is whichever of x and z the colliders are
@@ -158,11 +159,25 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const bool sFirst = s.id < t.id;
             const unsigned first = sFirst ? order_[i] : order_[j];
             const unsigned second = sFirst ? order_[j] : order_[i];
-            out.push_back({entries_[first].id, entries_[second].id,
-                           Ref<Collider>(entries_[first].collider),
-                           Ref<Collider>(entries_[second].collider), first, second});
+            Contact contact{entries_[first].id, entries_[second].id, {}, {}, first, second};
+            // A pair that met at the last search too hands its handles on: moving them costs
+            // none of the reference counting that making them anew does.
+            const auto old = std::lower_bound(
+                lastFound_.begin(), lastFound_.end(), contact.Key(),
+                [](const Contact& c, unsigned long long key) { return c.Key() < key; });
+            if (old != lastFound_.end() && old->Key() == contact.Key() &&
+                old->a.Get() == entries_[first].collider &&
+                old->b.Get() == entries_[second].collider) {
+                contact.a = std::move(old->a);
+                contact.b = std::move(old->b);
+            } else {
+                contact.a = Ref<Collider>(entries_[first].collider);
+                contact.b = Ref<Collider>(entries_[second].collider);
+            }
+            out.push_back(std::move(contact));
         }
     }
+    lastFound_.clear();
     std::sort(out.begin(), out.end(),
               [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
 }

@@ -97,6 +97,7 @@ private:
     // the same colliders, none rebuilt and none turned to or from a trigger, the contacts are the
     // same and the search is skipped (most steps of a battle, where everyone stands waiting).
     std::vector<Entry> lastEntries_;
+    std::vector<Contact> lastFound_;  // the search before, while the next one is built
     bool foundKnown_ = false;
     std::vector<unsigned> order_;
     std::vector<Contact> found_;
