@@ -14,12 +14,19 @@
 namespace vantorra::engine {
 
 const ColliderShape* Collider::CurrentWorldShape() const {
+    // A pose goes up a version whenever it turns stale, so a version still equal to the one the
+    // shape was built at means the object has not moved since, and its pose need not be asked.
+    const GameObject* owner = Owner();
+    if (shapeVersion_ != 0 && owner->PoseVersion() == shapeVersion_) {
+        return shapeBuilt_ ? &shape_ : nullptr;
+    }
     // Working the pose out first leaves it clean, so any later move changes the version.
-    Owner()->WorldPose();
-    const uint64_t version = Owner()->PoseVersion();
+    owner->WorldPose();
+    const uint64_t version = owner->PoseVersion();
     if (version != shapeVersion_) {
         const char* why = "";
         shapeBuilt_ = BuildShape(shape_, why);
+        ++shapeBuilds_;
         shapeVersion_ = version;
         if (!shapeBuilt_) Warn(why);
     }

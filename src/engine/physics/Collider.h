@@ -62,6 +62,9 @@ private:
     mutable ColliderShape shape_;
     mutable bool shapeBuilt_ = false;
     mutable uint64_t shapeVersion_ = 0;
+    // Goes up each time the shape is built again, so the physics can tell that no collider has
+    // changed since its last step (a size change can rebuild at the same pose version).
+    mutable uint64_t shapeBuilds_ = 0;
     unsigned registeredId_ = 0;  // non-zero while the physics world holds it
     // The owner's trigger listeners as last found, for the owner's components version
     // listenersVersion_ (0: none kept); finding them takes a cross-cast per component, and the

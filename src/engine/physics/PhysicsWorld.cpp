@@ -20,6 +20,7 @@ struct PhysicsWorld::Entry {
     Collider* collider;
     const GameObject* owner;
     unsigned id;
+    uint64_t shapeBuilds;
     bool trigger;
     Vector3 min, max;         // of the bounds, kept for the many pair checks
     float low = 0, high = 0;  // extent along the sweep axis
@@ -97,8 +98,10 @@ bool PhysicsWorld::Holds(const Contact& contact) const {
 }
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    out.clear();
+    lastEntries_.swap(entries_);
     entries_.clear();
+    // Ids are never reused, so the same ids in the same order are the same colliders.
+    bool unchanged = foundKnown_ && &out == &found_;
     for (Collider* collider : colliders_) {
         Entry entry;
         entry.shape = collider->CurrentWorldShape();
@@ -106,9 +109,21 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         entry.collider = collider;
         entry.owner = collider->Owner();
         entry.id = collider->registeredId_;
+        entry.shapeBuilds = collider->shapeBuilds_;
         entry.trigger = collider->IsTrigger();
+        if (unchanged) {
+            const size_t at = entries_.size();
+            unchanged = at < lastEntries_.size() && lastEntries_[at].id == entry.id &&
+                        lastEntries_[at].shapeBuilds == entry.shapeBuilds &&
+                        lastEntries_[at].trigger == entry.trigger;
+        }
         entries_.push_back(entry);
     }
+    // The kept contacts name their colliders by index in entries_, which is the same list again.
+    if (unchanged && entries_.size() == lastEntries_.size()) return;
+    foundKnown_ = &out == &found_;
+    lastFound_.swap(out);  // sorted by Key(), as built below
+    out.clear();
     // Sweep and prune: sorted by their low edge along one axis, a collider can only meet those
     // that start before its high edge there. The axis is whichever of x and z the colliders are
     // spread over more, as formations stand in rows along one of them.
@@ -144,11 +159,25 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const bool sFirst = s.id < t.id;
             const unsigned first = sFirst ? order_[i] : order_[j];
             const unsigned second = sFirst ? order_[j] : order_[i];
-            out.push_back({entries_[first].id, entries_[second].id,
-                           Ref<Collider>(entries_[first].collider),
-                           Ref<Collider>(entries_[second].collider), first, second});
+            Contact contact{entries_[first].id, entries_[second].id, {}, {}, first, second};
+            // A pair that met at the last search too hands its handles on: moving them costs
+            // none of the reference counting that making them anew does.
+            const auto old = std::lower_bound(
+                lastFound_.begin(), lastFound_.end(), contact.Key(),
+                [](const Contact& c, unsigned long long key) { return c.Key() < key; });
+            if (old != lastFound_.end() && old->Key() == contact.Key() &&
+                old->a.Get() == entries_[first].collider &&
+                old->b.Get() == entries_[second].collider) {
+                contact.a = std::move(old->a);
+                contact.b = std::move(old->b);
+            } else {
+                contact.a = Ref<Collider>(entries_[first].collider);
+                contact.b = Ref<Collider>(entries_[second].collider);
+            }
+            out.push_back(std::move(contact));
         }
     }
+    lastFound_.clear();
     std::sort(out.begin(), out.end(),
               [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
 }

@@ -93,6 +93,12 @@ private:
     // Scratch space kept between steps so a step allocates nothing once warmed up.
     struct Entry;
     std::vector<Entry> entries_;
+    // Last step's entries, and whether found_ still holds the contacts worked out from them: with
+    // the same colliders, none rebuilt and none turned to or from a trigger, the contacts are the
+    // same and the search is skipped (most steps of a battle, where everyone stands waiting).
+    std::vector<Entry> lastEntries_;
+    std::vector<Contact> lastFound_;  // the search before, while the next one is built
+    bool foundKnown_ = false;
     std::vector<unsigned> order_;
     std::vector<Contact> found_;
     std::vector<Contact> previous_;

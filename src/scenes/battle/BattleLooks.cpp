@@ -258,9 +258,20 @@ FigureLook CharacterFigure::CurrentLook() const {
     return hitAt_ < 0 ? look : WithHitReaction(look, static_cast<float>(now - hitAt_));
 }
 
+const battle::BaseCharacterEntity* CharacterFigure::Entity() {
+    const uint64_t version = Owner()->ComponentsVersion();
+    const battle::BaseCharacterEntity* entity = entity_.Get();
+    if (entity == nullptr || version != entityComponentsVersion_) {
+        entity_ = Owner()->GetComponent<battle::BaseCharacterEntity>();
+        entityComponentsVersion_ = version;
+        entity = entity_.Get();
+    }
+    return entity;
+}
+
 void CharacterFigure::LateUpdate() {
     // Only the drawing reads this: the battle's rules and its event log never see it.
-    const auto* entity = Owner()->GetComponent<battle::BaseCharacterEntity>();
+    const auto* entity = Entity();
     if (entity == nullptr) return;
     const float hp = entity->Hp();
     if (hpKnown_ && hp < lastHp_ && entity->IsAlive()) hitAt_ = GetWorld().Time().time;

@@ -6,12 +6,18 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "data/ModelLook.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/widgets/WorldDrawing.h"
+
+namespace vantorra::battle {
+class BaseCharacterEntity;
+}  // namespace vantorra::battle
 
 namespace vantorra::engine {
 class Animator;
@@ -95,6 +101,11 @@ private:
     float lastHp_ = 0;
     bool hpKnown_ = false;
     double hitAt_ = -1;
+    // The character this figure shows, looked up again only when the object's components change
+    // (a cast over every component each frame was the largest cost of a headless battle).
+    engine::Ref<battle::BaseCharacterEntity> entity_;
+    uint64_t entityComponentsVersion_ = 0;
+    const battle::BaseCharacterEntity* Entity();
     engine::Animator* FindAnimator() const;
     void DrawSprite(const data::SpriteSet& sprite, const engine::WorldProjection& view,
                     engine::ShapeList& shapes) const;

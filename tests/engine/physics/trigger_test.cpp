@@ -101,6 +101,41 @@ TEST_F(PhysicsTrigger, ContactTimingFollowsTheTimeScale) {
     EXPECT_EQ(frames, 11);
 }
 
+// Steps where nothing moves keep the last contacts; a change of size, of the trigger flag or of
+// a parent's place must still be seen though no body moved.
+TEST_F(PhysicsTrigger, StillCollidersThatChangeAreSeenAtTheNextStep) {
+    CapsuleCollider* a = AddCapsule("A", 0);
+    CapsuleCollider* b = AddCapsule("B", 1.5f);  // a gap of 0.5
+    Step(3);
+    EXPECT_EQ(Take(), Journal{});
+
+    a->SetRadius(1);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"4 A:Enter(B)", "4 B:Enter(A)", "4 A:Stay(B)", "4 B:Stay(A)"}));
+    Step();
+    EXPECT_EQ(Take(), (Journal{"5 A:Stay(B)", "5 B:Stay(A)"}));
+
+    a->SetIsTrigger(false);
+    b->SetIsTrigger(false);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"6 A:Exit(B)", "6 B:Exit(A)"})) << "no trigger left in the pair";
+    b->SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(Take(), (Journal{"7 A:Enter(B)", "7 B:Enter(A)", "7 A:Stay(B)", "7 B:Stay(A)"}));
+
+    // A collider on a child moves with its parent.
+    GameObject* holder = world.CreateObject("holder");
+    b->Owner()->SetParent(holder);
+    Step();
+    Take();
+    holder->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Journal{"9 A:Exit(B)", "9 B:Exit(A)"}));
+    holder->SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Journal{"10 A:Enter(B)", "10 B:Enter(A)", "10 A:Stay(B)", "10 B:Stay(A)"}));
+}
+
 TEST_F(PhysicsTrigger, APairNeedsATriggerAndThenBothSidesHear) {
     AddCapsule("solid", 0, false);
     AddCapsule("other solid", 0.5f, false);
