@@ -2,6 +2,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -264,12 +265,14 @@ void World::DestroyObjectNow(GameObject& object) {
         current->destroyed_ = true;
         for (const auto& child : current->children_) stack.push_back(child.get());
     }
+    // From the back: a list dropping its views destroys the newest first, so each is found at
+    // once instead of after a walk over every sibling (quadratic for a list of thousands).
     auto& siblings = object.SiblingList();
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
+    const auto found = std::find_if(siblings.rbegin(), siblings.rend(),
                                     [&](const auto& sibling) { return sibling.get() == &object; });
-    if (found != siblings.end()) {
+    if (found != siblings.rend()) {
         graveyard_.push_back(*found);
-        siblings.erase(found);
+        siblings.erase(std::next(found).base());
     }
 }
 
