@@ -86,12 +86,18 @@ void UIItem::UpdateData() {
 }
 
 void UIItem::SetupInfo(const PlayerItem& item) {
+    // Each text is made only for a field the card has: a grid card shows a title and a picture,
+    // and thousands of them open at once.
     const data::BaseItem* definition = item.ItemData();
-    SetText(textTitle, definition ? definition->LocalTitle() : "");
-    SetText(textDescription, definition ? definition->LocalDescription() : "");
+    if (textTitle) SetText(textTitle, definition ? definition->LocalTitle() : "");
+    if (textDescription) SetText(textDescription, definition ? definition->LocalDescription() : "");
     DrawItemPicture(imageIcon.Get(), item);
-    const auto attributes = item.Attributes();
-    SetText(textAttributes, attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
+    const auto attributes = textAttributes || uiAttributes
+                                ? item.Attributes()
+                                : std::optional<data::CalculationAttributes>{};
+    if (textAttributes)
+        SetText(textAttributes,
+                attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
     if (textPower) SetText(textPower, PowerText(item));
     const bool isActor = item.ActorItemData() != nullptr;
     if (UIAttributes* table = uiAttributes.Get()) {
@@ -111,9 +117,11 @@ void UIItem::SetupInfo(const PlayerItem& item) {
     const bool tiered = item.Tier() != nullptr;
     if (uiEvolvePrice) uiEvolvePrice->ShowSoftPrice(tiered ? item.EvolvePrice() : 0);
     if (uiSellPrice) uiSellPrice->ShowSoftPrice(tiered ? item.SellPrice() : 0);
-    SetText(textRewardExp, useFormatForInfo ? LanguageManager::FormatInfo("TEXT_TITLE_REWARD_EXP",
-                                                                          item.RewardExp(), false)
-                                            : N0(item.RewardExp()));
+    if (textRewardExp)
+        SetText(textRewardExp, useFormatForInfo
+                                   ? LanguageManager::FormatInfo("TEXT_TITLE_REWARD_EXP",
+                                                                 item.RewardExp(), false)
+                                   : N0(item.RewardExp()));
     if (engine::GameObject* container = characterModelContainer.Get()) {
         ui::TransformHelpers::RemoveAllChildren(container);
         const data::CharacterItem* character = item.CharacterData();
