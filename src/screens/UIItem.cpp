@@ -24,9 +24,24 @@ using player::PlayerItem;
 
 void UIItem::Awake() {
     ui::UIDataItem<ItemPtr>::Awake();
-    SetActive(inTeamObject, false);
-    SetActive(inSelectedTeamObject, false);
-    SetActive(equippedObject, false);
+    markersShown_.fill(-1);
+    ShowMarker(Marker::InTeam, false);
+    ShowMarker(Marker::InSelectedTeam, false);
+    ShowMarker(Marker::Equipped, false);
+}
+
+// Only a change reaches the marker: a card polls its markers every frame, and reading thousands
+// of marker objects that are already right was most of an unchanged frame of a large inventory.
+// The card alone switches its markers, so what it last set is what they show.
+void UIItem::ShowMarker(Marker marker, bool active) {
+    signed char& shown = markersShown_[static_cast<size_t>(marker)];
+    if (shown == static_cast<signed char>(active)) return;
+    const engine::Ref<engine::GameObject>& object =
+        marker == Marker::InTeam           ? inTeamObject
+        : marker == Marker::InSelectedTeam ? inSelectedTeamObject
+                                           : equippedObject;
+    SetActive(object, active);
+    shown = static_cast<signed char>(active);
 }
 
 void UIItem::SetSelectedAmount(int value) {
@@ -179,14 +194,14 @@ void UIItem::Update() {
         statsShown_ = true;
     }
     if (IsEmpty()) {
-        SetActive(inTeamObject, false);
-        SetActive(inSelectedTeamObject, false);
-        SetActive(equippedObject, false);
+        ShowMarker(Marker::InTeam, false);
+        ShowMarker(Marker::InSelectedTeam, false);
+        ShowMarker(Marker::Equipped, false);
         return;
     }
     if (notShowInTeamStatus) {
-        SetActive(inTeamObject, false);
-        SetActive(inSelectedTeamObject, false);
+        ShowMarker(Marker::InTeam, false);
+        ShowMarker(Marker::InSelectedTeam, false);
     } else {
         // One pass over the formation slots, with nothing copied: every card asks every frame.
         std::string selectedName;
@@ -204,10 +219,10 @@ void UIItem::Update() {
                 }
             }
         }
-        SetActive(inSelectedTeamObject, inSelected);
-        SetActive(inTeamObject, !inSelected && inTeam);
+        ShowMarker(Marker::InSelectedTeam, inSelected);
+        ShowMarker(Marker::InTeam, !inSelected && inTeam);
     }
-    SetActive(equippedObject, !notShowEquippedStatus && data->EquippedByItem() != nullptr);
+    ShowMarker(Marker::Equipped, !notShowEquippedStatus && data->EquippedByItem() != nullptr);
 }
 
 void UIItem::OnClickLevelUp() {
