@@ -233,12 +233,38 @@ void World::Destroy(Component* component, float delaySeconds) {
 }
 
 void World::DestroyImmediate(GameObject* object) {
-    if (object == nullptr || object->IsDestroyed()) return;
+    if (object == nullptr || !DestroyTree(*object)) return;
+    auto& siblings = object->SiblingList();
+    const auto found = std::find_if(siblings.begin(), siblings.end(),
+                                    [&](const auto& sibling) { return sibling.get() == object; });
+    if (found != siblings.end()) {
+        graveyard_.push_back(*found);
+        siblings.erase(found);
+    }
+}
+
+bool World::DestroyTree(GameObject& object) {
+    if (object.IsDestroyed()) return false;
     // OnDisable everywhere below first, then OnDestroy, as a behaviour expects.
-    object->pendingDestroy_ = true;
-    object->RefreshActiveInHierarchy();
-    CallDestroyHooks(*object);
-    DestroyObjectNow(*object);
+    object.pendingDestroy_ = true;
+    object.RefreshActiveInHierarchy();
+    CallDestroyHooks(object);
+    DestroyObjectNow(object);
+    return true;
+}
+
+void World::SweepDestroyedChildren(GameObject* parent) {
+    auto& list = parent != nullptr ? parent->children_ : roots_;
+    size_t write = 0;
+    for (size_t read = 0; read < list.size(); ++read) {
+        if (list[read]->IsDestroyed()) {
+            graveyard_.push_back(std::move(list[read]));
+        } else {
+            if (write != read) list[write] = std::move(list[read]);
+            ++write;
+        }
+    }
+    list.resize(write);
 }
 
 void World::CallDestroyHooks(GameObject& object) {
@@ -263,13 +289,6 @@ void World::DestroyObjectNow(GameObject& object) {
         stack.pop_back();
         current->destroyed_ = true;
         for (const auto& child : current->children_) stack.push_back(child.get());
-    }
-    auto& siblings = object.SiblingList();
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [&](const auto& sibling) { return sibling.get() == &object; });
-    if (found != siblings.end()) {
-        graveyard_.push_back(*found);
-        siblings.erase(found);
     }
 }
 
@@ -301,15 +320,30 @@ void World::RunEndOfFrame() {
         }
         pendingDestroys_ = std::move(later);
         if (due.empty()) break;
+        // The objects leave their parents' lists together once the round's hooks have run (a
+        // destroyed object still listed is skipped by every walk): taking each out on its own
+        // shifted the rest of the list every time, quadratic when a list drops thousands of views.
+        std::vector<GameObject*> parents;
+        bool roots = false;
         for (const auto& entry : due) {
             Object* target = entry.target.Get();
             if (target == nullptr) continue;
             if (entry.isObject) {
-                DestroyImmediate(static_cast<GameObject*>(target));
+                auto* object = static_cast<GameObject*>(target);
+                GameObject* parent = object->Parent();
+                if (!DestroyTree(*object)) continue;
+                if (parent != nullptr)
+                    parents.push_back(parent);
+                else
+                    roots = true;
             } else {
                 DestroyImmediate(static_cast<Component*>(target));
             }
         }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (GameObject* parent : parents) SweepDestroyedChildren(parent);
+        if (roots) SweepDestroyedChildren(nullptr);
     }
     if (scenePending_) {
         scenePending_ = false;

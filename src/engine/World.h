@@ -158,6 +158,11 @@ private:
     void RunRoutines();
 
     void DestroyObjectNow(GameObject& object);
+    // Everything of DestroyImmediate but taking the object out of its parent's list; false when
+    // there was nothing to destroy.
+    bool DestroyTree(GameObject& object);
+    // Moves the destroyed objects of one child list (the roots for nullptr) to the graveyard.
+    void SweepDestroyedChildren(GameObject* parent);
     void CallDestroyHooks(GameObject& object);
     void RunEndOfFrame();
     void PerformSceneLoad(const std::string& name);

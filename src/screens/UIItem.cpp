@@ -24,9 +24,24 @@ using player::PlayerItem;
 
 void UIItem::Awake() {
     ui::UIDataItem<ItemPtr>::Awake();
-    SetActive(inTeamObject, false);
-    SetActive(inSelectedTeamObject, false);
-    SetActive(equippedObject, false);
+    markersShown_.fill(-1);
+    ShowMarker(Marker::InTeam, false);
+    ShowMarker(Marker::InSelectedTeam, false);
+    ShowMarker(Marker::Equipped, false);
+}
+
+// Only a change reaches the marker: a card polls its markers every frame, and reading thousands
+// of marker objects that are already right was most of an unchanged frame of a large inventory.
+// The card alone switches its markers, so what it last set is what they show.
+void UIItem::ShowMarker(Marker marker, bool active) {
+    signed char& shown = markersShown_[static_cast<size_t>(marker)];
+    if (shown == static_cast<signed char>(active)) return;
+    const engine::Ref<engine::GameObject>& object =
+        marker == Marker::InTeam           ? inTeamObject
+        : marker == Marker::InSelectedTeam ? inSelectedTeamObject
+                                           : equippedObject;
+    SetActive(object, active);
+    shown = static_cast<signed char>(active);
 }
 
 void UIItem::SetSelectedAmount(int value) {
@@ -86,12 +101,18 @@ void UIItem::UpdateData() {
 }
 
 void UIItem::SetupInfo(const PlayerItem& item) {
+    // Each text is made only for a field the card has: a grid card shows a title and a picture,
+    // and thousands of them open at once.
     const data::BaseItem* definition = item.ItemData();
-    SetText(textTitle, definition ? definition->LocalTitle() : "");
-    SetText(textDescription, definition ? definition->LocalDescription() : "");
+    if (textTitle) SetText(textTitle, definition ? definition->LocalTitle() : "");
+    if (textDescription) SetText(textDescription, definition ? definition->LocalDescription() : "");
     DrawItemPicture(imageIcon.Get(), item);
-    const auto attributes = item.Attributes();
-    SetText(textAttributes, attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
+    const auto attributes = textAttributes || uiAttributes
+                                ? item.Attributes()
+                                : std::optional<data::CalculationAttributes>{};
+    if (textAttributes)
+        SetText(textAttributes,
+                attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
     if (textPower) SetText(textPower, PowerText(item));
     const bool isActor = item.ActorItemData() != nullptr;
     if (UIAttributes* table = uiAttributes.Get()) {
@@ -111,9 +132,11 @@ void UIItem::SetupInfo(const PlayerItem& item) {
     const bool tiered = item.Tier() != nullptr;
     if (uiEvolvePrice) uiEvolvePrice->ShowSoftPrice(tiered ? item.EvolvePrice() : 0);
     if (uiSellPrice) uiSellPrice->ShowSoftPrice(tiered ? item.SellPrice() : 0);
-    SetText(textRewardExp, useFormatForInfo ? LanguageManager::FormatInfo("TEXT_TITLE_REWARD_EXP",
-                                                                          item.RewardExp(), false)
-                                            : N0(item.RewardExp()));
+    if (textRewardExp)
+        SetText(textRewardExp, useFormatForInfo
+                                   ? LanguageManager::FormatInfo("TEXT_TITLE_REWARD_EXP",
+                                                                 item.RewardExp(), false)
+                                   : N0(item.RewardExp()));
     if (engine::GameObject* container = characterModelContainer.Get()) {
         ui::TransformHelpers::RemoveAllChildren(container);
         const data::CharacterItem* character = item.CharacterData();
@@ -171,14 +194,14 @@ void UIItem::Update() {
         statsShown_ = true;
     }
     if (IsEmpty()) {
-        SetActive(inTeamObject, false);
-        SetActive(inSelectedTeamObject, false);
-        SetActive(equippedObject, false);
+        ShowMarker(Marker::InTeam, false);
+        ShowMarker(Marker::InSelectedTeam, false);
+        ShowMarker(Marker::Equipped, false);
         return;
     }
     if (notShowInTeamStatus) {
-        SetActive(inTeamObject, false);
-        SetActive(inSelectedTeamObject, false);
+        ShowMarker(Marker::InTeam, false);
+        ShowMarker(Marker::InSelectedTeam, false);
     } else {
         // One pass over the formation slots, with nothing copied: every card asks every frame.
         std::string selectedName;
@@ -196,10 +219,10 @@ void UIItem::Update() {
                 }
             }
         }
-        SetActive(inSelectedTeamObject, inSelected);
-        SetActive(inTeamObject, !inSelected && inTeam);
+        ShowMarker(Marker::InSelectedTeam, inSelected);
+        ShowMarker(Marker::InTeam, !inSelected && inTeam);
     }
-    SetActive(equippedObject, !notShowEquippedStatus && data->EquippedByItem() != nullptr);
+    ShowMarker(Marker::Equipped, !notShowEquippedStatus && data->EquippedByItem() != nullptr);
 }
 
 void UIItem::OnClickLevelUp() {

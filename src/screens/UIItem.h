@@ -4,6 +4,7 @@
 // them with the selected amount per item; UIItemListFilter picks what an inventory shows.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,6 +141,11 @@ private:
     };
     ShownStats shownStats_;
     bool statsShown_ = false;
+    enum class Marker : size_t { InTeam, InSelectedTeam, Equipped };
+    // What each marker was last switched to (-1: not yet).
+    std::array<signed char, 3> markersShown_{-1, -1, -1};
+
+    void ShowMarker(Marker marker, bool active);
 
     void SetupInfo(const player::PlayerItem& item);
     void BindButton(const engine::Ref<engine::Button>& button, const char* name,

@@ -19,7 +19,12 @@ void UIBase::Awake() {
 }
 
 void UIBase::ValidateRoot() {
-    uiExtension = Owner()->GetComponent<BaseUIExtension>();
+    // A component added or removed changes the version, so the lookup is redone exactly then.
+    const uint64_t version = Owner()->ComponentsVersion() + 1;
+    if (version != extensionLookedUp_) {
+        uiExtension = Owner()->GetComponent<BaseUIExtension>();
+        extensionLookedUp_ = version;
+    }
     if (BaseUIExtension* extension = uiExtension.Get()) extension->ui = this;
     if (!root) root = Owner();
 }

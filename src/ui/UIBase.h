@@ -33,6 +33,11 @@ public:
 protected:
     // The creation hook.
     void Awake() override;
+
+private:
+    // The owner's component list the extension was last looked up in (0: not yet): every show,
+    // hide and visibility test asks, thousands of times when a list opens.
+    uint64_t extensionLookedUp_ = 0;
 };
 
 }  // namespace vantorra::ui

@@ -177,6 +177,37 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
                                 "child:OnDisable", "child:OnDestroy"}));
 }
 
+// A frame's destroys leave their lists together: the survivors keep their order, in a child list
+// and among the roots, and an object destroyed by another's OnDestroy goes in the same frame.
+TEST(Lifecycle, ManyDestroysInOneFrameKeepTheRestInOrder) {
+    struct DestroysOnDestroy : Component {
+        GameObject* next = nullptr;
+        void OnDestroy() override { GetWorld().Destroy(next); }
+    };
+    World world;
+    GameObject* list = world.CreateObject("list");
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back(world.CreateObject(std::to_string(i), list));
+    GameObject* rootA = world.CreateObject("rootA");
+    world.CreateObject("rootB");
+    rows[2]->AddComponent<DestroysOnDestroy>()->next = rows[7];
+    world.Tick(0.001f);
+
+    for (int i : {6, 4, 2, 0}) world.Destroy(rows[static_cast<size_t>(i)]);
+    world.Destroy(rootA);
+    Ref<GameObject> last(rows[7]);
+    world.Tick(0.001f);
+
+    std::vector<std::string> names;
+    for (GameObject* row : list->Children()) names.push_back(row->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"1", "3", "5"}));
+    EXPECT_EQ(list->ChildCount(), 3u) << "nothing destroyed is left listed";
+    EXPECT_FALSE(last);
+    std::vector<std::string> roots;
+    for (const auto& root : world.Roots()) roots.push_back(root->Name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"list", "rootB"}));
+}
+
 TEST(Lifecycle, DelayedDestroyFollowsGameTime) {
     World world;
     Ref<GameObject> handle(world.CreateObject("later"));

@@ -15,18 +15,45 @@ bool Selectable::IsInteractable() const {
 // Interactability from the canvas groups on this object and above it: a group that is switched
 // on and not interactable locks; one that ignores the groups above ends the walk. Over the groups
 // found the last time the hierarchy changed.
+namespace {
+
+// Straight over the components: a list made for each parent of each widget was most of the cost
+// of rebuilding these after a hierarchy change.
+void CollectGroups(const GameObject* object, std::vector<Ref<CanvasGroup>>& groups) {
+    for (const auto& component : object->Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) groups.emplace_back(group);
+    }
+}
+
+// The groups above the last parent asked for, as of one hierarchy version: the widgets of a list
+// share their parent, so thousands of cards walk their common ancestors once, not once each.
+struct ParentGroups {
+    const World* world = nullptr;
+    Ref<GameObject> parent;  // a handle, so that a new object at a freed one's address differs
+    uint64_t version = 0;
+    std::vector<Ref<CanvasGroup>> groups;
+};
+
+}  // namespace
+
 bool Selectable::GroupsAllow() const {
-    const uint64_t version = GetWorld().HierarchyVersion();
+    const World& world = GetWorld();
+    const uint64_t version = world.HierarchyVersion();
     if (version != groupsVersion_) {
         groups_.clear();
-        for (const GameObject* o = Owner(); o != nullptr; o = o->Parent()) {
-            // Straight over the components: a list made for each parent of each widget was
-            // most of the cost of rebuilding these after a hierarchy change.
-            for (const auto& component : o->Components()) {
-                if (component->IsDestroyed()) continue;
-                if (auto* group = dynamic_cast<CanvasGroup*>(component.get()))
-                    groups_.emplace_back(group);
+        CollectGroups(Owner(), groups_);
+        if (const GameObject* parent = Owner()->Parent()) {
+            static ParentGroups last;
+            if (last.world != &world || last.parent.Get() != parent || last.version != version) {
+                last.groups.clear();
+                for (const GameObject* o = parent; o != nullptr; o = o->Parent())
+                    CollectGroups(o, last.groups);
+                last.world = &world;
+                last.parent = const_cast<GameObject*>(parent);
+                last.version = version;
             }
+            groups_.insert(groups_.end(), last.groups.begin(), last.groups.end());
         }
         groupsVersion_ = version;
     }
