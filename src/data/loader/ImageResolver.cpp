@@ -111,6 +111,31 @@ void SetArtRootDirectory(const std::string& name, const std::filesystem::path& d
     }
 }
 
+ArtFileLocation LocateArtFile(const std::string& name, ArtKind kind,
+                              const std::filesystem::path& packDirectory) {
+    ArtFileLocation location;
+    const size_t colon = name.find(':');
+    // "C:..." is not a root name; root names are at least two characters.
+    if (colon != std::string::npos && colon >= 2) {
+        const std::string root = name.substr(0, colon);
+        const std::filesystem::path relative(name.substr(colon + 1));
+        if (!StaysInside(relative)) {
+            location.problem = "leaves its art root";
+        } else if (const auto directory = ArtRootDirectory(root, kind)) {
+            location.file = *directory / relative;
+        } else {
+            location.absentRoot = root;
+        }
+    } else if (!StaysInside(name)) {
+        location.problem = "is not a path inside the pack (or \"root:path\" under an art root)";
+    } else if (packDirectory.empty()) {
+        location.problem = "is inside a pack that has no directory";
+    } else {
+        location.file = packDirectory / name;
+    }
+    return location;
+}
+
 ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
                                    const char* fallback) {
     auto report = [&](const Seen& seen) {
@@ -122,29 +147,15 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
     if (const auto found = seen_.find(name); found != seen_.end()) return report(found->second);
 
     Seen seen;
-    std::filesystem::path file;
-    const size_t colon = name.find(':');
-    // "C:..." is not a root name; root names are at least two characters.
-    if (colon != std::string::npos && colon >= 2) {
-        const std::string root = name.substr(0, colon);
-        const std::filesystem::path relative(name.substr(colon + 1));
-        if (!StaysInside(relative)) {
-            seen.problem = "leaves its art root";
-        } else if (const auto directory = ArtRootDirectory(root)) {
-            file = *directory / relative;
-        } else {
-            // Reported once for the whole pack by Finish.
-            ++absentRoots_[root];
-            seen_.emplace(name, seen);
-            return {};
-        }
-    } else if (!StaysInside(name)) {
-        seen.problem = "is not a path inside the pack (or \"root:path\" under an art root)";
-    } else if (packDirectory_.empty()) {
-        seen.problem = "is inside a pack that has no directory";
-    } else {
-        file = packDirectory_ / name;
+    const ArtFileLocation location = LocateArtFile(name, ArtKind::Images, packDirectory_);
+    if (!location.absentRoot.empty()) {
+        // Reported once for the whole pack by Finish.
+        ++absentRoots_[location.absentRoot];
+        seen_.emplace(name, seen);
+        return {};
     }
+    seen.problem = location.problem;
+    const std::filesystem::path& file = location.file;
 
     if (seen.problem.empty()) {
         std::error_code code;

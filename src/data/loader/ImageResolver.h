@@ -33,6 +33,18 @@ std::string ArtRootVariable(const std::string& name, ArtKind kind = ArtKind::Ima
 // A relative path that stays inside its base: no root, no "..".
 bool StaysInside(const std::filesystem::path& relative);
 
+// Where a content file name points, before anything is read: "ROOT:relative/path" under the art
+// root's directory of that kind, or a path inside the pack. `problem` says why a name is refused
+// (it leaves its base, or the pack has no directory); `absentRoot` names a root that is not
+// installed. `file` is set only when both are empty.
+struct ArtFileLocation {
+    std::filesystem::path file;
+    std::string problem;
+    std::string absentRoot;
+};
+ArtFileLocation LocateArtFile(const std::string& name, ArtKind kind,
+                              const std::filesystem::path& packDirectory);
+
 // What a name resolved to: the file ("" when it failed) and its size in pixels.
 struct ResolvedImage {
     std::string path;

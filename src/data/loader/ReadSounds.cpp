@@ -28,26 +28,13 @@ public:
             return found->second.path;
         }
         Seen& seen = seen_[name];
-        std::filesystem::path file;
-        const size_t colon = name.find(':');
-        if (colon != std::string::npos && colon >= 2) {
-            const std::string root = name.substr(0, colon);
-            const std::filesystem::path relative(name.substr(colon + 1));
-            if (!StaysInside(relative)) {
-                seen.problem = "leaves its art root";
-            } else if (const auto directory = ArtRootDirectory(root, ArtKind::Sounds)) {
-                file = *directory / relative;
-            } else {
-                ++absentRoots_[root];
-                return {};
-            }
-        } else if (!StaysInside(name)) {
-            seen.problem = "is not a path inside the pack (or \"root:path\" under an art root)";
-        } else if (packDirectory_.empty()) {
-            seen.problem = "is inside a pack that has no directory";
-        } else {
-            file = packDirectory_ / name;
+        const ArtFileLocation location = LocateArtFile(name, ArtKind::Sounds, packDirectory_);
+        if (!location.absentRoot.empty()) {
+            ++absentRoots_[location.absentRoot];
+            return {};
         }
+        seen.problem = location.problem;
+        const std::filesystem::path& file = location.file;
         if (seen.problem.empty()) {
             std::error_code code;
             char head[12] = {};
