@@ -564,10 +564,10 @@ void BM_ManageSceneLanguageSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_ManageSceneLanguageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same switch with the next frame drawn as well, on the software renderer (the font atlas,
-// made on the first frame, already holds every language's characters, so a switch never
-// rebuilds it). Beside the drawn frame without a switch below, the difference is the switch's.
-void BM_ManageSceneLanguageSwitchDrawn(benchmark::State& state) {
+// The next frame drawn as well, on the software renderer, with a switch before it or without
+// (the font atlas, made on the first frame, already holds every language's characters, so a
+// switch never rebuilds it): the difference between the two is the switch's.
+void ManageSceneDrawnFrames(benchmark::State& state, bool switchLanguage) {
     engine::ScopedLogCapture quiet;
     ManageScene scene;
     if (!Started(scene, state)) return;
@@ -582,34 +582,20 @@ void BM_ManageSceneLanguageSwitchDrawn(benchmark::State& state) {
     const char* const languages[] = {"DEU", "JPN", "ENG"};
     int round = 0;
     for (auto _ : state) {
-        scenes::SwitchLanguage(languages[round++ % 3]);
+        if (switchLanguage) scenes::SwitchLanguage(languages[round++ % 3]);
         ui.Frames(1);
         target.Render(*scene.world);
     }
-    state.SetLabel("manage scene with 1000+ heroes shown: language switch to the next drawn "
-                   "frame, software renderer");
+    state.SetLabel(switchLanguage ? "manage scene with 1000+ heroes shown: language switch to "
+                                    "the next drawn frame, software renderer"
+                                  : "manage scene with 1000+ heroes shown: one drawn frame, no "
+                                    "switch");
 }
+void BM_ManageSceneLanguageSwitchDrawn(benchmark::State& state) {
+    ManageSceneDrawnFrames(state, true);
+}
+void BM_ManageSceneDrawnFrame(benchmark::State& state) { ManageSceneDrawnFrames(state, false); }
 BENCHMARK(BM_ManageSceneLanguageSwitchDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The drawn frame without a switch.
-void BM_ManageSceneDrawnFrame(benchmark::State& state) {
-    engine::ScopedLogCapture quiet;
-    ManageScene scene;
-    if (!Started(scene, state)) return;
-    frontend::UiDriver& ui = scene.runner->Driver();
-    scene.ShowHeroes();
-    frontend::OffscreenTarget target(1280, 720);
-    if (!target.Valid()) {
-        state.SkipWithError(target.Error().c_str());
-        return;
-    }
-    target.Render(*scene.world);
-    for (auto _ : state) {
-        ui.Frames(1);
-        target.Render(*scene.world);
-    }
-    state.SetLabel("manage scene with 1000+ heroes shown: one drawn frame, no switch");
-}
 BENCHMARK(BM_ManageSceneDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
