@@ -81,17 +81,24 @@ void UIDamagePreview::LateUpdate() {
             if (engine::Text* text = badge.range.Get()) text->SetText(RangeText(range));
             if (engine::Text* text = badge.critical.Get()) text->SetText(CriticalText(range));
             if (!root->ActiveSelf()) root->SetActive(true);
-            // Beside the foe's chest, on the side facing the middle of the field, so the badge
-            // never hides the figure it is about.
+            // Never over the figure it is about: beside its chest on a wide screen, on the side
+            // facing the middle of the field; over its head on a tall one, where the sides stand
+            // one above the other and foes stand close beside each other.
             const engine::Vector3 chest =
                 camera->WorldToScreenPoint(target->BodyEffectContainer()->Position());
             const engine::Vector3 head = camera->WorldToScreenPoint(target->UiContainer()->Position());
             const engine::Vector3 feet = camera->WorldToScreenPoint(target->Owner()->Position());
-            const float figureHalfWidth = 0.3f * std::abs(head.y - feet.y);
-            const float badgeHalfWidth = RectOf(root)->ScreenRect().width / 2;
-            const float towardMiddle = chest.x > static_cast<float>(engine::Screen::Width()) / 2 ? -1.0f : 1.0f;
-            placed.push_back({RectOf(root),
-                              {chest.x + towardMiddle * (figureHalfWidth + badgeHalfWidth), chest.y}});
+            const engine::Rect badgeRect = RectOf(root)->ScreenRect();
+            const float screenWidth = static_cast<float>(engine::Screen::Width());
+            engine::Vector2 at{chest.x, chest.y};
+            if (engine::Screen::Height() > engine::Screen::Width()) {
+                at.y = std::max(head.y, feet.y) + badgeRect.height / 2 + 4;
+            } else {
+                const float figureHalfWidth = 0.3f * std::abs(head.y - feet.y);
+                const float towardMiddle = chest.x > screenWidth / 2 ? -1.0f : 1.0f;
+                at.x += towardMiddle * (figureHalfWidth + badgeRect.width / 2);
+            }
+            placed.push_back({RectOf(root), at});
             targets_.emplace_back(target);
         }
     }
