@@ -351,6 +351,42 @@ TEST_F(BattleScreensTest, ChoosingATargetShowsTheDamageRangeOnEachFoeItMayTap) {
     EXPECT_EQ(UIDamagePreview::RangeText(critical), "40");
 }
 
+// A badge never stands over the figure it is about: beside the chest on a wide screen, over the
+// head on a tall one, where the foes stand close side by side.
+TEST_F(BattleScreensTest, TheDamageBadgeStandsBesideTheChestWideAndOverTheHeadTall) {
+    struct Case {
+        int width, height;
+        bool overTheHead;
+    };
+    for (const Case c : {Case{1280, 720, false}, Case{720, 1280, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        Start();
+        ASSERT_NE(WaitForTurnOf(content_.knight), nullptr);
+        ui_.Frames(1);
+        const auto& targets = View<UIDamagePreview>("DamagePreview")->Targets();
+        ASSERT_FALSE(targets.empty());
+        const engine::Camera* camera = engine::Camera::Main();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CharacterEntity* foe = targets[i].Get();
+            ASSERT_NE(foe, nullptr);
+            const engine::Rect badge =
+                engine::RectOf(Find("DamagePreview/Badge" + std::to_string(i)))->ScreenRect();
+            const engine::Vector3 chest =
+                camera->WorldToScreenPoint(foe->BodyEffectContainer()->Position());
+            const float top = std::max(camera->WorldToScreenPoint(foe->UiContainer()->Position()).y,
+                                       camera->WorldToScreenPoint(foe->Owner()->Position()).y);
+            if (c.overTheHead) {
+                EXPECT_GE(badge.y, top);
+            } else {
+                EXPECT_TRUE(badge.y <= chest.y && chest.y <= badge.y + badge.height);
+                EXPECT_FALSE(badge.x <= chest.x && chest.x <= badge.x + badge.width);
+            }
+        }
+    }
+}
+
 TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {
     AddBattleScreenTexts();
     Start();
