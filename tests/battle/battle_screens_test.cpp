@@ -44,6 +44,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
+#include <cmath>
+#include <set>
 #include <sstream>
 
 namespace vantorra::battle::testing {
@@ -383,6 +385,33 @@ TEST_F(BattleScreensTest, TheDamageBadgeStandsBesideTheChestWideAndOverTheHeadTa
                 EXPECT_TRUE(badge.y <= chest.y && chest.y <= badge.y + badge.height);
                 EXPECT_FALSE(badge.x <= chest.x && chest.x <= badge.x + badge.width);
             }
+        }
+    }
+}
+
+// A stats view waits for its character to first come to its place: it does not show while the
+// party and the first wave walk in, and shows once they stand there.
+TEST_F(BattleScreensTest, AStatsViewShowsOnlyOnceItsCharacterHasComeToItsPlace) {
+    Start();
+    std::set<const BaseCharacterEntity*> near;
+    for (int frame = 0; frame < 900 && Manager()->ActiveCharacter() == nullptr; ++frame) {
+        ui_.Frames(1);
+        for (auto* stats : world_.FindObjectsOfType<UICharacterStats>()) {
+            const BaseCharacterEntity* c = stats->Character();
+            if (c == nullptr || c->Container() == nullptr) continue;
+            const engine::Vector3 at = c->Owner()->Position(), place = c->Container()->Position();
+            const float away = std::hypot(at.x - place.x, at.z - place.z);
+            if (away < 1) near.insert(c);
+            if (near.count(c) == 0) {
+                EXPECT_FALSE(stats->Shown()) << stats->Owner()->Name() << " still walks in";
+            }
+        }
+    }
+    ASSERT_NE(Manager()->ActiveCharacter(), nullptr);
+    ui_.Frames(1);
+    for (auto* stats : world_.FindObjectsOfType<UICharacterStats>()) {
+        if (stats->Character() != nullptr) {
+            EXPECT_TRUE(stats->Shown()) << stats->Owner()->Name() << " stands at its place";
         }
     }
 }
