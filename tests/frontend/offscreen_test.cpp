@@ -207,15 +207,15 @@ TEST(UiLintTest, TextsUnderAnOpaqueCardAreHiddenNotOverlapped) {
         const char* name;
         float cardAlpha;
         bool belowOnTheCard, shadeBetween;
-        std::vector<std::string> findings;
+        std::string finding;  // "" for none
     };
     const Case cases[] = {
-        {"an opaque card hides the text beneath it", 1.0f, false, false, {}},
+        {"an opaque card hides the text beneath it", 1.0f, false, false, ""},
         {"a see-through card shows it", 0.5f, false, false,
-         {"test: Canvas/Below: text overlaps Canvas/Card/Own"}},
+         "test: Canvas/Below: text overlaps Canvas/Card/Own"},
         {"two texts on an opaque card", 1.0f, true, false,
-         {"test: Canvas/Card/Below: text overlaps Canvas/Card/Own"}},
-        {"a see-through shade between them", 0.5f, false, true, {}},
+         "test: Canvas/Card/Below: text overlaps Canvas/Card/Own"},
+        {"a see-through shade between them", 0.5f, false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +248,8 @@ TEST(UiLintTest, TextsUnderAnOpaqueCardAreHiddenNotOverlapped) {
         lint.Check(world, target.InkBoxes(), "test");
         std::vector<std::string> lines;
         for (const auto& finding : lint.Findings()) lines.push_back(finding.ToString());
-        EXPECT_EQ(lines, c.findings);
+        EXPECT_EQ(lines, c.finding.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{c.finding});
     }
 }
 

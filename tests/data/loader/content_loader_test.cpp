@@ -246,8 +246,7 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
         // The maximum left out is its default of 0, below the minimum given.
         {"a damage variation given only as a minimum above 0",
-         With(base, "game.json",
-              R"({"game": {"unlockStages": ["S1"], "minAtkVaryRate": 0.2}})"),
+         With(base, "game.json", R"({"game": {"unlockStages": ["S1"], "minAtkVaryRate": 0.2}})"),
          {"game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
         {"a block chance with nothing to divide a blocked hit by",
          With(base, "equipment.json",
