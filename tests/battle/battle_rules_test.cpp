@@ -65,6 +65,8 @@ TEST(HitRoll, Cases) {
         {"a block rate of 0 counts as 1", 70, 0, 0, 100, 0, 2, 1, 0, 10, 50, false, true},
         {"accuracy below 1 misses", 70, 0, 0, 0, 0, 2, 0, 2, 10, -1, false, false},
         {"evasion 0 is always hit", 70, 0, 0, 5, 0, 2, 0, 2, 0, 50, false, false},
+        {"accuracy 1 against evasion 1 is always hit", 70, 0, 0, 1, 0, 2, 0, 2, 1, 50, false,
+         false},
         {"accuracy twice the evasion is always hit", 70, 0, 0, 200, 0, 2, 0, 2, 100, 50, false,
          false},
         {"a critical rate of 1e30 saturates, never heals", 70, 0, 0, 100, 1, 1e30f, 0, 2, 10,

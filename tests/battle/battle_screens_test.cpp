@@ -44,6 +44,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
+#include <cmath>
+#include <set>
 #include <sstream>
 
 namespace vantorra::battle::testing {
@@ -349,6 +351,69 @@ TEST_F(BattleScreensTest, ChoosingATargetShowsTheDamageRangeOnEachFoeItMayTap) {
     EXPECT_EQ(UIDamagePreview::CriticalText(critical), "crit 96");
     critical.max = critical.min;
     EXPECT_EQ(UIDamagePreview::RangeText(critical), "40");
+}
+
+// A badge never stands over the figure it is about: beside the chest on a wide screen, over the
+// head on a tall one, where the foes stand close side by side.
+TEST_F(BattleScreensTest, TheDamageBadgeStandsBesideTheChestWideAndOverTheHeadTall) {
+    struct Case {
+        int width, height;
+        bool overTheHead;
+    };
+    for (const Case c : {Case{1280, 720, false}, Case{720, 1280, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        Start();
+        ASSERT_NE(WaitForTurnOf(content_.knight), nullptr);
+        ui_.Frames(1);
+        const auto& targets = View<UIDamagePreview>("DamagePreview")->Targets();
+        ASSERT_FALSE(targets.empty());
+        const engine::Camera* camera = engine::Camera::Main();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CharacterEntity* foe = targets[i].Get();
+            ASSERT_NE(foe, nullptr);
+            const engine::Rect badge =
+                engine::RectOf(Find("DamagePreview/Badge" + std::to_string(i)))->ScreenRect();
+            const engine::Vector3 chest =
+                camera->WorldToScreenPoint(foe->BodyEffectContainer()->Position());
+            const float top = std::max(camera->WorldToScreenPoint(foe->UiContainer()->Position()).y,
+                                       camera->WorldToScreenPoint(foe->Owner()->Position()).y);
+            if (c.overTheHead) {
+                EXPECT_GE(badge.y, top);
+            } else {
+                EXPECT_TRUE(badge.y <= chest.y && chest.y <= badge.y + badge.height);
+                EXPECT_FALSE(badge.x <= chest.x && chest.x <= badge.x + badge.width);
+            }
+        }
+    }
+}
+
+// A stats view waits for its character to first come to its place: it does not show while the
+// party and the first wave walk in, and shows once they stand there.
+TEST_F(BattleScreensTest, AStatsViewShowsOnlyOnceItsCharacterHasComeToItsPlace) {
+    Start();
+    std::set<const BaseCharacterEntity*> near;
+    for (int frame = 0; frame < 900 && Manager()->ActiveCharacter() == nullptr; ++frame) {
+        ui_.Frames(1);
+        for (auto* stats : world_.FindObjectsOfType<UICharacterStats>()) {
+            const BaseCharacterEntity* c = stats->Character();
+            if (c == nullptr || c->Container() == nullptr) continue;
+            const engine::Vector3 at = c->Owner()->Position(), place = c->Container()->Position();
+            const float away = std::hypot(at.x - place.x, at.z - place.z);
+            if (away < 1) near.insert(c);
+            if (near.count(c) == 0) {
+                EXPECT_FALSE(stats->Shown()) << stats->Owner()->Name() << " still walks in";
+            }
+        }
+    }
+    ASSERT_NE(Manager()->ActiveCharacter(), nullptr);
+    ui_.Frames(1);
+    for (auto* stats : world_.FindObjectsOfType<UICharacterStats>()) {
+        if (stats->Character() != nullptr) {
+            EXPECT_TRUE(stats->Shown()) << stats->Owner()->Name() << " stands at its place";
+        }
+    }
 }
 
 TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {

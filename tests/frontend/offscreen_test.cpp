@@ -199,30 +199,57 @@ TEST(UiLintTest, ReportsOverflowOverlapCoveredControlsAndThingsOffScreen) {
 }
 
 // A card opened over other texts hides them: its own texts do not overlap what lies beneath an
-// opaque card, but do overlap what shows through a see-through one.
+// opaque card, but do overlap what shows through a see-through one, and two texts drawn on the
+// card itself overlap whatever the card is. A screen-wide shade (a dialog's) parts the texts
+// drawn before it from those drawn after.
 TEST(UiLintTest, TextsUnderAnOpaqueCardAreHiddenNotOverlapped) {
-    for (const float cardAlpha : {1.0f, 0.5f}) {
-        SCOPED_TRACE(cardAlpha);
+    struct Case {
+        const char* name;
+        float cardAlpha;
+        bool belowOnTheCard, shadeBetween;
+        std::string finding;  // "" for none
+    };
+    const Case cases[] = {
+        {"an opaque card hides the text beneath it", 1.0f, false, false, ""},
+        {"a see-through card shows it", 0.5f, false, false,
+         "test: Canvas/Below: text overlaps Canvas/Card/Own"},
+        {"two texts on an opaque card", 1.0f, true, false,
+         "test: Canvas/Card/Below: text overlaps Canvas/Card/Own"},
+        {"a see-through shade between them", 0.5f, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         engine::World world;
         engine::Screen::SetSize(400, 300);
         engine::GameObject* canvas = world.CreateObject("Canvas");
         engine::RectOf(canvas);
         canvas->AddComponent<engine::Canvas>();
-        engine::Text* below = ui::WidgetFactory::Label(canvas, "Below", "Beneath", 20, {1, 1, 1, 1});
-        below->SetWrap(false);
-        engine::RectOf(below->Owner())->SetFixed({0, 0}, {100, 150}, {120, 30});
-        engine::Image* card = ui::WidgetFactory::Panel(canvas, "Card", {0, 0, 0, cardAlpha}, 0);
+        auto label = [](engine::GameObject* parent, const char* name, const char* text,
+                        engine::Vector2 at, engine::Vector2 size) {
+            engine::Text* t = ui::WidgetFactory::Label(parent, name, text, 20, {1, 1, 1, 1});
+            t->SetWrap(false);
+            engine::RectOf(t->Owner())->SetFixed({0, 0}, at, size);
+        };
+        if (!c.belowOnTheCard) label(canvas, "Below", "Beneath", {100, 150}, {120, 30});
+        if (c.shadeBetween) {
+            engine::Image* shade = ui::WidgetFactory::Panel(canvas, "Shade", {0, 0, 0, 0.5f}, 0);
+            engine::RectOf(shade->Owner())->Stretch();
+        }
+        engine::Image* card = ui::WidgetFactory::Panel(canvas, "Card", {0, 0, 0, c.cardAlpha}, 0);
         engine::RectOf(card->Owner())->SetFixed({0, 0}, {80, 120}, {200, 100});
-        engine::Text* own = ui::WidgetFactory::Label(card->Owner(), "Own", "On the card", 20, {1, 1, 1, 1});
-        own->SetWrap(false);
-        engine::RectOf(own->Owner())->SetFixed({0, 0}, {30, 30}, {160, 30});
+        // The same place on the screen as the text beneath the card.
+        if (c.belowOnTheCard) label(card->Owner(), "Below", "Beneath", {20, 30}, {120, 30});
+        label(card->Owner(), "Own", "On the card", {30, 30}, {160, 30});
 
         OffscreenTarget target(400, 300);
         ASSERT_TRUE(target.Valid()) << target.Error();
         target.Render(world);
         UiLint lint(400, 300);
         lint.Check(world, target.InkBoxes(), "test");
-        EXPECT_EQ(lint.Findings().size(), cardAlpha < 0.9f ? 1u : 0u);
+        std::vector<std::string> lines;
+        for (const auto& finding : lint.Findings()) lines.push_back(finding.ToString());
+        EXPECT_EQ(lines, c.finding.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{c.finding});
     }
 }
 

@@ -802,12 +802,17 @@ wait 1
 )"),
               "");
     EXPECT_EQ(engine::Settings::GetInt(screens::UILootBox::kSkipConfirmSetting, 0), 1);
-    // Spent gems: a gem summon is refused with the error dialog.
+    // Spent gems: a gem summon is refused with the error dialog. Each summon must charge, or
+    // the gems would never run out.
     while (player::PlayerCurrency::HardCurrency() &&
            player::PlayerCurrency::HardCurrency()->Amount() >= 100) {
+        const int before = player::PlayerCurrency::HardCurrency()->Amount();
         ASSERT_EQ(Ui().Click("Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0"), "");
         if (Find("Overlay/MessageDialog")->ActiveSelf()) break;
         ASSERT_EQ(Ui().Click("Overlay/RewardItemsDialog/Card/Buttons/Ok"), "");
+        ASSERT_NE(player::PlayerCurrency::HardCurrency(), nullptr);
+        ASSERT_LT(player::PlayerCurrency::HardCurrency()->Amount(), before)
+            << "a gem summon left the gems as they were";
     }
     ASSERT_EQ(Run(R"(
 click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARFALL/Pack0

@@ -51,23 +51,38 @@ TEST_F(PanelTest, VisibilityIsTheRootsOwnFlag) {
     EXPECT_TRUE(panel->IsVisible());
 }
 
+// Also an extension added to a panel that has already shown and hidden without one.
 TEST_F(PanelTest, AnExtensionShowsThroughTheAnimatorAndNeverDeactivates) {
-    engine::GameObject* object = Inactive(world, canvas, "Animated");
-    auto* animator = object->AddComponent<AnimatorParameters>();
-    auto* extension = object->AddComponent<UIAnimatorExtension>();
-    auto* panel = object->AddComponent<UIBase>();
-    panel->hideOnCreate = true;
-    object->SetActive(true);
-    EXPECT_TRUE(object->ActiveSelf());
-    EXPECT_FALSE(panel->IsVisible());
-    EXPECT_EQ(extension->ui.Get(), panel);
-    panel->Show();
-    Frame();
-    EXPECT_TRUE(animator->GetBool("Show"));
-    panel->Hide();
-    Frame();
-    EXPECT_FALSE(animator->GetBool("Show"));
-    EXPECT_TRUE(object->ActiveSelf());
+    for (const bool addedLater : {false, true}) {
+        SCOPED_TRACE(addedLater ? "added to a panel in use" : "there from the start");
+        engine::GameObject* object = Inactive(world, canvas, addedLater ? "Later" : "Animated");
+        AnimatorParameters* animator = nullptr;
+        UIAnimatorExtension* extension = nullptr;
+        auto addExtension = [&] {
+            animator = object->AddComponent<AnimatorParameters>();
+            extension = object->AddComponent<UIAnimatorExtension>();
+        };
+        if (!addedLater) addExtension();
+        auto* panel = object->AddComponent<UIBase>();
+        panel->hideOnCreate = true;
+        object->SetActive(true);
+        if (addedLater) {
+            EXPECT_FALSE(object->ActiveSelf()) << "with no extension, hiding deactivates";
+            panel->Show();
+            addExtension();
+            panel->Hide();
+        }
+        EXPECT_TRUE(object->ActiveSelf());
+        EXPECT_FALSE(panel->IsVisible());
+        EXPECT_EQ(extension->ui.Get(), panel);
+        panel->Show();
+        Frame();
+        EXPECT_TRUE(animator->GetBool("Show"));
+        panel->Hide();
+        Frame();
+        EXPECT_FALSE(animator->GetBool("Show"));
+        EXPECT_TRUE(object->ActiveSelf());
+    }
 }
 
 TEST_F(PanelTest, GraphicsSwitchAndFadeOnlyOnActiveObjects) {

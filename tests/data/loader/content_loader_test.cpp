@@ -244,6 +244,10 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/stageFormations: at least one formation is needed",
           "game.json: /game/revivePrice: -5 is out of range: a price cannot be negative",
           "game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
+        // The maximum left out is its default of 0, below the minimum given.
+        {"a damage variation given only as a minimum above 0",
+         With(base, "game.json", R"({"game": {"unlockStages": ["S1"], "minAtkVaryRate": 0.2}})"),
+         {"game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
         {"a block chance with nothing to divide a blocked hit by",
          With(base, "equipment.json",
               R"({"equipment": [{"id": "SHIELD", "itemTier": "T",
@@ -753,6 +757,8 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
          at + "image \"images/huge.png\" is 4097x1, over the 4096 px allowed on a side"},
         {"outside the pack", R"(["../knight-1.png"])",
          at + "image \"../knight-1.png\" is not a path inside the pack"},
+        {"a drive letter is no art root: a path of the pack", R"(["C:/knight-1.png"])",
+         at + "image \"C:/knight-1.png\" was not found ("},
         {"names nothing", "[]",
          "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names nothing; the "
          "vector figure is drawn instead"},
