@@ -317,6 +317,41 @@ TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
     }
 }
 
+// The complete small pack of docs/content-format.md, copied out of the page: it checks clean with
+// the output the page prints, and its stage plays.
+TEST(ContentDocBinary, TheSmallPackChecksAsPrintedAndPlays) {
+    const fs::path root = fs::temp_directory_path() /
+                          ("vantorra-small-pack-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "pack");
+    const auto fences =
+        test::DocFences(VANTORRA_SOURCE_DIR "/docs/content-format.md", "## A complete small pack");
+    std::string expected;
+    for (const test::DocFence& fence : fences) {
+        if (fence.info.empty()) expected = fence.body;
+        if (fence.info != "json" || fence.label.size() < 3) continue;
+        std::ofstream(root / "pack" / fence.label.substr(1, fence.label.size() - 2)) << fence.body;
+    }
+    auto run = [&](const std::string& arguments) {
+        const std::string command = "HOME=\"" + root.string() + "\" XDG_DATA_HOME=\"" +
+                                    root.string() + "\" \"" + VANTORRA_BINARY + "\" --data-dir \"" +
+                                    (root / "data").string() + "\" " + arguments + " >\"" +
+                                    (root / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string pack = (root / "pack").string();
+    EXPECT_EQ(run("content check \"" + pack + "\""), 0);
+    std::string printed = ReadFile(root / "out.txt");
+    if (const size_t at = printed.find(pack); at != std::string::npos)
+        printed.replace(at, pack.size(), "DIR");
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(run("battle --stage STAGE_1 --content \"" + pack + "\""), 0)
+        << ReadFile(root / "out.txt");
+    EXPECT_NE(ReadFile(root / "out.txt").find("STAGE_1: "), std::string::npos);
+    fs::remove_all(root);
+}
+
 // `vantorra preview` on the shipped pack: an item's numbers at a level and after an evolution, a
 // stage's foes with their power and its drop chances, and clear refusals.
 TEST(PreviewBinary, ShowsAnItemAndAStageAndRefusesWhatIsNotThere) {
