@@ -143,14 +143,15 @@ int Play(const PlayOptions& options) {
         std::string why;
         if (!frontend::WindowApp::DisplayAvailable(why)) {
             const std::string command = CommandAsTyped();
-            std::cerr << "Cannot open a window: " << why
-                      << ".\nFor a window, run from a desktop session, or under a virtual display:\n"
-                         "  xvfb-run -a "
-                      << command << (gallery ? " --scene gallery" : "")
-                      << "   (Debian's xvfb package)\nWithout a window, with a picture of the "
-                         "first screen written where you are:\n  "
-                      << command << " --headless " << (gallery ? "--scene gallery " : "")
-                      << "--screenshot out.png\n";
+            std::cerr
+                << "Cannot open a window: " << why
+                << ".\nFor a window, run from a desktop session, or under a virtual display:\n"
+                   "  xvfb-run -a "
+                << command << (gallery ? " --scene gallery" : "")
+                << "   (Debian's xvfb package)\nWithout a window, with a picture of the "
+                   "first screen written where you are:\n  "
+                << command << " --headless " << (gallery ? "--scene gallery " : "")
+                << "--screenshot out.png\n";
             return 1;
         }
     }
