@@ -139,6 +139,12 @@ int Play(const PlayOptions& options) {
         if (!PrepareGame(options, game)) return 1;
         return ListPaths(std::move(game), std::cout, std::cerr);
     }
+    // A window run draws to the screen, not to a file: asking it for a picture is refused rather
+    // than ignored.
+    if (!options.headless && !options.screenshot.empty()) {
+        std::cerr << "--screenshot takes the picture of a --headless run: add --headless\n";
+        return 2;
+    }
     if (!options.headless) {
         std::string why;
         if (!frontend::WindowApp::DisplayAvailable(why)) {
