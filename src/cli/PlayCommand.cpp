@@ -7,6 +7,8 @@
 //                                                   pack reloaded on every save (ContentWatcher.h)
 // The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -99,6 +101,17 @@ void AddMakerTools(const PlayOptions& options, engine::World& world) {
     std::cerr << "Watching " << directory.string() << " for saves\n";
 }
 
+// How the user started the game, so that a suggested command works as printed from where they
+// are: scripts/play names itself in VANTORRA_LAUNCHER, else the program's own path (the binary is
+// seldom on the PATH).
+std::string CommandAsTyped() {
+    if (const char* launcher = std::getenv("VANTORRA_LAUNCHER"); launcher && *launcher)
+        return launcher;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::string("vantorra") : self.string()) + " play";
+}
+
 int Play(const PlayOptions& options) {
     int width = 0, height = 0;
     if (!ParseWindowSize(options.size, width, height)) {
@@ -126,13 +139,25 @@ int Play(const PlayOptions& options) {
         if (!PrepareGame(options, game)) return 1;
         return ListPaths(std::move(game), std::cout, std::cerr);
     }
+    // A window run draws to the screen, not to a file: asking it for a picture is refused rather
+    // than ignored.
+    if (!options.headless && !options.screenshot.empty()) {
+        std::cerr << "--screenshot takes the picture of a --headless run: add --headless\n";
+        return 2;
+    }
     if (!options.headless) {
         std::string why;
         if (!frontend::WindowApp::DisplayAvailable(why)) {
-            std::cerr << "Cannot open a window: " << why
-                      << ".\nRun without a window with --headless, for example:\n  vantorra play "
-                         "--headless "
-                      << (gallery ? "--scene gallery " : "") << "--screenshot out.png\n";
+            const std::string command = CommandAsTyped();
+            std::cerr
+                << "Cannot open a window: " << why
+                << ".\nFor a window, run from a desktop session, or under a virtual display:\n"
+                   "  xvfb-run -a "
+                << command << (gallery ? " --scene gallery" : "")
+                << "   (Debian's xvfb package)\nWithout a window, with a picture of the "
+                   "first screen written where you are:\n  "
+                << command << " --headless " << (gallery ? "--scene gallery " : "")
+                << "--screenshot out.png\n";
             return 1;
         }
     }
@@ -144,11 +169,13 @@ int Play(const PlayOptions& options) {
 
     engine::World world;
     std::string sceneName = scenes::kGalleryScene;
+    const auto serviceFailure = std::make_shared<std::string>();
     if (gallery) {
         scenes::RegisterGalleryScene(world);
     } else {
         scenes::GameOptions game;
         if (!PrepareGame(options, game)) return 1;
+        game.serviceFailure = serviceFailure;
         scenes::RegisterGameScenes(world, std::move(game));
         scenes::RegisterBattleScene(world);
         sceneName = scenes::kFirstScene;
@@ -192,6 +219,11 @@ int Play(const PlayOptions& options) {
             std::cerr << "Screenshot " << options.screenshot << " failed: " << error << "\n";
             return 1;
         }
+    }
+    // Nobody sees the error dialog of a headless run: a save that cannot be opened is its result.
+    if (!serviceFailure->empty()) {
+        std::cerr << *serviceFailure << "\n";
+        return 1;
     }
     return 0;
 }

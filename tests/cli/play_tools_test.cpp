@@ -32,6 +32,7 @@
 #include "player/PlayerTables.h"
 #include "scenes/app/GameScenes.h"
 #include "service/rules/RulesGameService.h"
+#include "support/DocExamples.h"
 
 namespace vantorra::cli {
 namespace {
@@ -46,6 +47,34 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::trunc) << text;
     // Saves within one tick of the file system's clock would look unchanged.
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+}
+
+// "a/{b,c/{d,e}}" stands for a/b, a/c/d and a/c/e, as the docs write path families.
+std::vector<std::string> ExpandBraces(const std::string& text) {
+    const size_t open = text.find('{');
+    if (open == std::string::npos) return {text};
+    int depth = 0;
+    size_t close = open, start = open + 1;
+    std::vector<std::string> choices;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '{') ++depth;
+        if (text[i] == '}' && --depth == 0) {
+            close = i;
+            break;
+        }
+        if (text[i] == ',' && depth == 1) {
+            choices.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    choices.push_back(text.substr(start, close - start));
+    std::vector<std::string> out;
+    for (const std::string& choice : choices) {
+        for (const std::string& expanded :
+             ExpandBraces(text.substr(0, open) + choice + text.substr(close + 1)))
+            out.push_back(expanded);
+    }
+    return out;
 }
 
 constexpr const char* kNewGuest = R"(
@@ -261,6 +290,66 @@ TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
                              "BattleScene\tPlayerFormation/Slot0\n"}) {
         EXPECT_NE(paths.find(line), std::string::npos) << line;
     }
+
+    // Every path the scripts doc names is one of them. A path through a content id
+    // ("<box>/Pack<n>") is held to the list up to the id, whose entries the walk does not fill.
+    const std::string doc =
+        test::DocSectionText(VANTORRA_SOURCE_DIR "/docs/scripts.md", "## Paths");
+    std::vector<std::string> named;
+    for (size_t open = doc.find('`'); open != std::string::npos; open = doc.find('`', open + 1)) {
+        const size_t close = doc.find('`', open + 1);
+        if (close == std::string::npos) break;
+        const std::string token = doc.substr(open + 1, close - open - 1);
+        open = close;
+        if (token.find('/') == std::string::npos || token.find(' ') != std::string::npos) continue;
+        for (std::string path : ExpandBraces(token)) {
+            if (const size_t id = path.find('<'); id != std::string::npos)
+                path = path.substr(0, path.rfind('/', id));
+            named.push_back(path);
+        }
+    }
+    EXPECT_GT(named.size(), 20u) << "the Paths section names no paths";
+    for (const std::string& path : named) {
+        // A hidden object's line ends in "\t(hidden)".
+        EXPECT_TRUE(paths.find("\t" + path + "\n") != std::string::npos ||
+                    paths.find("\t" + path + "\t") != std::string::npos)
+            << path;
+    }
+}
+
+// The complete small pack of docs/content-format.md, copied out of the page: it checks clean with
+// the output the page prints, and its stage plays.
+TEST(ContentDocBinary, TheSmallPackChecksAsPrintedAndPlays) {
+    const fs::path root = fs::temp_directory_path() /
+                          ("vantorra-small-pack-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "pack");
+    const auto fences =
+        test::DocFences(VANTORRA_SOURCE_DIR "/docs/content-format.md", "## A complete small pack");
+    std::string expected;
+    for (const test::DocFence& fence : fences) {
+        if (fence.info.empty()) expected = fence.body;
+        if (fence.info != "json" || fence.label.size() < 3) continue;
+        std::ofstream(root / "pack" / fence.label.substr(1, fence.label.size() - 2)) << fence.body;
+    }
+    auto run = [&](const std::string& arguments) {
+        const std::string command = "HOME=\"" + root.string() + "\" XDG_DATA_HOME=\"" +
+                                    root.string() + "\" \"" + VANTORRA_BINARY + "\" --data-dir \"" +
+                                    (root / "data").string() + "\" " + arguments + " >\"" +
+                                    (root / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string pack = (root / "pack").string();
+    EXPECT_EQ(run("content check \"" + pack + "\""), 0);
+    std::string printed = ReadFile(root / "out.txt");
+    if (const size_t at = printed.find(pack); at != std::string::npos)
+        printed.replace(at, pack.size(), "DIR");
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(run("battle --stage STAGE_1 --content \"" + pack + "\""), 0)
+        << ReadFile(root / "out.txt");
+    EXPECT_NE(ReadFile(root / "out.txt").find("STAGE_1: "), std::string::npos);
+    fs::remove_all(root);
 }
 
 // `vantorra preview` on the shipped pack: an item's numbers at a level and after an evolution, a

@@ -12,6 +12,7 @@
 
 #include "cli/ServiceConsole.h"
 #include "cli/ServiceJson.h"
+#include "support/DocExamples.h"
 #include "engine/Device.h"
 #include "engine/Settings.h"
 
@@ -42,6 +43,48 @@ protected:
     std::filesystem::path directory_;
     ServiceConsoleOptions options_;
 };
+
+// The console examples of the docs, as printed: each request line (the quoted JSON after
+// `printf '%s\n'`) is answered ok, and where the doc shows the answers, each answer begins as shown
+// (up to the "..." that stands for the rest).
+TEST_F(ServiceConsoleTest, TheDocsExamplesAnswerAsPrinted) {
+    bool found = false;
+    for (const char* doc : {"/README.md", "/docs/console.md"}) {
+        for (const test::DocFence& fence : test::DocFences(std::string(VANTORRA_SOURCE_DIR) + doc)) {
+            std::istringstream lines(fence.body);
+            std::string line;
+            std::vector<std::string> requests, shown;
+            while (std::getline(lines, line)) {
+                const size_t printf = line.find("printf '%s\\n' ");
+                if (printf == std::string::npos) {
+                    if (!requests.empty() && line.rfind("{", 0) == 0) shown.push_back(line);
+                    continue;
+                }
+                for (size_t open = line.find('\'', printf + 14); open != std::string::npos;) {
+                    const size_t close = line.find('\'', open + 1);
+                    if (close == std::string::npos || line[open + 1] != '{') break;
+                    requests.push_back(line.substr(open + 1, close - open - 1));
+                    open = line.find('\'', close + 1);
+                }
+            }
+            if (requests.empty()) continue;
+            found = true;
+            SCOPED_TRACE(std::string(doc) + ": " + fence.body);
+            std::filesystem::remove(options_.dbPath);
+            ServiceConsole console(options_);
+            ASSERT_TRUE(console.Ok()) << console.Error();
+            for (size_t i = 0; i < requests.size(); ++i) {
+                const std::string answer = console.Handle(requests[i]);
+                EXPECT_TRUE(Json::parse(answer).value("ok", false)) << answer;
+                if (i < shown.size()) {
+                    const std::string head = shown[i].substr(0, shown[i].find("..."));
+                    EXPECT_EQ(answer.substr(0, head.size()), head);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(found) << "no console example found in the docs";
+}
 
 TEST_F(ServiceConsoleTest, AGuestPlaysAndWinsTheFirstStage) {
     ServiceConsole console(options_);

@@ -26,6 +26,7 @@
 #include "scenes/app/GameScenes.h"
 #include "scenes/app/LoginSceneManager.h"
 #include "service/rules/RulesGameService.h"
+#include "support/DocExamples.h"
 
 namespace vantorra::scenes {
 namespace {
@@ -73,8 +74,8 @@ protected:
         RegisterGameScenes(world, options);
         frontend::HeadlessRunner runner(world, 1280, 720);
         world.LoadScene(kFirstScene);
-        frontend::ScriptDriver driver(runner.Driver(), [](const std::string&) {
-            return std::string("no screenshots in this test");
+        frontend::ScriptDriver driver(runner.Driver(), [this](const std::string&) {
+            return acceptScreenshots_ ? std::string() : std::string("no screenshots in this test");
         });
         if (before) before(world);
         std::istringstream in(script);
@@ -87,6 +88,8 @@ protected:
 
     engine::ScopedLogCapture quiet_;
     std::filesystem::path directory_;
+    // A script's screenshot command succeeds without writing anything.
+    bool acceptScreenshots_ = false;
 };
 
 constexpr const char* kFirstStart = R"(
@@ -181,6 +184,15 @@ expect-active Canvas/LoginDialog true
                     errors),
               0)
         << errors;
+}
+
+// The script a reader of docs/scripts.md copies first runs as printed on a new player's game.
+TEST_F(GameStartTest, TheScriptsDocFirstExampleRunsAsPrinted) {
+    const auto fences = test::DocFences(VANTORRA_SOURCE_DIR "/docs/scripts.md");
+    ASSERT_FALSE(fences.empty());
+    acceptScreenshots_ = true;
+    std::string errors;
+    EXPECT_EQ(Start(fences.front().body, errors), 0) << errors;
 }
 
 TEST_F(GameStartTest, ADatabaseThatCannotBeOpenedIsShownNotFatal) {

@@ -23,8 +23,8 @@ struct LanguageFindings {
     std::vector<ContentMessage> errors;
 };
 
-// `usedKeys` are the keys the code reads; one that no language (nor the default table) holds is
-// an error. A key of the reference language that another lacks, and a text whose placeholders
+// `usedKeys` are the keys the code reads; in a pack with languages, one that no language (nor the
+// default table) holds is an error (a pack without any plays in the built-in English). A key of the reference language that another lacks, and a text whose placeholders
 // ("{0}", "{1}", ...) differ from the reference text, are warnings. So is a definition (hero,
 // piece of equipment, tier, skill, stage, loot box, package, formation) whose title or description
 // a language lacks.

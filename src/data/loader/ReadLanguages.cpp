@@ -99,8 +99,10 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
     for (const app::Language& language : db.languages) {
         for (const auto& entry : language.dataList) anyLanguage.insert(entry.key);
     }
+    // A pack without any language file plays every screen in the built-in English (each label
+    // keeps its default text), so only a pack that brings languages must cover the keys.
     for (const std::string& key : usedKeys) {
-        if (!anyLanguage.count(key)) {
+        if (!db.languages.empty() && !anyLanguage.count(key)) {
             findings.errors.push_back(
                 {"(pack)", "", "text \"" + key + "\" is used by the game but no language has it"});
         }

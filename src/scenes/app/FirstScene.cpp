@@ -121,6 +121,7 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     AddGameSounds(root);
     std::string failure;
     AddService(root, options, failure);
+    if (options.serviceFailure) *options.serviceFailure = failure;
     auto* instance = root->AddComponent<app::GameInstance>();
     instance->gameDatabase = options.database;
     instance->messageDialog = message;

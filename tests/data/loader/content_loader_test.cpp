@@ -1062,6 +1062,11 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
     // KNIGHT and SLIME have no title of their own, so nothing counts as untranslated.
     EXPECT_THAT(warnings, Not(HasSubstr("definition titles")));
 
+    // Without any language file every screen keeps its built-in English: no key is missing.
+    const ContentLoadResult plain = Load(BasePack());
+    ASSERT_TRUE(plain.Ok());
+    EXPECT_TRUE(CheckLanguages(*plain.database, {"TEXT_NOWHERE"}).errors.empty());
+
     EXPECT_EQ(Placeholders("{1} of {0}, {0:N0} {{x}} {0,5}"),
               (std::vector<std::string>{"{0}", "{1}"}));
 
