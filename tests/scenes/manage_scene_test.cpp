@@ -17,6 +17,8 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
+#include "battle/screens/UIEndScreens.h"
+#include "data/BaseStage.h"
 #include "data/GameDatabase.h"
 #include "data/LootBox.h"
 #include "data/loader/ContentLoader.h"
@@ -971,6 +973,63 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
     GameObject* asked = winWith("fake_Rowan the Red");
     ASSERT_NE(asked, nullptr) << "the battle was not won";
     EXPECT_EQ(asked->Name(), "GoToManageScene") << "the player asked on the friends screen";
+}
+
+// A battle lost with less stamina than the stage costs: neither end screen offers the restart
+// (its line says what is missing), a refused restart leaves the screen as it was, and giving up
+// gets home even when the session it names is gone (the refused start closed it).
+TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
+    prepareContent_ = [](data::GameDatabase& db) {
+        // One turn, then the battle is lost; the start leaves 30 - 20 = 10 of the 20 it costs.
+        db.maxBattleTurns = 1;
+        const data::BaseStage* stage = nullptr;
+        ASSERT_TRUE(db.Stages().TryGet("STAGE_1_1", stage));
+        const_cast<data::BaseStage*>(stage)->requireStamina = 20;
+    };
+    for (const char* screen : {"Lose", "Pause"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+        battle::BaseGamePlayManager::SetForcedAutoPlay(true);
+        ASSERT_EQ(Run("click Canvas/Nav/Stages\nwait 2\n"
+                      "click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1\nwait 2\n"
+                      "click Canvas/Body/Preparation/Helpers/Start\nwait 3\n"),
+                  "");
+        const std::string lose = "BattleCanvas/Lose";
+        for (int frame = 0; frame < 20000 && !(Find(lose) && Find(lose)->ActiveInHierarchy());
+             ++frame)
+            Ui().Frames(1);
+        ASSERT_TRUE(Find(lose) && Find(lose)->ActiveInHierarchy()) << "the battle was not lost";
+        ui::UIBase* panel = Find(lose)->GetComponent<battle::screens::UILose>();
+        if (std::string(screen) == "Pause") {
+            panel->Hide();
+            panel = Find("BattleCanvas/Pause")->GetComponent<battle::screens::UIPauseGame>();
+            panel->Show();
+        }
+        const std::string path = panel->Owner()->Path();
+        Ui().Frames(1);
+        EXPECT_FALSE(Interactable(path + "/Card/Restart"));
+        EXPECT_NE(TextAt(path + "/Card/Price").find("Restart needs 20 Stamina; you have 10"),
+                  std::string::npos)
+            << TextAt(path + "/Card/Price");
+
+        // The service refuses a restart all the same (and closes the open session doing so).
+        if (auto* view = dynamic_cast<battle::screens::UILose*>(panel)) view->OnClickRestart();
+        if (auto* view = dynamic_cast<battle::screens::UIPauseGame*>(panel)) view->OnClickRestart();
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Not enough Stamina\"\n"
+                      "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 1\n"),
+                  "");
+        EXPECT_TRUE(panel->IsVisible()) << "the screen that asked is back";
+        EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
+
+        ASSERT_EQ(Ui().Click(path + "/Card/GiveUp"), "");
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Invalid battle session\"\n"
+                      "click Overlay/MessageDialog/Card/Buttons/Yes\n"
+                      "wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"),
+                  "");
+        EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
+        TearDown();
+        SetUp();
+    }
 }
 
 // The two list commands refuse a line they cannot run before anything runs.
