@@ -314,8 +314,9 @@ private:
         On<FriendListResult>("GetFriendList", [&s](const Json&, auto ok, auto fail) { s.GetFriendList(ok, fail); });
         On<FriendListResult>("GetFriendRequestList",
                              [&s](const Json&, auto ok, auto fail) { s.GetFriendRequestList(ok, fail); });
-        On<FriendListResult>("GetSentFriendRequestList",
-                             [&s](const Json&, auto ok, auto fail) { s.GetSentFriendRequestList(ok, fail); });
+        On<FriendListResult>("GetSentFriendRequestList", [&s](const Json&, auto ok, auto fail) {
+            s.GetSentFriendRequestList(ok, fail);
+        });
         for (const char* name : {"FriendRequest", "FriendAccept", "FriendDecline", "FriendDelete"}) {
             const std::string op = name;
             On<GameServiceResult>(op, [&s, op](const Json& a, auto ok, auto fail) {

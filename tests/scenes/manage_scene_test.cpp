@@ -911,6 +911,8 @@ TEST_P(ManageSceneTest, AFriendRequestShowsPendingAndIsNotOfferedAgain) {
               "");
     EXPECT_FALSE(Interactable(row + "/Request"));
     EXPECT_EQ(TextAt(row + "/Request/Label"), "Requested");
+    EXPECT_NE(Find("Canvas/Body/Friends/Sent/List/Viewport/Content/fake_Rowan the Red"), nullptr)
+        << "listed among the sent requests";
     ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Friends\nwait 2\n"), "");
     ASSERT_NE(Find(row), nullptr);
     EXPECT_FALSE(Interactable(row + "/Request")) << "a player already asked is not offered again";
@@ -961,6 +963,33 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
     Ui().Frames(2);
     EXPECT_FALSE(Find(offer)->ActiveInHierarchy());
     ASSERT_NO_FATAL_FAILURE(home());
+
+    // The friends screen reads the same answer: the player asked after the battle is pending
+    // there and listed among the sent requests, and the pending word fits its button.
+    ASSERT_EQ(Run("click Canvas/Nav/Friends\nwait 2\n"), "");
+    const std::string sable =
+        "Canvas/Body/Friends/Players/List/Viewport/Content/fake_Sable Winters";
+    EXPECT_FALSE(Interactable(sable + "/Request")) << "not offered a second time";
+    EXPECT_NE(Find("Canvas/Body/Friends/Sent/List/Viewport/Content/fake_Sable Winters"), nullptr);
+    for (const char* language : {"ENG", "DEU"}) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            engine::Screen::SetSize(width, height);
+            Ui().Frames(2);
+            frontend::OffscreenTarget target(width, height);
+            ASSERT_TRUE(target.Valid()) << target.Error();
+            target.Render(*world_);
+            frontend::UiLint lint(width, height);
+            lint.Check(*world_, target.InkBoxes(), "friends");
+            for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+        }
+    }
+    ASSERT_TRUE(SwitchLanguage("ENG"));
+    engine::Screen::SetSize(1280, 720);
+    Ui().Frames(2);
 
     GameObject* again = winWith("fake_Sable Winters");
     ASSERT_NE(again, nullptr) << "the battle was not won";
@@ -1015,16 +1044,18 @@ TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
         // The service refuses a restart all the same (and closes the open session doing so).
         if (auto* view = dynamic_cast<battle::screens::UILose*>(panel)) view->OnClickRestart();
         if (auto* view = dynamic_cast<battle::screens::UIPauseGame*>(panel)) view->OnClickRestart();
-        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Not enough Stamina\"\n"
-                      "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 1\n"),
+        const std::string dismiss = "click Overlay/MessageDialog/Card/Buttons/Yes\n";
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content "
+                      "\"Not enough Stamina\"\n" +
+                      dismiss + "wait 1\n"),
                   "");
         EXPECT_TRUE(panel->IsVisible()) << "the screen that asked is back";
         EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
 
         ASSERT_EQ(Ui().Click(path + "/Card/GiveUp"), "");
-        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Invalid battle session\"\n"
-                      "click Overlay/MessageDialog/Card/Buttons/Yes\n"
-                      "wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"),
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content "
+                      "\"Invalid battle session\"\n" +
+                      dismiss + "wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"),
                   "");
         EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
         TearDown();

@@ -350,7 +350,8 @@ TEST_P(RulesTest, SentFriendRequestsAreKeptOncePerPlayerAsked) {
     me_ = LoginGuest();
     ASSERT_TRUE(me_);
     auto sentIds = [&] {
-        auto sent = Ask<FriendListResult>([&](auto ok, auto fail) { service_->GetSentFriendRequestList(ok, fail); });
+        auto sent = Ask<FriendListResult>(
+            [&](auto ok, auto fail) { service_->GetSentFriendRequestList(ok, fail); });
         EXPECT_TRUE(sent.Ok()) << sent.error;
         std::vector<std::string> ids;
         if (sent.result)
@@ -358,10 +359,12 @@ TEST_P(RulesTest, SentFriendRequestsAreKeptOncePerPlayerAsked) {
         return std::make_pair(ids, sent.result);
     };
     EXPECT_TRUE(sentIds().first.empty());
-    for (const std::string& target : {std::string("fake_Bram"), other->Id(), std::string("fake_Ayla"),
-                                      std::string("fake_Bram"), std::string("nobody"), me_->Id(), std::string()}) {
+    for (const std::string& target :
+         {std::string("fake_Bram"), other->Id(), std::string("fake_Ayla"), std::string("fake_Bram"),
+          std::string("nobody"), me_->Id(), std::string()}) {
         SCOPED_TRACE(target);
-        EXPECT_TRUE(Ask<GameServiceResult>([&](auto ok, auto fail) { service_->FriendRequest(target, ok, fail); }).Ok());
+        auto asked = [&](auto ok, auto fail) { service_->FriendRequest(target, ok, fail); };
+        EXPECT_TRUE(Ask<GameServiceResult>(asked).Ok());
     }
     const auto [ids, sent] = sentIds();
     EXPECT_EQ(ids, (std::vector<std::string>{"fake_Bram", other->Id(), "fake_Ayla"}));

@@ -262,8 +262,7 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
                 label->GetComponent<Text>()->SetFontStyle(Text::Style::Normal);
             // A request once sent shows a word there ("Requested", "Angefragt"), not a symbol.
             const float width = std::string_view(name) == "Request" ? 128.0f : 68.0f;
-            RectOf(button)->SetFixed({1, 0.5f}, {-14.0f - taken, 0},
-                                     {width, 40});
+            RectOf(button)->SetFixed({1, 0.5f}, {-14.0f - taken, 0}, {width, 40});
             taken += width + 8;
         }
         // The name above, the main hero's line (hero, level, power) under it, with room for a
