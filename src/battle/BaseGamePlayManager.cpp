@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "service/BaseGameService.h"
 #include "service/Consts.h"
+#include "service/GameServiceErrorCode.h"
 
 namespace vantorra::battle {
 
@@ -272,6 +273,12 @@ void BaseGamePlayManager::WinGame() {
             }
         },
         [self](const std::string& error) {
+            // A session the service no longer holds (a refused restart closed it) can never be
+            // finished: sending it again would hold the player here for good, so the way is home.
+            if (error == service::GameServiceErrorCode::INVALID_BATTLE_SESSION) {
+                BattleHost::ShowError(error, [] { BattleHost::GoToManageScene(); });
+                return;
+            }
             // Dismissing the dialog sends the finish again, until it goes through.
             BattleHost::ShowError(error, [self] {
                 if (auto* manager = self.Get()) manager->WinGame();

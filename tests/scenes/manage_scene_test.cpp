@@ -1005,8 +1005,9 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
 }
 
 // A battle lost with less stamina than the stage costs: neither end screen offers the restart
-// (its line says what is missing), a refused restart leaves the screen as it was, and giving up
-// gets home even when the session it names is gone (the refused start closed it).
+// (its line says what is missing), a refused restart leaves the screen as it was, and both ways
+// out still get home though the session they name is gone (the refused start closed it): giving
+// up, and winning after a revive.
 TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
     prepareContent_ = [](data::GameDatabase& db) {
         // One turn, then the battle is lost; the start leaves 30 - 20 = 10 of the 20 it costs.
@@ -1015,8 +1016,13 @@ TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
         ASSERT_TRUE(db.Stages().TryGet("STAGE_1_1", stage));
         const_cast<data::BaseStage*>(stage)->requireStamina = 20;
     };
-    for (const char* screen : {"Lose", "Pause"}) {
-        SCOPED_TRACE(screen);
+    struct Case {
+        const char* screen;
+        bool reviveAndWin;
+    };
+    for (const Case& c : {Case{"Lose", false}, Case{"Pause", false}, Case{"Lose", true}}) {
+        const std::string screen = c.screen;
+        SCOPED_TRACE(screen + (c.reviveAndWin ? ", revived and won" : ", given up"));
         ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
         battle::BaseGamePlayManager::SetForcedAutoPlay(true);
         ASSERT_EQ(Run("click Canvas/Nav/Stages\nwait 2\n"
@@ -1029,7 +1035,7 @@ TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
             Ui().Frames(1);
         ASSERT_TRUE(Find(lose) && Find(lose)->ActiveInHierarchy()) << "the battle was not lost";
         ui::UIBase* panel = Find(lose)->GetComponent<battle::screens::UILose>();
-        if (std::string(screen) == "Pause") {
+        if (screen == "Pause") {
             panel->Hide();
             panel = Find("BattleCanvas/Pause")->GetComponent<battle::screens::UIPauseGame>();
             panel->Show();
@@ -1052,7 +1058,15 @@ TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
         EXPECT_TRUE(panel->IsVisible()) << "the screen that asked is back";
         EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
 
-        ASSERT_EQ(Ui().Click(path + "/Card/GiveUp"), "");
+        if (c.reviveAndWin) {
+            ASSERT_EQ(Ui().Click(path + "/Card/Revive"), "");
+            ASSERT_EQ(Run("wait 1\n"), "");
+            battle::GamePlayManager* manager = battle::GamePlayManager::Singleton();
+            ASSERT_NE(manager, nullptr);
+            manager->WinGame();
+        } else {
+            ASSERT_EQ(Ui().Click(path + "/Card/GiveUp"), "");
+        }
         ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content "
                       "\"Invalid battle session\"\n" +
                       dismiss + "wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"),
