@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "service/BaseGameService.h"
 #include "service/Consts.h"
+#include "service/GameServiceErrorCode.h"
 
 namespace vantorra::battle {
 
@@ -81,7 +82,7 @@ void BaseGamePlayManager::ResetRun() {
 }
 
 void BaseGamePlayManager::StartStage(const data::BaseStage* data,
-                                     std::shared_ptr<player::Player> helper) {
+                                     std::shared_ptr<player::Player> helper, ErrorAction onError) {
     if (data == nullptr) {
         engine::Log::Warning("Battle: StartStage without a stage; nothing starts");
         return;
@@ -100,14 +101,14 @@ void BaseGamePlayManager::StartStage(const data::BaseStage* data,
             Run().session = result->session;
             BattleHost::LoadBattleScene();
         },
-        [](const std::string& error) {
+        [onError = std::move(onError)](const std::string& error) {
             engine::Log::Info("StartStage  2");
-            BattleHost::ShowError(error);
+            BattleHost::ShowError(error, onError);
         });
 }
 
-void BaseGamePlayManager::Restart() {
-    StartStage(Run().stage, Run().helper);
+void BaseGamePlayManager::Restart(ErrorAction onError) {
+    StartStage(Run().stage, Run().helper, std::move(onError));
 }
 
 // --- stored options ---
@@ -272,6 +273,12 @@ void BaseGamePlayManager::WinGame() {
             }
         },
         [self](const std::string& error) {
+            // A session the service no longer holds (a refused restart closed it) can never be
+            // finished: sending it again would hold the player here for good, so the way is home.
+            if (error == service::GameServiceErrorCode::INVALID_BATTLE_SESSION) {
+                BattleHost::ShowError(error, [] { BattleHost::GoToManageScene(); });
+                return;
+            }
             // Dismissing the dialog sends the finish again, until it goes through.
             BattleHost::ShowError(error, [self] {
                 if (auto* manager = self.Get()) manager->WinGame();
@@ -299,22 +306,31 @@ void BaseGamePlayManager::OnRevive() {
     isEnding_ = false;
 }
 
-void BaseGamePlayManager::Giveup(ErrorAction onError) {
+void BaseGamePlayManager::Giveup() {
     service::BaseGameService* service = Service(this);
     if (service == nullptr) return;
     const int dead = CountDeadCharacters();
     engine::Ref<BaseGamePlayManager> self(this);
+    // Paused, the battle stands at time scale 0; home runs at the normal pace.
+    auto leave = [self] {
+        if (auto* manager = self.Get()) {
+            manager->isEnding_ = true;
+            manager->GetWorld().SetTimeScale(1);
+        }
+    };
     service->FinishStage(
         Run().session, service::BaseGameService::BATTLE_RESULT_LOSE, dead,
-        [self, dead](std::shared_ptr<service::FinishStageResult> result) {
+        [leave, dead](std::shared_ptr<service::FinishStageResult> result) {
             BattleEvents::Emit([&](BattleObserver& o) { o.OnGiveUp(*result, dead); });
-            if (auto* manager = self.Get()) {
-                manager->isEnding_ = true;
-                manager->GetWorld().SetTimeScale(1);
-            }
+            leave();
             BattleHost::GoToManageScene();
         },
-        [onError](const std::string& error) { BattleHost::ShowError(error, onError); });
+        // Staying would leave the player nothing to press: a restart that was refused has
+        // already closed the session this give-up names.
+        [leave](const std::string& error) {
+            leave();
+            BattleHost::ShowError(error, [] { BattleHost::GoToManageScene(); });
+        });
 }
 
 void BaseGamePlayManager::RewardVideo(ErrorAction onError) {

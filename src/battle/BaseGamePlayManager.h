@@ -37,7 +37,9 @@ public:
     static const data::BaseStage* PlayingStage();
     static const std::shared_ptr<player::Player>& Helper();
     // Starts a run: a battle session from the service (stamina is spent), then the battle scene.
-    static void StartStage(const data::BaseStage* data, std::shared_ptr<player::Player> helper);
+    // A refused start shows the error; `onError` runs once it is dismissed.
+    static void StartStage(const data::BaseStage* data, std::shared_ptr<player::Player> helper,
+                           ErrorAction onError = {});
     // The seed the next battles draw from: each battle seeds the gameplay generator with it when
     // it starts. Without one, StartStage picks a fresh seed per run (and RunSeed() tells it).
     static void SetRunSeed(std::optional<uint32_t> seed);
@@ -83,13 +85,16 @@ public:
                                         const BaseCharacterEntity& character);
 
     // --- flows ---
-    void Restart();
+    // A refused restart shows the error, then `onError` (the screen that asked shows again).
+    void Restart(ErrorAction onError = {});
     engine::Routine WinGameRoutine();
     engine::Routine LoseGameRoutine(BattleLossReason reason = BattleLossReason::PartyDefeated);
     virtual void WinGame();
     virtual void Revive(ErrorAction onError = {});
     virtual void RewardVideo(ErrorAction onError = {});
-    void Giveup(ErrorAction onError = {});
+    // Ends on the manage scene whatever the service answers: a refusal (a session already gone)
+    // is shown first, then home, so a lost battle can always be left.
+    void Giveup();
     virtual void OnRevive();
     virtual void OnRewardVideo();
     virtual int CountDeadCharacters() const = 0;

@@ -314,6 +314,9 @@ private:
         On<FriendListResult>("GetFriendList", [&s](const Json&, auto ok, auto fail) { s.GetFriendList(ok, fail); });
         On<FriendListResult>("GetFriendRequestList",
                              [&s](const Json&, auto ok, auto fail) { s.GetFriendRequestList(ok, fail); });
+        On<FriendListResult>("GetSentFriendRequestList", [&s](const Json&, auto ok, auto fail) {
+            s.GetSentFriendRequestList(ok, fail);
+        });
         for (const char* name : {"FriendRequest", "FriendAccept", "FriendDecline", "FriendDelete"}) {
             const std::string op = name;
             On<GameServiceResult>(op, [&s, op](const Json& a, auto ok, auto fail) {
@@ -447,6 +450,7 @@ const std::vector<ConsoleOperation>& ConsoleOperations() {
         {"GetHelperList", {}, "The helpers a battle may take along"},
         {"GetFriendList", {}, "The current player's friends"},
         {"GetFriendRequestList", {}, "The friend requests waiting for the current player"},
+        {"GetSentFriendRequestList", {}, "The players the current player has asked to be friends"},
         {"FriendRequest", {{"targetPlayerId", "string"}}, "Ask a player to be friends"},
         {"FriendAccept", {{"targetPlayerId", "string"}}, "Accept a friend request"},
         {"FriendDecline", {{"targetPlayerId", "string"}}, "Decline a friend request"},

@@ -22,6 +22,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {"TEXT_REVIVE_PRICE", "Revive: {0} {1} (you have {2})"},
         {"TEXT_REVIVE_SHORT", "Revive needs {0} {1}; you have {2}"},
         {"TEXT_RESTART_COST", "Restart: {0} {1}"},
+        {"TEXT_RESTART_SHORT", "Restart needs {0} {1}; you have {2}"},
         {GameText::TITLE_LEVEL, "Level"},
         {GameText::TITLE_COLLECT_EXP, "Collect Exp"},
         {GameText::TITLE_EVOLVE_PRICE, "Evolve Price"},

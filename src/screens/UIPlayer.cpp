@@ -30,22 +30,77 @@ void UIPlayer::BindButton(const engine::Ref<engine::Button>& button, const char*
 }
 
 namespace {
-// Who asked whom: a pair per request, so another login of the same process starts afresh.
-std::set<std::pair<std::string, std::string>>& SentRequests() {
-    static std::set<std::pair<std::string, std::string>> sent;
-    return sent;
+struct SentState {
+    // The player the answer was for: another login reads nothing until its own answer.
+    std::string playerId;
+    std::vector<std::shared_ptr<Player>> players;
+    std::set<std::string> ids;
+    int version = 0;
+};
+SentState& Sent() {
+    static SentState state;
+    return state;
+}
+const std::vector<std::shared_ptr<Player>>& NoPlayers() {
+    static const std::vector<std::shared_ptr<Player>> none;
+    return none;
 }
 }  // namespace
 
-bool UIPlayer::IsRequestPending(const std::string& targetPlayerId) {
-    return SentRequests().count({Player::CurrentPlayerId(), targetPlayerId}) > 0;
+bool SentFriendRequests::Contains(const std::string& playerId) {
+    const SentState& sent = Sent();
+    return sent.playerId == Player::CurrentPlayerId() && sent.ids.count(playerId) > 0;
 }
 
-void UIPlayer::MarkRequestPending(const std::string& targetPlayerId) {
-    SentRequests().insert({Player::CurrentPlayerId(), targetPlayerId});
+const std::vector<std::shared_ptr<Player>>& SentFriendRequests::Players() {
+    return Sent().playerId == Player::CurrentPlayerId() ? Sent().players : NoPlayers();
+}
+
+int SentFriendRequests::Version() {
+    return Sent().version;
+}
+
+void SentFriendRequests::Reload(std::function<void()> then) {
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) {
+        if (then) then();
+        return;
+    }
+    const std::string asking = Player::CurrentPlayerId();
+    gameService->GetSentFriendRequestList(
+        [asking, then](std::shared_ptr<service::FriendListResult> result) {
+            SentState& sent = Sent();
+            sent.playerId = asking;
+            sent.players = result->list;
+            sent.ids.clear();
+            for (const auto& player : sent.players)
+                if (player) sent.ids.insert(player->Id());
+            ++sent.version;
+            if (then) then();
+        },
+        [then](const std::string& error) {
+            ScreenServices::OnGameServiceError(error);
+            if (then) then();
+        });
+}
+
+void SentFriendRequests::Clear() {
+    const int version = Sent().version;
+    Sent() = SentState{};
+    Sent().version = version + 1;
+}
+
+bool UIPlayer::IsRequestPending(const std::string& targetPlayerId) {
+    return SentFriendRequests::Contains(targetPlayerId);
+}
+
+void UIPlayer::Update() {
+    UIDataItem::Update();
+    if (drawnRequestsVersion_ != SentFriendRequests::Version()) ShowRequestState();
 }
 
 void UIPlayer::ShowRequestState() {
+    drawnRequestsVersion_ = SentFriendRequests::Version();
     engine::Button* button = buttonFriendRequest.Get();
     if (button == nullptr) return;
     const bool pending = data && IsRequestPending(data->Id());
@@ -147,11 +202,11 @@ void UIPlayer::OnClickFriendRequest() {
     if (!data || IsRequestPending(data->Id())) return;
     CallFriend(this, &service::BaseGameService::FriendRequest, &UIPlayer::eventFriendRequestSuccess,
                &UIPlayer::eventFriendRequestFail, [](UIPlayer* v) {
-                   MarkRequestPending(v->data->Id());
-                   v->ShowRequestState();
                    ScreenServices::Toast(app::CompositeFormat(
                        app::LanguageManager::GetText(app::GameText::TOAST_FRIEND_REQUEST_SENT),
                        {v->data->ProfileName()}));
+                   // The service says whom the player has asked; every row follows its answer.
+                   SentFriendRequests::Reload();
                });
 }
 void UIPlayer::OnClickFriendAccept() {
@@ -208,6 +263,18 @@ void UIFriendRequestList::OnEnable() {
 }
 void UIHelperList::OnEnable() {
     Reload(this, &service::BaseGameService::GetHelperList);
+}
+
+void UISentFriendRequestList::OnEnable() {
+    SentFriendRequests::Reload();
+}
+
+void UISentFriendRequestList::Update() {
+    if (drawnVersion_ != SentFriendRequests::Version()) {
+        drawnVersion_ = SentFriendRequests::Version();
+        SetListItems(SentFriendRequests::Players());
+    }
+    UIPlayerList::Update();
 }
 
 void UIAllPlayerInfo::Update() {

@@ -4,6 +4,7 @@
 // stage stamina.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ public:
     engine::Event<> eventFriendDeclineSuccess, eventFriendDeclineFail;
     engine::Event<> eventFriendDeleteSuccess, eventFriendDeleteFail;
 
-    // Asks once: a player already asked shows the request as pending (its button off).
+    // Asks once: a player already asked (SentFriendRequests) shows the request as pending, its
+    // button off.
     void OnClickFriendRequest();
     void OnClickFriendAccept();
     void OnClickFriendDecline();
@@ -46,18 +48,37 @@ public:
     void Clear() override;
     bool IsEmpty() const override { return !data || data->Id().empty(); }
 
-    // The requests the logged-in player sent in this run, so no one is offered twice.
     static bool IsRequestPending(const std::string& targetPlayerId);
-    static void MarkRequestPending(const std::string& targetPlayerId);
+
+protected:
+    // Also follows SentFriendRequests: a request sent from elsewhere turns this row pending.
+    void Update() override;
 
 private:
     void ShowRequestState();
+    int drawnRequestsVersion_ = -1;
     void SetupInfo(const player::Player& shown);
     void BindButton(const engine::Ref<engine::Button>& button, const char* name,
                     void (UIPlayer::*handler)());
     // After a successful accept, decline or delete the entry leaves its list at once.
     void RemoveFromList();
     std::string idleRequestLabel_;
+};
+
+// Whom the current player has asked to be friends, as the service last answered
+// (GetSentFriendRequestList). The friends screen and the battle's offer both read it and reload
+// it from the service, so a request sent in one place shows in the other.
+class SentFriendRequests {
+public:
+    static bool Contains(const std::string& playerId);
+    static const std::vector<std::shared_ptr<player::Player>>& Players();
+    // Moves on with every answer, so views can tell that they should draw again.
+    static int Version();
+    // Asks the service again; `then` runs after its answer, also after a refusal (which keeps
+    // what was known). The local stores answer inside the call.
+    static void Reload(std::function<void()> then = {});
+    // Forgets everything (a new process state in tests).
+    static void Clear();
 };
 
 class UIPlayerList : public ui::UIDataItemList<UIPlayer, PlayerPtr> {
@@ -80,6 +101,16 @@ protected:
 class UIHelperList : public UIPlayerList {
 protected:
     void OnEnable() override;
+};
+// The players asked to be friends: reloads SentFriendRequests when it becomes active and draws
+// it again whenever it changes.
+class UISentFriendRequestList : public UIPlayerList {
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    int drawnVersion_ = -1;
 };
 
 class UIAllPlayerInfo : public engine::Component {

@@ -459,6 +459,16 @@ void BaseGameService::GetFriendRequestList(ResultCallback<FriendListResult> onSu
                               });
 }
 
+void BaseGameService::GetSentFriendRequestList(ResultCallback<FriendListResult> onSuccess,
+                                               ErrorCallback onError) {
+    RunCall<FriendListResult>("GetSentFriendRequestList", "Call Service: GetSentFriendRequestList",
+                              IdentitySource::Current, std::move(onSuccess), std::move(onError),
+                              [&](const Identity& who, ResultCallback<FriendListResult> done) {
+                                  DoGetSentFriendRequestList(who.playerId, who.loginToken,
+                                                             std::move(done));
+                              });
+}
+
 void BaseGameService::FriendRequest(const std::string& targetPlayerId,
                                     ResultCallback<GameServiceResult> onSuccess,
                                     ErrorCallback onError) {

@@ -145,6 +145,10 @@ public:
     void GetFriendList(ResultCallback<FriendListResult> onSuccess = {}, ErrorCallback onError = {});
     void GetFriendRequestList(ResultCallback<FriendListResult> onSuccess = {},
                               ErrorCallback onError = {});
+    // The players the current player has asked to be friends, oldest request first: what every
+    // screen reads to know whom it has asked already.
+    void GetSentFriendRequestList(ResultCallback<FriendListResult> onSuccess = {},
+                                  ErrorCallback onError = {});
     void FriendRequest(const std::string& targetPlayerId,
                        ResultCallback<GameServiceResult> onSuccess = {},
                        ErrorCallback onError = {});
@@ -280,6 +284,9 @@ protected:
                                  ResultCallback<FriendListResult> onFinish) = 0;
     virtual void DoGetFriendRequestList(const std::string& playerId, const std::string& loginToken,
                                         ResultCallback<FriendListResult> onFinish) = 0;
+    virtual void DoGetSentFriendRequestList(const std::string& playerId,
+                                            const std::string& loginToken,
+                                            ResultCallback<FriendListResult> onFinish) = 0;
     virtual void DoFriendRequest(const std::string& playerId, const std::string& loginToken,
                                  const std::string& targetPlayerId,
                                  ResultCallback<GameServiceResult> onFinish) = 0;

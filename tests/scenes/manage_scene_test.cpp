@@ -17,6 +17,8 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
+#include "battle/screens/UIEndScreens.h"
+#include "data/BaseStage.h"
 #include "data/GameDatabase.h"
 #include "data/LootBox.h"
 #include "data/loader/ContentLoader.h"
@@ -914,6 +916,8 @@ TEST_P(ManageSceneTest, AFriendRequestShowsPendingAndIsNotOfferedAgain) {
               "");
     EXPECT_FALSE(Interactable(row + "/Request"));
     EXPECT_EQ(TextAt(row + "/Request/Label"), "Requested");
+    EXPECT_NE(Find("Canvas/Body/Friends/Sent/List/Viewport/Content/fake_Rowan the Red"), nullptr)
+        << "listed among the sent requests";
     ASSERT_EQ(Run("click Canvas/Nav/Home\nwait 1\nclick Canvas/Nav/Friends\nwait 2\n"), "");
     ASSERT_NE(Find(row), nullptr);
     EXPECT_FALSE(Interactable(row + "/Request")) << "a player already asked is not offered again";
@@ -965,6 +969,33 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
     EXPECT_FALSE(Find(offer)->ActiveInHierarchy());
     ASSERT_NO_FATAL_FAILURE(home());
 
+    // The friends screen reads the same answer: the player asked after the battle is pending
+    // there and listed among the sent requests, and the pending word fits its button.
+    ASSERT_EQ(Run("click Canvas/Nav/Friends\nwait 2\n"), "");
+    const std::string sable =
+        "Canvas/Body/Friends/Players/List/Viewport/Content/fake_Sable Winters";
+    EXPECT_FALSE(Interactable(sable + "/Request")) << "not offered a second time";
+    EXPECT_NE(Find("Canvas/Body/Friends/Sent/List/Viewport/Content/fake_Sable Winters"), nullptr);
+    for (const char* language : {"ENG", "DEU"}) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            engine::Screen::SetSize(width, height);
+            Ui().Frames(2);
+            frontend::OffscreenTarget target(width, height);
+            ASSERT_TRUE(target.Valid()) << target.Error();
+            target.Render(*world_);
+            frontend::UiLint lint(width, height);
+            lint.Check(*world_, target.InkBoxes(), "friends");
+            for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+        }
+    }
+    ASSERT_TRUE(SwitchLanguage("ENG"));
+    engine::Screen::SetSize(1280, 720);
+    Ui().Frames(2);
+
     GameObject* again = winWith("fake_Sable Winters");
     ASSERT_NE(again, nullptr) << "the battle was not won";
     EXPECT_EQ(again->Name(), "GoToManageScene") << "the player asked after the last win";
@@ -976,6 +1007,79 @@ TEST_P(ManageSceneTest, TheFriendOfferAfterAWinSkipsAPlayerAlreadyAsked) {
     GameObject* asked = winWith("fake_Rowan the Red");
     ASSERT_NE(asked, nullptr) << "the battle was not won";
     EXPECT_EQ(asked->Name(), "GoToManageScene") << "the player asked on the friends screen";
+}
+
+// A battle lost with less stamina than the stage costs: neither end screen offers the restart
+// (its line says what is missing), a refused restart leaves the screen as it was, and both ways
+// out still get home though the session they name is gone (the refused start closed it): giving
+// up, and winning after a revive.
+TEST_P(ManageSceneTest, ALossWithTooLittleStaminaStillLeadsHome) {
+    prepareContent_ = [](data::GameDatabase& db) {
+        // One turn, then the battle is lost; the start leaves 30 - 20 = 10 of the 20 it costs.
+        db.maxBattleTurns = 1;
+        const data::BaseStage* stage = nullptr;
+        ASSERT_TRUE(db.Stages().TryGet("STAGE_1_1", stage));
+        const_cast<data::BaseStage*>(stage)->requireStamina = 20;
+    };
+    struct Case {
+        const char* screen;
+        bool reviveAndWin;
+    };
+    for (const Case& c : {Case{"Lose", false}, Case{"Pause", false}, Case{"Lose", true}}) {
+        const std::string screen = c.screen;
+        SCOPED_TRACE(screen + (c.reviveAndWin ? ", revived and won" : ", given up"));
+        ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+        battle::BaseGamePlayManager::SetForcedAutoPlay(true);
+        ASSERT_EQ(Run("click Canvas/Nav/Stages\nwait 2\n"
+                      "click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1\nwait 2\n"
+                      "click Canvas/Body/Preparation/Helpers/Start\nwait 3\n"),
+                  "");
+        const std::string lose = "BattleCanvas/Lose";
+        for (int frame = 0; frame < 20000 && !(Find(lose) && Find(lose)->ActiveInHierarchy());
+             ++frame)
+            Ui().Frames(1);
+        ASSERT_TRUE(Find(lose) && Find(lose)->ActiveInHierarchy()) << "the battle was not lost";
+        ui::UIBase* panel = Find(lose)->GetComponent<battle::screens::UILose>();
+        if (screen == "Pause") {
+            panel->Hide();
+            panel = Find("BattleCanvas/Pause")->GetComponent<battle::screens::UIPauseGame>();
+            panel->Show();
+        }
+        const std::string path = panel->Owner()->Path();
+        Ui().Frames(1);
+        EXPECT_FALSE(Interactable(path + "/Card/Restart"));
+        EXPECT_NE(TextAt(path + "/Card/Price").find("Restart needs 20 Stamina; you have 10"),
+                  std::string::npos)
+            << TextAt(path + "/Card/Price");
+
+        // The service refuses a restart all the same (and closes the open session doing so).
+        if (auto* view = dynamic_cast<battle::screens::UILose*>(panel)) view->OnClickRestart();
+        if (auto* view = dynamic_cast<battle::screens::UIPauseGame*>(panel)) view->OnClickRestart();
+        const std::string dismiss = "click Overlay/MessageDialog/Card/Buttons/Yes\n";
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content "
+                      "\"Not enough Stamina\"\n" +
+                      dismiss + "wait 1\n"),
+                  "");
+        EXPECT_TRUE(panel->IsVisible()) << "the screen that asked is back";
+        EXPECT_EQ(world_->ActiveSceneName(), battle::BattleHost::kBattleSceneName);
+
+        if (c.reviveAndWin) {
+            ASSERT_EQ(Ui().Click(path + "/Card/Revive"), "");
+            ASSERT_EQ(Run("wait 1\n"), "");
+            battle::GamePlayManager* manager = battle::GamePlayManager::Singleton();
+            ASSERT_NE(manager, nullptr);
+            manager->WinGame();
+        } else {
+            ASSERT_EQ(Ui().Click(path + "/Card/GiveUp"), "");
+        }
+        ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content "
+                      "\"Invalid battle session\"\n" +
+                      dismiss + "wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"),
+                  "");
+        EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
+        TearDown();
+        SetUp();
+    }
 }
 
 // The two list commands refuse a line they cannot run before anything runs.

@@ -199,6 +199,10 @@ protected:
                                 ResultCallback<FriendListResult> onFinish) override {
         Answer("DoGetFriendRequestList", playerId, loginToken, "", onFinish);
     }
+    void DoGetSentFriendRequestList(const std::string& playerId, const std::string& loginToken,
+                                    ResultCallback<FriendListResult> onFinish) override {
+        Answer("DoGetSentFriendRequestList", playerId, loginToken, "", onFinish);
+    }
     void DoFriendRequest(const std::string& playerId, const std::string& loginToken,
                          const std::string& targetPlayerId,
                          ResultCallback<GameServiceResult> onFinish) override {

@@ -341,6 +341,42 @@ TEST_P(RulesTest, PackagesRevivesVideosAndHelpers) {
     EXPECT_EQ(helpers.result->list[1]->MainCharacter(), "ARCHER");
 }
 
+// A friend request is kept once per player asked, in the order asked, for helpers and stored
+// players alike; a request to nobody (or to oneself) succeeds without being kept, and each
+// player sees only their own requests.
+TEST_P(RulesTest, SentFriendRequestsAreKeptOncePerPlayerAsked) {
+    auto other = LoginGuest("device-2");
+    ASSERT_TRUE(other);
+    me_ = LoginGuest();
+    ASSERT_TRUE(me_);
+    auto sentIds = [&] {
+        auto sent = Ask<FriendListResult>(
+            [&](auto ok, auto fail) { service_->GetSentFriendRequestList(ok, fail); });
+        EXPECT_TRUE(sent.Ok()) << sent.error;
+        std::vector<std::string> ids;
+        if (sent.result)
+            for (const auto& player : sent.result->list) ids.push_back(player->Id());
+        return std::make_pair(ids, sent.result);
+    };
+    EXPECT_TRUE(sentIds().first.empty());
+    for (const std::string& target :
+         {std::string("fake_Bram"), other->Id(), std::string("fake_Ayla"), std::string("fake_Bram"),
+          std::string("nobody"), me_->Id(), std::string()}) {
+        SCOPED_TRACE(target);
+        auto asked = [&](auto ok, auto fail) { service_->FriendRequest(target, ok, fail); };
+        EXPECT_TRUE(Ask<GameServiceResult>(asked).Ok());
+    }
+    const auto [ids, sent] = sentIds();
+    EXPECT_EQ(ids, (std::vector<std::string>{"fake_Bram", other->Id(), "fake_Ayla"}));
+    ASSERT_EQ(sent->list.size(), 3u);
+    EXPECT_EQ(sent->list[0]->MainCharacter(), "ARCHER") << "a helper as the helper list shows it";
+    EXPECT_EQ(sent->list[1]->ProfileName(), other->ProfileName());
+    EXPECT_TRUE(sent->list[1]->LoginToken().empty()) << "another player's login stays in the store";
+
+    ASSERT_TRUE(LoginGuest("device-2"));
+    EXPECT_TRUE(sentIds().first.empty()) << "the other player asked nobody";
+}
+
 // Every grant stops at the largest amount instead of wrapping round to a negative balance, and
 // none takes anything away.
 TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {

@@ -404,6 +404,8 @@ UIPauseGame* BuildPause(GameObject* canvas) {
         FixedButton(card, "Restart", "Restart", {0.5f, 0.5f}, l.second, ui::ButtonStyle::Secondary);
     pause->buttonGiveUp =
         FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, l.third, ui::ButtonStyle::Danger);
+    pause->textPrice = FixedLabel(card, "Price", "", l.priceSize, ui::Theme::Current().text,
+                                  {0.5f, 0.5f}, l.pricePosition, l.price);
     pause->Hide();
     return pause;
 }

@@ -1,6 +1,8 @@
 // The lose and pause screens' buttons.
 #include "battle/screens/UIEndScreens.h"
 
+#include <algorithm>
+
 #include "battle/GamePlayManager.h"
 #include "engine/World.h"
 #include "localisation/DefaultLocale.h"
@@ -10,6 +12,7 @@
 #include "data/BaseStage.h"
 #include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
+#include "player/PlayerStamina.h"
 
 namespace vantorra::battle::screens {
 
@@ -52,6 +55,26 @@ std::string TextOrDefault(const std::string& key) {
 }
 }  // namespace
 
+RestartCost PlayingStageRestartCost() {
+    RestartCost cost;
+    if (const data::BaseStage* stage = BaseGamePlayManager::PlayingStage())
+        cost.price = std::max(0, stage->requireStamina);
+    // The stored amount, as the last answer of the service left it: recovery is counted only
+    // after the service has compared it with the price.
+    const auto stamina = player::PlayerStamina::StageStamina();
+    cost.balance = stamina ? stamina->Amount() : 0;
+    return cost;
+}
+
+std::string RestartCostLine(const RestartCost& cost) {
+    if (cost.price <= 0) return {};
+    return app::CompositeFormat(
+        TextOrDefault(cost.Affordable() ? "TEXT_RESTART_COST" : "TEXT_RESTART_SHORT"),
+        {app::FormatN0(static_cast<float>(cost.price)),
+         TextOrDefault(app::GameText::TITLE_STAGE_STAMINA),
+         app::FormatN0(static_cast<float>(cost.balance))});
+}
+
 void UILose::ShowCosts() {
     const data::GameDatabase* database = data::GameDatabase::Current();
     const int price = database != nullptr ? database->revivePrice : 0;
@@ -59,6 +82,8 @@ void UILose::ShowCosts() {
     const int balance = gems ? gems->Amount() : 0;
     const bool affordable = balance >= price;
     if (engine::Button* revive = buttonRevive.Get()) revive->SetInteractable(affordable);
+    const RestartCost restart = PlayingStageRestartCost();
+    if (engine::Button* button = buttonRestart.Get()) button->SetInteractable(restart.Affordable());
     engine::Text* text = textPrice.Get();
     if (text == nullptr) return;
     const std::string gemsTitle = TextOrDefault(app::GameText::TITLE_HARD_CURRENCY);
@@ -66,13 +91,8 @@ void UILose::ShowCosts() {
         TextOrDefault(affordable ? "TEXT_REVIVE_PRICE" : "TEXT_REVIVE_SHORT"),
         {app::FormatN0(static_cast<float>(price)), gemsTitle,
          app::FormatN0(static_cast<float>(balance))});
-    if (const data::BaseStage* stage = BaseGamePlayManager::PlayingStage();
-        stage != nullptr && stage->requireStamina > 0) {
-        line += "\n" + app::CompositeFormat(
-                           TextOrDefault("TEXT_RESTART_COST"),
-                           {app::FormatN0(static_cast<float>(stage->requireStamina)),
-                            TextOrDefault(app::GameText::TITLE_STAGE_STAMINA)});
-    }
+    if (const std::string restartLine = RestartCostLine(restart); !restartLine.empty())
+        line += "\n" + restartLine;
     text->SetText(line);
 }
 
@@ -88,17 +108,17 @@ void UILose::OnClickRevive() {
 
 void UILose::OnClickRestart() {
     Hide();
-    if (GamePlayManager* manager = Manager()) manager->Restart();
+    engine::Ref<UILose> self(this);
+    if (GamePlayManager* manager = Manager()) {
+        manager->Restart([self] {
+            if (UILose* lose = self.Get()) lose->Show();
+        });
+    }
 }
 
 void UILose::OnClickGiveUp() {
     Hide();
-    engine::Ref<UILose> self(this);
-    if (GamePlayManager* manager = Manager()) {
-        manager->Giveup([self] {
-            if (UILose* lose = self.Get()) lose->Show();
-        });
-    }
+    if (GamePlayManager* manager = Manager()) manager->Giveup();
 }
 
 GamePlayManager* UIPauseGame::Manager() {
@@ -108,6 +128,9 @@ GamePlayManager* UIPauseGame::Manager() {
 
 void UIPauseGame::Show() {
     BattlePanel<ui::UIBase>::Show();
+    const RestartCost restart = PlayingStageRestartCost();
+    if (engine::Button* button = buttonRestart.Get()) button->SetInteractable(restart.Affordable());
+    if (engine::Text* text = textPrice.Get()) text->SetText(RestartCostLine(restart));
     BindOnce(buttonContinue, this, "OnClickContinue", [this] { OnClickContinue(); });
     BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
     BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
@@ -117,17 +140,17 @@ void UIPauseGame::OnClickContinue() { Hide(); }
 
 void UIPauseGame::OnClickRestart() {
     Hide();
-    if (GamePlayManager* manager = Manager()) manager->Restart();
+    engine::Ref<UIPauseGame> self(this);
+    if (GamePlayManager* manager = Manager()) {
+        manager->Restart([self] {
+            if (UIPauseGame* pause = self.Get()) pause->Show();
+        });
+    }
 }
 
 void UIPauseGame::OnClickGiveUp() {
     Hide();
-    engine::Ref<UIPauseGame> self(this);
-    if (GamePlayManager* manager = Manager()) {
-        manager->Giveup([self] {
-            if (UIPauseGame* pause = self.Get()) pause->Show();
-        });
-    }
+    if (GamePlayManager* manager = Manager()) manager->Giveup();
 }
 
 }  // namespace vantorra::battle::screens

@@ -1,5 +1,6 @@
 // The lose and pause screens: revive, restart and give up, and continuing a paused battle. Each
-// hides itself before it hands the choice to the battle manager.
+// hides itself before it hands the choice to the battle manager, and shows again when the
+// service refuses a revive or a restart; giving up always ends on the manage scene.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,7 @@ public:
     // Why the battle was lost, when it was not the party falling ("Out of turns"); optional.
     engine::Ref<engine::Text> textReason;
     // The revive's price against the player's gems, and the stamina a restart spends; optional.
-    // The revive is disabled when the gems fall short.
+    // The revive is disabled when the gems fall short, the restart when the stamina does.
     engine::Ref<engine::Text> textPrice;
 
     void Show() override;
@@ -44,6 +45,9 @@ public:
     engine::Ref<engine::Button> buttonContinue;
     engine::Ref<engine::Button> buttonRestart;
     engine::Ref<engine::Button> buttonGiveUp;
+    // The stamina a restart spends, or why it cannot; optional. The restart is disabled when
+    // the stamina falls short.
+    engine::Ref<engine::Text> textPrice;
 
     void Show() override;
     void OnClickContinue();
@@ -54,6 +58,17 @@ private:
     GamePlayManager* Manager();
     engine::Ref<GamePlayManager> manager_;
 };
+
+// What restarting the playing stage costs: the service refuses a start the stored stage stamina
+// cannot pay, so a restart is only offered when it can.
+struct RestartCost {
+    int price = 0;
+    int balance = 0;
+    bool Affordable() const { return balance >= price; }
+};
+RestartCost PlayingStageRestartCost();
+// "Restart: 4 Stamina", or what is missing; empty for a stage that costs nothing.
+std::string RestartCostLine(const RestartCost& cost);
 
 // Binds `handler` to the button once, however often the screen is shown.
 void BindOnce(const engine::Ref<engine::Button>& button, const void* subscriber,

@@ -6,7 +6,11 @@
 namespace vantorra::battle::screens {
 
 bool UIFriendRequest::Offers(const player::Player& helper) const {
-    return !helper.IsFriend() && !vantorra::screens::UIPlayer::IsRequestPending(helper.Id());
+    if (helper.IsFriend()) return false;
+    // Asked fresh: the service knows of requests sent from any screen. A service that answers
+    // later leaves what it said last.
+    vantorra::screens::SentFriendRequests::Reload();
+    return !vantorra::screens::SentFriendRequests::Contains(helper.Id());
 }
 
 void UIFriendRequest::SetData(std::shared_ptr<player::Player> player) {

@@ -22,7 +22,7 @@ public:
     engine::Ref<vantorra::screens::UIPlayer> uiPlayer;
     engine::Ref<engine::Button> buttonClose;
 
-    // Not to a friend, nor to a player asked already (in this run, from any screen).
+    // Not to a friend, nor to a player asked already (the service's sent requests).
     bool Offers(const player::Player& helper) const override;
     void SetData(std::shared_ptr<player::Player> player) override;
     engine::Event<>& OnFriendRequestSuccess() override { return friendRequestSuccess_; }

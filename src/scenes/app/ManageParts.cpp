@@ -243,7 +243,8 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
             {"Accept", &screens::UIPlayer::buttonFriendAccept},
             {"Request", &screens::UIPlayer::buttonFriendRequest},
         };
-        int shown = 0;
+        // From the right edge to the left side of the last kept action.
+        float taken = 0;
         // The kept actions move to the right edge; the others leave the view, which would
         // otherwise show them again.
         for (const auto& [name, member] : kinds) {
@@ -259,14 +260,15 @@ Prefab PlayerRowWith(std::vector<std::string> actions, bool selectable) {
             // The symbols are in the regular face only.
             if (GameObject* label = button->Find("Label"))
                 label->GetComponent<Text>()->SetFontStyle(Text::Style::Normal);
-            RectOf(button)->SetFixed({1, 0.5f}, {-14.0f - 76.0f * static_cast<float>(shown), 0},
-                                     {68, 40});
-            ++shown;
+            // A request once sent shows a word there ("Requested", "Angefragt"), not a symbol.
+            const float width = std::string_view(name) == "Request" ? 128.0f : 68.0f;
+            RectOf(button)->SetFixed({1, 0.5f}, {-14.0f - taken, 0}, {width, 40});
+            taken += width + 8;
         }
         // The name above, the main hero's line (hero, level, power) under it, with room for a
         // second line: in a narrow column, or in a longer language, the line wraps.
         constexpr float kRowHeight = 84;
-        const float right = 20.0f + 76.0f * static_cast<float>(shown);
+        const float right = 20.0f + taken;
         if (GameObject* name = root.Find("Name")) RectOf(name)->Stretch(16, 50, right, 6);
         if (GameObject* hero = root.Find("Hero")) {
             RectOf(hero)->Stretch(16, 6, right, 36);

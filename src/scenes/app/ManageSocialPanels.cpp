@@ -1,5 +1,5 @@
-// The friends panel (friends, requests to answer, other players to ask) and the settings panel
-// (sound volumes and switches, and the logout).
+// The friends panel (friends, requests to answer, other players to ask, the players asked) and
+// the settings panel (sound volumes and switches, and the logout).
 #include "app/audio/AudioComponents.h"
 #include "app/GameInstance.h"
 #include "localisation/GameText.h"
@@ -104,16 +104,21 @@ void BuildFriendsPanel(ManageContext& context) {
         root, "Requests", SceneTexts::FRIEND_REQUESTS, "Requests", {"Accept", "Decline"});
     auto* players = PlayerColumn<screens::UIHelperList>(root, "Players", SceneTexts::PLAYERS,
                                                         "Players", {"Request"});
-    // Cards are the lists' grandparents; place the cards.
+    auto* sent = PlayerColumn<screens::UISentFriendRequestList>(
+        root, "Sent", SceneTexts::SENT_FRIEND_REQUESTS, "Sent requests", {});
+    // Cards are the lists' grandparents; place the cards: one above the other on a tall screen,
+    // two by two on a wide one (the players to ask beside those asked).
     GameObject* cards[] = {mine->Owner()->Parent(), requests->Owner()->Parent(),
-                           players->Owner()->Parent()};
-    for (int i = 0; i < 3; ++i) {
-        const float from = static_cast<float>(i) / 3.0f;
-        const float to = static_cast<float>(i + 1) / 3.0f;
+                           players->Owner()->Parent(), sent->Owner()->Parent()};
+    for (int i = 0; i < 4; ++i) {
+        const float from = static_cast<float>(i) / 4.0f;
+        const float to = static_cast<float>(i + 1) / 4.0f;
+        const float left = static_cast<float>(i % 2) / 2.0f;
+        const float top = 1.0f - static_cast<float>(i / 2) / 2.0f;
         context.layout->Place(cards[i], {{0, 1 - to}, {1, 1 - from}, {0, 6}, {0, -6}},
-                              {{from, 0}, {to, 1}, {6, 0}, {-6, 0}});
+                              {{left, top - 0.5f}, {left + 0.5f, top}, {6, 6}, {-6, -6}});
     }
-    friends->parts = {mine, requests, players};
+    friends->parts = {mine, requests, players, sent};
     FinishPanel(friends);
 }
 

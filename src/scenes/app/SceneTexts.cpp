@@ -69,6 +69,7 @@ const std::vector<const char*>& SceneTexts::Keys() {
         FRIENDS,
         FRIEND_REQUESTS,
         PLAYERS,
+        SENT_FRIEND_REQUESTS,
         MASTER_VOLUME,
         MUSIC_VOLUME,
         SOUND_VOLUME,

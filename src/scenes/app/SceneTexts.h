@@ -71,6 +71,7 @@ struct SceneTexts {
     static constexpr const char* FRIENDS = "TEXT_FRIENDS";
     static constexpr const char* FRIEND_REQUESTS = "TEXT_FRIEND_REQUESTS";
     static constexpr const char* PLAYERS = "TEXT_PLAYERS";
+    static constexpr const char* SENT_FRIEND_REQUESTS = "TEXT_SENT_FRIEND_REQUESTS";
     static constexpr const char* MASTER_VOLUME = "TEXT_MASTER_VOLUME";
     static constexpr const char* MUSIC_VOLUME = "TEXT_MUSIC_VOLUME";
     static constexpr const char* SOUND_VOLUME = "TEXT_SOUND_VOLUME";

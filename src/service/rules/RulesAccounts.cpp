@@ -67,6 +67,7 @@ void RulesGameService::SetNewPlayerData(Player& player) {
     }
 
     Store().DeletePlayerProgress(playerId);
+    sentFriendRequests_.erase(playerId);
 
     Records<PlayerItem> createItems, updateItems;
     for (const auto& entry : database.startItems) {

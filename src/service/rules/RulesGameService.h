@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ protected:
                          ResultCallback<FriendListResult> onFinish) override;
     void DoGetFriendRequestList(const std::string& playerId, const std::string& loginToken,
                                 ResultCallback<FriendListResult> onFinish) override;
+    void DoGetSentFriendRequestList(const std::string& playerId, const std::string& loginToken,
+                                    ResultCallback<FriendListResult> onFinish) override;
     void DoFriendRequest(const std::string& playerId, const std::string& loginToken,
                          const std::string& targetPlayerId,
                          ResultCallback<GameServiceResult> onFinish) override;
@@ -209,8 +212,15 @@ private:
     std::shared_ptr<GameServiceResult> NoFriendChange(const std::string& playerId,
                                                       const std::string& loginToken);
 
+    // The other player as a list shows it: a helper as the helper list makes it, a stored
+    // player without its login; nullptr for an id that is neither.
+    std::shared_ptr<player::Player> OtherPlayer(const std::string& id);
+
     RuleVariant variant_;
     Credentials credentials_;
+    // Whom each player has asked to be friends, in the order asked. The local stores keep no
+    // friend relations, so the requests last as long as the service: for the run of the game.
+    std::map<std::string, std::vector<std::string>> sentFriendRequests_;
 };
 
 // The rule runs inside one store transaction and answers only once that has committed; a store

@@ -1,5 +1,8 @@
 // The shop and the social lists: loot boxes, packages, the helper list and the friend actions.
+#include <algorithm>
+
 #include "data/CharacterItem.h"
+#include "data/FakePlayer.h"
 #include "data/GameDatabase.h"
 #include "data/IapPackage.h"
 #include "data/LootBox.h"
@@ -110,6 +113,44 @@ void RulesGameService::DoOpenIapPackage_Android(const std::string& playerId,
     Complete(onFinish, [&] { return OpenIapPackage(playerId, loginToken, iapPackageDataId); });
 }
 
+namespace {
+
+constexpr const char* kHelperIdPrefix = "fake_";
+
+bool IsListedHelper(const data::FakePlayer& fake) {
+    return fake.level >= 1 && fake.mainCharacter != nullptr && fake.mainCharacterLevel >= 1;
+}
+
+std::shared_ptr<player::Player> HelperPlayer(const data::FakePlayer& fake,
+                                             const data::GameDatabase& database) {
+    auto helper = std::make_shared<player::Player>();
+    helper->SetId(kHelperIdPrefix + fake.profileName);
+    helper->SetProfileName(fake.profileName);
+    helper->SetExp(fake.GetExp(database));
+    helper->SetMainCharacter(fake.mainCharacter->Id());
+    helper->SetMainCharacterExp(fake.GetMainCharacterExp());
+    return helper;
+}
+
+}  // namespace
+
+std::shared_ptr<player::Player> RulesGameService::OtherPlayer(const std::string& id) {
+    const data::GameDatabase& database = RulesDatabase();
+    for (const auto& fake : database.fakePlayers)
+        if (IsListedHelper(fake) && kHelperIdPrefix + fake.profileName == id)
+            return HelperPlayer(fake, database);
+    auto stored = Store().FindPlayer(id);
+    if (!stored) return nullptr;
+    // What the player lists show of someone else, and nothing of their login.
+    auto shown = std::make_shared<player::Player>();
+    shown->SetId(stored->Id());
+    shown->SetProfileName(stored->ProfileName());
+    shown->SetExp(stored->Exp());
+    shown->SetMainCharacter(stored->MainCharacter());
+    shown->SetMainCharacterExp(stored->MainCharacterExp());
+    return shown;
+}
+
 void RulesGameService::DoGetHelperList(const std::string& playerId, const std::string& loginToken,
                                        ResultCallback<FriendListResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<FriendListResult> {
@@ -119,14 +160,7 @@ void RulesGameService::DoGetHelperList(const std::string& playerId, const std::s
         }
         auto result = std::make_shared<FriendListResult>();
         for (const auto& fake : database.fakePlayers) {
-            if (fake.level < 1 || fake.mainCharacter == nullptr || fake.mainCharacterLevel < 1) continue;
-            auto helper = std::make_shared<player::Player>();
-            helper->SetId("fake_" + fake.profileName);
-            helper->SetProfileName(fake.profileName);
-            helper->SetExp(fake.GetExp(database));
-            helper->SetMainCharacter(fake.mainCharacter->Id());
-            helper->SetMainCharacterExp(fake.GetMainCharacterExp());
-            result->list.push_back(std::move(helper));
+            if (IsListedHelper(fake)) result->list.push_back(HelperPlayer(fake, database));
         }
         return result;
     });
@@ -145,7 +179,8 @@ std::shared_ptr<GameServiceResult> RulesGameService::NoFriendChange(const std::s
 }
 
 // Friends are not stored by the local stores: the lists are empty and the actions change nothing,
-// but each still checks who is asking.
+// but each still checks who is asking. A request is remembered for the run, so that every screen
+// can tell whom the player has asked already (GetSentFriendRequestList).
 void RulesGameService::DoGetFriendList(const std::string& playerId, const std::string& loginToken,
                                        ResultCallback<FriendListResult> onFinish) {
     Complete(onFinish, [&] { return EmptyPlayerList(playerId, loginToken); });
@@ -156,9 +191,35 @@ void RulesGameService::DoGetFriendRequestList(const std::string& playerId, const
     Complete(onFinish, [&] { return EmptyPlayerList(playerId, loginToken); });
 }
 
+void RulesGameService::DoGetSentFriendRequestList(const std::string& playerId,
+                                                  const std::string& loginToken,
+                                                  ResultCallback<FriendListResult> onFinish) {
+    Complete(onFinish, [&]() -> std::shared_ptr<FriendListResult> {
+        if (!GetPlayerByLoginToken(playerId, loginToken))
+            return Fail<FriendListResult>(Code::INVALID_LOGIN_TOKEN);
+        auto result = std::make_shared<FriendListResult>();
+        const auto sent = sentFriendRequests_.find(playerId);
+        if (sent == sentFriendRequests_.end()) return result;
+        // A helper the content no longer has, or a player no longer stored, has left the list.
+        for (const std::string& target : sent->second)
+            if (auto shown = OtherPlayer(target)) result->list.push_back(std::move(shown));
+        return result;
+    });
+}
+
 void RulesGameService::DoFriendRequest(const std::string& playerId, const std::string& loginToken,
-                                       const std::string&, ResultCallback<GameServiceResult> onFinish) {
-    Complete(onFinish, [&] { return NoFriendChange(playerId, loginToken); });
+                                       const std::string& targetPlayerId,
+                                       ResultCallback<GameServiceResult> onFinish) {
+    Complete(onFinish, [&] {
+        auto result = NoFriendChange(playerId, loginToken);
+        if (!result->error.empty()) return result;
+        // Only someone a list can show is remembered: the player, and nobody twice.
+        if (targetPlayerId == playerId || !OtherPlayer(targetPlayerId)) return result;
+        auto& sent = sentFriendRequests_[playerId];
+        if (std::find(sent.begin(), sent.end(), targetPlayerId) == sent.end())
+            sent.push_back(targetPlayerId);
+        return result;
+    });
 }
 
 void RulesGameService::DoFriendAccept(const std::string& playerId, const std::string& loginToken,
