@@ -508,6 +508,8 @@ int Run(BalanceOptions options) {
         return 1;
     }
     run.scratch = scratch;
+    // Whatever a simulated player asks of the device (its identifier, its files) is asked here.
+    engine::Device::SetDataDirectory(run.scratch);
     const int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
     const int code =

@@ -14,6 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/PreviewPicture.h"
+#include "cli/ScratchPlace.h"
 #include "data/BaseActorItem.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
@@ -262,6 +263,13 @@ int Preview(const PreviewOptions& options) {
     if (!content.Ok()) {
         std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
+        return 1;
+    }
+    // The picture builds the battle's figures, which read settings; none of it is the player's.
+    std::string error;
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-preview", error);
+    if (place == nullptr) {
+        std::cerr << "preview: " << error << "\n";
         return 1;
     }
     std::shared_ptr<data::GameDatabase> db = std::move(content.database);
