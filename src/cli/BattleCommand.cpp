@@ -17,6 +17,7 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/ScratchPlace.h"
@@ -135,8 +136,9 @@ int Run(const BattleOptions& options) {
         return 1;
     }
 
-    // The battle's own chatter (missing screens, service lines) goes to stderr as warnings only.
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    // The battle's own chatter (missing screens, service lines) goes to stderr as warnings only,
+    // unless --log-level asks for more or less.
+    engine::Log::SetMinimumLevel(GivenLogLevel().value_or(engine::LogLevel::Warning));
     data::GameDatabase::SetCurrent(&database);
     player::ClearAllPlayerData();
     int code = 0;

@@ -8,6 +8,7 @@
 // The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "cli/Commands.h"
@@ -107,8 +108,9 @@ int Play(const PlayOptions& options) {
             << options.size << "\")\n";
         return 2;
     }
-    if (options.frames < 0) {
-        std::cerr << "--frames must be 0 or more\n";
+    if (options.frames < 0 || options.frames > frontend::kMaxWaitFrames) {
+        std::cerr << "--frames must be 0 to " << frontend::kMaxWaitFrames << " (got "
+                  << options.frames << ")\n";
         return 2;
     }
     const bool gallery = !options.scene.empty();
@@ -144,11 +146,20 @@ int Play(const PlayOptions& options) {
 
     engine::World world;
     std::string sceneName = scenes::kGalleryScene;
+    // A save that cannot be opened is shown in the game's error dialog, and the run still ends
+    // as a failure with the reason.
+    auto saveFailure = std::make_shared<std::string>();
+    const auto endOverSave = [&saveFailure](int code) {
+        if (saveFailure->empty()) return code;
+        std::cerr << *saveFailure << "\n";
+        return code != 0 ? code : 1;
+    };
     if (gallery) {
         scenes::RegisterGalleryScene(world);
     } else {
         scenes::GameOptions game;
         if (!PrepareGame(options, game)) return 1;
+        game.onServiceFailure = [saveFailure](const std::string& why) { *saveFailure = why; };
         scenes::RegisterGameScenes(world, std::move(game));
         scenes::RegisterBattleScene(world);
         sceneName = scenes::kFirstScene;
@@ -172,7 +183,7 @@ int Play(const PlayOptions& options) {
         window.height = height;
         window.script = options.script;
         if (options.maker) window.prepareScript = AddMakerCommands;
-        return frontend::WindowApp::Run(world, window, std::cerr);
+        return endOverSave(frontend::WindowApp::Run(world, window, std::cerr));
     }
 
     frontend::HeadlessRunner runner(world, width, height);
@@ -185,15 +196,16 @@ int Play(const PlayOptions& options) {
             return runner.Screenshot(path);
         });
         if (options.maker) AddMakerCommands(script);
-        if (const int code = script.RunFile(options.script, std::cerr); code != 0) return code;
+        if (const int code = script.RunFile(options.script, std::cerr); code != 0)
+            return endOverSave(code);
     }
     if (!options.screenshot.empty()) {
         if (const std::string error = runner.Screenshot(options.screenshot); !error.empty()) {
             std::cerr << "Screenshot " << options.screenshot << " failed: " << error << "\n";
-            return 1;
+            return endOverSave(1);
         }
     }
-    return 0;
+    return endOverSave(0);
 }
 }  // namespace
 

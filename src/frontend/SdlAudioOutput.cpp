@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "frontend/QuietStderr.h"
+
 namespace vantorra::frontend {
 
 namespace {
@@ -12,6 +14,8 @@ constexpr double kMaxQueuedSeconds = 0.25;
 }  // namespace
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+    // Without a sound card ALSA prints a screen of its own errors; SDL's one line says it.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL cannot start its audio: ") + SDL_GetError();
         return nullptr;

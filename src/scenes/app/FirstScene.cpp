@@ -78,6 +78,7 @@ void AddService(GameObject* object, const GameOptions& options, std::string& fai
     } catch (const std::exception& e) {
         failure = std::string("The game's database cannot be opened: ") + e.what();
         Log::Error(failure);
+        if (options.onServiceFailure) options.onServiceFailure(failure);
     }
 }
 }  // namespace

@@ -45,6 +45,9 @@ struct GameOptions {
     std::function<void(service::BaseGameService&)> configureService;
     // The language key to start in (--language); empty: the stored choice, else the system's.
     std::string language;
+    // Told the reason when the game's database cannot be opened (the error dialog shows it too),
+    // so that a run can end with it instead of reporting success.
+    std::function<void(const std::string&)> onServiceFailure;
 };
 
 // The backend to use: `given` when set (and then remembered in the stored settings), else the
