@@ -7,10 +7,15 @@
 //                                                   pack reloaded on every save (ContentWatcher.h)
 // The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "battle/BaseGamePlayManager.h"
+#include "battle/BattleEvents.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/ContentWatcher.h"
@@ -18,6 +23,7 @@
 #include "cli/PathList.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/widgets/EventSystem.h"
@@ -49,23 +55,65 @@ struct PlayOptions {
     bool listPaths = false;
     bool dataDirectoryGiven = false;
     std::string language;
+    // The same seed and script give the same battles and the same loot (and so the same pictures).
+    std::optional<uint32_t> seed;
+    std::string events;
+};
+
+// --seed: the service's draws (loot boxes, drops) start from it, and every battle of the run
+// plays from it, as `vantorra battle --seed` does. The picture-only draws (which sound, which
+// scenery piece) follow too, so a screenshot comes out the same byte for byte.
+void SeedTheRun(const PlayOptions& options) {
+    if (!options.seed) return;
+    engine::Random::Seed(*options.seed);
+    engine::Random::Presentation().Seed(*options.seed);
+    battle::BaseGamePlayManager::SetRunSeed(*options.seed);
+}
+
+// --events FILE (or - for stdout): one JSON line per battle event of every battle of the run,
+// as `vantorra battle --events` writes them. Listens for as long as it lives.
+class PlayEventLog {
+public:
+    bool Open(const std::string& path, std::string& error) {
+        if (path.empty()) return true;
+        std::ostream* out = &std::cout;
+        if (path != "-") {
+            file_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
+            if (!*file_) {
+                error = "cannot write the event log " + path;
+                return false;
+            }
+            out = file_.get();
+        }
+        log_ = std::make_unique<battle::BattleEventLog>(*out);
+        battle::BattleEvents::Add(log_.get());
+        return true;
+    }
+    ~PlayEventLog() {
+        if (log_) battle::BattleEvents::Remove(log_.get());
+    }
+
+private:
+    std::unique_ptr<std::ofstream> file_;
+    std::unique_ptr<battle::BattleEventLog> log_;
 };
 
 // The game needs its content and its backend before the first scene; both are checked here so
-// that a bad pack or flag ends with a message instead of a half-started game.
-bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
+// that a bad pack or flag ends with a message instead of a half-started game. Answers 0, or the
+// exit code: a flag's value is a usage error, a pack that does not load a failure.
+int PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
     if (game.backend.empty()) {
         std::cerr << error << "\n";
-        return false;
+        return kExitUsage;
     }
     const auto directory = ContentDirectoryOrDefault(options.content, "");
     data::loader::ContentLoadResult content = data::loader::LoadContentPack(directory);
     if (!content.Ok()) {
         std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
-        return false;
+        return kExitFailed;
     }
     if (!content.warnings.empty())
         std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
@@ -75,12 +123,12 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     }
     if (!CheckLanguageOption(languages, options.language, error)) {
         std::cerr << error << "\n";
-        return false;
+        return kExitUsage;
     }
     game.language = options.language;
     game.database = std::move(content.database);
     if (options.maker) OpenEveryStage(*game.database);
-    return true;
+    return kExitOk;
 }
 
 // The maker's mode keeps its progress apart from a player's unless told where to keep it.
@@ -125,7 +173,7 @@ int Play(const PlayOptions& options) {
     }
     if (options.listPaths) {
         scenes::GameOptions game;
-        if (!PrepareGame(options, game)) return 1;
+        if (const int code = PrepareGame(options, game); code != kExitOk) return code;
         return ListPaths(std::move(game), std::cout, std::cerr);
     }
     if (!options.headless) {
@@ -144,6 +192,13 @@ int Play(const PlayOptions& options) {
         std::cerr << "Maker's mode: data in " << engine::Device::DataDirectory().string() << "\n";
     }
 
+    PlayEventLog events;
+    if (std::string error; !events.Open(options.events, error)) {
+        std::cerr << error << "\n";
+        return kExitFailed;
+    }
+    SeedTheRun(options);
+
     engine::World world;
     std::string sceneName = scenes::kGalleryScene;
     // A save that cannot be opened is shown in the game's error dialog, and the run still ends
@@ -158,7 +213,7 @@ int Play(const PlayOptions& options) {
         scenes::RegisterGalleryScene(world);
     } else {
         scenes::GameOptions game;
-        if (!PrepareGame(options, game)) return 1;
+        if (const int code = PrepareGame(options, game); code != kExitOk) return code;
         game.onServiceFailure = [saveFailure](const std::string& why) { *saveFailure = why; };
         scenes::RegisterGameScenes(world, std::move(game));
         scenes::RegisterBattleScene(world);
@@ -242,6 +297,15 @@ Command AddPlayCommand(CLI::App& app) {
                           "Reload the content pack when one of its files is saved");
     command.app->add_flag("--list-paths", options->listPaths,
                           "Print every object path a script can reach, with its scene");
+    command.app
+        ->add_option("--seed", options->seed,
+                     "Play every battle and draw the loot from this seed, so a script plays the "
+                     "same way each run")
+        ->type_name("N");
+    command.app
+        ->add_option("--events", options->events,
+                     "Write one JSON line per battle event here (- for stdout)")
+        ->type_name("FILE");
     CLI::App* root = &app;
     command.run = [options, root] {
         options->dataDirectoryGiven = root->get_option("--data-dir")->count() > 0;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/PreviewPicture.h"
@@ -128,7 +129,7 @@ int PreviewItem(const data::GameDatabase& db, const PreviewOptions& options) {
     const data::BaseItem* item = Evolved(db, options.item, options.evolve, error);
     if (item == nullptr) {
         std::cerr << error << "\n";
-        return 1;
+        return kExitUsage;
     }
     const auto record = player::PlayerItem::CreateActorItemWithLevel(*item, options.level);
     std::ostringstream out;
@@ -200,7 +201,7 @@ int PreviewStage(const data::GameDatabase& db, const PreviewOptions& options) {
     const data::BaseStage* const* found = db.Stages().Find(options.stage);
     if (found == nullptr || *found == nullptr) {
         std::cerr << "There is no stage \"" << options.stage << "\" in the content pack\n";
-        return 1;
+        return kExitUsage;
     }
     const data::BaseStage& stage = **found;
     std::ostream& out = std::cout;
