@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BaseGamePlayManager.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/balance/SimPlayer.h"
@@ -149,7 +150,7 @@ struct Simulation {
         return scratch / (name + (backend == Backend::DocStore ? ".db" : ".sqlite3"));
     }
     void SetUpWorker(int worker) const {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        engine::Log::SetMinimumLevel(GivenLogLevel().value_or(engine::LogLevel::Error));
         engine::Settings::Open(scratch / ("settings-" + std::to_string(worker) + ".json"));
     }
 };
@@ -508,6 +509,8 @@ int Run(BalanceOptions options) {
         return 1;
     }
     run.scratch = scratch;
+    // Whatever a simulated player asks of the device (its identifier, its files) is asked here.
+    engine::Device::SetDataDirectory(run.scratch);
     const int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
     const int code =

@@ -7,10 +7,9 @@
 // itself, each run going on from the last.
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -18,8 +17,10 @@
 #include "battle/BaseGamePlayManager.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
+#include "cli/ScratchPlace.h"
 #include "cli/balance/PlayerSnapshot.h"
 #include "cli/balance/SimSession.h"
 #include "data/BaseStage.h"
@@ -27,7 +28,6 @@
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
@@ -59,13 +59,13 @@ struct BattleOptions {
 using Routing = app::ServiceResultRouting;
 
 // The stored login when it is still good, else the device's guest (made on its first login).
-bool LogIn(service::BaseGameService& service, std::string& error) {
+bool LogIn(service::BaseGameService& service, const std::string& deviceId, std::string& error) {
     std::shared_ptr<player::Player> current;
     service.ValidateLoginToken(
         false, [&](auto result) { current = result->player; }, [](const std::string&) {});
     if (current == nullptr) {
         service.GuestLogin(
-            engine::Device::UniqueIdentifier(), [&](auto result) { current = result->player; },
+            deviceId, [&](auto result) { current = result->player; },
             [&](const std::string& e) { error = e; });
     }
     if (current == nullptr) return false;
@@ -103,9 +103,14 @@ int Run(const BattleOptions& options) {
         std::fprintf(stderr, "--runs must be at least 1\n");
         return 2;
     }
+    // "--events -" makes the events the output: the battle's own lines step aside to stderr.
+    const bool eventsOnStdout = options.events == "-";
+    FILE* const summary = eventsOnStdout ? stderr : stdout;
     std::unique_ptr<std::ofstream> eventsFile;
     std::unique_ptr<battle::BattleEventLog> eventLog;
-    if (!options.events.empty()) {
+    if (eventsOnStdout) {
+        eventLog = std::make_unique<battle::BattleEventLog>(std::cout);
+    } else if (!options.events.empty()) {
         eventsFile = std::make_unique<std::ofstream>(options.events, std::ios::trunc);
         if (!*eventsFile) {
             std::fprintf(stderr, "cannot write the event log %s\n", options.events.c_str());
@@ -114,19 +119,31 @@ int Run(const BattleOptions& options) {
         eventLog = std::make_unique<battle::BattleEventLog>(*eventsFile);
     }
 
-    // The battle's own chatter (missing screens, service lines) goes to stderr as warnings only.
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    // The player's database and device are read where they are; the settings the battle writes
+    // (the login it made, auto play) go to a scratch copy of the player's, so a tool never
+    // switches the player's own auto play on or replaces their stored login.
+    const bool docStore = options.backend == "docstore";
+    const std::filesystem::path playerData = engine::Device::DataDirectory();
+    const std::string dbPath =
+        options.db.empty() ? (playerData / (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3")).string()
+                           : options.db;
+    const std::string deviceId = engine::Device::UniqueIdentifier();
+    std::string placeError;
+    const std::unique_ptr<ScratchPlace> place =
+        ScratchPlace::Make("vantorra-battle", placeError, playerData / "settings.json");
+    if (place == nullptr) {
+        std::fprintf(stderr, "battle: %s\n", placeError.c_str());
+        return 1;
+    }
+
+    // The battle's own chatter (missing screens, service lines) goes to stderr as warnings only,
+    // unless --log-level asks for more or less.
+    engine::Log::SetMinimumLevel(GivenLogLevel().value_or(engine::LogLevel::Warning));
     data::GameDatabase::SetCurrent(&database);
     player::ClearAllPlayerData();
     int code = 0;
     {
         engine::World world;
-        const bool docStore = options.backend == "docstore";
-        const std::string dbPath = options.db.empty()
-                                       ? (engine::Device::DataDirectory() /
-                                          (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3"))
-                                             .string()
-                                       : options.db;
         service::RulesGameService* service = nullptr;
         engine::GameObject* serviceObject = world.CreateObject("GameService");
         try {
@@ -143,7 +160,7 @@ int Run(const BattleOptions& options) {
         world.DontDestroyOnLoad(serviceObject);
         service::BaseGameService::SetCurrent(service);
         std::string loginError;
-        if (!LogIn(*service, loginError)) {
+        if (!LogIn(*service, deviceId, loginError)) {
             std::fprintf(stderr, "no player to play with: %s\n", loginError.c_str());
             code = 1;
         } else {
@@ -168,13 +185,13 @@ int Run(const BattleOptions& options) {
                 turns += result.turns;
                 rating += result.rating;
                 if (options.runs == 1) {
-                    std::printf("%s: %s in %d turns, rating %d, %d dead, %.1f game seconds\n",
-                                options.stage.c_str(),
-                                result.won          ? "won"
-                                : result.outOfTurns ? "lost (out of turns)"
-                                                    : "lost",
-                                result.turns,
-                                result.rating, result.deadCharacters, result.gameSeconds);
+                    std::fprintf(
+                        summary, "%s: %s in %d turns, rating %d, %d dead, %.1f game seconds\n",
+                        options.stage.c_str(),
+                        result.won          ? "won"
+                        : result.outOfTurns ? "lost (out of turns)"
+                                            : "lost",
+                        result.turns, result.rating, result.deadCharacters, result.gameSeconds);
                 }
                 return true;
             };
@@ -204,20 +221,13 @@ int Run(const BattleOptions& options) {
                     service->Store(), player::Player::CurrentPlayerId());
                 const balance::Backend backend =
                     docStore ? balance::Backend::DocStore : balance::Backend::Sqlite;
-                std::string scratch =
-                    (std::filesystem::temp_directory_path() / "vantorra-battle-XXXXXX").string();
-                if (::mkdtemp(scratch.data()) == nullptr) {
-                    std::fprintf(stderr, "no scratch directory in %s\n",
-                                 std::filesystem::temp_directory_path().c_str());
-                    code = 1;
-                }
+                const std::filesystem::path& scratch = place->Path();
                 const int64_t start = engine::Device::NowTicks();
                 for (int i = 0; code == 0 && i < options.runs; ++i) {
                     const uint32_t seed = options.seed + static_cast<uint32_t>(i);
                     balance::BattleOutcome outcome;
                     try {
-                        const std::filesystem::path copy =
-                            std::filesystem::path(scratch) / ("run-" + std::to_string(i));
+                        const std::filesystem::path copy = scratch / ("run-" + std::to_string(i));
                         balance::SimSession session(backend, copy, start);
                         session.SetRecoverStamina(options.recoverStamina);
                         snapshot.Write(session.Service().Store());
@@ -228,13 +238,12 @@ int Run(const BattleOptions& options) {
                     }
                     if (!report(i, seed, outcome)) break;
                 }
-                std::error_code ignored;
-                std::filesystem::remove_all(scratch, ignored);
                 // The copies' service was the current one; the player's own is again.
                 service::BaseGameService::SetCurrent(service);
             }
             if (options.runs > 1 && played > 0) {
-                std::printf(
+                std::fprintf(
+                    summary,
                     "%s: %d battles (seeds %u..%u): win rate %.1f%%, average %.1f turns, average "
                     "rating %.2f, %d out of turns\n",
                     options.stage.c_str(), played, options.seed,
@@ -250,7 +259,6 @@ int Run(const BattleOptions& options) {
     battle::BaseGamePlayManager::ResetRun();
     player::ClearAllPlayerData();
     data::GameDatabase::SetCurrent(nullptr);
-    engine::Settings::Save();
     return code;
 }
 

@@ -40,13 +40,14 @@ std::filesystem::path PackDirectory(const ContentOptions& options) {
     return ContentDirectoryOrDefault(options.directory, options.executable);
 }
 
-// `check` prints its findings as its output; `export-json` keeps stdout for the export.
-void PrintMessages(const data::loader::ContentLoadResult& result, std::FILE* out) {
+// Errors and warnings go to stderr for every command: stdout carries only what was asked for
+// (the summary of `check`, the lines of `export-json` and `odds`), so it can be piped.
+void PrintMessages(const data::loader::ContentLoadResult& result) {
     for (const auto& error : result.errors) {
-        std::fprintf(out, "error: %s\n", error.ToString().c_str());
+        std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
     }
     for (const auto& warning : result.warnings) {
-        std::fprintf(out, "warning: %s\n", warning.ToString().c_str());
+        std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
     }
 }
 
@@ -60,9 +61,10 @@ std::vector<std::string> UsedTextKeys() {
 
 int CheckLanguages(const data::GameDatabase& db) {
     const auto findings = data::loader::CheckLanguages(db, UsedTextKeys());
-    for (const auto& error : findings.errors) std::printf("error: %s\n", error.ToString().c_str());
+    for (const auto& error : findings.errors)
+        std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
     for (const auto& warning : findings.warnings) {
-        std::printf("warning: %s\n", warning.ToString().c_str());
+        std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
     }
     std::printf("%s\n", findings.summary.c_str());
     if (!db.languages.empty()) std::printf("%s\n", findings.definitions.c_str());
@@ -78,11 +80,11 @@ int Check(const ContentOptions& options) {
         result.warnings.clear();
         result.database.reset();
     }
-    PrintMessages(result, stdout);
+    PrintMessages(result);
     if (!result.Ok()) {
-        std::printf("%s: %zu error(s), %zu warning(s); the pack does not load%s\n",
-                    directory.string().c_str(), result.errors.size(), result.warnings.size(),
-                    options.strict ? " (warnings count as errors under --strict)" : "");
+        std::fprintf(stderr, "%s: %zu error(s), %zu warning(s); the pack does not load%s\n",
+                     directory.string().c_str(), result.errors.size(), result.warnings.size(),
+                     options.strict ? " (warnings count as errors under --strict)" : "");
         return 1;
     }
     std::printf("%s: %s; %zu warning(s)\n", directory.string().c_str(),
@@ -95,7 +97,7 @@ int Check(const ContentOptions& options) {
 int Export(const ContentOptions& options) {
     const auto result = data::loader::LoadContentPack(PackDirectory(options));
     if (!result.Ok()) {
-        PrintMessages(result, stderr);
+        PrintMessages(result);
         return 1;
     }
     for (const std::string& line : data::loader::ExportLines(*result.database)) {
@@ -108,7 +110,7 @@ int Export(const ContentOptions& options) {
 int Odds(const ContentOptions& options) {
     const auto result = data::loader::LoadContentPack(PackDirectory(options));
     if (!result.Ok()) {
-        PrintMessages(result, stderr);
+        PrintMessages(result);
         return 1;
     }
     const auto& boxes = result.database->LootBoxes();

@@ -1,18 +1,16 @@
 // Walking the scenes for their object paths.
 #include "cli/PathList.h"
 
-#include <unistd.h>
-
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "app/GameInstance.h"
 #include "battle/BattleHost.h"
-#include "engine/Device.h"
+#include "cli/ScratchPlace.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/HeadlessRunner.h"
@@ -51,15 +49,13 @@ constexpr Step kSteps[] = {
 }  // namespace
 
 int ListPaths(scenes::GameOptions game, std::ostream& out, std::ostream& errors) {
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path() /
-        ("vantorra-list-paths-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-    const std::filesystem::path before = engine::Device::DataDirectory();
-    engine::Device::SetDataDirectory(scratch);
-    engine::Settings::Open(scratch / "settings.json");
-    game.dataDirectory = scratch;
+    std::string error;
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-list-paths", error);
+    if (place == nullptr) {
+        errors << error << "\n";
+        return 1;
+    }
+    game.dataDirectory = place->Path();
     int code = 0;
     {
         engine::ScopedLogCapture quiet;
@@ -82,9 +78,6 @@ int ListPaths(scenes::GameOptions game, std::ostream& out, std::ostream& errors)
     }
     app::GameInstance::ResetProcessState();
     player::ClearAllPlayerData();
-    engine::Settings::Close();
-    engine::Device::SetDataDirectory(before);
-    std::filesystem::remove_all(scratch);
     return code;
 }
 

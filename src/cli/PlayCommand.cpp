@@ -9,9 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "battle/BaseGamePlayManager.h"
+#include "battle/BattleEvents.h"
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/ContentWatcher.h"
@@ -19,6 +25,7 @@
 #include "cli/PathList.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/widgets/EventSystem.h"
@@ -50,23 +57,65 @@ struct PlayOptions {
     bool listPaths = false;
     bool dataDirectoryGiven = false;
     std::string language;
+    // The same seed and script give the same battles and the same loot (and so the same pictures).
+    std::optional<uint32_t> seed;
+    std::string events;
+};
+
+// --seed: the service's draws (loot boxes, drops) start from it, and every battle of the run
+// plays from it, as `vantorra battle --seed` does. The picture-only draws (which sound, which
+// scenery piece) follow too, so a screenshot comes out the same byte for byte.
+void SeedTheRun(const PlayOptions& options) {
+    if (!options.seed) return;
+    engine::Random::Seed(*options.seed);
+    engine::Random::Presentation().Seed(*options.seed);
+    battle::BaseGamePlayManager::SetRunSeed(*options.seed);
+}
+
+// --events FILE (or - for stdout): one JSON line per battle event of every battle of the run,
+// as `vantorra battle --events` writes them. Listens for as long as it lives.
+class PlayEventLog {
+public:
+    bool Open(const std::string& path, std::string& error) {
+        if (path.empty()) return true;
+        std::ostream* out = &std::cout;
+        if (path != "-") {
+            file_ = std::make_unique<std::ofstream>(path, std::ios::trunc);
+            if (!*file_) {
+                error = "cannot write the event log " + path;
+                return false;
+            }
+            out = file_.get();
+        }
+        log_ = std::make_unique<battle::BattleEventLog>(*out);
+        battle::BattleEvents::Add(log_.get());
+        return true;
+    }
+    ~PlayEventLog() {
+        if (log_) battle::BattleEvents::Remove(log_.get());
+    }
+
+private:
+    std::unique_ptr<std::ofstream> file_;
+    std::unique_ptr<battle::BattleEventLog> log_;
 };
 
 // The game needs its content and its backend before the first scene; both are checked here so
-// that a bad pack or flag ends with a message instead of a half-started game.
-bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
+// that a bad pack or flag ends with a message instead of a half-started game. Answers 0, or the
+// exit code: a flag's value is a usage error, a pack that does not load a failure.
+int PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
     if (game.backend.empty()) {
         std::cerr << error << "\n";
-        return false;
+        return kExitUsage;
     }
     const auto directory = ContentDirectoryOrDefault(options.content, "");
     data::loader::ContentLoadResult content = data::loader::LoadContentPack(directory);
     if (!content.Ok()) {
         std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
-        return false;
+        return kExitFailed;
     }
     if (!content.warnings.empty())
         std::cerr << ContentWarningsLine(content.warnings.size()) << "\n";
@@ -76,12 +125,12 @@ bool PrepareGame(const PlayOptions& options, scenes::GameOptions& game) {
     }
     if (!CheckLanguageOption(languages, options.language, error)) {
         std::cerr << error << "\n";
-        return false;
+        return kExitUsage;
     }
     game.language = options.language;
     game.database = std::move(content.database);
     if (options.maker) OpenEveryStage(*game.database);
-    return true;
+    return kExitOk;
 }
 
 // The maker's mode keeps its progress apart from a player's unless told where to keep it.
@@ -120,8 +169,9 @@ int Play(const PlayOptions& options) {
             << options.size << "\")\n";
         return 2;
     }
-    if (options.frames < 0) {
-        std::cerr << "--frames must be 0 or more\n";
+    if (options.frames < 0 || options.frames > frontend::kMaxWaitFrames) {
+        std::cerr << "--frames must be 0 to " << frontend::kMaxWaitFrames << " (got "
+                  << options.frames << ")\n";
         return 2;
     }
     const bool gallery = !options.scene.empty();
@@ -136,14 +186,14 @@ int Play(const PlayOptions& options) {
     }
     if (options.listPaths) {
         scenes::GameOptions game;
-        if (!PrepareGame(options, game)) return 1;
+        if (const int code = PrepareGame(options, game); code != kExitOk) return code;
         return ListPaths(std::move(game), std::cout, std::cerr);
     }
     // A window run draws to the screen, not to a file: asking it for a picture is refused rather
     // than ignored.
     if (!options.headless && !options.screenshot.empty()) {
         std::cerr << "--screenshot takes the picture of a --headless run: add --headless\n";
-        return 2;
+        return kExitUsage;
     }
     if (!options.headless) {
         std::string why;
@@ -167,15 +217,29 @@ int Play(const PlayOptions& options) {
         std::cerr << "Maker's mode: data in " << engine::Device::DataDirectory().string() << "\n";
     }
 
+    PlayEventLog events;
+    if (std::string error; !events.Open(options.events, error)) {
+        std::cerr << error << "\n";
+        return kExitFailed;
+    }
+    SeedTheRun(options);
+
     engine::World world;
     std::string sceneName = scenes::kGalleryScene;
-    const auto serviceFailure = std::make_shared<std::string>();
+    // A save that cannot be opened is shown in the game's error dialog, and the run still ends
+    // as a failure with the reason.
+    auto saveFailure = std::make_shared<std::string>();
+    const auto endOverSave = [&saveFailure](int code) {
+        if (saveFailure->empty()) return code;
+        std::cerr << *saveFailure << "\n";
+        return code != 0 ? code : 1;
+    };
     if (gallery) {
         scenes::RegisterGalleryScene(world);
     } else {
         scenes::GameOptions game;
-        if (!PrepareGame(options, game)) return 1;
-        game.serviceFailure = serviceFailure;
+        if (const int code = PrepareGame(options, game); code != kExitOk) return code;
+        game.onServiceFailure = [saveFailure](const std::string& why) { *saveFailure = why; };
         scenes::RegisterGameScenes(world, std::move(game));
         scenes::RegisterBattleScene(world);
         sceneName = scenes::kFirstScene;
@@ -199,7 +263,7 @@ int Play(const PlayOptions& options) {
         window.height = height;
         window.script = options.script;
         if (options.maker) window.prepareScript = AddMakerCommands;
-        return frontend::WindowApp::Run(world, window, std::cerr);
+        return endOverSave(frontend::WindowApp::Run(world, window, std::cerr));
     }
 
     frontend::HeadlessRunner runner(world, width, height);
@@ -212,20 +276,16 @@ int Play(const PlayOptions& options) {
             return runner.Screenshot(path);
         });
         if (options.maker) AddMakerCommands(script);
-        if (const int code = script.RunFile(options.script, std::cerr); code != 0) return code;
+        if (const int code = script.RunFile(options.script, std::cerr); code != 0)
+            return endOverSave(code);
     }
     if (!options.screenshot.empty()) {
         if (const std::string error = runner.Screenshot(options.screenshot); !error.empty()) {
             std::cerr << "Screenshot " << options.screenshot << " failed: " << error << "\n";
-            return 1;
+            return endOverSave(1);
         }
     }
-    // Nobody sees the error dialog of a headless run: a save that cannot be opened is its result.
-    if (!serviceFailure->empty()) {
-        std::cerr << *serviceFailure << "\n";
-        return 1;
-    }
-    return 0;
+    return endOverSave(0);
 }
 }  // namespace
 
@@ -262,6 +322,15 @@ Command AddPlayCommand(CLI::App& app) {
                           "Reload the content pack when one of its files is saved");
     command.app->add_flag("--list-paths", options->listPaths,
                           "Print every object path a script can reach, with its scene");
+    command.app
+        ->add_option("--seed", options->seed,
+                     "Play every battle and draw the loot from this seed, so a script plays the "
+                     "same way each run")
+        ->type_name("N");
+    command.app
+        ->add_option("--events", options->events,
+                     "Write one JSON line per battle event here (- for stdout)")
+        ->type_name("FILE");
     CLI::App* root = &app;
     command.run = [options, root] {
         options->dataDirectoryGiven = root->get_option("--data-dir")->count() > 0;

@@ -11,9 +11,11 @@
 
 #include <fmt/format.h>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
 #include "cli/PreviewPicture.h"
+#include "cli/ScratchPlace.h"
 #include "data/BaseActorItem.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
@@ -127,7 +129,7 @@ int PreviewItem(const data::GameDatabase& db, const PreviewOptions& options) {
     const data::BaseItem* item = Evolved(db, options.item, options.evolve, error);
     if (item == nullptr) {
         std::cerr << error << "\n";
-        return 1;
+        return kExitUsage;
     }
     const auto record = player::PlayerItem::CreateActorItemWithLevel(*item, options.level);
     std::ostringstream out;
@@ -199,7 +201,7 @@ int PreviewStage(const data::GameDatabase& db, const PreviewOptions& options) {
     const data::BaseStage* const* found = db.Stages().Find(options.stage);
     if (found == nullptr || *found == nullptr) {
         std::cerr << "There is no stage \"" << options.stage << "\" in the content pack\n";
-        return 1;
+        return kExitUsage;
     }
     const data::BaseStage& stage = **found;
     std::ostream& out = std::cout;
@@ -262,6 +264,13 @@ int Preview(const PreviewOptions& options) {
     if (!content.Ok()) {
         std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
         for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
+        return 1;
+    }
+    // The picture builds the battle's figures, which read settings; none of it is the player's.
+    std::string error;
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-preview", error);
+    if (place == nullptr) {
+        std::cerr << "preview: " << error << "\n";
         return 1;
     }
     std::shared_ptr<data::GameDatabase> db = std::move(content.database);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,16 +18,16 @@
 #include "battle/CharacterEntity.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
+#include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
-#include "battle/screens/UICharacterAction.h"
-#include "battle/screens/UISkillInfo.h"
 #include "battle/screens/UIEndScreens.h"
+#include "battle/screens/UISkillInfo.h"
 #include "battle/screens/UIWin.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
+#include "cli/ScratchPlace.h"
 #include "data/loader/ContentLoader.h"
-#include "engine/Device.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/EventSystem.h"
@@ -169,17 +168,6 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
             if (frontend::UiLint::Overlap(views[i].rect, views[j].rect))
                 lint.Add(screen, *views[i].object,
                          "stats view overlaps " + views[j].object->Path());
-}
-
-std::filesystem::path FreshDirectory() {
-    std::random_device seed;
-    const auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto path = base / ("vantorra-lint-" + std::to_string(seed()));
-        std::error_code error;
-        if (std::filesystem::create_directory(path, error)) return path;
-    }
-    return {};
 }
 
 class LintRun {
@@ -328,8 +316,16 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
-    scenes::GameOptions game;
     std::string error;
+    // Before anything reads a setting: the backend choice, the login and auto play of the walk
+    // belong to its own place, not to the player's settings.
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-lint", error);
+    if (place == nullptr) {
+        std::cerr << "ui lint: " << error << "\n";
+        return 2;
+    }
+    scenes::GameOptions game;
+    game.dataDirectory = place->Path();
     game.backend = scenes::ChooseBackend(options.backend, error);
     if (game.backend.empty()) {
         std::cerr << error << "\n";
@@ -357,14 +353,6 @@ int Lint(const LintOptions& options) {
         std::find(languages.begin(), languages.end(), "ENG") != languages.end())
         game.language = "ENG";
     game.database = std::move(content.database);
-    const std::filesystem::path data = FreshDirectory();
-    if (data.empty()) {
-        std::cerr << "ui lint: cannot make a data directory under "
-                  << std::filesystem::temp_directory_path().string() << "\n";
-        return 2;
-    }
-    engine::Device::SetDataDirectory(data);
-    game.dataDirectory = data;
 
     int code = 0;
     {
@@ -396,8 +384,6 @@ int Lint(const LintOptions& options) {
             code = !reached ? 2 : count > 0 ? 1 : 0;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
     return code;
 }
 }  // namespace

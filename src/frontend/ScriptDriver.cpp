@@ -76,8 +76,8 @@ std::string ScriptDriver::Parse(const std::string& source, Command& c) {
         if (!ParseNumber(amount, c.number) || c.number < 0) {
             return "wait needs a number of frames (wait 10) or seconds (wait 1.5s)";
         }
-        if (!c.seconds && (c.number != std::floor(c.number) || c.number > 1e6)) {
-            return "a frame count is a whole number up to 1000000";
+        if (!c.seconds && (c.number != std::floor(c.number) || c.number > kMaxWaitFrames)) {
+            return "a frame count is a whole number up to " + std::to_string(kMaxWaitFrames);
         }
         if (c.seconds && c.number > 86400) return "waits are limited to a day of game time";
         return {};

@@ -28,6 +28,10 @@
 
 namespace vantorra::frontend {
 
+// The most frames one wait may ask for (and `play --frames`): a run ends in minutes, never "for
+// ever" because of a typed zero too many.
+inline constexpr int kMaxWaitFrames = 1'000'000;
+
 class ScriptDriver {
 public:
     using Screenshot = std::function<std::string(const std::string& path)>;

@@ -2,10 +2,8 @@
 #include "frontend/SdlAudioOutput.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include "frontend/QuietStderr.h"
 
 namespace vantorra::frontend {
 
@@ -13,34 +11,10 @@ namespace {
 // More than this much sound waiting means the game fell behind (a long frame, a dragged window):
 // the new samples are dropped rather than letting the delay grow.
 constexpr double kMaxQueuedSeconds = 0.25;
-
-// The sound libraries SDL loads (ALSA above all) print a screen of complaints on stderr when the
-// machine has no sound card; SDL's own error says the same in one line. While the device is
-// opened, stderr points at /dev/null and is put back afterwards.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 }  // namespace
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
+    // Without a sound card ALSA prints a screen of its own errors; SDL's one line says it.
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL cannot start its audio: ") + SDL_GetError();

@@ -11,6 +11,7 @@
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/FrameRenderer.h"
+#include "frontend/QuietStderr.h"
 #include "frontend/ScriptDriver.h"
 #include "frontend/UiDriver.h"
 
@@ -150,6 +151,18 @@ bool Pump(Window& w) {
 }
 }  // namespace
 
+namespace {
+std::string NoServerAnswers() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string named;
+    if (display != nullptr && *display != '\0') named = std::string("DISPLAY=") + display;
+    if (wayland != nullptr && *wayland != '\0')
+        named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return "no display (nothing answers at " + named + ")";
+}
+}  // namespace
+
 bool WindowApp::DisplayAvailable(std::string& why) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool forced = driver != nullptr && *driver != '\0';
@@ -161,11 +174,25 @@ bool WindowApp::DisplayAvailable(std::string& why) {
         why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("SDL cannot open the display: ") + SDL_GetError();
+    {
+        // A DISPLAY naming no running server makes SDL try the next drivers, whose libraries
+        // complain on stderr; the reason is said below in one line.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = forced ? std::string("SDL cannot open the display: ") + SDL_GetError()
+                         : NoServerAnswers();
+            return false;
+        }
+    }
+    // Unless a driver was asked for, only a display server is a display: SDL falls back on
+    // drivers without one (the console's), where a window loop spins with nothing to show.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const std::string name = chosen != nullptr ? chosen : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!forced && name != "x11" && name != "wayland") {
+        why = NoServerAnswers();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // `vantorra balance` and `vantorra battle` run as a user runs them, on the shipped content and a
 // small sample: the lines have their fields, the same seed gives the same lines however many
-// workers play, team files are checked, battle runs leave the player's database alone, and the
-// shipped campaign meets the targets of docs/balance.md on a small sample.
+// workers play, team files are checked, battle runs leave the player's database alone, the tools
+// that play on scratch stores leave a player's data directory as it was, and the shipped campaign
+// meets the targets of docs/balance.md on a small sample.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,9 +43,11 @@ protected:
 
     // The binary with these arguments; stdout is kept, stderr goes to a file of its own.
     Ran Vantorra(const std::string& arguments) {
-        const std::string command = std::string("\"") + VANTORRA_BINARY + "\" --data-dir \"" +
-                                    directory_.string() + "\" " + arguments + " 2>\"" +
-                                    (directory_ / "stderr.txt").string() + "\"";
+        return Shell(std::string("\"") + VANTORRA_BINARY + "\" --data-dir \"" +
+                     directory_.string() + "\" " + arguments);
+    }
+    Ran Shell(const std::string& line) {
+        const std::string command = line + " 2>\"" + (directory_ / "stderr.txt").string() + "\"";
         Ran ran;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr) return ran;
@@ -237,6 +242,57 @@ TEST_F(BalanceTest, BattleRunsStartFromTheStoredPlayerAndLeaveItsDatabaseAlone) 
     const Ran dry = Vantorra("battle --stage STAGE_1_1 --runs 2 --keep-progress " + db);
     EXPECT_EQ(dry.code, 1) << "progress kept: the stamina spent is gone";
     EXPECT_NE(Stderr().find("ERROR_NOT_ENOUGH_STAGE_STAMINA"), std::string::npos) << Stderr();
+}
+
+// Every file and folder under `root`, each file by its size and a hash of its bytes (a failure
+// names the files that changed without printing a database).
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            files[name + "/"] = "";
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        files[name] = std::to_string(bytes.size()) + " bytes, hash " +
+                      std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+TEST_F(BalanceTest, ToolsOnScratchStoresLeaveThePlayersDataDirectoryByteForByte) {
+    // A player as the game leaves one: a guest logged in through the screens, its login stored.
+    const std::filesystem::path xdg = directory_ / "xdg", player = xdg / "vantorra";
+    const std::string environment = "XDG_DATA_HOME=\"" + xdg.string() + "\" HOME=\"" +
+                                    (directory_ / "home").string() + "\" \"" + VANTORRA_BINARY +
+                                    "\" ";
+    const std::filesystem::path script = directory_ / "guest.script";
+    std::ofstream(script) << "wait 2\nclick Canvas/ClickStart\nwait 1\n"
+                             "click Canvas/LoginDialog/Guest\nwait 1\n"
+                             "type Overlay/InputDialog/Card/Input Keeper\n"
+                             "click Overlay/InputDialog/Card/Buttons/Ok\nwait 3\n";
+    ASSERT_EQ(Shell(environment + "play --headless --script \"" + script.string() + "\"").code, 0)
+        << Stderr();
+    const auto before = Snapshot(player);
+    ASSERT_TRUE(before.count("settings.json")) << "the seeded player has stored settings";
+
+    const std::string picture = (directory_ / "preview.png").string();
+    const char* const tools[] = {
+        "ui lint --size 450x800",
+        "battle --stage STAGE_1_1 --runs 2",
+        "balance --stage STAGE_1_1 --runs 2 --jobs 1",
+        "preview --item AERIN --level 5",
+    };
+    for (const char* tool : tools) {
+        SCOPED_TRACE(tool);
+        EXPECT_EQ(Shell(environment + tool).code, 0) << Stderr();
+        EXPECT_EQ(Snapshot(player), before);
+    }
+    EXPECT_EQ(Shell(environment + "preview --item AERIN --screenshot \"" + picture + "\"").code, 0)
+        << Stderr();
+    EXPECT_EQ(Snapshot(player), before) << "preview --screenshot";
 }
 
 }  // namespace

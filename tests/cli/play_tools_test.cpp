@@ -392,12 +392,12 @@ TEST(PreviewBinary, ShowsAnItemAndAStageAndRefusesWhatIsNotThere) {
         int code;
         const char* says;
     };
-    for (const Case& c : {Case{"--item NOPE", 1, "There is no item \"NOPE\""},
-                          Case{"--stage NOPE", 1, "There is no stage \"NOPE\""},
-                          Case{"--item AERIN --evolve 9", 1, "does not evolve"},
-                          Case{"--item AERIN --level 0", 2, "--level must be 1 or more"},
-                          Case{"--item AERIN --stage STAGE_1_1", 2, "one of them"},
-                          Case{"", 2, "one of them"}}) {
+    for (const Case& c :
+         {Case{"--item NOPE", 2, "There is no item \"NOPE\""},
+          Case{"--stage NOPE", 2, "There is no stage \"NOPE\""},
+          Case{"--item AERIN --evolve 9", 2, "does not evolve"},
+          Case{"--item AERIN --level 0", 2, "--level must be 1 or more"},
+          Case{"--item AERIN --stage STAGE_1_1", 2, "one of them"}, Case{"", 2, "one of them"}}) {
         SCOPED_TRACE(c.arguments);
         EXPECT_EQ(run(c.arguments, text), c.code) << text;
         EXPECT_NE(text.find(c.says), std::string::npos) << text;

@@ -78,6 +78,7 @@ void AddService(GameObject* object, const GameOptions& options, std::string& fai
     } catch (const std::exception& e) {
         failure = std::string("The game's database cannot be opened: ") + e.what();
         Log::Error(failure);
+        if (options.onServiceFailure) options.onServiceFailure(failure);
     }
 }
 }  // namespace
@@ -121,7 +122,6 @@ void BuildFirstScene(World& world, const GameOptions& options) {
     AddGameSounds(root);
     std::string failure;
     AddService(root, options, failure);
-    if (options.serviceFailure) *options.serviceFailure = failure;
     auto* instance = root->AddComponent<app::GameInstance>();
     instance->gameDatabase = options.database;
     instance->messageDialog = message;

@@ -45,9 +45,9 @@ struct GameOptions {
     std::function<void(service::BaseGameService&)> configureService;
     // The language key to start in (--language); empty: the stored choice, else the system's.
     std::string language;
-    // When set, receives why the database could not be opened (the game shows it in a dialog
-    // and plays on without a service; a headless run ends with it instead). Stays empty on success.
-    std::shared_ptr<std::string> serviceFailure;
+    // Told the reason when the game's database cannot be opened (the error dialog shows it too),
+    // so that a run can end with it instead of reporting success.
+    std::function<void(const std::string&)> onServiceFailure;
 };
 
 // The backend to use: `given` when set (and then remembered in the stored settings), else the
