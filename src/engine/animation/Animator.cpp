@@ -137,6 +137,36 @@ bool Animator::HasParameter(std::string_view name) const {
     return graph != nullptr && graph->FindParameter(name) >= 0;
 }
 
+int Animator::Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType type) {
+    const AnimatorController* graph = Graph();
+    if (graph == nullptr || parameter.graph_ != graph) {
+        // Found whatever its type, so that a type mismatch below warns as a name would.
+        parameter.index_ = graph != nullptr ? graph->FindParameter(parameter.Name()) : -1;
+        parameter.graph_ = graph;
+    }
+    const int i = parameter.index_;
+    if (i >= 0) {
+        const Type actual = graph->Parameters()[static_cast<size_t>(i)].type;
+        if (actual == type || (type == Type::Bool && actual == Type::Trigger)) return i;
+    }
+    return Parameter(parameter.Name(), type);  // the lookup that warns
+}
+
+void Animator::Set(AnimatorParameterHandle& parameter, float value) {
+    const int i = Resolve(parameter, Type::Float);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, value);
+}
+
+void Animator::Set(AnimatorParameterHandle& parameter, int value) {
+    const int i = Resolve(parameter, Type::Int);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, static_cast<float>(value));
+}
+
+void Animator::Set(AnimatorParameterHandle& parameter, bool value) {
+    const int i = Resolve(parameter, Type::Bool);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, value);
+}
+
 void Animator::OverrideClip(std::string_view clipName, AnimationClipRef clip) {
     if (!controller_) {
         WarnOnce("", fmt::format("Animator on \"{}\" has no controller; clip \"{}\" cannot be "

@@ -33,6 +33,22 @@ struct AnimatorStateInfo {
     AnimationClipRef clip;
 };
 
+// A parameter named once, for callers that set it every frame: the animator finds it by name the
+// first time and again only when it plays another state machine, so a set through it costs a
+// compare instead of a search. One handle serves every animator of the same machine. The name
+// is kept as given and must outlive the handle (a named constant).
+class AnimatorParameterHandle {
+public:
+    explicit constexpr AnimatorParameterHandle(const char* name) : name_(name) {}
+    std::string_view Name() const { return name_; }
+
+private:
+    friend class Animator;
+    const char* name_;
+    const AnimatorController* graph_ = nullptr;  // the machine `index_` was found in
+    int index_ = -1;                             // -1 there: that machine has no such parameter
+};
+
 class Animator final : public Component {
 public:
     // Starts the default state with the controller's default values. A controller with the same
@@ -54,6 +70,11 @@ public:
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
+    // SetFloat / SetInteger / SetBool through a handle, with the same checks and warnings; a
+    // trigger is set with true and reset with false.
+    void Set(AnimatorParameterHandle& parameter, float value);
+    void Set(AnimatorParameterHandle& parameter, int value);
+    void Set(AnimatorParameterHandle& parameter, bool value);
 
     // Swaps, for this animator only, the clip of that name (the "_Action" slot): on first use the
     // animator makes its own override copy of its controller and plays that from then on, in
@@ -85,6 +106,7 @@ private:
     const AnimatorController* Graph() const;
     // The index of that parameter when it has that type; else -1, warning once for the name.
     int Parameter(std::string_view name, AnimatorParameterType type, bool typeMatters = true) const;
+    int Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType type);
     void WarnOnce(std::string_view name, const std::string& text) const;
     bool ConditionsHold(const AnimatorController::CompiledTransition& transition) const;
     void Enter(int state, float time);
