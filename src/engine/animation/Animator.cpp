@@ -25,13 +25,10 @@ bool SameName(const std::string& stored, std::string_view name) {
 }
 }  // namespace
 
-const AnimatorController* Animator::Graph() const {
-    return controller_ ? &controller_->Graph() : nullptr;
-}
-
 void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
     const AnimatorController* before = Graph();
     controller_ = std::move(controller);
+    graph_ = controller_ ? &controller_->Graph() : nullptr;
     const AnimatorController* graph = Graph();
     if (graph != nullptr && graph == before) return;  // same machine: keep state and values
     values_.clear();
@@ -143,6 +140,9 @@ int Animator::Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType 
         // Found whatever its type, so that a type mismatch below warns as a name would.
         parameter.index_ = graph != nullptr ? graph->FindParameter(parameter.Name()) : -1;
         parameter.graph_ = graph;
+        if (parameter.index_ >= 0) {
+            parameter.type_ = graph->Parameters()[static_cast<size_t>(parameter.index_)].type;
+        }
     }
     const int i = parameter.index_;
     if (i >= 0) {
@@ -152,17 +152,17 @@ int Animator::Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType 
     return Parameter(parameter.Name(), type);  // the lookup that warns
 }
 
-void Animator::Set(AnimatorParameterHandle& parameter, float value) {
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, float value) {
     const int i = Resolve(parameter, Type::Float);
     if (i >= 0) Change(values_[static_cast<size_t>(i)].number, value);
 }
 
-void Animator::Set(AnimatorParameterHandle& parameter, int value) {
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, int value) {
     const int i = Resolve(parameter, Type::Int);
     if (i >= 0) Change(values_[static_cast<size_t>(i)].number, static_cast<float>(value));
 }
 
-void Animator::Set(AnimatorParameterHandle& parameter, bool value) {
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, bool value) {
     const int i = Resolve(parameter, Type::Bool);
     if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, value);
 }
@@ -222,17 +222,6 @@ void Animator::Enter(int state, float time) {
     state_ = state;
     time_ = time;
     changed_ = true;
-}
-
-void Animator::Change(float& slot, float value) {
-    // Not a plain !=, so that a NaN set again counts as a change, as it would compare.
-    if (!(slot == value)) changed_ = true;
-    slot = value;
-}
-
-void Animator::Change(bool& slot, bool value) {
-    if (slot != value) changed_ = true;
-    slot = value;
 }
 
 bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& transition) const {

@@ -47,6 +47,7 @@ private:
     const char* name_;
     const AnimatorController* graph_ = nullptr;  // the machine `index_` was found in
     int index_ = -1;                             // -1 there: that machine has no such parameter
+    AnimatorParameterType type_ = AnimatorParameterType::Float;  // of the one found
 };
 
 class Animator final : public Component {
@@ -72,9 +73,29 @@ public:
     bool HasParameter(std::string_view name) const;
     // SetFloat / SetInteger / SetBool through a handle, with the same checks and warnings; a
     // trigger is set with true and reset with false.
-    void Set(AnimatorParameterHandle& parameter, float value);
-    void Set(AnimatorParameterHandle& parameter, int value);
-    void Set(AnimatorParameterHandle& parameter, bool value);
+    void Set(AnimatorParameterHandle& parameter, float value) {
+        if (Found(parameter) && parameter.type_ == AnimatorParameterType::Float) {
+            Change(values_[static_cast<size_t>(parameter.index_)].number, value);
+        } else {
+            SetSlowly(parameter, value);
+        }
+    }
+    void Set(AnimatorParameterHandle& parameter, int value) {
+        if (Found(parameter) && parameter.type_ == AnimatorParameterType::Int) {
+            Change(values_[static_cast<size_t>(parameter.index_)].number,
+                   static_cast<float>(value));
+        } else {
+            SetSlowly(parameter, value);
+        }
+    }
+    void Set(AnimatorParameterHandle& parameter, bool value) {
+        if (Found(parameter) && (parameter.type_ == AnimatorParameterType::Bool ||
+                                 parameter.type_ == AnimatorParameterType::Trigger)) {
+            Change(values_[static_cast<size_t>(parameter.index_)].flag, value);
+        } else {
+            SetSlowly(parameter, value);
+        }
+    }
 
     // Swaps, for this animator only, the clip of that name (the "_Action" slot): on first use the
     // animator makes its own override copy of its controller and plays that from then on, in
@@ -103,7 +124,13 @@ private:
         float number = 0;   // Float and Int
         bool flag = false;  // Bool and Trigger
     };
-    const AnimatorController* Graph() const;
+    const AnimatorController* Graph() const { return graph_; }
+    bool Found(const AnimatorParameterHandle& parameter) const {
+        return parameter.graph_ == graph_ && graph_ != nullptr && parameter.index_ >= 0;
+    }
+    void SetSlowly(AnimatorParameterHandle& parameter, float value);
+    void SetSlowly(AnimatorParameterHandle& parameter, int value);
+    void SetSlowly(AnimatorParameterHandle& parameter, bool value);
     // The index of that parameter when it has that type; else -1, warning once for the name.
     int Parameter(std::string_view name, AnimatorParameterType type, bool typeMatters = true) const;
     int Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType type);
@@ -111,10 +138,18 @@ private:
     bool ConditionsHold(const AnimatorController::CompiledTransition& transition) const;
     void Enter(int state, float time);
     // For the setters: a value that really changes makes the next update look at the transitions.
-    void Change(float& slot, float value);
-    void Change(bool& slot, bool value);
+    void Change(float& slot, float value) {
+        // Not a plain !=, so that a NaN set again counts as a change, as it would compare.
+        if (!(slot == value)) changed_ = true;
+        slot = value;
+    }
+    void Change(bool& slot, bool value) {
+        if (slot != value) changed_ = true;
+        slot = value;
+    }
 
     std::shared_ptr<const RuntimeAnimatorController> controller_;
+    const AnimatorController* graph_ = nullptr;  // the machine under controller_
     std::shared_ptr<AnimatorOverrideController> ownOverride_;
     std::vector<Value> values_;
     int state_ = -1;

@@ -23,7 +23,10 @@ public:
     // are reported to both objects. Two plain colliders never report anything (nothing here
     // pushes bodies apart).
     bool IsTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+    void SetIsTrigger(bool isTrigger) {
+        if (isTrigger != isTrigger_) ++edits_;
+        isTrigger_ = isTrigger;
+    }
 
     // The world-space axis-aligned box around the volume, as the object stands now.
     virtual engine::Bounds Bounds() const = 0;
@@ -50,7 +53,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     // Subclasses call it when their size or placement changes: the kept shape is stale.
-    void ShapeChanged() { shapeVersion_ = 0; }
+    void ShapeChanged() {
+        shapeVersion_ = 0;
+        ++edits_;
+    }
     void Warn(const char* why) const;
 
 private:
@@ -66,6 +72,9 @@ private:
     // changed since its last step (a size change can rebuild at the same pose version).
     mutable uint64_t shapeBuilds_ = 0;
     unsigned registeredId_ = 0;  // non-zero while the physics world holds it
+    // Goes up on every change of a collider's size, placement on its object or trigger flag, in
+    // any world: with it and the world's pose changes as they were, no shape can have changed.
+    static inline uint64_t edits_ = 1;
     // The owner's trigger listeners as last found, for the owner's components version
     // listenersVersion_ (0: none kept); finding them takes a cross-cast per component, and the
     // physics asks for them for every contact of every step.
