@@ -126,50 +126,59 @@ std::optional<PhysicsWorld::Contact> PhysicsWorld::Pair(unsigned first, unsigned
     return contact;
 }
 
-void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+bool PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const bool intoFound = &out == &found_;
     const uint64_t poses = world_.PoseChanges();
-    if (intoFound && foundKnown_ && !collidersChanged_ && poses == posesSeen_ &&
-        Collider::edits_ == editsSeen_) {
-        return;
-    }
-    collidersChanged_ = false;
+    const bool keptList = intoFound && foundKnown_ && !collidersChanged_;
+    if (keptList && poses == posesSeen_ && Collider::edits_ == editsSeen_) return false;
     posesSeen_ = poses;  // asking the colliders below cleans poses, which changes no count
     editsSeen_ = Collider::edits_;
-    lastEntries_.swap(entries_);
-    entries_.clear();
     rebuilt_.clear();
-    // Ids are never reused, so the same ids in the same order are the same colliders.
-    bool sameColliders = foundKnown_ && intoFound;
-    for (Collider* collider : colliders_) {
-        Entry entry;
-        entry.shape = collider->CurrentWorldShape();
-        if (entry.shape == nullptr) continue;
-        entry.collider = collider;
-        entry.owner = collider->Owner();
-        entry.id = collider->registeredId_;
-        entry.shapeBuilds = collider->shapeBuilds_;
-        entry.trigger = collider->IsTrigger();
-        const size_t at = entries_.size();
-        if (sameColliders) {
-            sameColliders = at < lastEntries_.size() && lastEntries_[at].id == entry.id;
-            if (sameColliders && (lastEntries_[at].shapeBuilds != entry.shapeBuilds ||
-                                  lastEntries_[at].trigger != entry.trigger)) {
-                rebuilt_.push_back(static_cast<unsigned>(at));
+    // With no collider come or gone since the entries were taken, and every one of them with a
+    // volume, the entries are the same list: only what changed in them is written.
+    bool sameColliders = keptList && entries_.size() == colliders_.size();
+    if (sameColliders) {
+        for (size_t at = 0; at < entries_.size(); ++at) {
+            Entry& entry = entries_[at];
+            entry.shape = entry.collider->CurrentWorldShape();
+            if (entry.shape == nullptr) {
+                sameColliders = false;  // it lost its volume: the list is taken anew
+                break;
             }
+            const bool trigger = entry.collider->IsTrigger();
+            if (entry.shapeBuilds == entry.collider->shapeBuilds_ && entry.trigger == trigger) {
+                continue;
+            }
+            entry.shapeBuilds = entry.collider->shapeBuilds_;
+            entry.trigger = trigger;
+            entry.min = entry.shape->bounds.Min();
+            entry.max = entry.shape->bounds.Max();
+            rebuilt_.push_back(static_cast<unsigned>(at));
         }
-        entries_.push_back(entry);
+        // The kept contacts name their colliders by index in entries_, which is the same list.
+        if (sameColliders && rebuilt_.empty()) return false;
     }
-    sameColliders = sameColliders && entries_.size() == lastEntries_.size();
-    // The kept contacts name their colliders by index in entries_, which is the same list again.
-    if (sameColliders && rebuilt_.empty()) return;
+    collidersChanged_ = false;
+    if (!sameColliders) {
+        rebuilt_.clear();
+        entries_.clear();
+        for (Collider* collider : colliders_) {
+            Entry entry;
+            entry.shape = collider->CurrentWorldShape();
+            if (entry.shape == nullptr) continue;
+            entry.collider = collider;
+            entry.owner = collider->Owner();
+            entry.id = collider->registeredId_;
+            entry.shapeBuilds = collider->shapeBuilds_;
+            entry.trigger = collider->IsTrigger();
+            entry.min = entry.shape->bounds.Min();
+            entry.max = entry.shape->bounds.Max();
+            entries_.push_back(entry);
+        }
+    }
     foundKnown_ = intoFound;
     lastFound_.swap(out);  // sorted by Key(), as built below
     out.clear();
-    for (Entry& e : entries_) {
-        e.min = e.shape->bounds.Min();
-        e.max = e.shape->bounds.Max();
-    }
     if (sameColliders && rebuilt_.size() * 4 <= entries_.size()) {
         // A few rebuilt: the pairs of the others stand, and each rebuilt one meets the rest anew
         // (a pair of two rebuilt ones once, from the earlier of them in rebuilt_).
@@ -219,6 +228,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     lastFound_.clear();
     std::sort(out.begin(), out.end(),
               [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
+    return true;
 }
 
 void PhysicsWorld::CollectListeners(const Collider& collider, std::vector<Listening>& out) {
@@ -270,14 +280,20 @@ void PhysicsWorld::Step() {
         if (!bodies_[i]->StaysPut()) bodies_[i]->Step(dt);
     }
 
-    FindContacts(found_);
+    // Unchanged contacts are the ones recorded at the last step, as no collider has left since
+    // (that would have changed them): every pair only stays.
+    const bool changed = FindContacts(found_);
     listeners_.clear();
     std::vector<Contact>& previous = previous_;
-    previous.swap(contacts_);
-    // The new state is recorded before anyone hears of it, so a collider removed by a listener
-    // is also dropped from it.
-    contacts_.assign(found_.begin(), found_.end());
-    for (Contact& contact : contacts_) contact.entryA = contact.entryB = kNoEntry;
+    if (changed) {
+        previous.swap(contacts_);
+        // The new state is recorded before anyone hears of it, so a collider removed by a
+        // listener is also dropped from it.
+        contacts_.assign(found_.begin(), found_.end());
+        for (Contact& contact : contacts_) contact.entryA = contact.entryB = kNoEntry;
+    } else {
+        previous.clear();
+    }
 
     auto tellBoth = [this](const Contact& contact, TriggerHook hook) {
         if (!Holds(contact)) return;
@@ -295,7 +311,9 @@ void PhysicsWorld::Step() {
         if (!isIn(current, contact)) tellBoth(contact, &TriggerListener::OnTriggerExit);
     }
     for (const Contact& contact : current) {
-        if (!isIn(previous, contact)) tellBoth(contact, &TriggerListener::OnTriggerEnter);
+        if (changed && !isIn(previous, contact)) {
+            tellBoth(contact, &TriggerListener::OnTriggerEnter);
+        }
         tellBoth(contact, &TriggerListener::OnTriggerStay);
     }
 

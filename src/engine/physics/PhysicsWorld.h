@@ -79,7 +79,8 @@ private:
     static void CollectListeners(const Collider& collider, std::vector<Listening>& out);
     void Tell(const Contact& contact, bool toA, TriggerHook hook);
     void Step();
-    void FindContacts(std::vector<Contact>& out);
+    // False when the contacts are the last step's.
+    bool FindContacts(std::vector<Contact>& out);
     // The pair of two entries, when they overlap and one of them is a trigger.
     std::optional<Contact> Pair(unsigned first, unsigned second);
     bool Holds(const Contact& contact) const;
@@ -95,12 +96,11 @@ private:
     // Scratch space kept between steps so a step allocates nothing once warmed up.
     struct Entry;
     std::vector<Entry> entries_;
-    // Last step's entries, and whether found_ still holds the contacts worked out from them: with
+    // Whether found_ still holds the contacts worked out from entries_: with
     // the same colliders, none rebuilt and none turned to or from a trigger, the contacts are the
     // same and the search is skipped (most steps of a battle, where everyone stands waiting).
     // With the same colliders and only some rebuilt, the pairs of the others are kept and only
     // the rebuilt ones are tested against the rest (a step where one character walks).
-    std::vector<Entry> lastEntries_;
     std::vector<Contact> lastFound_;  // the search before, while the next one is built
     bool foundKnown_ = false;
     // What the entries were taken at: while no collider has come or gone, the world has seen no

@@ -156,6 +156,7 @@ TEST_F(PhysicsTrigger, PairsOfMovedCollidersMatchASearchOfEveryPair) {
 
     std::vector<Collider*> all(capsules.begin(), capsules.end());
     all.push_back(arm);
+    ScopedLogCapture log;  // the capsule without volume is warned of
     auto expected = [&] {
         std::vector<std::string> stays;
         for (Collider* x : all) {
@@ -179,6 +180,8 @@ TEST_F(PhysicsTrigger, PairsOfMovedCollidersMatchASearchOfEveryPair) {
         }
         if (s == 25) capsules[4]->SetIsTrigger(!capsules[4]->IsTrigger());
         if (s == 40) capsules[9]->SetRadius(1.5f);
+        if (s == 45) capsules[2]->SetRadius(0);  // leaves every pair until it has a size again
+        if (s == 50) capsules[2]->SetRadius(0.5f);
         Step();
         std::vector<std::string> heard;
         for (const std::string& line : Take()) {
