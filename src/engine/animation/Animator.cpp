@@ -219,6 +219,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Enter(int state, float time) {
+    ++stateEntries_;
     state_ = state;
     time_ = time;
     changed_ = true;

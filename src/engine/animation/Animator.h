@@ -106,6 +106,9 @@ public:
     std::string_view CurrentStateName() const;
     float CurrentNormalizedTime() const { return CurrentStateInfo().normalizedTime; }
     bool IsInState(std::string_view name) const { return CurrentStateName() == name; }
+    // Goes up each time a state is entered (a transition, Play, a new state machine), so a
+    // follower of the states can pass over the frames where none began.
+    uint64_t StateEntries() const { return stateEntries_; }
     // The length in seconds of the clip of that name as this animator plays it; 0 when none.
     float ClipLength(std::string_view clipName) const;
 
@@ -154,6 +157,7 @@ private:
     std::vector<Value> values_;
     int state_ = -1;
     float time_ = 0;
+    uint64_t stateEntries_ = 0;
     // The transitions are a function of the state, the values and (for exit times) the time: with
     // none of the first two changed since an update that fired nothing, and no exit time to wait
     // on, the next update cannot fire one either and skips the look. Characters set their

@@ -41,11 +41,14 @@ TEST_F(AnimatorMachine, BoolAndFloatConditionsMoveBetweenStates) {
     EXPECT_EQ(animator->CurrentStateInfo().time, 0) << "a new state starts at its beginning";
 
     animator->SetBool("IsDead", true);  // from any state
+    const uint64_t entries = animator->StateEntries();
     Frame();
     EXPECT_EQ(State(), "Dead");
+    EXPECT_EQ(animator->StateEntries(), entries + 1);
     Frame(3);
     EXPECT_EQ(State(), "Dead");
     EXPECT_NEAR(animator->CurrentStateInfo().time, 0.3f, 1e-5f) << "entered once, not each frame";
+    EXPECT_EQ(animator->StateEntries(), entries + 1);
 
     animator->SetBool("IsDead", false);
     Frame();
