@@ -99,15 +99,19 @@ bool PhysicsWorld::Holds(const Contact& contact) const {
            b->registeredId_ == contact.idB;
 }
 
+namespace {
+// The cheap part of the pair test, before any shape is looked at.
+bool MayPair(const PhysicsWorld::Entry& s, const PhysicsWorld::Entry& t) {
+    if ((!s.trigger && !t.trigger) || s.owner == t.owner) return false;
+    return !(s.min.x > t.max.x || s.max.x < t.min.x || s.min.y > t.max.y || s.max.y < t.min.y ||
+             s.min.z > t.max.z || s.max.z < t.min.z);
+}
+}  // namespace
+
 std::optional<PhysicsWorld::Contact> PhysicsWorld::Pair(unsigned first, unsigned second) {
     const Entry& s = entries_[first];
     const Entry& t = entries_[second];
-    if ((!s.trigger && !t.trigger) || s.owner == t.owner) return std::nullopt;
-    if (s.min.x > t.max.x || s.max.x < t.min.x || s.min.y > t.max.y || s.max.y < t.min.y ||
-        s.min.z > t.max.z || s.max.z < t.min.z) {
-        return std::nullopt;
-    }
-    if (!ShapesOverlap(*s.shape, *t.shape)) return std::nullopt;
+    if (!MayPair(s, t) || !ShapesOverlap(*s.shape, *t.shape)) return std::nullopt;
     if (t.id < s.id) std::swap(first, second);
     Contact contact{entries_[first].id, entries_[second].id, {}, {}, first, second};
     // A pair that met at the last search too hands its handles on: moving them costs none of the
@@ -194,6 +198,7 @@ bool PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             rebuilt[index] = 2;  // done: pairs with it are not tested again
             for (unsigned other = 0; other < entries_.size(); ++other) {
                 if (other == index || rebuilt[other] == 2) continue;
+                if (!MayPair(entries_[index], entries_[other])) continue;
                 if (auto contact = Pair(index, other)) out.push_back(std::move(*contact));
             }
         }

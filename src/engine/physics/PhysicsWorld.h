@@ -93,8 +93,11 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Contact> contacts_;  // sorted by Key()
 
+public:
+    struct Entry;  // a collider as this step sees it (PhysicsWorld.cpp)
+
+private:
     // Scratch space kept between steps so a step allocates nothing once warmed up.
-    struct Entry;
     std::vector<Entry> entries_;
     // Whether found_ still holds the contacts worked out from entries_: with
     // the same colliders, none rebuilt and none turned to or from a trigger, the contacts are the
