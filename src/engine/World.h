@@ -213,6 +213,7 @@ private:
     // running); the hooks run in place instead of from a copy of the list each time.
     std::deque<HookEntry> hooks_;
     int runningHooks_ = 0;
+    bool hooksRemoved_ = false;  // some entry is marked removed and waits to be dropped
     int nextHookId_ = 1;
     uint64_t hierarchyVersion_ = 1;
     uint64_t poseChanges_ = 1;
