@@ -255,12 +255,9 @@ bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& tran
     return true;
 }
 
-void Animator::Advance(float seconds) {
+void Animator::AdvanceTransitions() {
     const AnimatorController* graph = Graph();
-    if (graph == nullptr || state_ < 0) return;
-    if (seconds > 0) time_ += seconds;
     const auto& transitions = graph->Transitions();
-    if (!changed_ && transitionsSeen_ == transitions.size() && !graph->WaitsOnTime(state_)) return;
     changed_ = false;
     transitionsSeen_ = transitions.size();
 

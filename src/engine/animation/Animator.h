@@ -117,7 +117,15 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0);
     // One update by `seconds` of game time, as LateUpdate does every frame; for tools and tests
     // that drive an animator without a frame loop.
-    void Advance(float seconds);
+    void Advance(float seconds) {
+        if (graph_ == nullptr || state_ < 0) return;
+        if (seconds > 0) time_ += seconds;
+        if (!changed_ && transitionsSeen_ == graph_->Transitions().size() &&
+            !graph_->WaitsOnTime(state_)) {
+            return;
+        }
+        AdvanceTransitions();
+    }
 
 protected:
     void LateUpdate() override;
@@ -139,6 +147,8 @@ private:
     int Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType type);
     void WarnOnce(std::string_view name, const std::string& text) const;
     bool ConditionsHold(const AnimatorController::CompiledTransition& transition) const;
+    // The look at the transitions that Advance makes when one may fire.
+    void AdvanceTransitions();
     void Enter(int state, float time);
     // For the setters: a value that really changes makes the next update look at the transitions.
     void Change(float& slot, float value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Ray.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Shapes.h"
@@ -42,7 +43,15 @@ public:
     bool WorldShape(ColliderShape& out) const;
     // The same without a copy: the collider's own kept shape, valid until it or its object next
     // changes; nullptr when the volume is empty.
-    const ColliderShape* CurrentWorldShape() const;
+    const ColliderShape* CurrentWorldShape() const {
+        // A pose goes up a version whenever it turns stale, so a version still equal to the one
+        // the shape was built at means the object has not moved since, and its pose need not be
+        // asked (the physics asks every collider at each step where anything moved).
+        if (shapeVersion_ != 0 && Owner()->PoseVersion() == shapeVersion_) {
+            return shapeBuilt_ ? &shape_ : nullptr;
+        }
+        return RebuildWorldShape();
+    }
 
 protected:
     Collider() = default;
@@ -58,6 +67,7 @@ protected:
         ++edits_;
     }
     void Warn(const char* why) const;
+    const ColliderShape* RebuildWorldShape() const;
 
 private:
     friend class PhysicsWorld;
