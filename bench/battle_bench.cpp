@@ -1,14 +1,19 @@
 // Battle benchmark: whole battles headless on auto play through the battle scene and the SQL
 // service (stamina spent, the win or loss reported). Counters: battles per second of real time
 // and game seconds simulated per real second, at the headless frame time of 1/30 s and at double
-// speed. Goals: 100 battles per second and 1,000 game seconds per real second on one core.
+// speed. Goals: 100 battles per second and 1,000 game seconds per real second on one core, and
+// 500 battles per second for the shipped five-a-side stage (printed last, beside that goal).
 // Stages: the test pack's three-wave stage, five heroes against five foes a wave; and the shipped
 // content read through the content loader: its stage 1-4, and a three-wave stage of five shipped
 // foes a wave against five shipped heroes (the pack has no stage that large).
+// `battle_bench --battles N` plays exactly N five-a-side battles (seeds 1 to N) and prints the
+// rate, for instruction counts under callgrind that do not depend on how fast the machine is.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,44 +69,77 @@ struct BenchContent {
     }
 };
 
-// Plays battles of `stage` one after another for one new guest until the benchmark has its time.
-void RunBattles(benchmark::State& state, const data::GameDatabase& database,
-                const data::BaseStage& stage) {
-    const bool doubleSpeed = state.range(0) != 0;
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    data::GameDatabase::SetCurrent(&database);
+struct Tally {
     double gameSeconds = 0;
     long long battles = 0, wins = 0, turns = 0;
+};
+
+// Opens a new guest's service in a scratch directory, registers the battle scene, and hands
+// `play` a function that runs the next battle of `stage` (seeds counting up from 1); the function
+// answers the error of a battle that did not finish. An empty error means the service opened.
+template <class Play>
+std::string WithBattles(const data::GameDatabase& database, const data::BaseStage& stage,
+                        bool doubleSpeed, Tally& tally, Play play) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    data::GameDatabase::SetCurrent(&database);
     support::LoggedInService logged;
+    std::string error;
     {
         engine::World world;
         support::LoggedInOptions options;
         options.sqlite.synchronous = service::SqliteSync::Normal;
         options.deviceId = "bench";
-        if (const std::string error = logged.Open(world, "battle-bench", options); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            logged.Close();
-            data::GameDatabase::SetCurrent(nullptr);
-            return;
-        }
-        scenes::RegisterBattleScene(world, scenes::BattleViews::Left);
-        uint32_t seed = 1;
-        for (auto _ : state) {
-            scenes::HeadlessBattleOptions run;
-            run.seed = seed++;
-            run.doubleSpeed = doubleSpeed;
-            const scenes::HeadlessBattleResult result = scenes::RunHeadlessBattle(world, stage, run);
-            if (!result.finished) {
-                state.SkipWithError(result.error.c_str());
-                break;
-            }
-            gameSeconds += result.gameSeconds;
-            ++battles;
-            wins += result.won ? 1 : 0;
-            turns += result.turns;
+        error = logged.Open(world, "battle-bench", options);
+        if (error.empty()) {
+            scenes::RegisterBattleScene(world, scenes::BattleViews::Left);
+            uint32_t seed = 1;
+            play([&]() -> std::string {
+                scenes::HeadlessBattleOptions run;
+                run.seed = seed++;
+                run.doubleSpeed = doubleSpeed;
+                const auto result = scenes::RunHeadlessBattle(world, stage, run);
+                if (!result.finished) return result.error;
+                tally.gameSeconds += result.gameSeconds;
+                ++tally.battles;
+                tally.wins += result.won ? 1 : 0;
+                tally.turns += result.turns;
+                return {};
+            });
         }
         service::BaseGameService::SetCurrent(nullptr);
     }
+    battle::BaseGamePlayManager::ResetRun();
+    logged.Close();
+    data::GameDatabase::SetCurrent(nullptr);
+    return error;
+}
+
+// The five-a-side rate of the last run of ShippedFiveAside at normal speed, for the closing line.
+double gFiveAsideRate = 0;
+
+// Plays battles of `stage` one after another for one new guest until the benchmark has its time;
+// answers the battles per second of real time that the battles alone took (no set-up).
+double RunBattles(benchmark::State& state, const data::GameDatabase& database,
+                  const data::BaseStage& stage) {
+    Tally tally;
+    std::chrono::duration<double> playing{0};
+    const std::string error =
+        WithBattles(database, stage, state.range(0) != 0, tally, [&](auto next) {
+            const auto start = std::chrono::steady_clock::now();
+            for (auto _ : state) {
+                if (const std::string failed = next(); !failed.empty()) {
+                    state.SkipWithError(failed.c_str());
+                    break;
+                }
+            }
+            playing = std::chrono::steady_clock::now() - start;
+        });
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return 0;
+    }
+    const double gameSeconds = tally.gameSeconds;
+    const long long battles = tally.battles, wins = tally.wins, turns = tally.turns;
     state.counters["battles_per_s"] =
         benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
     state.counters["game_s_per_real_s"] =
@@ -112,9 +150,7 @@ void RunBattles(benchmark::State& state, const data::GameDatabase& database,
         battles > 0 ? static_cast<double>(turns) / static_cast<double>(battles) : 0;
     state.counters["win_rate"] =
         battles > 0 ? static_cast<double>(wins) / static_cast<double>(battles) : 0;
-    battle::BaseGamePlayManager::ResetRun();
-    logged.Close();
-    data::GameDatabase::SetCurrent(nullptr);
+    return playing.count() > 0 ? static_cast<double>(battles) / playing.count() : 0;
 }
 
 void WholeBattles(benchmark::State& state) {
@@ -210,7 +246,8 @@ BENCHMARK(ShippedStage14)
     ->MinTime(2.0);
 
 void ShippedFiveAside(benchmark::State& state) {
-    RunBattles(state, *Shipped().db, *Shipped().fiveAside);
+    const double rate = RunBattles(state, *Shipped().db, *Shipped().fiveAside);
+    if (state.range(0) == 0) gFiveAsideRate = rate;
 }
 BENCHMARK(ShippedFiveAside)
     ->Arg(0)
@@ -219,6 +256,49 @@ BENCHMARK(ShippedFiveAside)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+constexpr double kFiveAsideGoal = 500;
+
+// The fixed-count run of `--battles N`.
+int PlayFiveAside(long long count) {
+    Tally tally;
+    std::string failed;
+    std::chrono::duration<double> spent{0};
+    const std::string error =
+        WithBattles(*Shipped().db, *Shipped().fiveAside, false, tally, [&](auto next) {
+            const auto start = std::chrono::steady_clock::now();
+            for (long long i = 0; i < count && failed.empty(); ++i) failed = next();
+            spent = std::chrono::steady_clock::now() - start;
+        });
+    if (!error.empty() || !failed.empty()) {
+        std::fprintf(stderr, "%s\n", (error.empty() ? failed : error).c_str());
+        return 1;
+    }
+    std::printf("five-a-side: %lld battles, %.1f turns a battle, %.0f battles/s (goal %.0f/s)\n",
+                tally.battles, static_cast<double>(tally.turns) / static_cast<double>(count),
+                static_cast<double>(tally.battles) / spent.count(), kFiveAsideGoal);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--battles") == 0) {
+        const long long count = std::atoll(argv[2]);
+        if (count <= 0) {
+            std::fprintf(stderr, "--battles needs a positive count\n");
+            return 2;
+        }
+        return PlayFiveAside(count);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gFiveAsideRate > 0) {
+        std::printf(
+            "five-a-side (shipped heroes and foes, normal speed): %.0f battles/s, "
+            "goal %.0f/s (%s)\n",
+            gFiveAsideRate, kFiveAsideGoal, gFiveAsideRate >= kFiveAsideGoal ? "met" : "no");
+    }
+    return 0;
+}

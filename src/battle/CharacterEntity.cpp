@@ -240,18 +240,18 @@ void CharacterEntity::Update() {
     engine::Animator* animator = GetAnimator();
     if (Item() == nullptr) {
         if (animator != nullptr) {
-            animator->SetBool(ANIM_KEY_IS_DEAD, false);
-            animator->SetFloat(ANIM_KEY_SPEED, 0);
+            animator->Set(isDeadParameter_, false);
+            animator->Set(speedParameter_, 0.0f);
         }
         return;
     }
     const bool alive = Hp() > 0;
     if (animator != nullptr) {
-        animator->SetBool(ANIM_KEY_IS_DEAD, !alive);
+        animator->Set(isDeadParameter_, !alive);
         if (alive) {
             const engine::Rigidbody* body = body_.Get();
-            animator->SetFloat(
-                ANIM_KEY_SPEED,
+            animator->Set(
+                speedParameter_,
                 forcePlayMoving ? 1.0f : (body != nullptr ? body->Velocity().Magnitude() : 0.0f));
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Routine.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/TriggerListener.h"
 
 namespace vantorra::data {
@@ -129,6 +130,9 @@ private:
     bool isReachedTargetCharacter_ = false;
 
     engine::Ref<engine::Rigidbody> body_;
+    // Set every frame, so found by name once per state machine rather than on each set.
+    engine::AnimatorParameterHandle isDeadParameter_{ANIM_KEY_IS_DEAD};
+    engine::AnimatorParameterHandle speedParameter_{ANIM_KEY_SPEED};
     engine::Ref<engine::CapsuleCollider> capsule_;
     engine::Ref<TargetingRigidbody> mover_;
     bool statsShown_ = true;

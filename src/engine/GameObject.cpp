@@ -152,6 +152,7 @@ void GameObject::MarkPoseChanged() {
     if (poseChanged_) return;
     poseChanged_ = true;
     ++poseVersion_;
+    ++world_->poseChanges_;
     for (const auto& child : children_) child->MarkPoseChanged();
 }
 

@@ -129,6 +129,7 @@ void World::RemoveHook(int id) {
         for (HookEntry& entry : hooks_) {
             if (entry.id == id) entry.removed = true;
         }
+        hooksRemoved_ = true;
         return;
     }
     std::erase_if(hooks_, [id](const HookEntry& entry) { return entry.id == id; });
@@ -142,7 +143,9 @@ void World::RunHooks(Hook hook) {
         HookEntry& entry = hooks_[i];
         if (entry.hook == hook && !entry.removed) entry.callback();
     }
-    if (--runningHooks_ == 0) {
+    // Most runs remove nothing: the list is only walked for removals when one was marked.
+    if (--runningHooks_ == 0 && hooksRemoved_) {
+        hooksRemoved_ = false;
         std::erase_if(hooks_, [](const HookEntry& entry) { return entry.removed; });
     }
 }

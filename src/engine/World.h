@@ -68,6 +68,10 @@ public:
     // found may have been destroyed since, so it is held in weak handles.
     uint64_t HierarchyVersion() const { return hierarchyVersion_; }
     void NoteHierarchyChange() { ++hierarchyVersion_; }
+    // Goes up whenever an object's world pose turns stale (it or a parent moved, turned or was
+    // scaled), so a system that has read the poses it cares about can tell that none of them
+    // can have changed while it is unchanged.
+    uint64_t PoseChanges() const { return poseChanges_; }
 
     enum class Hook { Input, PhysicsStep, Render };
     // Hooks run at their step of every frame; the id removes one again.
@@ -209,8 +213,10 @@ private:
     // running); the hooks run in place instead of from a copy of the list each time.
     std::deque<HookEntry> hooks_;
     int runningHooks_ = 0;
+    bool hooksRemoved_ = false;  // some entry is marked removed and waits to be dropped
     int nextHookId_ = 1;
     uint64_t hierarchyVersion_ = 1;
+    uint64_t poseChanges_ = 1;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems_;
 

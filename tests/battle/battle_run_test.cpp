@@ -13,7 +13,9 @@
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/battle/BattleSounds.h"
 #include "scenes/battle/HeadlessBattle.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
@@ -62,6 +64,18 @@ TEST_F(BattleRunTest, SameSeedSameEventsAtAnyFrameRate) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(Play(5, nullptr, 1.0f / 60.0f), first) << "a window's frame rate changes no event";
     EXPECT_NE(Play(6), first);
+}
+
+// A simulation leaves out the screens and the characters' figures and sounds; the rules never
+// read them, so the same seed must give the same events as the battle a player watches.
+TEST_F(BattleRunTest, LeavingTheViewsAndLooksOutChangesNoEvent) {
+    const std::string watched = Play(5);
+    EXPECT_NE(world_.FindObjectOfType<scenes::CharacterFigure>(true), nullptr);
+    scenes::RegisterBattleScene(world_, scenes::BattleViews::Left);
+    EXPECT_EQ(Play(5), watched);
+    EXPECT_EQ(world_.FindObjectOfType<scenes::CharacterFigure>(true), nullptr);
+    EXPECT_EQ(world_.FindObjectOfType<scenes::CharacterSounds>(true), nullptr);
+    EXPECT_NE(world_.FindObjectOfType<CharacterEntity>(true), nullptr) << "the scene is still up";
 }
 
 TEST_F(BattleRunTest, WavesComeInOrderAndTheWinReportsTheDeadAndTheRewards) {

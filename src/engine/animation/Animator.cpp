@@ -25,13 +25,10 @@ bool SameName(const std::string& stored, std::string_view name) {
 }
 }  // namespace
 
-const AnimatorController* Animator::Graph() const {
-    return controller_ ? &controller_->Graph() : nullptr;
-}
-
 void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
     const AnimatorController* before = Graph();
     controller_ = std::move(controller);
+    graph_ = controller_ ? &controller_->Graph() : nullptr;
     const AnimatorController* graph = Graph();
     if (graph != nullptr && graph == before) return;  // same machine: keep state and values
     values_.clear();
@@ -137,6 +134,39 @@ bool Animator::HasParameter(std::string_view name) const {
     return graph != nullptr && graph->FindParameter(name) >= 0;
 }
 
+int Animator::Resolve(AnimatorParameterHandle& parameter, AnimatorParameterType type) {
+    const AnimatorController* graph = Graph();
+    if (graph == nullptr || parameter.graph_ != graph) {
+        // Found whatever its type, so that a type mismatch below warns as a name would.
+        parameter.index_ = graph != nullptr ? graph->FindParameter(parameter.Name()) : -1;
+        parameter.graph_ = graph;
+        if (parameter.index_ >= 0) {
+            parameter.type_ = graph->Parameters()[static_cast<size_t>(parameter.index_)].type;
+        }
+    }
+    const int i = parameter.index_;
+    if (i >= 0) {
+        const Type actual = graph->Parameters()[static_cast<size_t>(i)].type;
+        if (actual == type || (type == Type::Bool && actual == Type::Trigger)) return i;
+    }
+    return Parameter(parameter.Name(), type);  // the lookup that warns
+}
+
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, float value) {
+    const int i = Resolve(parameter, Type::Float);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, value);
+}
+
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, int value) {
+    const int i = Resolve(parameter, Type::Int);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].number, static_cast<float>(value));
+}
+
+void Animator::SetSlowly(AnimatorParameterHandle& parameter, bool value) {
+    const int i = Resolve(parameter, Type::Bool);
+    if (i >= 0) Change(values_[static_cast<size_t>(i)].flag, value);
+}
+
 void Animator::OverrideClip(std::string_view clipName, AnimationClipRef clip) {
     if (!controller_) {
         WarnOnce("", fmt::format("Animator on \"{}\" has no controller; clip \"{}\" cannot be "
@@ -189,20 +219,10 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Enter(int state, float time) {
+    ++stateEntries_;
     state_ = state;
     time_ = time;
     changed_ = true;
-}
-
-void Animator::Change(float& slot, float value) {
-    // Not a plain !=, so that a NaN set again counts as a change, as it would compare.
-    if (!(slot == value)) changed_ = true;
-    slot = value;
-}
-
-void Animator::Change(bool& slot, bool value) {
-    if (slot != value) changed_ = true;
-    slot = value;
 }
 
 bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& transition) const {
@@ -235,12 +255,9 @@ bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& tran
     return true;
 }
 
-void Animator::Advance(float seconds) {
+void Animator::AdvanceTransitions() {
     const AnimatorController* graph = Graph();
-    if (graph == nullptr || state_ < 0) return;
-    if (seconds > 0) time_ += seconds;
     const auto& transitions = graph->Transitions();
-    if (!changed_ && transitionsSeen_ == transitions.size() && !graph->WaitsOnTime(state_)) return;
     changed_ = false;
     transitionsSeen_ = transitions.size();
 

@@ -159,12 +159,6 @@ const std::vector<int>& AnimatorController::TransitionsFrom(int state) const {
     return fromState_[static_cast<size_t>(state)];
 }
 
-bool AnimatorController::WaitsOnTime(int state) const {
-    if (anyStateWaitsOnTime_) return true;
-    return state >= 0 && static_cast<size_t>(state) < waitsOnTime_.size() &&
-           waitsOnTime_[static_cast<size_t>(state)] != 0;
-}
-
 AnimatorOverrideController::AnimatorOverrideController(
     std::shared_ptr<const RuntimeAnimatorController> source) {
     if (auto authored = std::dynamic_pointer_cast<const AnimatorController>(source)) {

@@ -118,7 +118,11 @@ public:
     const std::vector<int>& TransitionsFrom(int state) const;
     // Whether any transition that may leave `state` waits on an exit time: only then can an
     // update with no parameter changed since the last one fire a transition.
-    bool WaitsOnTime(int state) const;
+    bool WaitsOnTime(int state) const {
+        if (anyStateWaitsOnTime_) return true;
+        return state >= 0 && static_cast<size_t>(state) < waitsOnTime_.size() &&
+               waitsOnTime_[static_cast<size_t>(state)] != 0;
+    }
 
 private:
     bool Refuse(const AnimatorTransition& transition, const std::string& why) const;

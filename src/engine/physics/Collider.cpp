@@ -13,13 +13,8 @@
 
 namespace vantorra::engine {
 
-const ColliderShape* Collider::CurrentWorldShape() const {
-    // A pose goes up a version whenever it turns stale, so a version still equal to the one the
-    // shape was built at means the object has not moved since, and its pose need not be asked.
+const ColliderShape* Collider::RebuildWorldShape() const {
     const GameObject* owner = Owner();
-    if (shapeVersion_ != 0 && owner->PoseVersion() == shapeVersion_) {
-        return shapeBuilt_ ? &shape_ : nullptr;
-    }
     // Working the pose out first leaves it clean, so any later move changes the version.
     owner->WorldPose();
     const uint64_t version = owner->PoseVersion();

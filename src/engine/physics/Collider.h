@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Ray.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Shapes.h"
@@ -23,7 +24,10 @@ public:
     // are reported to both objects. Two plain colliders never report anything (nothing here
     // pushes bodies apart).
     bool IsTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+    void SetIsTrigger(bool isTrigger) {
+        if (isTrigger != isTrigger_) ++edits_;
+        isTrigger_ = isTrigger;
+    }
 
     // The world-space axis-aligned box around the volume, as the object stands now.
     virtual engine::Bounds Bounds() const = 0;
@@ -39,7 +43,15 @@ public:
     bool WorldShape(ColliderShape& out) const;
     // The same without a copy: the collider's own kept shape, valid until it or its object next
     // changes; nullptr when the volume is empty.
-    const ColliderShape* CurrentWorldShape() const;
+    const ColliderShape* CurrentWorldShape() const {
+        // A pose goes up a version whenever it turns stale, so a version still equal to the one
+        // the shape was built at means the object has not moved since, and its pose need not be
+        // asked (the physics asks every collider at each step where anything moved).
+        if (shapeVersion_ != 0 && Owner()->PoseVersion() == shapeVersion_) {
+            return shapeBuilt_ ? &shape_ : nullptr;
+        }
+        return RebuildWorldShape();
+    }
 
 protected:
     Collider() = default;
@@ -50,8 +62,12 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     // Subclasses call it when their size or placement changes: the kept shape is stale.
-    void ShapeChanged() { shapeVersion_ = 0; }
+    void ShapeChanged() {
+        shapeVersion_ = 0;
+        ++edits_;
+    }
     void Warn(const char* why) const;
+    const ColliderShape* RebuildWorldShape() const;
 
 private:
     friend class PhysicsWorld;
@@ -66,6 +82,9 @@ private:
     // changed since its last step (a size change can rebuild at the same pose version).
     mutable uint64_t shapeBuilds_ = 0;
     unsigned registeredId_ = 0;  // non-zero while the physics world holds it
+    // Goes up on every change of a collider's size, placement on its object or trigger flag, in
+    // any world: with it and the world's pose changes as they were, no shape can have changed.
+    static inline uint64_t edits_ = 1;
     // The owner's trigger listeners as last found, for the owner's components version
     // listenersVersion_ (0: none kept); finding them takes a cross-cast per component, and the
     // physics asks for them for every contact of every step.

@@ -22,9 +22,9 @@ struct PhysicsWorld::Entry {
     unsigned id;
     uint64_t shapeBuilds;
     bool trigger;
-    Vector3 min, max;         // of the bounds, kept for the many pair checks
-    float low = 0, high = 0;  // extent along the sweep axis
-    bool listenersKnown = false;
+    Vector3 min, max;            // of the bounds, kept for the many pair checks
+    float low = 0, high = 0;     // extent along the sweep axis
+    unsigned listenersStep = 0;  // the step whose listeners_ holds this object's, if any
     size_t listenersFrom = 0, listenersTo = 0;  // in listeners_
 };
 
@@ -65,6 +65,7 @@ void PhysicsWorld::ReleaseIfEmpty() {
 }
 
 void PhysicsWorld::Add(Collider& collider) {
+    collidersChanged_ = true;
     collider.registeredId_ = nextId_++;
     colliders_.push_back(&collider);
 }
@@ -73,6 +74,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider.registeredId_ == 0) return;
     const unsigned id = collider.registeredId_;
     collider.registeredId_ = 0;
+    collidersChanged_ = true;
     std::erase(colliders_, &collider);
     std::erase_if(contacts_, [id](const Contact& c) { return c.idA == id || c.idB == id; });
     ReleaseIfEmpty();
@@ -97,89 +99,141 @@ bool PhysicsWorld::Holds(const Contact& contact) const {
            b->registeredId_ == contact.idB;
 }
 
-void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    lastEntries_.swap(entries_);
-    entries_.clear();
-    // Ids are never reused, so the same ids in the same order are the same colliders.
-    bool unchanged = foundKnown_ && &out == &found_;
-    for (Collider* collider : colliders_) {
-        Entry entry;
-        entry.shape = collider->CurrentWorldShape();
-        if (entry.shape == nullptr) continue;
-        entry.collider = collider;
-        entry.owner = collider->Owner();
-        entry.id = collider->registeredId_;
-        entry.shapeBuilds = collider->shapeBuilds_;
-        entry.trigger = collider->IsTrigger();
-        if (unchanged) {
-            const size_t at = entries_.size();
-            unchanged = at < lastEntries_.size() && lastEntries_[at].id == entry.id &&
-                        lastEntries_[at].shapeBuilds == entry.shapeBuilds &&
-                        lastEntries_[at].trigger == entry.trigger;
-        }
-        entries_.push_back(entry);
+namespace {
+// The cheap part of the pair test, before any shape is looked at.
+bool MayPair(const PhysicsWorld::Entry& s, const PhysicsWorld::Entry& t) {
+    if ((!s.trigger && !t.trigger) || s.owner == t.owner) return false;
+    return !(s.min.x > t.max.x || s.max.x < t.min.x || s.min.y > t.max.y || s.max.y < t.min.y ||
+             s.min.z > t.max.z || s.max.z < t.min.z);
+}
+}  // namespace
+
+std::optional<PhysicsWorld::Contact> PhysicsWorld::Pair(unsigned first, unsigned second) {
+    const Entry& s = entries_[first];
+    const Entry& t = entries_[second];
+    if (!MayPair(s, t) || !ShapesOverlap(*s.shape, *t.shape)) return std::nullopt;
+    if (t.id < s.id) std::swap(first, second);
+    Contact contact{entries_[first].id, entries_[second].id, {}, {}, first, second};
+    // A pair that met at the last search too hands its handles on: moving them costs none of the
+    // reference counting that making them anew does.
+    const auto old =
+        std::lower_bound(lastFound_.begin(), lastFound_.end(), contact.Key(),
+                         [](const Contact& c, unsigned long long key) { return c.Key() < key; });
+    if (old != lastFound_.end() && old->Key() == contact.Key() &&
+        old->a.Get() == entries_[first].collider && old->b.Get() == entries_[second].collider) {
+        contact.a = std::move(old->a);
+        contact.b = std::move(old->b);
+    } else {
+        contact.a = Ref<Collider>(entries_[first].collider);
+        contact.b = Ref<Collider>(entries_[second].collider);
     }
-    // The kept contacts name their colliders by index in entries_, which is the same list again.
-    if (unchanged && entries_.size() == lastEntries_.size()) return;
-    foundKnown_ = &out == &found_;
-    lastFound_.swap(out);  // sorted by Key(), as built below
-    out.clear();
-    // Sweep and prune: sorted by their low edge along one axis, a collider can only meet those
-    // that start before its high edge there. The axis is whichever of x and z the colliders are
-    // spread over more, as formations stand in rows along one of them.
-    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-    for (const Entry& e : entries_) {
-        const Vector3 c = e.shape->bounds.Center();
-        lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
-        lo[1] = std::min(lo[1], c.z), hi[1] = std::max(hi[1], c.z);
-    }
-    const bool alongZ = !entries_.empty() && hi[1] - lo[1] > hi[0] - lo[0];
-    for (Entry& e : entries_) {
-        e.min = e.shape->bounds.Min();
-        e.max = e.shape->bounds.Max();
-        e.low = alongZ ? e.min.z : e.min.x;
-        e.high = alongZ ? e.max.z : e.max.x;
-    }
-    order_.resize(entries_.size());
-    std::iota(order_.begin(), order_.end(), 0u);
-    std::sort(order_.begin(), order_.end(),
-              [this](unsigned l, unsigned r) { return entries_[l].low < entries_[r].low; });
-    for (size_t i = 0; i < order_.size(); ++i) {
-        const Entry& s = entries_[order_[i]];
-        for (size_t j = i + 1; j < order_.size(); ++j) {
-            const Entry& t = entries_[order_[j]];
-            if (t.low > s.high) break;
-            if ((!s.trigger && !t.trigger) || s.owner == t.owner) continue;
-            if (s.min.x > t.max.x || s.max.x < t.min.x || s.min.y > t.max.y || s.max.y < t.min.y ||
-                s.min.z > t.max.z || s.max.z < t.min.z) {
+    return contact;
+}
+
+bool PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+    const bool intoFound = &out == &found_;
+    const uint64_t poses = world_.PoseChanges();
+    const bool keptList = intoFound && foundKnown_ && !collidersChanged_;
+    if (keptList && poses == posesSeen_ && Collider::edits_ == editsSeen_) return false;
+    posesSeen_ = poses;  // asking the colliders below cleans poses, which changes no count
+    editsSeen_ = Collider::edits_;
+    rebuilt_.clear();
+    // With no collider come or gone since the entries were taken, and every one of them with a
+    // volume, the entries are the same list: only what changed in them is written.
+    bool sameColliders = keptList && entries_.size() == colliders_.size();
+    if (sameColliders) {
+        for (size_t at = 0; at < entries_.size(); ++at) {
+            Entry& entry = entries_[at];
+            entry.shape = entry.collider->CurrentWorldShape();
+            if (entry.shape == nullptr) {
+                sameColliders = false;  // it lost its volume: the list is taken anew
+                break;
+            }
+            const bool trigger = entry.collider->IsTrigger();
+            if (entry.shapeBuilds == entry.collider->shapeBuilds_ && entry.trigger == trigger) {
                 continue;
             }
-            if (!ShapesOverlap(*s.shape, *t.shape)) continue;
-            const bool sFirst = s.id < t.id;
-            const unsigned first = sFirst ? order_[i] : order_[j];
-            const unsigned second = sFirst ? order_[j] : order_[i];
-            Contact contact{entries_[first].id, entries_[second].id, {}, {}, first, second};
-            // A pair that met at the last search too hands its handles on: moving them costs
-            // none of the reference counting that making them anew does.
-            const auto old = std::lower_bound(
-                lastFound_.begin(), lastFound_.end(), contact.Key(),
-                [](const Contact& c, unsigned long long key) { return c.Key() < key; });
-            if (old != lastFound_.end() && old->Key() == contact.Key() &&
-                old->a.Get() == entries_[first].collider &&
-                old->b.Get() == entries_[second].collider) {
-                contact.a = std::move(old->a);
-                contact.b = std::move(old->b);
-            } else {
-                contact.a = Ref<Collider>(entries_[first].collider);
-                contact.b = Ref<Collider>(entries_[second].collider);
+            entry.shapeBuilds = entry.collider->shapeBuilds_;
+            entry.trigger = trigger;
+            entry.min = entry.shape->bounds.Min();
+            entry.max = entry.shape->bounds.Max();
+            rebuilt_.push_back(static_cast<unsigned>(at));
+        }
+        // The kept contacts name their colliders by index in entries_, which is the same list.
+        if (sameColliders && rebuilt_.empty()) return false;
+    }
+    collidersChanged_ = false;
+    if (!sameColliders) {
+        rebuilt_.clear();
+        entries_.clear();
+        for (Collider* collider : colliders_) {
+            Entry entry;
+            entry.shape = collider->CurrentWorldShape();
+            if (entry.shape == nullptr) continue;
+            entry.collider = collider;
+            entry.owner = collider->Owner();
+            entry.id = collider->registeredId_;
+            entry.shapeBuilds = collider->shapeBuilds_;
+            entry.trigger = collider->IsTrigger();
+            entry.min = entry.shape->bounds.Min();
+            entry.max = entry.shape->bounds.Max();
+            entries_.push_back(entry);
+        }
+    }
+    foundKnown_ = intoFound;
+    lastFound_.swap(out);  // sorted by Key(), as built below
+    out.clear();
+    if (sameColliders && rebuilt_.size() * 4 <= entries_.size()) {
+        // A few rebuilt: the pairs of the others stand, and each rebuilt one meets the rest anew
+        // (a pair of two rebuilt ones once, from the earlier of them in rebuilt_).
+        std::vector<char>& rebuilt = rebuiltMarks_;
+        rebuilt.assign(entries_.size(), 0);
+        for (const unsigned index : rebuilt_) rebuilt[index] = 1;
+        for (Contact& contact : lastFound_) {
+            if (rebuilt[contact.entryA] == 0 && rebuilt[contact.entryB] == 0) {
+                out.push_back(std::move(contact));
             }
-            out.push_back(std::move(contact));
+        }
+        for (const unsigned index : rebuilt_) {
+            rebuilt[index] = 2;  // done: pairs with it are not tested again
+            for (unsigned other = 0; other < entries_.size(); ++other) {
+                if (other == index || rebuilt[other] == 2) continue;
+                if (!MayPair(entries_[index], entries_[other])) continue;
+                if (auto contact = Pair(index, other)) out.push_back(std::move(*contact));
+            }
+        }
+    } else {
+        // Sweep and prune: sorted by their low edge along one axis, a collider can only meet
+        // those that start before its high edge there. The axis is whichever of x and z the
+        // colliders are spread over more, as formations stand in rows along one of them.
+        float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (const Entry& e : entries_) {
+            const Vector3 c = e.shape->bounds.Center();
+            lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
+            lo[1] = std::min(lo[1], c.z), hi[1] = std::max(hi[1], c.z);
+        }
+        const bool alongZ = !entries_.empty() && hi[1] - lo[1] > hi[0] - lo[0];
+        for (Entry& e : entries_) {
+            e.low = alongZ ? e.min.z : e.min.x;
+            e.high = alongZ ? e.max.z : e.max.x;
+        }
+        order_.resize(entries_.size());
+        std::iota(order_.begin(), order_.end(), 0u);
+        std::sort(order_.begin(), order_.end(),
+                  [this](unsigned l, unsigned r) { return entries_[l].low < entries_[r].low; });
+        for (size_t i = 0; i < order_.size(); ++i) {
+            const Entry& s = entries_[order_[i]];
+            for (size_t j = i + 1; j < order_.size(); ++j) {
+                if (entries_[order_[j]].low > s.high) break;
+                if (auto contact = Pair(order_[i], order_[j])) out.push_back(std::move(*contact));
+            }
         }
     }
     lastFound_.clear();
     std::sort(out.begin(), out.end(),
               [](const Contact& l, const Contact& r) { return l.Key() < r.Key(); });
+    return true;
 }
 
 void PhysicsWorld::CollectListeners(const Collider& collider, std::vector<Listening>& out) {
@@ -197,8 +251,8 @@ void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
     std::vector<Listening>* list = &listeners_;
     if (entryIndex < entries_.size()) {
         Entry& entry = entries_[entryIndex];
-        if (!entry.listenersKnown) {
-            entry.listenersKnown = true;
+        if (entry.listenersStep != steps_) {
+            entry.listenersStep = steps_;
             entry.listenersFrom = listeners_.size();
             CollectListeners(self, listeners_);
             entry.listenersTo = listeners_.size();
@@ -225,17 +279,26 @@ void PhysicsWorld::Tell(const Contact& contact, bool toA, TriggerHook hook) {
 
 void PhysicsWorld::Step() {
     stepping_ = true;
+    ++steps_;
     const float dt = FrameTime::kFixedDeltaTime;
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Step(dt);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i]->StaysPut()) bodies_[i]->Step(dt);
+    }
 
-    FindContacts(found_);
+    // Unchanged contacts are the ones recorded at the last step, as no collider has left since
+    // (that would have changed them): every pair only stays.
+    const bool changed = FindContacts(found_);
     listeners_.clear();
     std::vector<Contact>& previous = previous_;
-    previous.swap(contacts_);
-    // The new state is recorded before anyone hears of it, so a collider removed by a listener
-    // is also dropped from it.
-    contacts_.assign(found_.begin(), found_.end());
-    for (Contact& contact : contacts_) contact.entryA = contact.entryB = kNoEntry;
+    if (changed) {
+        previous.swap(contacts_);
+        // The new state is recorded before anyone hears of it, so a collider removed by a
+        // listener is also dropped from it.
+        contacts_.assign(found_.begin(), found_.end());
+        for (Contact& contact : contacts_) contact.entryA = contact.entryB = kNoEntry;
+    } else {
+        previous.clear();
+    }
 
     auto tellBoth = [this](const Contact& contact, TriggerHook hook) {
         if (!Holds(contact)) return;
@@ -253,7 +316,9 @@ void PhysicsWorld::Step() {
         if (!isIn(current, contact)) tellBoth(contact, &TriggerListener::OnTriggerExit);
     }
     for (const Contact& contact : current) {
-        if (!isIn(previous, contact)) tellBoth(contact, &TriggerListener::OnTriggerEnter);
+        if (changed && !isIn(previous, contact)) {
+            tellBoth(contact, &TriggerListener::OnTriggerEnter);
+        }
         tellBoth(contact, &TriggerListener::OnTriggerStay);
     }
 

@@ -79,7 +79,10 @@ private:
     static void CollectListeners(const Collider& collider, std::vector<Listening>& out);
     void Tell(const Contact& contact, bool toA, TriggerHook hook);
     void Step();
-    void FindContacts(std::vector<Contact>& out);
+    // False when the contacts are the last step's.
+    bool FindContacts(std::vector<Contact>& out);
+    // The pair of two entries, when they overlap and one of them is a trigger.
+    std::optional<Contact> Pair(unsigned first, unsigned second);
     bool Holds(const Contact& contact) const;
 
     World& world_;
@@ -90,15 +93,28 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Contact> contacts_;  // sorted by Key()
 
+public:
+    struct Entry;  // a collider as this step sees it (PhysicsWorld.cpp)
+
+private:
     // Scratch space kept between steps so a step allocates nothing once warmed up.
-    struct Entry;
     std::vector<Entry> entries_;
-    // Last step's entries, and whether found_ still holds the contacts worked out from them: with
+    // Whether found_ still holds the contacts worked out from entries_: with
     // the same colliders, none rebuilt and none turned to or from a trigger, the contacts are the
     // same and the search is skipped (most steps of a battle, where everyone stands waiting).
-    std::vector<Entry> lastEntries_;
+    // With the same colliders and only some rebuilt, the pairs of the others are kept and only
+    // the rebuilt ones are tested against the rest (a step where one character walks).
     std::vector<Contact> lastFound_;  // the search before, while the next one is built
     bool foundKnown_ = false;
+    // What the entries were taken at: while no collider has come or gone, the world has seen no
+    // pose change and no collider an edit, the entries and contacts of the last step stand as
+    // they are, and not even the colliders need asking.
+    bool collidersChanged_ = true;
+    uint64_t posesSeen_ = 0;
+    uint64_t editsSeen_ = 0;
+    unsigned steps_ = 0;              // stamps the per-step listener lookups of the entries
+    std::vector<unsigned> rebuilt_;   // entries whose shape or trigger flag changed this step
+    std::vector<char> rebuiltMarks_;  // per entry: 0 kept, 1 rebuilt, 2 rebuilt and paired
     std::vector<unsigned> order_;
     std::vector<Contact> found_;
     std::vector<Contact> previous_;

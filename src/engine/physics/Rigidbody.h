@@ -38,6 +38,11 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Whether the next step leaves it where it is (most bodies of a battle stand still).
+    bool StaysPut() const {
+        return !pendingPosition_ && !pendingRotation_ &&
+               (isKinematic_ || velocity_ == Vector3::Zero());
+    }
     void Step(float dt);
 
     Vector3 velocity_;

@@ -57,10 +57,10 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
     return controller;
 }
 
-engine::Prefab CharacterModelPrefab(const std::string& modelId) {
+engine::Prefab CharacterModelPrefab(const std::string& modelId, FieldLooks looks) {
     engine::Prefab prefab;
     prefab.name = modelId;
-    prefab.build = [modelId](engine::GameObject& root) {
+    prefab.build = [modelId, looks](engine::GameObject& root) {
         engine::World& world = root.GetWorld();
         engine::GameObject* body = world.CreateObject("Body", &root);
         auto* animator = body->AddComponent<engine::Animator>();
@@ -94,16 +94,17 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId) {
         character->bodyEffectContainer = bodyEffect;
         character->floorEffectContainer = floorEffect;
         character->damageContainer = damagePoint;
+        if (looks == FieldLooks::Left) return;
         root.AddComponent<CharacterFigure>()->modelId = modelId;
         root.AddComponent<CharacterSounds>()->modelId = modelId;
     };
     return prefab;
 }
 
-engine::Prefab ProjectilePrefab(const std::string& damageId) {
+engine::Prefab ProjectilePrefab(const std::string& damageId, FieldLooks looks) {
     engine::Prefab prefab;
     prefab.name = damageId;
-    prefab.build = [damageId](engine::GameObject& root) {
+    prefab.build = [damageId, looks](engine::GameObject& root) {
         root.AddComponent<engine::Rigidbody>();
         // The mover before the projectile, so a stop and the landing fall in the same step.
         root.AddComponent<battle::TargetingRigidbody>();
@@ -112,7 +113,7 @@ engine::Prefab ProjectilePrefab(const std::string& damageId) {
         damage->hitSpawnMode = battle::HitSpawnMode::HitAtBody;
         auto* trail = root.AddComponent<engine::ParticleEffect>();
         trail->SetLoop(true);
-        root.AddComponent<ProjectileLook>()->damageId = damageId;
+        if (looks == FieldLooks::Shown) root.AddComponent<ProjectileLook>()->damageId = damageId;
     };
     return prefab;
 }

@@ -66,7 +66,9 @@ void CollectAttack(const data::BaseAttackAnimationData* animation, std::set<std:
 
 }  // namespace
 
-void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database) {
+void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database,
+                             BattleViews views) {
+    const FieldLooks looks = views == BattleViews::Shown ? FieldLooks::Shown : FieldLooks::Left;
     battle::BattleAssets& assets = battle::BattleAssets::Of(world);
     std::set<std::string> models, damages, effects, scenery;
     for (const auto& [id, item] : database.Items()) {
@@ -93,9 +95,9 @@ void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& dat
             scenery.insert(piece.id);
     }
     for (const auto& id : models)
-        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id));
+        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id, looks));
     for (const auto& id : damages)
-        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id));
+        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id, looks));
     for (const auto& id : effects) assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id));
     for (const auto& id : scenery)
         assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
@@ -119,7 +121,7 @@ engine::GameObject* MakeCharacterFigure(engine::GameObject* container,
 
 void BuildBattleScene(engine::World& world, BattleViews views) {
     if (const data::GameDatabase* database = data::GameDatabase::Current()) {
-        RegisterBattleTemplates(world, *database);
+        RegisterBattleTemplates(world, *database, views);
     } else {
         engine::Log::Warning("`Game Database` has not been set; the battle has no templates");
     }

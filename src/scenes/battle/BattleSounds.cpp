@@ -99,9 +99,15 @@ void CharacterSounds::LateUpdate() {
     }
     deathPending_ = hitPending_ = false;
 
-    if (!animator_) animator_ = Owner()->GetComponentInChildren<engine::Animator>();
+    if (!animator_) {
+        animator_ = Owner()->GetComponentInChildren<engine::Animator>();
+        stateEntries_.reset();
+    }
     const engine::Animator* animator = animator_.Get();
     if (animator == nullptr) return;
+    // Most frames begin no state: nothing to compare.
+    if (stateEntries_ == animator->StateEntries()) return;
+    stateEntries_ = animator->StateEntries();
     const std::string_view state = animator->CurrentStateName();
     if (state == lastState_) return;
     lastState_ = state;

@@ -5,7 +5,9 @@
 // A character that cannot be heard (a headless run, sound effects off) decodes and plays nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/BattleEvents.h"
@@ -51,6 +53,7 @@ private:
     engine::Ref<app::AudioSourceSetter> player_;
     engine::Ref<engine::Animator> animator_;
     std::string lastState_;
+    std::optional<uint64_t> stateEntries_;  // the animator's count when lastState_ was read
     bool hitPending_ = false;
     bool deathPending_ = false;
     std::shared_ptr<const engine::AudioClip> lastPlayed_;

@@ -41,11 +41,14 @@ TEST_F(AnimatorMachine, BoolAndFloatConditionsMoveBetweenStates) {
     EXPECT_EQ(animator->CurrentStateInfo().time, 0) << "a new state starts at its beginning";
 
     animator->SetBool("IsDead", true);  // from any state
+    const uint64_t entries = animator->StateEntries();
     Frame();
     EXPECT_EQ(State(), "Dead");
+    EXPECT_EQ(animator->StateEntries(), entries + 1);
     Frame(3);
     EXPECT_EQ(State(), "Dead");
     EXPECT_NEAR(animator->CurrentStateInfo().time, 0.3f, 1e-5f) << "entered once, not each frame";
+    EXPECT_EQ(animator->StateEntries(), entries + 1);
 
     animator->SetBool("IsDead", false);
     Frame();
@@ -239,6 +242,51 @@ TEST_F(AnimatorMachine, UnknownParametersAreWarnedOnceAndIgnored) {
     EXPECT_EQ(bare->CurrentStateInfo().length, 0);
     EXPECT_EQ(log.Sink().Texts(LogLevel::Warning).size(), 1u)
         << "one line for a missing controller";
+}
+
+// Handles are found once per state machine: a kept one must still reach the values after the
+// animator moves to another machine (where the parameter sits elsewhere), and a wrong type or a
+// missing name must be ignored with the warning a name gets.
+TEST_F(AnimatorMachine, ParametersSetThroughHandlesReachTheStateMachine) {
+    AnimatorParameterHandle speed("Speed"), dead("IsDead"), hurt("Hurt"), action("ActionState");
+    animator->Set(speed, 2.0f);
+    Frame();
+    EXPECT_EQ(State(), "Move");
+    EXPECT_EQ(animator->GetFloat("Speed"), 2);
+    animator->Set(hurt, true);
+    Frame();
+    EXPECT_EQ(State(), "Hurt");
+    EXPECT_FALSE(animator->IsTriggerSet("Hurt")) << "consumed";
+    animator->Set(action, 1);
+    EXPECT_EQ(animator->GetInteger("ActionState"), 1);
+
+    // Another machine whose parameters stand in another order.
+    auto reordered = std::make_shared<AnimatorController>("Reordered");
+    reordered->AddParameter("Speed", AnimatorParameterType::Float);
+    reordered->AddParameter("IsDead", AnimatorParameterType::Bool);
+    reordered->AddState("Idle", MakeAnimationClip("idle", 1, true));
+    reordered->AddState("Dead", MakeAnimationClip("dead", 1));
+    reordered->AddTransition(
+        {.from = "Idle", .to = "Dead", .conditions = {{AnimatorConditionMode::If, "IsDead"}}});
+    animator->SetController(reordered);
+    animator->Set(dead, true);
+    Frame();
+    EXPECT_EQ(State(), "Dead");
+    EXPECT_EQ(animator->GetFloat("Speed"), 0) << "the bool went to IsDead, not to Speed";
+
+    ScopedLogCapture log;
+    animator->Set(speed, true);  // a Float
+    animator->Set(hurt, true);   // not in this machine
+    animator->Set(hurt, true);
+    EXPECT_EQ(animator->GetFloat("Speed"), 0);
+    const auto warnings = log.Sink().Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              "Animator on \"hero\": parameter \"Speed\" is a Float, not a Bool; the call is "
+              "ignored");
+    EXPECT_EQ(warnings[1],
+              "Animator on \"hero\": controller \"Reordered\" has no parameter \"Hurt\"; the "
+              "call is ignored");
 }
 
 TEST_F(AnimatorMachine, PlayStartsAStateAtAPointOfItsClip) {

@@ -56,6 +56,15 @@ TEST(PhysicsBody, KinematicBodyIgnoresVelocityButTakesQueuedMoves) {
     world.Tick(0.02f);
     EXPECT_TRUE(NearlyEqual(body->Position(), {1, 2, 3}));
     EXPECT_TRUE(NearlyEqual(body->Owner()->Forward(), {1, 0, 0}));
+
+    // Still bodies are passed over by the step; one queued move alone must still be taken.
+    body->SetVelocity(Vector3::Zero());
+    body->MovePosition({4, 0, 0});
+    world.Tick(0.02f);
+    EXPECT_TRUE(NearlyEqual(body->Position(), {4, 0, 0}));
+    body->MoveRotation(Quaternion::Euler(0, 0, 0));
+    world.Tick(0.02f);
+    EXPECT_TRUE(NearlyEqual(body->Owner()->Forward(), {0, 0, 1}));
 }
 
 TEST(PhysicsBody, OnlyEnabledBodiesOnActiveObjectsMoveAndThePhysicsGoesWithTheLast) {

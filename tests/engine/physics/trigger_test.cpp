@@ -2,6 +2,7 @@
 // that change the scene while being told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,62 @@ TEST_F(PhysicsTrigger, StillCollidersThatChangeAreSeenAtTheNextStep) {
     holder->SetPosition({0, 0, 0});
     Step();
     EXPECT_EQ(Take(), (Journal{"10 A:Enter(B)", "10 B:Enter(A)", "10 A:Stay(B)", "10 B:Stay(A)"}));
+}
+
+// Steps keep the pairs of colliders that stood still and test only the moved ones again: a
+// moved collider must still meet still ones, other moved ones and those it leaves, whether one,
+// a few or all of them moved, as a search of every pair at every step would find.
+TEST_F(PhysicsTrigger, PairsOfMovedCollidersMatchASearchOfEveryPair) {
+    std::vector<CapsuleCollider*> capsules;
+    for (int i = 0; i < 16; ++i) {
+        capsules.push_back(AddCapsule(("C" + std::to_string(i)).c_str(), 0.5f * i, i % 3 != 0));
+    }
+    // A volume on a child of C1 that never pairs with C1's own capsule.
+    GameObject* child = world.CreateObject("C1 arm");
+    child->SetParent(capsules[1]->Owner(), false);
+    auto* arm = child->AddComponent<BoxCollider>();
+    arm->SetIsTrigger(true);
+    auto* armListener = child->AddComponent<Listener>();
+    armListener->journal = &journal;
+    armListener->step = &step;
+
+    std::vector<Collider*> all(capsules.begin(), capsules.end());
+    all.push_back(arm);
+    ScopedLogCapture log;  // the capsule without volume is warned of
+    auto expected = [&] {
+        std::vector<std::string> stays;
+        for (Collider* x : all) {
+            for (Collider* y : all) {
+                if (x == y || x->Owner() == y->Owner() || (!x->IsTrigger() && !y->IsTrigger()))
+                    continue;
+                if (x->Intersects(*y)) {
+                    stays.push_back(x->Owner()->Name() + ":Stay(" + y->Owner()->Name() + ")");
+                }
+            }
+        }
+        std::sort(stays.begin(), stays.end());
+        return stays;
+    };
+    for (int s = 1; s <= 60; ++s) {
+        SCOPED_TRACE("step " + std::to_string(s + 1));
+        const int movers = s % 10 == 0 ? 16 : 1 + s % 3;  // all of them now and then
+        for (int m = 0; m < movers; ++m) {
+            GameObject* object = capsules[static_cast<size_t>((s * 7 + m * 5) % 16)]->Owner();
+            object->SetPosition({0.25f * static_cast<float>((s * 13 + m * 11) % 32), 0, 0});
+        }
+        if (s == 25) capsules[4]->SetIsTrigger(!capsules[4]->IsTrigger());
+        if (s == 40) capsules[9]->SetRadius(1.5f);
+        if (s == 45) capsules[2]->SetRadius(0);  // leaves every pair until it has a size again
+        if (s == 50) capsules[2]->SetRadius(0.5f);
+        Step();
+        std::vector<std::string> heard;
+        for (const std::string& line : Take()) {
+            const auto at = line.find(' ');
+            if (line.find(":Stay(") != std::string::npos) heard.push_back(line.substr(at + 1));
+        }
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, expected());
+    }
 }
 
 TEST_F(PhysicsTrigger, APairNeedsATriggerAndThenBothSidesHear) {
