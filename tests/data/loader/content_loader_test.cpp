@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -622,10 +623,15 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(Outside());
+    }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
+    // A folder beside the pack, for links that lead out of it.
+    std::filesystem::path Outside() const { return dir_.string() + "-outside"; }
     std::filesystem::path dir_;
 };
 
@@ -651,6 +657,22 @@ TEST_F(ContentDirectoryTest, AMissingOrEmptyDirectoryIsAnError) {
                 ::testing::ElementsAre((dir_ / "x.json").string() + ": not a directory"));
 }
 
+// A *.json that is no file is named, never waited on or skipped (skipped, its sections would be
+// reported missing from the files naming them); the rest of the pack is not loaded.
+TEST_F(ContentDirectoryTest, AJsonThatIsNoFileIsNamedAndThePackRefused) {
+    for (const auto& [name, text] : BasePack()) Write(name, text);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.json");
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.json");
+    std::filesystem::create_symlink(dir_ / "gone", dir_ / "dangling.json");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    EXPECT_EQ(result.database, nullptr);
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("dangling.json: cannot be read (no such file)",
+                                       "folder.json: is a directory, not a regular file",
+                                       "pipe.json: is a FIFO, not a regular file",
+                                       "zero.json: is a device, not a regular file"));
+}
 
 // --- looks ----------------------------------------------------------------------------------
 
@@ -734,6 +756,15 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         << std::string("\x89PNG\r\n\x1a\n\0\0", 10);
     std::ofstream(dir_ / "images" / "text.png") << "not an image at all";
     WritePng(dir_ / "images" / "huge.png", 4097, 1);
+    // A header claiming 100000 px a side: stb_image alone calls it "unknown image type".
+    std::ofstream(dir_ / "images" / "vast.png", std::ios::binary) << std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33);
+    ASSERT_EQ(::mkfifo((dir_ / "images" / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "images" / "folder.png");
+    std::filesystem::create_directories(Outside());
+    WritePng(Outside() / "elsewhere.png", 8, 12);
+    std::filesystem::create_symlink(Outside() / "elsewhere.png", dir_ / "images" / "out.png");
+    std::filesystem::create_symlink("../images/knight-1.png", dir_ / "art" / "up.png");
     const std::string at = "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames/0: ";
     struct Case {
         const char* name;
@@ -753,8 +784,19 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
          at + "image \"images/huge.png\" is 4097x1, over the 4096 px allowed on a side"},
         {"outside the pack", R"(["../knight-1.png"])",
          at + "image \"../knight-1.png\" is not a path inside the pack"},
+        {"over the limit by far", R"(["images/vast.png"])",
+         at + "image \"images/vast.png\" is 100000x100000, over the 4096 px allowed on a side"},
+        {"a FIFO", R"(["images/pipe.png"])",
+         at + "image \"images/pipe.png\" is a FIFO, not a regular file ("},
+        {"a directory", R"(["images/folder.png"])",
+         at + "image \"images/folder.png\" is a directory, not a regular file ("},
+        {"a link out of the pack", R"(["images/out.png"])",
+         at + "image \"images/out.png\" is not a path inside the pack (a link leads out of it)"},
+        {"a link out of its art root", R"(["testart:up.png"])",
+         at + "image \"testart:up.png\" leaves its art root (a link leads out of it)"},
         {"names nothing", "[]",
-         "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names nothing; the "
+         "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names "
+         "nothing; the "
          "vector figure is drawn instead"},
         {"an art root not installed", R"(["nowhere:a.png", "nowhere:b.png"])",
          "(pack): the art root \"nowhere\" is not installed (set VANTORRA_ART_NOWHERE or install "
@@ -885,6 +927,11 @@ TEST_F(SoundsTest, ClipsResolveAndModelsFallBackToTheSharedOnes) {
 // Each bad file is a warning naming the pack file, the JSON path and the file; the clip keeps its
 // other files (none here), so the game's own sound plays.
 TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
+    ASSERT_EQ(::mkfifo((dir_ / "sounds" / "pipe.ogg").c_str(), 0600), 0);
+    std::filesystem::create_directories(Outside());
+    std::filesystem::copy_file(kOggTone, Outside() / "tone.ogg");
+    std::filesystem::create_symlink(Outside() / "tone.ogg", dir_ / "sounds" / "out.ogg");
+    std::filesystem::create_symlink("../sounds/tone.ogg", dir_ / "art" / "up.ogg");
     const std::string at = "sounds.json: /sounds/clips/0 (swing)/files/0: sound file ";
     const struct {
         const char* name;
@@ -901,6 +948,12 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
          at + "\"/usr/share/sounds/x.ogg\" is not a path inside the pack"},
         {"out of its art root", R"(["testsounds:../sounds/tone.ogg"])",
          at + "\"testsounds:../sounds/tone.ogg\" leaves its art root"},
+        {"a FIFO", R"(["sounds/pipe.ogg"])",
+         at + "\"sounds/pipe.ogg\" is a FIFO, not a regular file ("},
+        {"a link out of the pack", R"(["sounds/out.ogg"])",
+         at + "\"sounds/out.ogg\" is not a path inside the pack (a link leads out of it)"},
+        {"a link out of its art root", R"(["testsounds:up.ogg"])",
+         at + "\"testsounds:up.ogg\" leaves its art root (a link leads out of it)"},
         {"an art root not installed", R"(["nowhere:a.ogg", "nowhere:b.ogg"])",
          "(pack): the sounds of the art root \"nowhere\" are not installed (set "
          "VANTORRA_SOUNDS_NOWHERE or install its package); 2 sound file(s)",
