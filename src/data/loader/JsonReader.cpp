@@ -207,21 +207,34 @@ bool ObjectReader::Required(std::string_view key) {
     return false;
 }
 
-bool ObjectReader::Text(std::string_view key, std::string& out) {
+bool ObjectReader::Text(std::string_view key, std::string& out, size_t maxCharacters) {
     const Node node = Field(key);
     if (!node.Present()) return false;
     if (!node.value->is_string()) {
         node.Error(std::string("expected a text, got ") + DescribeType(*node.value));
         return false;
     }
-    out = node.value->get<std::string>();
+    const auto& text = node.value->get_ref<const std::string&>();
+    if (maxCharacters != SIZE_MAX) {
+        if (const size_t length = CodePoints(text); length > maxCharacters) {
+            node.Error("a text of at most " + std::to_string(maxCharacters) + " characters, got " +
+                       std::to_string(length));
+            return false;
+        }
+    }
+    out = text;
     return true;
 }
 
-bool ObjectReader::RequiredText(std::string_view key, std::string& out) {
+void ObjectReader::TitleAndDescription(std::string& title, std::string& description) {
+    Text("title", title, kMaxTitleCharacters);
+    Text("description", description, kMaxDescriptionCharacters);
+}
+
+bool ObjectReader::RequiredText(std::string_view key, std::string& out, size_t maxCharacters) {
     if (!Required(key)) return false;
     std::string text;
-    if (!Text(key, text)) return false;
+    if (!Text(key, text, maxCharacters)) return false;
     if (text.empty()) {
         Field(key).Error(std::string(key) + " cannot be empty");
         return false;
