@@ -16,13 +16,6 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// Code points of a UTF-8 text (the files are UTF-8 checked by the parser).
-size_t CodePoints(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // 1.5, -0.1, 1e+30: the value as an author would recognise it in a message.
 std::string ShortNumber(double number) {
     char text[32];
@@ -58,6 +51,12 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
+
+size_t CodePoints(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 std::string ClosestName(std::string_view name, const std::vector<std::string>& known) {
     // Names longer than this are not typed by hand; comparing them would only cost time.

@@ -44,6 +44,10 @@ public:
     std::vector<ContentMessage> warnings;
 };
 
+// Code points of a UTF-8 text (the files are UTF-8 checked by the parser): what the bounds on
+// titles and descriptions count.
+size_t CodePoints(std::string_view text);
+
 // The known name closest to `name` by edit distance (letter case aside), or "" when none is within
 // a third of the name's length: "atributes" finds "attributes", "hp" finds nothing.
 std::string ClosestName(std::string_view name, const std::vector<std::string>& known);

@@ -1158,10 +1158,16 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
               (std::vector<std::string>{"{0}", "{1}"}));
 
     const struct {
-        const char* text;
+        std::string text;
         const char* reason;
     } broken[] = {
         {R"({"languages": [{"key": "english", "texts": {}}]})", "three capital letters"},
+        {R"({"languages": [{"key": "DEU", "texts": {"ITEM_KNIGHT_TITLE": ")" +
+             std::string(201, 'R') + R"("}}]})",
+         "/texts/ITEM_KNIGHT_TITLE: a text of at most 200 characters, got 201"},
+        {R"({"languages": [{"key": "DEU", "texts": {"ITEM_KNIGHT_DESCRIPTION": ")" +
+             std::string(2001, 'R') + R"("}}]})",
+         "/texts/ITEM_KNIGHT_DESCRIPTION: a text of at most 2000 characters, got 2001"},
         {R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": 3}}]})", "a text is a string"},
         {R"({"languages": [{"key": "ENG"}]})", "missing field \"texts\""},
         {R"({"languages": [{"key": "ENG", "texts": {}}, {"key": "ENG", "texts": {}}]})",
@@ -1172,7 +1178,7 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
         const ContentLoadResult bad = Load(With(BasePack(), "language.json", c.text));
         EXPECT_FALSE(bad.Ok());
         std::string errors;
-        for (const ContentMessage& error : bad.errors) errors += error.reason + "\n";
+        for (const ContentMessage& error : bad.errors) errors += error.ToString() + "\n";
         EXPECT_THAT(errors, HasSubstr(c.reason));
     }
 }
