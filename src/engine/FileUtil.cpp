@@ -151,15 +151,18 @@ FileRead ReadRegularFile(const std::filesystem::path& path, const ReadLimits& li
         ::close(fd);
         return std::move(*refused);
     }
-    const std::uintmax_t wanted =
-        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size),
-                                 limits.headBytes > 0 ? limits.headBytes : limits.maxBytes);
+    // Read to the end rather than to the size the stat gave: a file growing meanwhile is still
+    // held to the cap, and one shrinking gives what it holds.
+    const std::uintmax_t limit = limits.headBytes > 0
+                                     ? std::min<std::uintmax_t>(limits.headBytes, limits.maxBytes)
+                                     : limits.maxBytes;
     FileRead read;
     read.status = FileRead::Status::Read;
-    read.bytes.resize(static_cast<size_t>(wanted));
-    size_t got = 0;
-    while (got < read.bytes.size()) {
-        const ssize_t n = ::read(fd, read.bytes.data() + got, read.bytes.size() - got);
+    read.bytes.reserve(static_cast<size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), limit)));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int saved = errno;
@@ -167,21 +170,14 @@ FileRead ReadRegularFile(const std::filesystem::path& path, const ReadLimits& li
             return Refused(std::string("cannot be read: ") + std::strerror(saved));
         }
         if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    read.bytes.resize(got);
-    if (limits.headBytes == 0) {
-        // A file growing while it is read is still held to the cap.
-        char extra = 0;
-        ssize_t n = 0;
-        do {
-            n = ::read(fd, &extra, 1);
-        } while (n < 0 && errno == EINTR);
-        if (n > 0) {
+        const auto room = static_cast<size_t>(limit - read.bytes.size());
+        if (static_cast<size_t>(n) > room && limits.headBytes == 0) {
             ::close(fd);
             return Refused("is too large (more than " + std::to_string(limits.maxBytes) +
                            " bytes)");
         }
+        read.bytes.append(buffer, std::min(static_cast<size_t>(n), room));
+        if (limits.headBytes > 0 && read.bytes.size() >= limit) break;
     }
     ::close(fd);
     return read;
