@@ -46,81 +46,52 @@ TEST_F(FileUtilTest, OnlyRegularFilesWithinTheCapAndTheRootAreRead) {
     fs::create_symlink("../../outside/secret.txt", root / "inner" / "up.json");
     fs::create_symlink("/dev/zero", root / "zero.json");
 
+    // Each case reads `file` under the root with a cap of `cap` bytes (only its first `head`
+    // bytes when above 0), held inside the root when `held`.
     const struct {
         const char* name;
-        fs::path path;
-        ReadLimits limits;
+        const char* file;
+        std::uintmax_t cap;
+        bool held;
+        std::size_t head;
         Status status;
         std::string text;  // the bytes read, or the start of the reason
     } cases[] = {
-        {"a regular file", root / "inner/ok.json", {.maxBytes = 100}, Status::Read, "{\"a\": 1}"},
-        {"a link that stays inside",
-         root / "linked/ok.json",
-         {.maxBytes = 100, .root = root},
-         Status::Read,
-         "{\"a\": 1}"},
-        {"only the head",
-         root / "inner/ok.json",
-         {.maxBytes = 100, .headBytes = 3},
-         Status::Read,
-         "{\"a"},
-        {"missing", root / "nope.json", {.maxBytes = 100}, Status::Missing, "cannot be read"},
-        {"missing inside a root",
-         root / "nope.json",
-         {.maxBytes = 100, .root = root},
-         Status::Missing,
-         "cannot be read"},
-        {"a FIFO is never waited on",
-         root / "pipe.json",
-         {.maxBytes = 100},
-         Status::Refused,
+        {"a regular file", "inner/ok.json", 100, false, 0, Status::Read, "{\"a\": 1}"},
+        {"a link that stays inside", "linked/ok.json", 100, true, 0, Status::Read, "{\"a\": 1}"},
+        {"only the head", "inner/ok.json", 100, false, 3, Status::Read, "{\"a"},
+        {"missing", "nope.json", 100, false, 0, Status::Missing, "cannot be read"},
+        {"missing inside a root", "nope.json", 100, true, 0, Status::Missing, "cannot be read"},
+        {"a FIFO is never waited on", "pipe.json", 100, false, 0, Status::Refused,
          "is a FIFO, not a regular file"},
-        {"a directory",
-         root / "inner",
-         {.maxBytes = 100},
-         Status::Refused,
+        {"a directory", "inner", 100, false, 0, Status::Refused,
          "is a directory, not a regular file"},
-        {"a device",
-         root / "zero.json",
-         {.maxBytes = 100},
-         Status::Refused,
+        {"a device", "zero.json", 100, false, 0, Status::Refused,
          "is a device, not a regular file"},
-        {"over the cap",
-         root / "big.json",
-         {.maxBytes = 100},
-         Status::Refused,
+        {"exactly at the cap", "big.json", 101, false, 0, Status::Read, std::string(101, 'x')},
+        {"over the cap", "big.json", 100, false, 0, Status::Refused,
          "is too large (101 bytes; at most 100)"},
-        {"over the cap, even for its head",
-         root / "big.json",
-         {.maxBytes = 100, .headBytes = 4},
-         Status::Refused,
+        {"over the cap, even for its head", "big.json", 100, false, 4, Status::Refused,
          "is too large"},
-        {"a link out of the root",
-         root / "escape.json",
-         {.maxBytes = 100, .root = root},
-         Status::LeavesRoot,
+        {"a link out of the root", "escape.json", 100, true, 0, Status::LeavesRoot,
          "leads out of " + root.string()},
-        {"a relative link out of the root",
-         root / "inner/up.json",
-         {.maxBytes = 100, .root = root},
-         Status::LeavesRoot,
+        {"a relative link out of the root", "inner/up.json", 100, true, 0, Status::LeavesRoot,
          "leads out of"},
-        {"the same link without a root",
-         root / "escape.json",
-         {.maxBytes = 100},
-         Status::Read,
+        {"the same link without a root", "escape.json", 100, false, 0, Status::Read,
          "not for the pack"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FileRead read = ReadRegularFile(c.path, c.limits);
+        const fs::path path = root / c.file;
+        const FileRead read = ReadRegularFile(
+            path, {.maxBytes = c.cap, .root = c.held ? root : fs::path(), .headBytes = c.head});
         EXPECT_EQ(read.status, c.status) << read.reason;
         if (c.status == Status::Read) {
             EXPECT_EQ(read.bytes, c.text);
         } else {
             EXPECT_TRUE(read.bytes.empty());
             EXPECT_EQ(read.reason.rfind(c.text, 0), 0u) << read.reason;
-            EXPECT_EQ(read.Message(c.path), c.path.string() + ": " + read.reason);
+            EXPECT_EQ(read.Message(path), path.string() + ": " + read.reason);
         }
     }
     EXPECT_FALSE(ReadWholeFile(root / "pipe.json"));
