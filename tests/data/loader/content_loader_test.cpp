@@ -103,8 +103,7 @@ std::vector<BrokenCase> BrokenCases() {
               R"({"skills": [{"id": "BASH", "title": 5, "coolDownTurns": 1.5, "icon": [1]}]})"),
          {"skills.json: /skills/0 (BASH)/title: expected a text, got a whole number",
           "skills.json: /skills/0 (BASH)/icon: expected an object, got a list",
-          "skills.json: /skills/0 (BASH)/coolDownTurns: expected a whole number, got a decimal "
-          "number"}},
+          "skills.json: /skills/0 (BASH)/coolDownTurns: expected a whole number, got a decimal number"}},
         {"a file that is not an object of sections",
          With(base, "helpers.json", "[1, 2]"),
          {"helpers.json: a content file holds an object of sections, got a list"}},
@@ -127,8 +126,7 @@ std::vector<BrokenCase> BrokenCases() {
                  "unlockStages": ["S9"]}]})"),
          {"heroes.json: /heroes/0 (KNIGHT)/attackAnimations/0: unknown attack animation \"swing\"",
           "heroes.json: /heroes/0 (KNIGHT)/skills/0: unknown skill \"fire_bolt\"",
-          "heroes.json: /heroes/0 (KNIGHT)/evolveInfo/requiredMaterials/0/item: unknown item "
-          "\"SHARD\"",
+          "heroes.json: /heroes/0 (KNIGHT)/evolveInfo/requiredMaterials/0/item: unknown item \"SHARD\"",
           "heroes.json: /heroes/0 (KNIGHT)/evolveInfo/evolveItem: unknown hero \"KNIGHT_PLUS\"",
           "heroes.json: /heroes/1 (SLIME)/itemTier: unknown tier \"GOLD\"",
           "stages.json: /stages/0 (S1)/rewardItems/0/item: unknown item \"LOOT\"",
@@ -140,8 +138,7 @@ std::vector<BrokenCase> BrokenCases() {
                    R"({"equipment": [{"id": "SWORD", "itemTier": "T",
                        "evolveInfo": {"evolveItem": "KNIGHT"}}]})"),
               "game.json", R"({"game": {"startCharacters": ["SWORD"], "unlockStages": ["S1"]}})"),
-         {"equipment.json: /equipment/0 (SWORD)/evolveInfo/evolveItem: \"KNIGHT\" is not a piece "
-          "of "
+         {"equipment.json: /equipment/0 (SWORD)/evolveInfo/evolveItem: \"KNIGHT\" is not a piece of "
           "equipment",
           "game.json: /game/startCharacters/0: \"SWORD\" is not a hero"}},
         {"impossible values",
@@ -152,20 +149,15 @@ std::vector<BrokenCase> BrokenCases() {
                   "randomSoftCurrencyMinAmount": 50, "randomSoftCurrencyMaxAmount": 10,
                   "waves": [{"foes": [{"character": "SLIME", "level": 0}]}],
                   "rewardItems": [{"item": "SLIME", "amount": 0, "randomRate": 1.5}]}]})"),
-         {"tiers.json: /tiers/0 (T)/maxLevel: -1 is out of range: an item tier allows at least "
-          "level 1",
-          "tiers.json: /tiers/0 (T)/expTable/growth: -0.5 is out of range: growth cannot be "
-          "negative",
-          "tiers.json: /tiers/0 (T)/sellPriceTable/minValue: -10 is out of range: this table "
-          "cannot "
+         {"tiers.json: /tiers/0 (T)/maxLevel: -1 is out of range: an item tier allows at least level 1",
+          "tiers.json: /tiers/0 (T)/expTable/growth: -0.5 is out of range: growth cannot be negative",
+          "tiers.json: /tiers/0 (T)/sellPriceTable/minValue: -10 is out of range: this table cannot "
           "go below 0",
           "tiers.json: /tiers/0 (T)/evolvePrice: -5 is out of range: a price cannot be negative",
-          "stages.json: /stages/0 (S1)/requireStamina: -1 is out of range: a cost cannot be "
-          "negative",
+          "stages.json: /stages/0 (S1)/requireStamina: -1 is out of range: a cost cannot be negative",
           "stages.json: /stages/0 (S1)/randomSoftCurrencyMaxAmount: the maximum (10) is below the "
           "minimum (50)",
-          "stages.json: /stages/0 (S1)/rewardItems/0/amount: 0 is out of range: an amount is at "
-          "least 1",
+          "stages.json: /stages/0 (S1)/rewardItems/0/amount: 0 is out of range: an amount is at least 1",
           "stages.json: /stages/0 (S1)/rewardItems/0/randomRate: 1.5 is out of range: a chance is "
           "between 0 and 1",
           "stages.json: /stages/0 (S1)/waves/0/foes/0/level: 0 is out of range: a foe is at least "
@@ -176,32 +168,26 @@ std::vector<BrokenCase> BrokenCases() {
          With(With(With(With(With(base, "heroes.json", R"({"heroes": [
              {"id": "KNIGHT", "itemTier": "T", "model": "m", "attributes": {"hp": [0, 100, 1]}},
              {"id": "SLIME", "itemTier": "T", "model": "m", "attributes": {"hp": [1, -1, 1]}}]})"),
-                             "equipment.json", R"({"equipment": [{"id": "RING", "itemTier": "T",
+              "equipment.json", R"({"equipment": [{"id": "RING", "itemTier": "T",
                   "extraAttributes": {"critChance": 1.5, "critDamageRate": 1e30,
                                       "blockChance": -0.1, "blockDamageRate": -1}}]})"),
-                        "stages.json", R"({"stages": [{"id": "S1",
+              "stages.json", R"({"stages": [{"id": "S1",
                   "waves": [{"foes": [{"character": "SLIME", "level": -5}]}]}]})"),
-                   "helpers.json", R"({"helpers": [{"profileName": "Pim", "level": 0,
+              "helpers.json", R"({"helpers": [{"profileName": "Pim", "level": 0,
                   "mainCharacter": "KNIGHT", "mainCharacterLevel": -5}]})"),
               "game.json", R"({"game": {"unlockStages": ["S1"], "maxBattleTurns": 0,
                   "characterBaseAttributes": {"critDamageRate": 101}}})"),
-         {"heroes.json: /heroes/0 (KNIGHT)/attributes/hp/minValue: 0 is out of range: a hero needs "
-          "at "
+         {"heroes.json: /heroes/0 (KNIGHT)/attributes/hp/minValue: 0 is out of range: a hero needs at "
           "least 1 hp",
-          "heroes.json: /heroes/1 (SLIME)/attributes/hp/maxValue: -1 is out of range: a hero needs "
-          "at "
+          "heroes.json: /heroes/1 (SLIME)/attributes/hp/maxValue: -1 is out of range: a hero needs at "
           "least 1 hp",
-          "equipment.json: /equipment/0 (RING)/extraAttributes/critChance: 1.5 is out of range: a "
-          "chance "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/critChance: 1.5 is out of range: a chance "
           "is between 0 and 1",
-          "equipment.json: /equipment/0 (RING)/extraAttributes/critDamageRate: 1e+30 is out of "
-          "range: a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/critDamageRate: 1e+30 is out of range: a "
           "damage rate is between 0 and 100",
-          "equipment.json: /equipment/0 (RING)/extraAttributes/blockChance: -0.1 is out of range: "
-          "a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/blockChance: -0.1 is out of range: a "
           "chance is between 0 and 1",
-          "equipment.json: /equipment/0 (RING)/extraAttributes/blockDamageRate: -1 is out of "
-          "range: a "
+          "equipment.json: /equipment/0 (RING)/extraAttributes/blockDamageRate: -1 is out of range: a "
           "damage rate is between 0 and 100",
           "stages.json: /stages/0 (S1)/waves/0/foes/0/level: -5 is out of range: a foe is at least "
           "level 1",
@@ -231,15 +217,13 @@ std::vector<BrokenCase> BrokenCases() {
           "stages.json: /stages/1 (S2): missing field \"waves\": a stage needs at least one wave",
           "stages.json: /stages/2 (S3)/randomFoes/0: a foe group needs at least one foe",
           "stages.json: /stages/2 (S3)/waves/1: the wave has only empty slots",
-          "stages.json: /stages/3 (S4)/waves/0: the wave takes a random foe group but the stage "
-          "has no "
+          "stages.json: /stages/3 (S4)/waves/0: the wave takes a random foe group but the stage has no "
           "randomFoes"}},
         {"enumerations by unknown name or number",
          With(base, "skills.json",
               R"({"skills": [{"id": "BASH", "usageScope": "Friends",
                   "attacks": [{"attackScope": 9}], "buffs": [{"buffScope": true}]}]})"),
-         {"skills.json: /skills/0 (BASH)/usageScope: unknown value \"Friends\" (one of: Self, "
-          "Ally, "
+         {"skills.json: /skills/0 (BASH)/usageScope: unknown value \"Friends\" (one of: Self, Ally, "
           "Enemy, All)",
           "skills.json: /skills/0 (BASH)/attacks/0/attackScope: no value numbered 9 (one of: *",
           "skills.json: /skills/0 (BASH)/buffs/0/buffScope: expected a name (one of: *"}},
@@ -253,8 +237,7 @@ std::vector<BrokenCase> BrokenCases() {
          {"lootboxes.json: /lootBoxes/0 (B1)/lootboxPacks/0/openAmount: 0 is out of range: a pack "
           "opens 1 to 100 rewards",
           "lootboxes.json: /lootBoxes/0 (B1): a loot box needs at least one reward",
-          "lootboxes.json: /lootBoxes/1 (B2)/lootboxPacks: a loot box needs at least one pack to "
-          "be "
+          "lootboxes.json: /lootBoxes/1 (B2)/lootboxPacks: a loot box needs at least one pack to be "
           "bought",
           "lootboxes.json: /lootBoxes/1 (B2)/lootboxRewards: a loot box needs at least one reward",
           "game.json: /game/stageStamina/recoverDuration: 0 is out of range: one point takes at "
@@ -263,23 +246,21 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/revivePrice: -5 is out of range: a price cannot be negative",
           "game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
         {"texts longer than a card holds, a purchase opening endless rewards, nothing weighed",
-         With(With(
-                  base, "lootboxes.json",
-                  R"({"lootBoxes": [{"id": "BOX", "title": ")" + std::string(201, 'x') +
-                      R"(", "description": ")" + std::string(2001, 'x') +
-                      R"(", "lootboxPacks": [{"openAmount": 100}, {"openAmount": 2000000000}],
+         With(With(base, "lootboxes.json",
+                   R"({"lootBoxes": [{"id": "BOX", "title": ")" + std::string(201, 'x') +
+                       R"(", "description": ")" + std::string(2001, 'x') +
+                       R"(", "lootboxPacks": [{"openAmount": 100}, {"openAmount": 2000000000}],
                        "lootboxRewards": [{"item": "KNIGHT", "amount": 1},
                                           {"item": "SLIME", "amount": 1, "randomWeight": -2}]},
-                      {"id": "ONE", "title": ")" +
-                      [] {
+                      {"id": "ONE", "title": ")" + [] {
+                          // 200 characters of two bytes each: characters are counted, not bytes.
                           std::string title;
                           for (int i = 0; i < 200; ++i) title += "\u00e9";
                           return title;
-                      }() +
-                      R"(", "lootboxPacks": [{}],
+                      }() + R"(", "lootboxPacks": [{}],
                        "lootboxRewards": [{"item": "KNIGHT", "amount": 1}]}]})"),
-              "stages.json",
-              R"({"stages": [{"id": "S1", "chapterTitle": ")" + std::string(201, 'c') + R"(",
+              "stages.json", R"({"stages": [{"id": "S1", "chapterTitle": ")" +
+                                 std::string(201, 'c') + R"(",
                   "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})"),
          {"stages.json: /stages/0 (S1)/chapterTitle: a text of at most 200 characters, got 201",
           "lootboxes.json: /lootBoxes/0 (BOX)/title: a text of at most 200 characters, got 201",
@@ -719,6 +700,7 @@ TEST_F(ContentDirectoryTest, AJsonThatIsNoFileIsNamedAndThePackRefused) {
                                        "zero.json: is a device, not a regular file"));
 }
 
+
 // --- looks ----------------------------------------------------------------------------------
 
 // A small RGBA PNG of its own, so nothing depends on an installed art package.
@@ -803,7 +785,8 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
     WritePng(dir_ / "images" / "huge.png", 4097, 1);
     // A header claiming 100000 px a side: stb_image alone calls it "unknown image type".
     std::ofstream(dir_ / "images" / "vast.png", std::ios::binary) << std::string(
-        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33);
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0",
+        33);
     ASSERT_EQ(::mkfifo((dir_ / "images" / "pipe.png").c_str(), 0600), 0);
     std::filesystem::create_directory(dir_ / "images" / "folder.png");
     std::filesystem::create_directories(Outside());
@@ -840,8 +823,7 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         {"a link out of its art root", R"(["testart:up.png"])",
          at + "image \"testart:up.png\" leaves its art root (a link leads out of it)"},
         {"names nothing", "[]",
-         "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names "
-         "nothing; the "
+         "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names nothing; the "
          "vector figure is drawn instead"},
         {"an art root not installed", R"(["nowhere:a.png", "nowhere:b.png"])",
          "(pack): the art root \"nowhere\" is not installed (set VANTORRA_ART_NOWHERE or install "
