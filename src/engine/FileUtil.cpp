@@ -19,49 +19,6 @@ namespace {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         unsigned mode) {
-    const auto directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    EnsureDirectory(directory);
-    auto temporary = path;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) Fail("cannot create", temporary);
-    // open() honours the umask; the mode must hold whatever the umask says.
-    ::fchmod(fd, mode);
-    size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            errno = saved;
-            Fail("cannot write", temporary);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        Fail("cannot flush", temporary);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        Fail("cannot replace", path);
-    }
-    // The rename itself is only durable once the directory entry is on disk.
-    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
-
-namespace {
-
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -108,6 +65,45 @@ std::optional<FileRead> CheckType(const struct stat& info, const ReadLimits& lim
 }
 
 }  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         unsigned mode) {
+    const auto directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    EnsureDirectory(directory);
+    auto temporary = path;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) Fail("cannot create", temporary);
+    // open() honours the umask; the mode must hold whatever the umask says.
+    ::fchmod(fd, mode);
+    size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            errno = saved;
+            Fail("cannot write", temporary);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        Fail("cannot flush", temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        Fail("cannot replace", path);
+    }
+    // The rename itself is only durable once the directory entry is on disk.
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
 
 std::string FileRead::Message(const std::filesystem::path& path) const {
     return path.string() + ": " + reason;

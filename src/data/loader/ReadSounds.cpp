@@ -1,7 +1,8 @@
 // Reading the sounds section: the clip table, the models' and the shared clips, the interface
 // taps. Sound files are named like images (ImageResolver.h): "ROOT:relative/path" under a named
 // art root's sound directory, or a path inside the pack; never an absolute path. Each file is
-// checked here (it exists, it starts like an OGG or WAV file); it is decoded when it first plays.
+// checked here (it is a regular file that stays inside its base once links are followed, and it
+// starts like an OGG or WAV file); it is decoded when it first plays.
 #include <set>
 #include <string_view>
 
