@@ -165,10 +165,17 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
     const std::filesystem::path& file = location.file;
 
     if (seen.problem.empty()) {
-        const engine::FileRead read =
+        engine::FileRead read =
             engine::ReadRegularFile(file, {.maxBytes = engine::kMaxImageFileBytes,
                                            .root = location.base,
                                            .headBytes = engine::kImageHeaderBytes});
+        // A header buried past the first bytes (a JPEG after large metadata) is looked for in
+        // the whole file; a PNG's always comes first.
+        if (read.Ok() && read.bytes.size() == engine::kImageHeaderBytes &&
+            engine::InspectImage(read.bytes).problem.starts_with("cannot be decoded")) {
+            read = engine::ReadRegularFile(
+                file, {.maxBytes = engine::kMaxImageFileBytes, .root = location.base});
+        }
         if (read.status == engine::FileRead::Status::Missing) {
             seen.problem = "was not found (" + file.string() + ")";
             seen.hint = NearbyImage(name, file);

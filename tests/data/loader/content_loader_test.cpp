@@ -844,6 +844,33 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
     }
 }
 
+// A JPEG's size comes after its metadata blocks, which may run past the first bytes read for a
+// header: it is still measured, not called undecodable.
+TEST_F(LooksTest, AnImageWhoseSizeFollowsLargeMetadataIsStillMeasured) {
+    std::string jpeg;
+    const std::vector<unsigned char> pixels(8 * 12 * 3, 90);
+    stbi_write_jpg_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+        },
+        &jpeg, 8, 12, 3, pixels.data(), 90);
+    std::string metadata;
+    for (int i = 0; i < 5; ++i)
+        metadata += std::string("\xFF\xE1\xFF\xFF", 4) + std::string(65533, 'm');
+    jpeg.insert(2, metadata);  // after the start marker
+    std::ofstream(dir_ / "images" / "meta.jpg", std::ios::binary) << jpeg;
+    WriteLooks(R"(["images/meta.jpg"])");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+    const ModelLook* knight = result.database->looks.Model("m_knight");
+    ASSERT_NE(knight, nullptr);
+    const SpriteAnimation& idle = knight->sprite.State(SpriteState::Idle);
+    ASSERT_EQ(idle.frames.size(), 1u);
+    EXPECT_EQ(idle.frames[0].width, 8);
+    EXPECT_EQ(idle.frames[0].height, 12);
+}
+
 // A projectile's or effect's picture: its frames are resolved like a sprite's, one not found is
 // warned about and left out, and a picture without frames is an error.
 TEST_F(LooksTest, FieldPicturesResolveTheirFramesAndLeaveOutMissingOnes) {
