@@ -145,15 +145,18 @@ const std::string& Device::UniqueIdentifier() {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.identifier.empty()) return state.identifier;
-    if (auto stored = ReadWholeFile(path)) {
-        while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) {
-            stored->pop_back();
+    if (FileRead read = ReadRegularFile(path, {.maxBytes = 4096});
+        read.status != FileRead::Status::Missing) {
+        std::string& stored = read.bytes;
+        while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) {
+            stored.pop_back();
         }
-        if (LooksLikeIdentifier(*stored)) {
-            state.identifier = *stored;
+        if (LooksLikeIdentifier(stored)) {
+            state.identifier = stored;
             return state.identifier;
         }
-        Log::Warning("The device identifier in " + path.string() + " is damaged; making a new one");
+        Log::Warning("The device identifier in " + path.string() + " is damaged" +
+                     (read.Ok() ? std::string() : " (" + read.reason + ")") + "; making a new one");
     }
     state.identifier = NewGuid();
     try {

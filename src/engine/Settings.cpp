@@ -14,12 +14,25 @@ namespace vantorra::engine {
 
 SettingsStore::SettingsStore(std::filesystem::path path) : path_(std::move(path)) { Load(); }
 
+namespace {
+
+// Far above the few dozen keys the game keeps; a larger file is not ours.
+constexpr std::uintmax_t kMaxSettingsBytes = 4u << 20;
+
+}  // namespace
+
 void SettingsStore::Load() {
-    const auto content = ReadWholeFile(path_);
-    if (!content) return;
+    const FileRead read = ReadRegularFile(path_, {.maxBytes = kMaxSettingsBytes});
+    if (read.status == FileRead::Status::Missing) return;
+    if (!read.Ok()) {
+        // Moved aside like a damaged file: the next save then writes a plain file in its place
+        // and whatever was there is kept for the player to look at.
+        MoveDamagedFileAside(read.reason);
+        return;
+    }
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(*content);
+        document = nlohmann::json::parse(read.bytes);
     } catch (const nlohmann::json::parse_error& error) {
         MoveDamagedFileAside(error.what());
         return;

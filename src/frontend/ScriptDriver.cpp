@@ -3,10 +3,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
+#include "engine/FileUtil.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
@@ -256,11 +257,14 @@ int ScriptDriver::Run(std::istream& script, const std::string& name, std::ostrea
 }
 
 int ScriptDriver::RunFile(const std::string& path, std::ostream& errors) {
-    std::ifstream file(path);
-    if (!file) {
-        errors << "cannot read the script " << path << "\n";
+    // A script is a few hundred lines; a device or a FIFO named by mistake must not run for ever.
+    constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+    const engine::FileRead read = engine::ReadRegularFile(path, {.maxBytes = kMaxScriptBytes});
+    if (!read.Ok()) {
+        errors << "cannot read the script " << read.Message(path) << "\n";
         return 2;
     }
+    std::istringstream file(read.bytes);
     return Run(file, path, errors);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 
 namespace vantorra::frontend {
@@ -77,22 +78,28 @@ SDL_Texture* TextureCache::Get(const std::string& path, const TextureOptions& op
     if (const auto found = textures_.find(key); found != textures_.end()) return found->second;
     SDL_Texture* texture = nullptr;
     const std::string where = options.origin.empty() ? "" : options.origin + ": ";
-    int w = 0, h = 0, channels = 0;
-    // The header first, so an oversized image is refused before its pixels are unpacked.
-    if (stbi_info(path.c_str(), &w, &h, &channels) != 0 &&
-        (w > kMaxTextureSide || h > kMaxTextureSide)) {
-        engine::Log::Warning(where + "image \"" + path + "\" is " + std::to_string(w) + "x" +
-                             std::to_string(h) + ", over " + std::to_string(kMaxTextureSide) +
-                             " px on a side; its fallback look is drawn");
+    // Read as any named file is (a FIFO or a device put in an image's place since the pack loaded
+    // must not hang the frame), and judged from its header before any pixel is unpacked.
+    const engine::FileRead read =
+        engine::ReadRegularFile(path, {.maxBytes = engine::kMaxImageFileBytes});
+    const engine::ImageHeader header =
+        read.Ok() ? engine::InspectImage(read.bytes) : engine::ImageHeader{};
+    if (read.Ok() && !header.Ok()) {
+        engine::Log::Warning(where + "image \"" + path + "\" " + header.problem +
+                             "; its fallback look is drawn");
         textures_[key] = nullptr;
         return nullptr;
     }
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels =
+        read.Ok() ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.bytes.data()),
+                                          static_cast<int>(read.bytes.size()), &w, &h, &channels, 4)
+                  : nullptr;
     if (pixels == nullptr) {
-        engine::Log::Warning(
-            where + "image \"" + path + "\" could not be read (" +
-            std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-            "); its fallback look is drawn");
+        const char* reason = read.Ok() ? stbi_failure_reason() : read.reason.c_str();
+        engine::Log::Warning(where + "image \"" + path + "\" could not be read (" +
+                             std::string(reason ? reason : "unknown") +
+                             "); its fallback look is drawn");
     } else {
         RecolourPixels(pixels, w * h, options.recolour);
         SDL_Surface* surface =

@@ -1,13 +1,15 @@
 // TextureCache: image files (PNG and the other kinds stb_image reads) loaded into textures of one
 // SDL renderer on first use, once each. The window and offscreen drawing both draw through one
 // (their FrameRenderer's), for the world's sprites and the widgets' pictures alike. A file that
-// cannot be read, or is over kMaxTextureSide on a side, is reported once, naming where the content
-// asked for it, and answers nullptr so the caller draws its fallback.
+// cannot be read, is over kMaxTextureSide on a side or would unpack past engine::kMaxImageBytes, is
+// reported once, naming where the content asked for it, and answers nullptr so the caller draws its
+// fallback.
 #pragma once
 
 #include <map>
 #include <string>
 
+#include "engine/ImageHeader.h"
 #include "engine/widgets/WorldDrawing.h"
 
 struct SDL_Renderer;
@@ -15,7 +17,7 @@ struct SDL_Texture;
 
 namespace vantorra::frontend {
 
-inline constexpr int kMaxTextureSide = 4096;
+inline constexpr int kMaxTextureSide = engine::kMaxImageSide;
 
 struct TextureOptions {
     engine::ImageRecolour recolour;

@@ -1,6 +1,7 @@
 // The battlefield as drawn: the figure's look follows its animator, a model under a widget draws
 // inside that widget in the canvas's order, projectiles and effects draw, and the shipped content
 // renders a battle (the pictures under docs/screens/ come from here).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stb_image_write.h>
@@ -283,8 +284,9 @@ TEST_F(SpriteFieldTest, FramesFollowTheAnimatorAndTheFoeSideIsMirrored) {
     EXPECT_LT(widths[0] * widths[1], 0) << "the foe's image is mirrored";
 }
 
-// A frame whose file is there but does not decode: a warning naming where the content asked for
-// it, once, and the vector figure drawn in its place; a good frame is drawn as the image.
+// A frame whose file is there but does not decode, is no longer a file or claims more pixels than
+// may be unpacked: a warning naming where the content asked for it, once, and the vector figure
+// drawn in its place; a good frame is drawn as the image.
 TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
     engine::Screen::SetSize(400, 300);
     engine::GameObject* canvas = ui::WidgetFactory::Canvas(world, "Canvas");
@@ -302,11 +304,24 @@ TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         std::ofstream(broken, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    const std::string pipe = Path("pipe");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Only the header matters: it is refused before any pixel is unpacked.
+    const std::string deep = Path("deep");
+    std::ofstream(deep, std::ios::binary) << std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x10\0\0\0\x10\0\x10\x06\0\0\0\0\0\0\0", 33);
     struct Case {
         const char* name;
         std::string idle;
         bool warns;
-    } cases[] = {{"a good frame", Path("idle-1"), false}, {"a truncated frame", broken, true}};
+        const char* says = "could not be read";
+    } cases[] = {{"a good frame", Path("idle-1"), false},
+                 {"a truncated frame", broken, true},
+                 {"a FIFO put in the frame's place since the pack loaded", pipe, true,
+                  "could not be read (is a FIFO, not a regular file)"},
+                 {"a 16-bit square that would unpack past the memory allowed", deep, true,
+                  "is 4096x4096 at 16 bits a channel"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseSprites(c.idle);
@@ -331,7 +346,7 @@ TEST_F(SpriteFieldTest, ABrokenImageFallsBackToTheFigureWithOneWarning) {
         }
         int warnings = 0;
         for (const auto& line : log.Lines()) {
-            if (line.text.find("looks.json: /idle/0: image \"" + broken + "\" could not be read") == 0)
+            if (line.text.find("looks.json: /idle/0: image \"" + c.idle + "\" " + c.says) == 0)
                 ++warnings;
         }
         if (c.warns) {

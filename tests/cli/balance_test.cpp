@@ -225,6 +225,13 @@ TEST_F(BalanceTest, ATeamFilePlaysInPlaceOfTheStartTeamAndItsFaultsNameTheirPlac
         EXPECT_TRUE(bad.out.empty());
         EXPECT_NE(Stderr().find(c.expected), std::string::npos) << Stderr();
     }
+    // A folder named in its place is refused by name, not read as an empty team.
+    const Ran folder =
+        Vantorra("balance --stage STAGE_1_1 --runs 1 --team \"" + directory_.string() + "\"");
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_NE(Stderr().find(directory_.string() + ": is a directory, not a regular file"),
+              std::string::npos)
+        << Stderr();
 }
 
 TEST_F(BalanceTest, BattleRunsStartFromTheStoredPlayerAndLeaveItsDatabaseAlone) {

@@ -1,12 +1,15 @@
 // Device: local clock ticks, the injectable clock, GUID texts, the device identifier.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 
 #include "engine/Device.h"
 #include "engine/Guid.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 namespace vantorra::engine {
@@ -63,6 +66,39 @@ TEST(Device, IdentifierIsMadeOnceAndKept) {
     EXPECT_EQ(first.size(), 36u);
     Device::SetDataDirectory(directory);  // forgets the cached value, as a restart would
     EXPECT_EQ(Device::UniqueIdentifier(), first);
+    std::filesystem::remove_all(directory);
+}
+
+// An identifier file that is no file (a FIFO would hang the start, /dev/zero fill the memory) is
+// not read: a new identifier is made, kept in a plain file in its place, and read back next time.
+TEST(Device, AnIdentifierThatIsNoFileIsReplacedNotRead) {
+    const auto directory = std::filesystem::temp_directory_path() /
+                           ("vantorra-device-odd-" + std::to_string(::getpid()));
+    const auto path = directory / "device_id";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         "is a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+        c.make();
+        Device::SetDataDirectory(directory);
+        ScopedLogCapture log;
+        const std::string made = Device::UniqueIdentifier();
+        EXPECT_EQ(made.size(), 36u);
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        Device::SetDataDirectory(directory);
+        EXPECT_EQ(Device::UniqueIdentifier(), made);
+    }
     std::filesystem::remove_all(directory);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -68,6 +69,38 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
             asideFiles += entry.path().filename().string().starts_with("settings.json.damaged-");
         }
         EXPECT_EQ(asideFiles, 1) << "kept for the player to look at";
+        store.SetString("PLAYER_ID", "fresh");
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(SettingsStore(path_).GetString("PLAYER_ID"), "fresh");
+    }
+}
+
+// What stands in the settings file's place but is no file is never read (a FIFO would hang the
+// game at start, /dev/zero would fill its memory): it is moved aside like a damaged file.
+TEST_F(SettingsTest, SomethingThatIsNoFileIsMovedAsideNotRead) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path_); },
+         "is a device"},
+        {"a directory", [&] { std::filesystem::create_directory(path_); }, "is a directory"},
+        {"far too large",
+         [&] { std::ofstream(path_) << "{\"A\": \"" << std::string(5u << 20, 'x') << "\"}"; },
+         "is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        c.make();
+        ScopedLogCapture log;
+        SettingsStore store(path_);
+        EXPECT_FALSE(store.HasKey("A"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
         store.SetString("PLAYER_ID", "fresh");
         EXPECT_TRUE(store.Save());
         EXPECT_EQ(SettingsStore(path_).GetString("PLAYER_ID"), "fresh");

@@ -1,7 +1,10 @@
 // Script driver: malformed scripts are refused before anything runs, with every bad line named;
 // waits count frames or game seconds; a stopped clock is reported instead of hanging.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "GalleryFixture.h"
@@ -49,6 +52,33 @@ TEST_F(ScriptTest, MalformedLinesAreAllReportedAndNothingRuns) {
             << errors;
     }
     EXPECT_NE(errors.find("unknown command \"jump\""), std::string::npos);
+}
+
+// A script named by mistake (a directory, a device, a FIFO) is refused at once, never run as an
+// empty script or read without end.
+TEST_F(ScriptTest, AScriptThatIsNoFileIsRefusedWithItsName) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vantorra-scripts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.string(), "is a directory, not a regular file"},
+        {"/dev/urandom", "is a device, not a regular file"},
+        {(dir / "pipe").string(), "is a FIFO, not a regular file"},
+        {(dir / "nope").string(), "cannot be read (no such file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScriptDriver script(ui(), [](const std::string&) { return std::string(); });
+        std::ostringstream err;
+        EXPECT_EQ(script.RunFile(c.path, err), 2);
+        EXPECT_EQ(err.str(), "cannot read the script " + c.path + ": " + c.reason + "\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScriptTest, WaitsCountFramesAndGameSeconds) {

@@ -1,7 +1,6 @@
 // Reading a team file and giving its team to a simulated player.
 #include "cli/balance/TeamFile.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,6 +11,7 @@
 #include "data/BaseItem.h"
 #include "data/EquipmentItem.h"
 #include "data/GameDatabase.h"
+#include "engine/FileUtil.h"
 #include "engine/Guid.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
@@ -51,14 +51,16 @@ TeamFile ReadTeamFile(const std::string& path, std::vector<std::string>& errors)
     const auto fail = [&](const std::string& where, const std::string& why) {
         errors.push_back(path + ": " + where + ": " + why);
     };
-    std::ifstream in(path);
-    if (!in) {
-        errors.push_back(path + ": cannot be read");
+    // A team is a few heroes; a device or a FIFO named by mistake must not be read for ever.
+    constexpr std::uintmax_t kMaxTeamFileBytes = 1u << 20;
+    const engine::FileRead read = engine::ReadRegularFile(path, {.maxBytes = kMaxTeamFileBytes});
+    if (!read.Ok()) {
+        errors.push_back(read.Message(path));
         return team;
     }
     json root;
     try {
-        root = json::parse(in);
+        root = json::parse(read.bytes);
     } catch (const json::exception& error) {
         errors.push_back(path + ": not JSON: " + error.what());
         return team;

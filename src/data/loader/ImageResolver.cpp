@@ -7,9 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include <stb_image.h>
-
 #include "data/loader/JsonReader.h"
+#include "engine/FileUtil.h"
 
 namespace vantorra::data::loader {
 
@@ -123,6 +122,8 @@ ArtFileLocation LocateArtFile(const std::string& name, ArtKind kind,
             location.problem = "leaves its art root";
         } else if (const auto directory = ArtRootDirectory(root, kind)) {
             location.file = *directory / relative;
+            location.base = *directory;
+            location.underArtRoot = true;
         } else {
             location.absentRoot = root;
         }
@@ -132,8 +133,14 @@ ArtFileLocation LocateArtFile(const std::string& name, ArtKind kind,
         location.problem = "is inside a pack that has no directory";
     } else {
         location.file = packDirectory / name;
+        location.base = packDirectory;
     }
     return location;
+}
+
+std::string ArtFileLocation::LeavesBase() const {
+    return underArtRoot ? "leaves its art root (a link leads out of it)"
+                        : "is not a path inside the pack (a link leads out of it)";
 }
 
 ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
@@ -158,19 +165,29 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
     const std::filesystem::path& file = location.file;
 
     if (seen.problem.empty()) {
-        std::error_code code;
-        int w = 0, h = 0, channels = 0;
-        if (!std::filesystem::is_regular_file(file, code)) {
+        engine::FileRead read =
+            engine::ReadRegularFile(file, {.maxBytes = engine::kMaxImageFileBytes,
+                                           .root = location.base,
+                                           .headBytes = engine::kImageHeaderBytes});
+        // A header buried past the first bytes (a JPEG after large metadata) is looked for in
+        // the whole file; a PNG's always comes first.
+        if (read.Ok() && read.bytes.size() == engine::kImageHeaderBytes &&
+            engine::InspectImage(read.bytes).problem.starts_with("cannot be decoded")) {
+            read = engine::ReadRegularFile(
+                file, {.maxBytes = engine::kMaxImageFileBytes, .root = location.base});
+        }
+        if (read.status == engine::FileRead::Status::Missing) {
             seen.problem = "was not found (" + file.string() + ")";
             seen.hint = NearbyImage(name, file);
-        } else if (stbi_info(file.string().c_str(), &w, &h, &channels) == 0) {
-            const char* reason = stbi_failure_reason();
-            seen.problem = "cannot be decoded (" + std::string(reason ? reason : "unknown") + ")";
-        } else if (w > kMaxImageSide || h > kMaxImageSide) {
-            seen.problem = "is " + std::to_string(w) + "x" + std::to_string(h) +
-                           ", over the " + std::to_string(kMaxImageSide) + " px allowed on a side";
+        } else if (read.status == engine::FileRead::Status::LeavesRoot) {
+            seen.problem = location.LeavesBase();
+        } else if (!read.Ok()) {
+            seen.problem = read.reason + " (" + file.string() + ")";
+        } else if (const engine::ImageHeader header = engine::InspectImage(read.bytes);
+                   !header.Ok()) {
+            seen.problem = header.problem;
         } else {
-            seen.image = {file.string(), w, h};
+            seen.image = {file.string(), header.width, header.height};
             ++resolved_;
         }
     }

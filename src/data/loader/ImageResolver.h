@@ -1,8 +1,9 @@
 // Finding the images a pack names. A name is either "ROOT:relative/path.png", under a named art
 // root (an installed art package, found by ArtRootDirectory), or a path inside the pack's own
 // directory; never an absolute path, so a pack reads the same on every machine. Each image is
-// checked once when the pack loads (it exists, its header decodes, it is at most
-// kMaxImageSide on a side); pixels are only read when something first draws it.
+// checked once when the pack loads (it is a regular file inside its base, its header decodes, it is
+// at most kMaxImageSide on a side and unpacks within engine::kMaxImageBytes); pixels are only read
+// when something first draws it.
 #pragma once
 
 #include <filesystem>
@@ -10,11 +11,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/ImageHeader.h"
+
 namespace vantorra::data::loader {
 
 struct Node;
 
-inline constexpr int kMaxImageSide = 4096;
+inline constexpr int kMaxImageSide = engine::kMaxImageSide;
 
 // An art package installs its images and its sounds in different places, so a root name stands
 // for one directory of each kind.
@@ -41,6 +44,12 @@ struct ArtFileLocation {
     std::filesystem::path file;
     std::string problem;
     std::string absentRoot;
+    // The folder `file` must stay inside once its links are followed: the art root's directory or
+    // the pack's.
+    std::filesystem::path base;
+    bool underArtRoot = false;
+    // Why a file whose links lead out of `base` is refused, worded as for a name that leaves it.
+    std::string LeavesBase() const;
 };
 ArtFileLocation LocateArtFile(const std::string& name, ArtKind kind,
                               const std::filesystem::path& packDirectory);

@@ -16,13 +16,6 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// Code points of a UTF-8 text (the files are UTF-8 checked by the parser).
-size_t CodePoints(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // 1.5, -0.1, 1e+30: the value as an author would recognise it in a message.
 std::string ShortNumber(double number) {
     char text[32];
@@ -58,6 +51,12 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
+
+size_t CodePoints(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
 
 std::string ClosestName(std::string_view name, const std::vector<std::string>& known) {
     // Names longer than this are not typed by hand; comparing them would only cost time.
@@ -207,21 +206,34 @@ bool ObjectReader::Required(std::string_view key) {
     return false;
 }
 
-bool ObjectReader::Text(std::string_view key, std::string& out) {
+bool ObjectReader::Text(std::string_view key, std::string& out, size_t maxCharacters) {
     const Node node = Field(key);
     if (!node.Present()) return false;
     if (!node.value->is_string()) {
         node.Error(std::string("expected a text, got ") + DescribeType(*node.value));
         return false;
     }
-    out = node.value->get<std::string>();
+    const auto& text = node.value->get_ref<const std::string&>();
+    if (maxCharacters != SIZE_MAX) {
+        if (const size_t length = CodePoints(text); length > maxCharacters) {
+            node.Error("a text of at most " + std::to_string(maxCharacters) + " characters, got " +
+                       std::to_string(length));
+            return false;
+        }
+    }
+    out = text;
     return true;
 }
 
-bool ObjectReader::RequiredText(std::string_view key, std::string& out) {
+void ObjectReader::TitleAndDescription(std::string& title, std::string& description) {
+    Text("title", title, kMaxTitleCharacters);
+    Text("description", description, kMaxDescriptionCharacters);
+}
+
+bool ObjectReader::RequiredText(std::string_view key, std::string& out, size_t maxCharacters) {
     if (!Required(key)) return false;
     std::string text;
-    if (!Text(key, text)) return false;
+    if (!Text(key, text, maxCharacters)) return false;
     if (text.empty()) {
         Field(key).Error(std::string(key) + " cannot be empty");
         return false;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,6 +26,13 @@ using Json = nlohmann::json;
 
 class ImageResolver;
 
+// What a card, a list row or a battle banner can hold; a longer text would only be cut, and one of
+// a million characters stalls every screen that lays it out.
+inline constexpr size_t kMaxTitleCharacters = 200;
+inline constexpr size_t kMaxDescriptionCharacters = 2000;
+// The most rewards one loot box purchase opens: each is drawn and stored one by one.
+inline constexpr int kMaxOpenAmount = 100;
+
 // Where messages go while one pack loads.
 class Messages {
 public:
@@ -35,6 +43,10 @@ public:
     std::vector<ContentMessage> errors;
     std::vector<ContentMessage> warnings;
 };
+
+// Code points of a UTF-8 text (the files are UTF-8 checked by the parser): what the bounds on
+// titles and descriptions count.
+size_t CodePoints(std::string_view text);
 
 // The known name closest to `name` by edit distance (letter case aside), or "" when none is within
 // a third of the name's length: "atributes" finds "attributes", "hp" finds nothing.
@@ -105,9 +117,12 @@ public:
     void Skip(std::string_view key) { Field(key); }
 
     // Each reader leaves `out` unchanged (so the default stands) when the field is absent or bad.
-    bool Text(std::string_view key, std::string& out);
+    // A text longer than `maxCharacters` (code points) is an error.
+    bool Text(std::string_view key, std::string& out, size_t maxCharacters = SIZE_MAX);
     // A non-empty text that must be there.
-    bool RequiredText(std::string_view key, std::string& out);
+    bool RequiredText(std::string_view key, std::string& out, size_t maxCharacters = SIZE_MAX);
+    // The "title" and "description" of a definition, each no longer than a card can show.
+    void TitleAndDescription(std::string& title, std::string& description);
     bool Bool(std::string_view key, bool& out);
     // A whole number in [min, max]; `rule` explains the bound in the message ("a price cannot be
     // negative").

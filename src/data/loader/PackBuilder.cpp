@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <system_error>
+
+#include "engine/FileUtil.h"
 
 namespace vantorra::data::loader {
 
@@ -445,25 +446,20 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
     for (const auto& entry : it) {
         if (entry.path().extension() != ".json") continue;
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(code)) continue;
-        const std::uintmax_t size = entry.file_size(code);
-        if (code || size > kMaxContentFileBytes) {
-            readErrors.push_back(ContentMessage{
-                name, "",
-                code ? "cannot read: " + code.message()
-                     : "file too large (" + std::to_string(size) + " bytes; at most " +
-                           std::to_string(kMaxContentFileBytes) + ")"});
-            continue;
+        // Every *.json here is meant as content: one that cannot be read is named, never skipped,
+        // or the sections it held would be reported missing from the files that refer to them.
+        // A pack's own files may be links to files it shares with other packs (a language), so
+        // they are not held inside the directory; the files its content names are.
+        engine::FileRead read =
+            engine::ReadRegularFile(entry.path(), {.maxBytes = kMaxContentFileBytes});
+        if (!read.Ok()) {
+            readErrors.push_back(ContentMessage{name, "", read.reason});
+        } else {
+            files.push_back(ContentFile{name, std::move(read.bytes)});
         }
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string text(static_cast<size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
-            readErrors.push_back(ContentMessage{name, "", "cannot read the file"});
-            continue;
-        }
-        files.push_back(ContentFile{name, std::move(text)});
     }
+    std::sort(readErrors.begin(), readErrors.end(),
+              [](const ContentMessage& a, const ContentMessage& b) { return a.file < b.file; });
     if (files.empty() && readErrors.empty()) {
         failed.errors.push_back(ContentMessage{shown, "", "no content files (*.json) here"});
         return failed;

@@ -96,7 +96,7 @@ void PackBuilder::ReadGame(const Node& node) {
             if (!formationReader.Valid()) continue;
             Formation formation;
             if (!formationReader.RequiredText("id", formation.id)) continue;
-            formationReader.Text("title", formation.title);
+            formationReader.Text("title", formation.title, kMaxTitleCharacters);
             formationReader.Icon("icon", formation.icon);
             if (!seen.insert(formation.id).second) {
                 formationReader.Field("id").Warning("duplicate formation id \"" + formation.id +
@@ -117,7 +117,7 @@ void PackBuilder::ReadGame(const Node& node) {
         std::string id;
         std::string title;
         const bool named = positionReader.RequiredText("id", id);
-        if (!positionReader.RequiredText("title", title) || !named) continue;
+        if (!positionReader.RequiredText("title", title, kMaxTitleCharacters) || !named) continue;
         if (game.equipPositionTitles.Find(id) != nullptr) {
             positionReader.Field("id").Warning("duplicate equip position \"" + id +
                                                "\"; the first title is used");

@@ -10,8 +10,7 @@ const char* const kNotNegative = "cannot be negative";
 // Fields every item kind shares.
 void ReadBaseItem(PackBuilder& pack, ObjectReader& reader, BaseItem& item) {
     reader.Skip("id");
-    reader.Text("title", item.title);
-    reader.Text("description", item.description);
+    reader.TitleAndDescription(item.title, item.description);
     reader.Icon("icon", item.icon);
     reader.Text("category", item.category);
     reader.Text("type", item.type);
@@ -74,8 +73,7 @@ void ReadEvolve(PackBuilder& pack, ObjectReader& owner, const BaseItem& self, Ev
 void PackBuilder::ReadTier(const Node& node, ItemTier& tier) {
     ObjectReader reader(node);
     reader.Skip("id");
-    reader.Text("title", tier.title);
-    reader.Text("description", tier.description);
+    reader.TitleAndDescription(tier.title, tier.description);
     reader.Icon("icon", tier.icon);
     if (reader.Required("maxLevel")) {
         reader.Int("maxLevel", tier.maxLevel, 1, INT_MAX, "an item tier allows at least level 1");

@@ -59,7 +59,17 @@ void PackBuilder::ReadLanguage(const Node& node) {
             texts.Child(key).Error(std::string("a text is a string, got ") + DescribeType(value));
             continue;
         }
-        language.dataList.push_back({key, value.get<std::string>()});
+        // A definition's translated title or description is held to its authored bounds.
+        const auto& text = value.get_ref<const std::string&>();
+        const size_t bound = key.ends_with("_TITLE")         ? kMaxTitleCharacters
+                             : key.ends_with("_DESCRIPTION") ? kMaxDescriptionCharacters
+                                                             : SIZE_MAX;
+        if (const size_t length = CodePoints(text); length > bound) {
+            texts.Child(key).Error("a text of at most " + std::to_string(bound) +
+                                   " characters, got " + std::to_string(length));
+            continue;
+        }
+        language.dataList.push_back({key, text});
     }
     db->languageFiles.emplace_back(language.languageKey, *node.file);
     db->languages.push_back(std::move(language));

@@ -98,8 +98,7 @@ void PackBuilder::ReadCastAnimation(const Node& node, SkillCastAnimationData& an
 void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
     ObjectReader reader(node);
     reader.Skip("id");
-    reader.Text("title", skill.title);
-    reader.Text("description", skill.description);
+    reader.TitleAndDescription(skill.title, skill.description);
     reader.Icon("icon", skill.icon);
     skill.castAnimation = RefCastAnimation(reader.Field("castAnimation"));
     reader.Enum("usageScope", skill.usageScope, kUsageScopes);

@@ -1,18 +1,22 @@
 // Reading the sounds section: the clip table, the models' and the shared clips, the interface
 // taps. Sound files are named like images (ImageResolver.h): "ROOT:relative/path" under a named
 // art root's sound directory, or a path inside the pack; never an absolute path. Each file is
-// checked here (it exists, it starts like an OGG or WAV file); it is decoded when it first plays.
-#include <fstream>
+// checked here (it is a regular file that stays inside its base once links are followed, and it
+// starts like an OGG or WAV file); it is decoded when it first plays.
 #include <set>
+#include <string_view>
 
 #include "data/loader/ImageResolver.h"
 #include "data/loader/PackBuilder.h"
+#include "engine/FileUtil.h"
 
 namespace vantorra::data::loader {
 
 namespace {
 
 constexpr size_t kMaxFilesPerClip = 64;
+// The player refuses a larger file too (engine/audio/AudioClip.cpp).
+constexpr std::uintmax_t kMaxSoundFileBytes = 64u << 20;
 
 class SoundResolver {
 public:
@@ -36,15 +40,18 @@ public:
         seen.problem = location.problem;
         const std::filesystem::path& file = location.file;
         if (seen.problem.empty()) {
-            std::error_code code;
-            char head[12] = {};
-            std::ifstream in;
-            if (std::filesystem::is_regular_file(file, code)) in.open(file, std::ios::binary);
-            if (!in.is_open()) {
+            const engine::FileRead read = engine::ReadRegularFile(
+                file, {.maxBytes = kMaxSoundFileBytes, .root = location.base, .headBytes = 12});
+            const std::string_view head = read.bytes;
+            if (read.status == engine::FileRead::Status::Missing) {
                 seen.problem = "was not found (" + file.string() + ")";
-            } else if (!in.read(head, sizeof head) || (std::string_view(head, 4) != "OggS" &&
-                                                       (std::string_view(head, 4) != "RIFF" ||
-                                                        std::string_view(head + 8, 4) != "WAVE"))) {
+            } else if (read.status == engine::FileRead::Status::LeavesRoot) {
+                seen.problem = location.LeavesBase();
+            } else if (!read.Ok()) {
+                seen.problem = read.reason + " (" + file.string() + ")";
+            } else if (head.size() < 12 ||
+                       (head.substr(0, 4) != "OggS" &&
+                        (head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE"))) {
                 seen.problem = "is neither an OGG nor a WAV file (" + file.string() + ")";
             } else {
                 seen.path = file.string();

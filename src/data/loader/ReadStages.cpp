@@ -2,6 +2,8 @@
 // "lootBoxes" and "packages" sections).
 #include "data/loader/PackBuilder.h"
 
+#include <algorithm>
+
 namespace vantorra::data::loader {
 
 namespace {
@@ -37,11 +39,10 @@ void PackBuilder::ReadEnvironment(const Node& node, EnvironmentData& environment
 void PackBuilder::ReadStage(const Node& node, Stage& stage) {
     ObjectReader reader(node);
     reader.Skip("id");
-    reader.Text("title", stage.title);
-    reader.Text("description", stage.description);
+    reader.TitleAndDescription(stage.title, stage.description);
     reader.Text("stageNumber", stage.stageNumber);
     reader.Text("chapter", stage.chapter);
-    reader.Text("chapterTitle", stage.chapterTitle);
+    reader.Text("chapterTitle", stage.chapterTitle, kMaxTitleCharacters);
     reader.Icon("icon", stage.icon);
     reader.Int("requireStamina", stage.requireStamina, 0, INT_MAX, "a cost cannot be negative");
     const bool minOk = reader.Int("randomSoftCurrencyMinAmount", stage.randomSoftCurrencyMinAmount,
@@ -140,8 +141,7 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
 void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
     ObjectReader reader(node);
     reader.Skip("id");
-    reader.Text("title", box.title);
-    reader.Text("description", box.description);
+    reader.TitleAndDescription(box.title, box.description);
     reader.Icon("icon", box.icon);
     reader.Enum("requirementType", box.requirementType, kRequirementTypes);
     const Node packs = reader.Field("lootboxPacks");
@@ -149,7 +149,8 @@ void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
         ObjectReader packReader(entry);
         if (!packReader.Valid()) continue;
         LootBoxPack pack;
-        packReader.Int("openAmount", pack.openAmount, 1, INT_MAX, "a pack opens at least 1");
+        packReader.Int("openAmount", pack.openAmount, 1, kMaxOpenAmount,
+                       "a pack opens 1 to 100 rewards");
         packReader.Int("price", pack.price, 0, INT_MAX, kPrice);
         box.lootboxPacks.push_back(pack);
     }
@@ -173,13 +174,21 @@ void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
     if (rewards.Present() ? (rewards.value->is_array() && rewards.value->empty()) : true) {
         (rewards.Present() ? rewards : node).Error("a loot box needs at least one reward");
     }
+    // With nothing weighed the draw would hand out whichever reward is listed last, a chance no
+    // author states and no player is shown. A box of one reward gives it whatever it weighs.
+    if (box.lootboxRewards.size() > 1 &&
+        std::none_of(box.lootboxRewards.begin(), box.lootboxRewards.end(),
+                     [](const LootBoxReward& reward) { return reward.randomWeight > 0; })) {
+        rewards.Error(
+            "every reward weighs 0 (a negative weight counts as 0): none can be drawn "
+            "by its chance; give at least one a randomWeight above 0");
+    }
 }
 
 void PackBuilder::ReadPackage(const Node& node, IapPackage& package) {
     ObjectReader reader(node);
     reader.Skip("id");
-    reader.Text("title", package.title);
-    reader.Text("description", package.description);
+    reader.TitleAndDescription(package.title, package.description);
     // Packages are keyed by their store product id; without one the shop cannot list it.
     if (!reader.Text("productId", package.productId) || package.productId.empty()) {
         node.Warning("no productId: the package is not offered");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "engine/FileUtil.h"
@@ -114,13 +115,26 @@ std::shared_ptr<const AudioClip> AudioClip::ParseWav(const std::string& bytes,
     return clip;
 }
 
+namespace {
+
+// Far above any clip a minute long; a bigger file is not a sound effect, and is not read.
+constexpr std::uintmax_t kMaxSoundFileBytes = 64u << 20;
+
+std::optional<std::string> ReadSoundFile(const std::filesystem::path& path, std::string& error) {
+    FileRead read = ReadRegularFile(path, {.maxBytes = kMaxSoundFileBytes});
+    if (!read.Ok()) {
+        error = read.Message(path);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& path,
                                                     std::string& error) {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        error = path.string() + ": cannot be read";
-        return nullptr;
-    }
+    const auto bytes = ReadSoundFile(path, error);
+    if (!bytes) return nullptr;
     return ParseWav(*bytes, path.string(), error, path.stem().string());
 }
 
@@ -175,18 +189,8 @@ std::shared_ptr<const AudioClip> AudioClip::ParseOgg(const std::string& bytes,
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path,
                                                      std::string& error) {
-    // Far above any clip a minute long; a bigger file is not a sound effect, and is not read.
-    constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
-    std::error_code code;
-    if (const auto size = std::filesystem::file_size(path, code); !code && size > kMaxFileBytes) {
-        error = path.string() + ": larger than 64 MiB";
-        return nullptr;
-    }
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        error = path.string() + ": cannot be read";
-        return nullptr;
-    }
+    const auto bytes = ReadSoundFile(path, error);
+    if (!bytes) return nullptr;
     if (bytes->compare(0, 4, "OggS") == 0) {
         return ParseOgg(*bytes, path.string(), error, path.stem().string());
     }

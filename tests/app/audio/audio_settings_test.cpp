@@ -1,6 +1,7 @@
 // Sound channels: defaults, switching off and on, the settings controls, the sound player, and
 // the pack's clips decoded on first use (a committed OGG fixture; broken files warn once).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -176,6 +177,8 @@ TEST_F(AudioSettingsTest, BrokenPackClipsWarnOnceAndGiveNothing) {
     ASSERT_TRUE(tone);
     std::ofstream(dir / "cut.ogg", std::ios::binary) << tone->substr(0, 60);
     std::ofstream(dir / "words.wav") << "RIFF....WAVE but nothing after";
+    std::filesystem::remove(dir / "pipe.ogg");
+    ASSERT_EQ(::mkfifo((dir / "pipe.ogg").c_str(), 0600), 0);
     const struct {
         const char* name;
         std::string path;
@@ -184,6 +187,7 @@ TEST_F(AudioSettingsTest, BrokenPackClipsWarnOnceAndGiveNothing) {
         {"truncated", (dir / "cut.ogg").string(), "cannot be decoded as OGG Vorbis"},
         {"not a sound", (dir / "words.wav").string(), "runs past the end"},
         {"gone since the pack loaded", (dir / "gone.ogg").string(), "cannot be read"},
+        {"a FIFO since the pack loaded", (dir / "pipe.ogg").string(), "is a FIFO"},
     };
     SoundBank& bank = SoundBank::Shared();
     bank.Clear();

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -234,7 +235,7 @@ std::vector<BrokenCase> BrokenCases() {
                   "stageFormations": [], "minAtkVaryRate": 0.2, "maxAtkVaryRate": 0.1,
                   "stageStamina": {"recoverDuration": 0}}})"),
          {"lootboxes.json: /lootBoxes/0 (B1)/lootboxPacks/0/openAmount: 0 is out of range: a pack "
-          "opens at least 1",
+          "opens 1 to 100 rewards",
           "lootboxes.json: /lootBoxes/0 (B1): a loot box needs at least one reward",
           "lootboxes.json: /lootBoxes/1 (B2)/lootboxPacks: a loot box needs at least one pack to be "
           "bought",
@@ -248,6 +249,32 @@ std::vector<BrokenCase> BrokenCases() {
         {"a damage variation given only as a minimum above 0",
          With(base, "game.json", R"({"game": {"unlockStages": ["S1"], "minAtkVaryRate": 0.2}})"),
          {"game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
+        {"texts longer than a card holds, a purchase opening endless rewards, nothing weighed",
+         With(With(base, "lootboxes.json",
+                   R"({"lootBoxes": [{"id": "BOX", "title": ")" + std::string(201, 'x') +
+                       R"(", "description": ")" + std::string(2001, 'x') +
+                       R"(", "lootboxPacks": [{"openAmount": 100}, {"openAmount": 2000000000}],
+                       "lootboxRewards": [{"item": "KNIGHT", "amount": 1},
+                                          {"item": "SLIME", "amount": 1, "randomWeight": -2}]},
+                      {"id": "ONE", "title": ")" + [] {
+                          // 200 characters of two bytes each: characters are counted, not bytes.
+                          std::string title;
+                          for (int i = 0; i < 200; ++i) title += "\u00e9";
+                          return title;
+                      }() + R"(", "lootboxPacks": [{}],
+                       "lootboxRewards": [{"item": "KNIGHT", "amount": 1}]}]})"),
+              "stages.json", R"({"stages": [{"id": "S1", "chapterTitle": ")" +
+                                 std::string(201, 'c') + R"(",
+                  "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})"),
+         {"stages.json: /stages/0 (S1)/chapterTitle: a text of at most 200 characters, got 201",
+          "lootboxes.json: /lootBoxes/0 (BOX)/title: a text of at most 200 characters, got 201",
+          "lootboxes.json: /lootBoxes/0 (BOX)/description: a text of at most 2000 characters, "
+          "got 2001",
+          "lootboxes.json: /lootBoxes/0 (BOX)/lootboxPacks/1/openAmount: 2000000000 is out of "
+          "range: a pack opens 1 to 100 rewards",
+          "lootboxes.json: /lootBoxes/0 (BOX)/lootboxRewards: every reward weighs 0 (a negative "
+          "weight counts as 0): none can be drawn by its chance; give at least one a randomWeight "
+          "above 0"}},
         {"a block chance with nothing to divide a blocked hit by",
          With(base, "equipment.json",
               R"({"equipment": [{"id": "SHIELD", "itemTier": "T",
@@ -626,10 +653,15 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(Outside());
+    }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
+    // A folder beside the pack, for links that lead out of it.
+    std::filesystem::path Outside() const { return dir_.string() + "-outside"; }
     std::filesystem::path dir_;
 };
 
@@ -653,6 +685,23 @@ TEST_F(ContentDirectoryTest, AMissingOrEmptyDirectoryIsAnError) {
     Write("x.json", "{}");
     EXPECT_THAT(Texts(LoadContentPack(dir_ / "x.json").errors),
                 ::testing::ElementsAre((dir_ / "x.json").string() + ": not a directory"));
+}
+
+// A *.json that is no file is named, never waited on or skipped (skipped, its sections would be
+// reported missing from the files naming them); the rest of the pack is not loaded.
+TEST_F(ContentDirectoryTest, AJsonThatIsNoFileIsNamedAndThePackRefused) {
+    for (const auto& [name, text] : BasePack()) Write(name, text);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.json");
+    std::filesystem::create_symlink("/dev/zero", dir_ / "zero.json");
+    std::filesystem::create_symlink(dir_ / "gone", dir_ / "dangling.json");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    EXPECT_EQ(result.database, nullptr);
+    EXPECT_THAT(Texts(result.errors),
+                ::testing::ElementsAre("dangling.json: cannot be read (no such file)",
+                                       "folder.json: is a directory, not a regular file",
+                                       "pipe.json: is a FIFO, not a regular file",
+                                       "zero.json: is a device, not a regular file"));
 }
 
 
@@ -738,6 +787,16 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         << std::string("\x89PNG\r\n\x1a\n\0\0", 10);
     std::ofstream(dir_ / "images" / "text.png") << "not an image at all";
     WritePng(dir_ / "images" / "huge.png", 4097, 1);
+    // A header claiming 100000 px a side: stb_image alone calls it "unknown image type".
+    std::ofstream(dir_ / "images" / "vast.png", std::ios::binary) << std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0",
+        33);
+    ASSERT_EQ(::mkfifo((dir_ / "images" / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "images" / "folder.png");
+    std::filesystem::create_directories(Outside());
+    WritePng(Outside() / "elsewhere.png", 8, 12);
+    std::filesystem::create_symlink(Outside() / "elsewhere.png", dir_ / "images" / "out.png");
+    std::filesystem::create_symlink("../images/knight-1.png", dir_ / "art" / "up.png");
     const std::string at = "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames/0: ";
     struct Case {
         const char* name;
@@ -759,6 +818,16 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
          at + "image \"../knight-1.png\" is not a path inside the pack"},
         {"a drive letter is no art root: a path of the pack", R"(["C:/knight-1.png"])",
          at + "image \"C:/knight-1.png\" was not found ("},
+        {"over the limit by far", R"(["images/vast.png"])",
+         at + "image \"images/vast.png\" is 100000x100000, over the 4096 px allowed on a side"},
+        {"a FIFO", R"(["images/pipe.png"])",
+         at + "image \"images/pipe.png\" is a FIFO, not a regular file ("},
+        {"a directory", R"(["images/folder.png"])",
+         at + "image \"images/folder.png\" is a directory, not a regular file ("},
+        {"a link out of the pack", R"(["images/out.png"])",
+         at + "image \"images/out.png\" is not a path inside the pack (a link leads out of it)"},
+        {"a link out of its art root", R"(["testart:up.png"])",
+         at + "image \"testart:up.png\" leaves its art root (a link leads out of it)"},
         {"names nothing", "[]",
          "looks.json: /looks/models/0 (m_knight)/sprite/idle/frames: the idle frame list names nothing; the "
          "vector figure is drawn instead"},
@@ -779,6 +848,33 @@ TEST_F(LooksTest, BadImagesAreWarningsAndTheLookFallsBack) {
         EXPECT_FALSE(knight->hasSprite) << "no idle frame: the vector figure is drawn";
         EXPECT_EQ(knight->figure.weapon, FigureWeapon::Bow);
     }
+}
+
+// A JPEG's size comes after its metadata blocks, which may run past the first bytes read for a
+// header: it is still measured, not called undecodable.
+TEST_F(LooksTest, AnImageWhoseSizeFollowsLargeMetadataIsStillMeasured) {
+    std::string jpeg;
+    const std::vector<unsigned char> pixels(8 * 12 * 3, 90);
+    stbi_write_jpg_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+        },
+        &jpeg, 8, 12, 3, pixels.data(), 90);
+    std::string metadata;
+    for (int i = 0; i < 5; ++i)
+        metadata += std::string("\xFF\xE1\xFF\xFF", 4) + std::string(65533, 'm');
+    jpeg.insert(2, metadata);  // after the start marker
+    std::ofstream(dir_ / "images" / "meta.jpg", std::ios::binary) << jpeg;
+    WriteLooks(R"(["images/meta.jpg"])");
+    const ContentLoadResult result = LoadContentPack(dir_);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+    const ModelLook* knight = result.database->looks.Model("m_knight");
+    ASSERT_NE(knight, nullptr);
+    const SpriteAnimation& idle = knight->sprite.State(SpriteState::Idle);
+    ASSERT_EQ(idle.frames.size(), 1u);
+    EXPECT_EQ(idle.frames[0].width, 8);
+    EXPECT_EQ(idle.frames[0].height, 12);
 }
 
 // A projectile's or effect's picture: its frames are resolved like a sprite's, one not found is
@@ -891,6 +987,11 @@ TEST_F(SoundsTest, ClipsResolveAndModelsFallBackToTheSharedOnes) {
 // Each bad file is a warning naming the pack file, the JSON path and the file; the clip keeps its
 // other files (none here), so the game's own sound plays.
 TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
+    ASSERT_EQ(::mkfifo((dir_ / "sounds" / "pipe.ogg").c_str(), 0600), 0);
+    std::filesystem::create_directories(Outside());
+    std::filesystem::copy_file(kOggTone, Outside() / "tone.ogg");
+    std::filesystem::create_symlink(Outside() / "tone.ogg", dir_ / "sounds" / "out.ogg");
+    std::filesystem::create_symlink("../sounds/tone.ogg", dir_ / "art" / "up.ogg");
     const std::string at = "sounds.json: /sounds/clips/0 (swing)/files/0: sound file ";
     const struct {
         const char* name;
@@ -907,6 +1008,12 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
          at + "\"/usr/share/sounds/x.ogg\" is not a path inside the pack"},
         {"out of its art root", R"(["testsounds:../sounds/tone.ogg"])",
          at + "\"testsounds:../sounds/tone.ogg\" leaves its art root"},
+        {"a FIFO", R"(["sounds/pipe.ogg"])",
+         at + "\"sounds/pipe.ogg\" is a FIFO, not a regular file ("},
+        {"a link out of the pack", R"(["sounds/out.ogg"])",
+         at + "\"sounds/out.ogg\" is not a path inside the pack (a link leads out of it)"},
+        {"a link out of its art root", R"(["testsounds:up.ogg"])",
+         at + "\"testsounds:up.ogg\" leaves its art root (a link leads out of it)"},
         {"an art root not installed", R"(["nowhere:a.ogg", "nowhere:b.ogg"])",
          "(pack): the sounds of the art root \"nowhere\" are not installed (set "
          "VANTORRA_SOUNDS_NOWHERE or install its package); 2 sound file(s)",
@@ -1071,10 +1178,16 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
               (std::vector<std::string>{"{0}", "{1}"}));
 
     const struct {
-        const char* text;
+        std::string text;
         const char* reason;
     } broken[] = {
         {R"({"languages": [{"key": "english", "texts": {}}]})", "three capital letters"},
+        {R"({"languages": [{"key": "DEU", "texts": {"ITEM_KNIGHT_TITLE": ")" +
+             std::string(201, 'R') + R"("}}]})",
+         "/texts/ITEM_KNIGHT_TITLE: a text of at most 200 characters, got 201"},
+        {R"({"languages": [{"key": "DEU", "texts": {"ITEM_KNIGHT_DESCRIPTION": ")" +
+             std::string(2001, 'R') + R"("}}]})",
+         "/texts/ITEM_KNIGHT_DESCRIPTION: a text of at most 2000 characters, got 2001"},
         {R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": 3}}]})", "a text is a string"},
         {R"({"languages": [{"key": "ENG"}]})", "missing field \"texts\""},
         {R"({"languages": [{"key": "ENG", "texts": {}}, {"key": "ENG", "texts": {}}]})",
@@ -1085,7 +1198,7 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
         const ContentLoadResult bad = Load(With(BasePack(), "language.json", c.text));
         EXPECT_FALSE(bad.Ok());
         std::string errors;
-        for (const ContentMessage& error : bad.errors) errors += error.reason + "\n";
+        for (const ContentMessage& error : bad.errors) errors += error.ToString() + "\n";
         EXPECT_THAT(errors, HasSubstr(c.reason));
     }
 }
