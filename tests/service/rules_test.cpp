@@ -235,7 +235,7 @@ TEST_P(RulesTest, EquippingReplacesWhatTheHeroWore) {
     EXPECT_EQ(off.result->updateItems[0]->EquipPosition(), "");
 }
 
-TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
+TEST_P(RulesTest, FormationSlotsSwapAndRefuseWhatTheTeamCouldNotHold) {
     auto knight = ItemOf("KNIGHT");  // slot 0
     auto archer = ItemOf("ARCHER");  // slot 1
     auto set = [&](const std::string& character, int position) {
@@ -248,9 +248,7 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
     for (const auto& slot : swapped.result->list) slots[slot->Position()] = slot->ItemId();
     EXPECT_EQ(slots[0], archer->Id());
     EXPECT_EQ(slots[1], knight->Id());
-    EXPECT_EQ(set(ItemOf("SWORD")->Id(), 2).error, Code::INVALID_ITEM_DATA);
 
-    // Another player's hero.
     auto other = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
     ASSERT_TRUE(other.Ok());
     std::string theirs;
@@ -258,7 +256,43 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
         if (item->DataId() == "KNIGHT") theirs = item->Id();
     }
     ASSERT_FALSE(theirs.empty());
-    EXPECT_EQ(set(theirs, 3).error, Code::INVALID_PLAYER_ITEM_DATA);
+    auto sold = Give("ARCHER", 1);
+    ItemAmounts sale;
+    sale.Set(sold->Id(), 1);
+    ASSERT_TRUE(
+        Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); }).Ok());
+    struct Refusal {
+        const char* name;
+        std::string character;
+        std::string formation;
+        int position;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"not a hero", ItemOf("SWORD")->Id(), "F1", 2, Code::INVALID_ITEM_DATA},
+        {"another player's hero", theirs, "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"a hero sold", sold->Id(), "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"no such item", "no-such-item", "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"no such formation", knight->Id(), "F9", 0, Code::INVALID_FORMATION_DATA},
+        {"before the first slot", knight->Id(), "F1", -1, Code::INVALID_FORMATION_DATA},
+        {"past the last slot", knight->Id(), "F1", 5, Code::INVALID_FORMATION_DATA},
+        {"emptying past the last slot", "", "F1", INT_MAX, Code::INVALID_FORMATION_DATA},
+    };
+    const std::string before = Dump();
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        auto answer = Ask<FormationListResult>([&](auto ok, auto fail) {
+            service_->SetFormation(r.character, r.formation, r.position, ok, fail);
+        });
+        EXPECT_EQ(answer.error, r.error);
+        EXPECT_EQ(Dump(), before) << "nothing written";
+    }
+    // The last slot of another formation is a slot like any other.
+    auto last = set(archer->Id(), 4);
+    ASSERT_TRUE(last.Ok()) << last.error;
+    auto emptied = Ask<FormationListResult>(
+        [&](auto ok, auto fail) { service_->SetFormation("", "F2", 4, ok, fail); });
+    EXPECT_TRUE(emptied.Ok()) << emptied.error;
     EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->SelectFormation("F9", ok, fail); }).error,
               Code::INVALID_FORMATION_DATA);
 }
