@@ -198,7 +198,8 @@ private:
         return {onSuccess, onError};
     }
 
-    // A login-type success makes its player current and keeps the login, as the game does.
+    // A login-type success (a new account's too) makes its player current and keeps the login, as
+    // the game does.
     std::function<void(const service::PlayerResult&)> AsLogin() {
         return [this](const service::PlayerResult& result) {
             if (!result.player) return;
@@ -220,7 +221,7 @@ private:
         BaseGameService& s = service_;
         On<PlayerResult>("Register", [&s](const Json& a, auto ok, auto fail) {
             s.Register(Text(a, "username"), Text(a, "password"), ok, fail);
-        });
+        }, AsLogin());
         On<PlayerResult>("Login", [&s](const Json& a, auto ok, auto fail) {
             s.Login(Text(a, "username"), Text(a, "password"), ok, fail);
         }, AsLogin());

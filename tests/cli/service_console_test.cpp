@@ -92,6 +92,19 @@ TEST_F(ServiceConsoleTest, AGuestPlaysAndWinsTheFirstStage) {
     EXPECT_EQ(Send(console, {{"op", "GetItemList"}})["error"], "ERROR_INVALID_LOGIN_TOKEN");
 }
 
+TEST_F(ServiceConsoleTest, ANewAccountIsLoggedIn) {
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    const Json made =
+        Send(console, {{"op", "Register"}, {"args", {{"username", "tess"}, {"password", "pw"}}}});
+    ASSERT_TRUE(made["ok"]) << made.dump();
+    const std::string playerId = made["result"]["player"]["id"];
+    EXPECT_EQ(engine::Settings::GetString("PLAYER_ID"), playerId);
+    const Json items = Send(console, {{"op", "GetItemList"}});
+    EXPECT_TRUE(items["ok"]) << items.dump();
+    EXPECT_EQ(Send(console, {{"op", "Tables"}})["result"]["currentPlayerId"], playerId);
+}
+
 TEST_F(ServiceConsoleTest, TheDocumentStoreBackendAnswersTheSameWay) {
     options_.backend = ServiceBackend::DocStore;
     options_.dbPath = directory_ / "QelmarDb.db";
