@@ -63,8 +63,11 @@ TEST_P(RulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
         int dead;
         int rating;
     };
-    // The selected formation holds two heroes: a dead count outside 0..2 is read as the nearest
-    // of those, so no count the client sends rates outside 1..3.
+    // The selected formation holds three heroes: a dead count outside 0..3 is read as the nearest
+    // of those, so no count the client sends rates outside 1..3, and three dead still win a 1.
+    ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) {
+                    service_->SetFormation(Give("PALADIN", 1)->Id(), "F1", 2, ok, fail);
+                }).Ok());
     const Case cases[] = {Case{2, 0, 3},       Case{2, 1, 2},         Case{2, 2, 1},       Case{2, 3, 1},
                           Case{2, 5, 1},       Case{2, -1, 3},        Case{2, -100, 3},    Case{2, INT_MIN, 3},
                           Case{2, INT_MAX, 1}, Case{1, 0, 0},         Case{1, -100, 0},    Case{1, INT_MIN, 0}};
@@ -133,6 +136,22 @@ TEST_P(RulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
         << "the failed start still removed the open session";
 }
 
+// Recovery counts from the moment stamina first dropped below full: a spend below full keeps the
+// time already run towards the next point.
+TEST_P(RulesTest, SpendingBelowFullKeepsTheRecoveryClock) {
+    ASSERT_TRUE(Start("MEADOW").Ok());  // 10 -> 5: the clock starts
+    const int64_t started = Store().FindStamina(me_->Id(), "STAMINA")->RecoveredTime();
+    engine::Device::AdvanceClock(int64_t{240} * engine::kTicksPerSecond);
+    auto second = Start("MEADOW");  // 5 -> 0, four minutes into a five-minute point
+    ASSERT_TRUE(second.Ok()) << second.error;
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->RecoveredTime(), started);
+    engine::Device::AdvanceClock(int64_t{60} * engine::kTicksPerSecond);
+    ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) {
+                    service_->ValidateLoginToken(false, ok, fail);
+                }).Ok());
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->Amount(), 1);
+}
+
 TEST_P(RulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     // Only heroes and equipment carry prices and experience; a level-1 one gives 20 and costs 5.
     auto knight = ItemOf("KNIGHT");
@@ -161,6 +180,22 @@ TEST_P(RulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     EXPECT_EQ(LevelUp(knight->Id(), one).error, Code::NOT_ENOUGH_SOFT_CURRENCY);
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(LevelUp("someone-elses", one).error, Code::INVALID_PLAYER_ITEM_DATA);
+    SetCurrency("GOLD", 5);
+    ASSERT_TRUE(LevelUp(knight->Id(), one).Ok()) << "a balance of exactly the price pays it";
+    EXPECT_EQ(Currency("GOLD"), 0);
+
+    // A spare hero, in no formation, named among its own materials.
+    auto spare = Give("ARCHER", 1);
+    auto fodder = Give("HELM", 1);
+    ItemAmounts itself;
+    itself.Set(spare->Id(), 1);
+    itself.Set(fodder->Id(), 1);
+    SetCurrency("GOLD", 100);
+    auto fed = LevelUp(spare->Id(), itself);
+    ASSERT_TRUE(fed.Ok()) << fed.error;
+    EXPECT_EQ(fed.result->deleteItemIds, std::vector<std::string>{fodder->Id()});
+    ASSERT_TRUE(Store().FindItem(spare->Id())) << "the target is still there";
+    EXPECT_EQ(Store().FindItem(spare->Id())->Exp(), 20) << "the helm's experience alone";
 }
 
 TEST_P(RulesTest, EvolveChecksCurrencyBeforeMaterials) {
@@ -195,17 +230,28 @@ TEST_P(RulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
     auto ore = Give("ORE", 5);
     auto spare = Give("HELM", 1);
     auto knight = ItemOf("KNIGHT");  // stands in the formation: not for sale
+    auto other =
+        Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
+    ASSERT_TRUE(other.Ok());
+    std::string theirSword;
+    for (const auto& item : Store().ListItems(other.result->player->Id())) {
+        if (item->DataId() == "SWORD") theirSword = item->Id();
+    }
+    ASSERT_FALSE(theirSword.empty());
     const int gold = Currency("GOLD");
     ItemAmounts sale;
     sale.Set(ore->Id(), 2);
     sale.Set(knight->Id(), 1);
     sale.Set(spare->Id(), 1);
+    sale.Set(theirSword, 1);  // another player's: not ours to sell
     auto sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
     ASSERT_TRUE(sold.Ok());
     ASSERT_EQ(sold.result->updateItems.size(), 1u);
     EXPECT_EQ(sold.result->updateItems[0]->Amount(), 3);
     EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{spare->Id()});
     EXPECT_EQ(Currency("GOLD"), gold + 10) << "the helm's level-1 price; ore has none";
+    ASSERT_TRUE(Store().FindItem(theirSword));
+    EXPECT_EQ(Store().FindItem(theirSword)->Amount(), 1);
     sale = {};
     sale.Set(ore->Id(), 3);
     sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
@@ -310,7 +356,8 @@ TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
         for (const auto& item : Store().ListItems(me_->Id())) amount += item->DataId() == dataId ? item->Amount() : 0;
         return amount;
     };
-    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
+    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{2, 1000, 100, 1},
+                          Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
         SCOPED_TRACE(::testing::Message() << "pack " << c.packIndex << " with " << c.gold << " gold");
         SetCurrency("GOLD", c.gold);
         const int archersBefore = held("ARCHER");
@@ -346,6 +393,12 @@ TEST_P(RulesTest, AmountsFillStacksBeforeMakingNewOnes) {
     std::vector<int> sizes;
     for (const auto& item : created) sizes.push_back(item->Amount());
     EXPECT_EQ(sizes, (std::vector<int>{10, 8}));
+    // Two stacks of 3 with room: 7 fill the first exactly and leave the second alone.
+    Give("ORE", 3);
+    ASSERT_TRUE(service_->AddItems(me_->Id(), "ORE", 7, created, updated));
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0]->Amount(), 10);
+    EXPECT_TRUE(created.empty());
     EXPECT_FALSE(service_->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
 }
 
@@ -396,6 +449,13 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
             EXPECT_EQ(answer.result->rewardHardCurrency, t.Currency("GEM") - before) << "the answer says what landed";
         };
     };
+    // A material worth the largest experience there is: two of them sum past it.
+    auto* treasure = content_.db.Create<data::EquipmentItem>("TREASURE");
+    treasure->itemTier = content_.tier;
+    treasure->useFixRewardExp = true;
+    treasure->fixRewardExp = INT_MAX;
+    content_.db.items.push_back(treasure);
+    content_.db.Setup();
     auto playerExp = [](RulesTest& t) { return t.Store().FindPlayer(t.me_->Id())->Exp(); };
     auto heroExp = [](RulesTest& t) { return t.Store().FindItem(t.ItemOf("KNIGHT")->Id())->Exp(); };
     auto gold = [](RulesTest& t) { return t.Currency("GOLD"); };
@@ -408,7 +468,8 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
         int expected;
     };
     const Case cases[] = {
-        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold, INT_MAX},
+        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold,
+         INT_MAX},
         {"player experience",
          [](RulesTest& t) {
              auto row = t.Store().FindPlayer(t.me_->Id());
@@ -423,11 +484,33 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
              t.Store().UpdateItem(*knight);
          },
          win, heroExp, INT_MAX},
-        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems, INT_MAX},
-        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000), gems, 50},
-        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN), gems, 0},
+        {"level-up experience",
+         [](RulesTest& t) {
+             auto knight = t.Store().FindItem(t.ItemOf("KNIGHT")->Id());
+             knight->SetExp(0);
+             t.Store().UpdateItem(*knight);
+             t.SetCurrency("GOLD", 1000);
+         },
+         [](RulesTest& t) {
+             ItemAmounts materials;
+             materials.Set(t.Give("TREASURE", 1)->Id(), 1);
+             materials.Set(t.Give("TREASURE", 1)->Id(), 1);
+             auto fed = t.LevelUp(t.ItemOf("KNIGHT")->Id(), materials);
+             ASSERT_TRUE(fed.Ok()) << fed.error;
+         },
+         heroExp, INT_MAX},
+        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems,
+         INT_MAX},
+        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000),
+         gems, 50},
+        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN),
+         gems, 0},
         {"second reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 100); },
-         [](RulesTest& t) { ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->RewardVideo2(ok, fail); }).Ok()); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) {
+                              t.service_->RewardVideo2(ok, fail);
+                          }).Ok());
+         },
          gems, INT_MAX},
         // 21,475 openings of this package would take 2,147,425,000 gold past the largest amount.
         {"package gold", [](RulesTest& t) { t.SetCurrency("GOLD", 2'147'425'000); },
