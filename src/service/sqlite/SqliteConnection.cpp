@@ -25,8 +25,26 @@ std::string Shorten(std::string_view sql) {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, SqliteOptions options)
     : path_(path), options_(options) {
-    // Create the file owner-only before SQLite does: it holds every player's login data.
-    if (!std::filesystem::exists(path_)) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path_, error);
+    if (std::filesystem::exists(status)) {
+        const std::string refused = "Cannot open the database " + path_.string() + ": ";
+        if (!std::filesystem::is_regular_file(status)) {
+            throw SqliteError(SQLITE_CANTOPEN,
+                              refused + "there is something other than a file there");
+        }
+        // SQLite takes a file shorter than its header for a new, empty database and would start
+        // a fresh game over it. A save of ours is never that short (its first page is written
+        // when the journal mode is set), so such a file was cut short: it is left as it is.
+        constexpr std::uintmax_t kHeaderBytes = 100;
+        const std::uintmax_t size = std::filesystem::file_size(path_, error);
+        if (!error && size < kHeaderBytes) {
+            throw SqliteError(SQLITE_NOTADB,
+                              refused + "the file holds " + std::to_string(size) +
+                                  " bytes, less than a database header (truncated?)");
+        }
+    } else {
+        // Create the file owner-only before SQLite does: it holds every player's login data.
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
