@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <map>
+#include <numeric>
 
 #include "player/PlayerClearStage.h"
 #include "player/PlayerCurrency.h"
@@ -751,6 +752,109 @@ TEST_P(RulesTest, AGrantRolledBackAtAnyStepLeavesTheStackItWouldHaveFilled) {
     // And the index follows a grant that did land: the full stack is passed over.
     ASSERT_TRUE(open().Ok());
     EXPECT_EQ(oreStacks(), (std::vector<int>{7, 10}));
+}
+
+// The stacks of ore the player holds, smallest first.
+std::vector<int> OreStacks(RulesTest& t) {
+    std::vector<int> amounts;
+    for (const auto& item : t.Store().ListItems(t.me_->Id())) {
+        if (item->DataId() == "ORE") amounts.push_back(item->Amount());
+    }
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
+}
+
+// A box of one price in gold whose every pick is 7 ore (stacks of 10), opened `picks` times a pack.
+void AddOreBox(ServiceContent& content, int picks) {
+    auto* box = content.db.Create<data::LootBox>("ORE_BOX_" + std::to_string(picks));
+    box->requirementType = data::LootBoxRequirementType::RequireSoftCurrency;
+    box->lootboxPacks = {data::LootBoxPack{picks, 1}};
+    box->lootboxRewards = {data::LootBoxReward{{content.ore, 7}, 1}};
+    content.db.lootBoxes.push_back(box);
+    content.db.Setup();
+}
+
+// What a store remembers of where the stacks are must follow the file: another process (here a
+// forked one, with a store of its own) adds a stack between two of ours, and our next grant fills
+// it.
+TEST_P(RulesTest, AGrantFillsTheStackAnotherProcessMade) {
+    AddOreBox(content_, 1);
+    auto open = [&] {
+        return Ask<ItemResult>(
+            [&](auto ok, auto fail) { service_->OpenLootBox("ORE_BOX_1", 0, ok, fail); });
+    };
+    // Neither SQLite nor LMDB may be used across a fork: the child opens the file after it.
+    CloseService();
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        OpenService();
+        ::_exit(open().Ok() ? 0 : 1);
+    }
+    ::close(go[0]);
+    OpenService();
+    ASSERT_TRUE(open().Ok());  // 3 + 7: the start stack is full
+    ASSERT_EQ(OreStacks(*this), std::vector<int>{10});
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process opened a box";
+    ASSERT_TRUE(open().Ok());
+    EXPECT_EQ(OreStacks(*this), (std::vector<int>{4, 10, 10})) << "its 7 filled, then a new stack";
+}
+
+// A write that fills the map is run again from the start once the map has grown; whatever the first
+// run did to the remembered stacks never landed, so the second run must not trust it. Where the map
+// fills depends on the random item ids, so each of a few fresh stores grows its map twice.
+TEST_P(RulesTest, AGrantRunAgainAfterTheMapGrewFillsTheSameStacks) {
+    if (IsSql()) GTEST_SKIP() << "the SQL store has no map to grow";
+    // Three picks a pack: 21 ore, so an opening that made a new stack instead of filling the one
+    // with room leaves two stacks with room.
+    AddOreBox(content_, 3);
+    auto grownLines = [](engine::ScopedLogCapture& log) {
+        int grown = 0;
+        for (const std::string& line : log.Sink().Texts(engine::LogLevel::Info)) {
+            grown += line.find("map grown to") != std::string::npos;
+        }
+        return grown;
+    };
+    for (int round = 0; round < 4; ++round) {
+        CloseService();
+        std::filesystem::remove(directory_ / "QelmarDb.db");
+        engine::DocStoreOptions small;
+        small.durable = false;
+        small.initialMapSize = 64 * 1024;
+        service_ = world_.CreateObject("Service")->AddComponent<DocumentStoreGameService>(
+            (directory_ / "QelmarDb.db").string(), small);
+        service_->SetPasswordCost(PasswordCost::Minimum());
+        me_ = LoginGuest();
+        ASSERT_TRUE(me_);
+        SetCurrency("GOLD", 1'000'000);
+        engine::ScopedLogCapture log;
+        int64_t ore = 3;
+        for (int opening = 0; grownLines(log) < 2; ++opening) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", opening " << opening);
+            ASSERT_LT(opening, 2000) << "the map should have grown twice by now";
+            auto answer = Ask<ItemResult>(
+                [&](auto ok, auto fail) { service_->OpenLootBox("ORE_BOX_3", 0, ok, fail); });
+            ASSERT_TRUE(answer.Ok()) << answer.error;
+            ore += 21;
+            const std::vector<int> stacks = OreStacks(*this);
+            ASSERT_EQ(std::accumulate(stacks.begin(), stacks.end(), int64_t{0}), ore);
+            // Each grant fills the stack with room before it makes another: at most one is not
+            // full.
+            ASSERT_LE(
+                std::count_if(stacks.begin(), stacks.end(), [](int amount) { return amount < 10; }),
+                1)
+                << ::testing::PrintToString(stacks);
+        }
+    }
 }
 
 TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {
