@@ -194,7 +194,15 @@ private:
             if (route) route(*result);
             Print(Json{{"op", op}, {"ok", true}, {"result", ResultJson(*result)}});
         };
-        auto onError = [this, op](const std::string& error) { Refuse(op, error); };
+        auto onError = [this, op](const std::string& error) {
+            // A store fault also says what the store gave as its reason (a full disk, ...).
+            const std::string& reason = service_.LastFaultReason();
+            if (error == service::GameServiceErrorCode::UNKNOW && !reason.empty()) {
+                Print(Json{{"op", op}, {"ok", false}, {"error", error}, {"reason", reason}});
+                return;
+            }
+            Refuse(op, error);
+        };
         return {onSuccess, onError};
     }
 

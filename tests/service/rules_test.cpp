@@ -666,25 +666,29 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
     auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
     ASSERT_TRUE(start.Ok());
     const std::string session = start.result->session;
+    // Each call answers its error and the reason the store gave.
+    auto answered = [](const auto& answer) { return std::pair{answer.error, answer.reason}; };
     struct Case {
         const char* name;
-        std::function<std::string(RulesTest&)> call;  // answers the error
+        std::function<std::pair<std::string, std::string>(RulesTest&)> call;
     };
     const Case cases[] = {
         {"new guest",
-         [](RulesTest& t) {
-             return t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }).error;
+         [&](RulesTest& t) {
+             return answered(t.Ask<PlayerResult>(
+                 [&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }));
          }},
-        {"stage win", [&](RulesTest& t) { return t.Finish(session, 2, 0).error; }},
+        {"stage win", [&](RulesTest& t) { return answered(t.Finish(session, 2, 0)); }},
         {"level up",
          [&](RulesTest& t) {
              ItemAmounts materials;
              materials.Set(material->Id(), 1);
-             return t.LevelUp(knight->Id(), materials).error;
+             return answered(t.LevelUp(knight->Id(), materials));
          }},
         {"loot box x10",
-         [](RulesTest& t) {
-             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }).error;
+         [&](RulesTest& t) {
+             return answered(t.Ask<ItemResult>(
+                 [&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }));
          }},
     };
     int finishes = 0;
@@ -697,7 +701,7 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
             engine::ScopedLogCapture log;
             Store().InjectFaultAt(position);
             finishes = 0;
-            const std::string error = c.call(*this);
+            const auto [error, reason] = c.call(*this);
             const bool faulted = !log.Sink().Texts(engine::LogLevel::Error).empty();
             Store().InjectFaultAt(0);
             if (!faulted) {
@@ -705,6 +709,9 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
                 break;
             }
             EXPECT_EQ(error, Code::UNKNOW) << c.name << " at statement " << position;
+            EXPECT_NE(reason.find("Injected"), std::string::npos)
+                << c.name << " at statement " << position
+                << ": the store's reason comes with it, not " << reason;
             EXPECT_GE(finishes, 1) << c.name << " at statement " << position;
             EXPECT_EQ(Dump(), before) << c.name << " at statement " << position;
             if (IsSql()) {
