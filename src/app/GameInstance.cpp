@@ -280,6 +280,13 @@ void GameInstance::OnGameServiceError(const std::string& error, Action errorActi
     ui::UIMessageDialog::Data message;
     message.title = LanguageManager::GetText(GameText::TITLE_ERROR_DIALOG);
     message.content = error.empty() ? std::string() : LanguageManager::GetText(error);
+    // A store fault's code says only that something went wrong; the store's reason (a full disk,
+    // a folder that may not be written) says what.
+    const service::BaseGameService* service = service::BaseGameService::Current();
+    if (error == GameServiceErrorCode::UNKNOW && service != nullptr &&
+        !service->LastFaultReason().empty()) {
+        message.content += "\n" + service->LastFaultReason();
+    }
     message.actionYes = std::move(errorAction);
     messageDialogData.push_back(std::move(message));
     ShowError();

@@ -194,11 +194,20 @@ private:
             if (route) route(*result);
             Print(Json{{"op", op}, {"ok", true}, {"result", ResultJson(*result)}});
         };
-        auto onError = [this, op](const std::string& error) { Refuse(op, error); };
+        auto onError = [this, op](const std::string& error) {
+            // A store fault also says what the store gave as its reason (a full disk, ...).
+            const std::string& reason = service_.LastFaultReason();
+            if (error == service::GameServiceErrorCode::UNKNOW && !reason.empty()) {
+                Print(Json{{"op", op}, {"ok", false}, {"error", error}, {"reason", reason}});
+                return;
+            }
+            Refuse(op, error);
+        };
         return {onSuccess, onError};
     }
 
-    // A login-type success makes its player current and keeps the login, as the game does.
+    // A login-type success (a new account's too) makes its player current and keeps the login, as
+    // the game does.
     std::function<void(const service::PlayerResult&)> AsLogin() {
         return [this](const service::PlayerResult& result) {
             if (!result.player) return;
@@ -220,7 +229,7 @@ private:
         BaseGameService& s = service_;
         On<PlayerResult>("Register", [&s](const Json& a, auto ok, auto fail) {
             s.Register(Text(a, "username"), Text(a, "password"), ok, fail);
-        });
+        }, AsLogin());
         On<PlayerResult>("Login", [&s](const Json& a, auto ok, auto fail) {
             s.Login(Text(a, "username"), Text(a, "password"), ok, fail);
         }, AsLogin());

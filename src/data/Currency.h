@@ -36,6 +36,10 @@ struct Stamina {
 };
 
 struct Formation {
+    // Every formation has the same row of slots, positions 0 to kSlotCount - 1: the formation
+    // screens show that many and a battle places that many.
+    static constexpr int kSlotCount = 5;
+
     std::string id;
     std::string title;
     IconRef icon;

@@ -86,14 +86,16 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
         try {
             backend(identity, done);
         } catch (...) {
-            Log::Error(fmt::format("Game service store fault in {}: {}", operation,
-                                   CurrentExceptionText()));
+            const std::string reason = CurrentExceptionText();
+            Log::Error(fmt::format("Game service store fault in {}: {}", operation, reason));
             // A fault after the answer went out (the caller has had its one callback) is only
             // logged.
             if (!state->completed) {
+                lastFaultReason_ = reason;
                 auto failed = std::make_shared<T>();
                 failed->error = GameServiceErrorCode::UNKNOW;
                 done(std::move(failed));
+                lastFaultReason_.clear();
             }
         }
     }

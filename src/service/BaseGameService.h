@@ -184,6 +184,11 @@ public:
     // refreshes.
     float UpdateTimeCounter() const { return updateTimeCounter_; }
 
+    // While the error callback of a call that failed with a store fault ("ERROR_UNKNOW") runs,
+    // what the store said (a full disk, a folder that may not be written), so that the callback
+    // can tell the player more than the code's text; empty at any other time.
+    const std::string& LastFaultReason() const { return lastFaultReason_; }
+
 protected:
     BaseGameService() = default;
 
@@ -323,6 +328,7 @@ private:
     engine::Event<> onServiceFinish_;
     int64_t serviceTimeOffset_ = 0;
     float updateTimeCounter_ = 0;
+    std::string lastFaultReason_;
 };
 
 template <class T>

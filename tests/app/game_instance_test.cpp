@@ -139,7 +139,7 @@ TEST_F(GameInstanceTest, OverlappingCallsKeepTheOverlayUntilTheLastOneFinishes) 
     EXPECT_FALSE(Loading());
 }
 
-TEST_F(GameInstanceTest, AStoreFaultClosesTheOverlayAndShowsTheUnknownError) {
+TEST_F(GameInstanceTest, AStoreFaultClosesTheOverlayAndShowsTheUnknownErrorWithTheStoresReason) {
     service_->fault = FakeGameService::Fault::ThrowBeforeAnswer;
     engine::ScopedLogCapture log;
     player::Player::SetCurrentPlayer(Login("Ann")->player);
@@ -147,8 +147,14 @@ TEST_F(GameInstanceTest, AStoreFaultClosesTheOverlayAndShowsTheUnknownError) {
     EXPECT_FALSE(Loading());
     EXPECT_EQ(GameInstance::CountLoading(), 0);
     ASSERT_TRUE(Message().IsVisible());
-    EXPECT_EQ(Message().Content(), "Unknow Error");
+    EXPECT_EQ(Message().Content(), "Unknow Error\ndisk I/O error");
     EXPECT_FALSE(GameInstance::Loaded().isPlayerAuthListLoaded);
+    // An error that comes from no fault (after the retry went through) shows its text alone.
+    service_->fault = FakeGameService::Fault::None;
+    Message().OnClickYes();
+    ASSERT_FALSE(Message().IsVisible());
+    instance_->OnGameServiceError("ERROR_UNKNOW");
+    EXPECT_EQ(Message().Content(), "Unknow Error") << "no reason left over from the fault";
 }
 
 TEST_F(GameInstanceTest, ASecondErrorWaitsAndTheFirstRetryRunsAfterItIsShown) {

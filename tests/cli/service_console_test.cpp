@@ -135,6 +135,44 @@ TEST_F(ServiceConsoleTest, AGuestPlaysAndWinsTheFirstStage) {
     EXPECT_EQ(Send(console, {{"op", "GetItemList"}})["error"], "ERROR_INVALID_LOGIN_TOKEN");
 }
 
+TEST_F(ServiceConsoleTest, ANewAccountIsLoggedIn) {
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    const Json made =
+        Send(console, {{"op", "Register"}, {"args", {{"username", "tess"}, {"password", "pw"}}}});
+    ASSERT_TRUE(made["ok"]) << made.dump();
+    const std::string playerId = made["result"]["player"]["id"];
+    EXPECT_EQ(engine::Settings::GetString("PLAYER_ID"), playerId);
+    const Json items = Send(console, {{"op", "GetItemList"}});
+    EXPECT_TRUE(items["ok"]) << items.dump();
+    EXPECT_EQ(Send(console, {{"op", "Tables"}})["result"]["currentPlayerId"], playerId);
+}
+
+// A store fault answers the code the game shows, and what the store said, so a script can tell a
+// full disk from a broken rule.
+TEST_F(ServiceConsoleTest, AStoreFaultAnswersTheStoresReason) {
+    ServiceConsole console(options_);
+    ASSERT_TRUE(console.Ok()) << console.Error();
+    ASSERT_TRUE(Send(console, {{"op", "GuestLogin"}, {"args", {{"deviceId", "full-disk"}}}})["ok"]);
+    // A second connection makes every write of a player fail as a full disk would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options_.dbPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER full BEFORE UPDATE ON player BEGIN SELECT RAISE(ABORT, "
+                           "'no room left on "
+                           "the device'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const Json answer =
+        Send(console, {{"op", "SetProfileName"}, {"args", {{"profileName", "Tess"}}}});
+    EXPECT_EQ(answer["error"], "ERROR_UNKNOW");
+    EXPECT_NE(answer.value("reason", "").find("no room left on the device"), std::string::npos)
+        << answer.dump();
+    const Json sold = Send(console, {{"op", "SellItems"}, {"args", {{"items", {{"nothing", 1}}}}}});
+    EXPECT_FALSE(sold.contains("reason")) << "an answer without a fault has none: " << sold.dump();
+}
+
 TEST_F(ServiceConsoleTest, TheDocumentStoreBackendAnswersTheSameWay) {
     options_.backend = ServiceBackend::DocStore;
     options_.dbPath = directory_ / "QelmarDb.db";

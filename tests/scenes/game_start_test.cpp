@@ -20,6 +20,8 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/RectTransform.h"
 #include "frontend/HeadlessRunner.h"
 #include "frontend/ScriptDriver.h"
 #include "player/PlayerTables.h"
@@ -206,7 +208,18 @@ wait 2
 expect-active Overlay/MessageDialog true
 expect-text Overlay/MessageDialog/Card/Title Error
 )",
-                    errors),
+                    errors, kSqliteBackend, {},
+                    [](engine::World& world) {
+                        // The reason runs to three lines: the card grows with its text, so the
+                        // last line stays above the OK button.
+                        auto* content = world.FindByPath("Overlay/MessageDialog/Card/Content")
+                                            ->GetComponent<engine::LayoutElement>();
+                        auto* card = world.FindByPath("Overlay/MessageDialog/Card")
+                                         ->GetComponent<engine::RectTransform>();
+                        EXPECT_GE(content->PreferredHeight(), 3 * 23.0f);
+                        EXPECT_FLOAT_EQ(card->SizeDelta().y - content->PreferredHeight(), 240 - 58)
+                            << "the card grew by what the text needs";
+                    }),
               0)
         << errors;
     EXPECT_TRUE(quiet_.Sink().Contains("`Game Service` component has not been attacted"));

@@ -119,6 +119,8 @@ template <class T>
 struct Answer {
     std::shared_ptr<T> result;
     std::string error;
+    // What the store said, for an answer that is a store fault.
+    std::string reason;
     bool answered = false;
     bool Ok() const { return answered && error.empty() && result != nullptr; }
 };
@@ -178,6 +180,7 @@ public:
             },
             [&](const std::string& error) {
                 answer.error = error;
+                answer.reason = service_->LastFaultReason();
                 answer.answered = true;
             });
         return answer;

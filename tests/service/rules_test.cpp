@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <map>
+#include <numeric>
 
 #include "player/PlayerClearStage.h"
 #include "player/PlayerCurrency.h"
@@ -63,8 +64,11 @@ TEST_P(RulesTest, WinsAreRatedByTheDeadAndLossesPayNothing) {
         int dead;
         int rating;
     };
-    // The selected formation holds two heroes: a dead count outside 0..2 is read as the nearest
-    // of those, so no count the client sends rates outside 1..3.
+    // The selected formation holds three heroes: a dead count outside 0..3 is read as the nearest
+    // of those, so no count the client sends rates outside 1..3, and three dead still win a 1.
+    ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) {
+                    service_->SetFormation(Give("PALADIN", 1)->Id(), "F1", 2, ok, fail);
+                }).Ok());
     const Case cases[] = {Case{2, 0, 3},       Case{2, 1, 2},         Case{2, 2, 1},       Case{2, 3, 1},
                           Case{2, 5, 1},       Case{2, -1, 3},        Case{2, -100, 3},    Case{2, INT_MIN, 3},
                           Case{2, INT_MAX, 1}, Case{1, 0, 0},         Case{1, -100, 0},    Case{1, INT_MIN, 0}};
@@ -133,6 +137,22 @@ TEST_P(RulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
         << "the failed start still removed the open session";
 }
 
+// Recovery counts from the moment stamina first dropped below full: a spend below full keeps the
+// time already run towards the next point.
+TEST_P(RulesTest, SpendingBelowFullKeepsTheRecoveryClock) {
+    ASSERT_TRUE(Start("MEADOW").Ok());  // 10 -> 5: the clock starts
+    const int64_t started = Store().FindStamina(me_->Id(), "STAMINA")->RecoveredTime();
+    engine::Device::AdvanceClock(int64_t{240} * engine::kTicksPerSecond);
+    auto second = Start("MEADOW");  // 5 -> 0, four minutes into a five-minute point
+    ASSERT_TRUE(second.Ok()) << second.error;
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->RecoveredTime(), started);
+    engine::Device::AdvanceClock(int64_t{60} * engine::kTicksPerSecond);
+    ASSERT_TRUE(Ask<PlayerResult>([&](auto ok, auto fail) {
+                    service_->ValidateLoginToken(false, ok, fail);
+                }).Ok());
+    EXPECT_EQ(Store().FindStamina(me_->Id(), "STAMINA")->Amount(), 1);
+}
+
 TEST_P(RulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     // Only heroes and equipment carry prices and experience; a level-1 one gives 20 and costs 5.
     auto knight = ItemOf("KNIGHT");
@@ -161,6 +181,22 @@ TEST_P(RulesTest, LevelUpUsesWhatExistsAndNeverTheTargetItself) {
     EXPECT_EQ(LevelUp(knight->Id(), one).error, Code::NOT_ENOUGH_SOFT_CURRENCY);
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(LevelUp("someone-elses", one).error, Code::INVALID_PLAYER_ITEM_DATA);
+    SetCurrency("GOLD", 5);
+    ASSERT_TRUE(LevelUp(knight->Id(), one).Ok()) << "a balance of exactly the price pays it";
+    EXPECT_EQ(Currency("GOLD"), 0);
+
+    // A spare hero, in no formation, named among its own materials.
+    auto spare = Give("ARCHER", 1);
+    auto fodder = Give("HELM", 1);
+    ItemAmounts itself;
+    itself.Set(spare->Id(), 1);
+    itself.Set(fodder->Id(), 1);
+    SetCurrency("GOLD", 100);
+    auto fed = LevelUp(spare->Id(), itself);
+    ASSERT_TRUE(fed.Ok()) << fed.error;
+    EXPECT_EQ(fed.result->deleteItemIds, std::vector<std::string>{fodder->Id()});
+    ASSERT_TRUE(Store().FindItem(spare->Id())) << "the target is still there";
+    EXPECT_EQ(Store().FindItem(spare->Id())->Exp(), 20) << "the helm's experience alone";
 }
 
 TEST_P(RulesTest, EvolveChecksCurrencyBeforeMaterials) {
@@ -195,17 +231,28 @@ TEST_P(RulesTest, SellingSplitsStacksAndSkipsWhatIsInUse) {
     auto ore = Give("ORE", 5);
     auto spare = Give("HELM", 1);
     auto knight = ItemOf("KNIGHT");  // stands in the formation: not for sale
+    auto other =
+        Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
+    ASSERT_TRUE(other.Ok());
+    std::string theirSword;
+    for (const auto& item : Store().ListItems(other.result->player->Id())) {
+        if (item->DataId() == "SWORD") theirSword = item->Id();
+    }
+    ASSERT_FALSE(theirSword.empty());
     const int gold = Currency("GOLD");
     ItemAmounts sale;
     sale.Set(ore->Id(), 2);
     sale.Set(knight->Id(), 1);
     sale.Set(spare->Id(), 1);
+    sale.Set(theirSword, 1);  // another player's: not ours to sell
     auto sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
     ASSERT_TRUE(sold.Ok());
     ASSERT_EQ(sold.result->updateItems.size(), 1u);
     EXPECT_EQ(sold.result->updateItems[0]->Amount(), 3);
     EXPECT_EQ(sold.result->deleteItemIds, std::vector<std::string>{spare->Id()});
     EXPECT_EQ(Currency("GOLD"), gold + 10) << "the helm's level-1 price; ore has none";
+    ASSERT_TRUE(Store().FindItem(theirSword));
+    EXPECT_EQ(Store().FindItem(theirSword)->Amount(), 1);
     sale = {};
     sale.Set(ore->Id(), 3);
     sold = Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); });
@@ -235,7 +282,7 @@ TEST_P(RulesTest, EquippingReplacesWhatTheHeroWore) {
     EXPECT_EQ(off.result->updateItems[0]->EquipPosition(), "");
 }
 
-TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
+TEST_P(RulesTest, FormationSlotsSwapAndRefuseWhatTheTeamCouldNotHold) {
     auto knight = ItemOf("KNIGHT");  // slot 0
     auto archer = ItemOf("ARCHER");  // slot 1
     auto set = [&](const std::string& character, int position) {
@@ -248,9 +295,7 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
     for (const auto& slot : swapped.result->list) slots[slot->Position()] = slot->ItemId();
     EXPECT_EQ(slots[0], archer->Id());
     EXPECT_EQ(slots[1], knight->Id());
-    EXPECT_EQ(set(ItemOf("SWORD")->Id(), 2).error, Code::INVALID_ITEM_DATA);
 
-    // Another player's hero.
     auto other = Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("device-2", ok, fail); });
     ASSERT_TRUE(other.Ok());
     std::string theirs;
@@ -258,7 +303,43 @@ TEST_P(RulesTest, FormationSlotsSwapAndRefuseOtherPlayersHeroes) {
         if (item->DataId() == "KNIGHT") theirs = item->Id();
     }
     ASSERT_FALSE(theirs.empty());
-    EXPECT_EQ(set(theirs, 3).error, Code::INVALID_PLAYER_ITEM_DATA);
+    auto sold = Give("ARCHER", 1);
+    ItemAmounts sale;
+    sale.Set(sold->Id(), 1);
+    ASSERT_TRUE(
+        Ask<ItemResult>([&](auto ok, auto fail) { service_->SellItems(sale, ok, fail); }).Ok());
+    struct Refusal {
+        const char* name;
+        std::string character;
+        std::string formation;
+        int position;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"not a hero", ItemOf("SWORD")->Id(), "F1", 2, Code::INVALID_ITEM_DATA},
+        {"another player's hero", theirs, "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"a hero sold", sold->Id(), "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"no such item", "no-such-item", "F1", 3, Code::INVALID_PLAYER_ITEM_DATA},
+        {"no such formation", knight->Id(), "F9", 0, Code::INVALID_FORMATION_DATA},
+        {"before the first slot", knight->Id(), "F1", -1, Code::INVALID_FORMATION_DATA},
+        {"past the last slot", knight->Id(), "F1", 5, Code::INVALID_FORMATION_DATA},
+        {"emptying past the last slot", "", "F1", INT_MAX, Code::INVALID_FORMATION_DATA},
+    };
+    const std::string before = Dump();
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        auto answer = Ask<FormationListResult>([&](auto ok, auto fail) {
+            service_->SetFormation(r.character, r.formation, r.position, ok, fail);
+        });
+        EXPECT_EQ(answer.error, r.error);
+        EXPECT_EQ(Dump(), before) << "nothing written";
+    }
+    // The last slot of another formation is a slot like any other.
+    auto last = set(archer->Id(), 4);
+    ASSERT_TRUE(last.Ok()) << last.error;
+    auto emptied = Ask<FormationListResult>(
+        [&](auto ok, auto fail) { service_->SetFormation("", "F2", 4, ok, fail); });
+    EXPECT_TRUE(emptied.Ok()) << emptied.error;
     EXPECT_EQ(Ask<PlayerResult>([&](auto ok, auto fail) { service_->SelectFormation("F9", ok, fail); }).error,
               Code::INVALID_FORMATION_DATA);
 }
@@ -276,7 +357,8 @@ TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
         for (const auto& item : Store().ListItems(me_->Id())) amount += item->DataId() == dataId ? item->Amount() : 0;
         return amount;
     };
-    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
+    for (const Case& c : {Case{1, 1000, 400, 10}, Case{1, 400, 400, 10}, Case{2, 1000, 100, 1},
+                          Case{5, 1000, 100, 1}, Case{-1, 100, 100, 1}}) {
         SCOPED_TRACE(::testing::Message() << "pack " << c.packIndex << " with " << c.gold << " gold");
         SetCurrency("GOLD", c.gold);
         const int archersBefore = held("ARCHER");
@@ -312,6 +394,12 @@ TEST_P(RulesTest, AmountsFillStacksBeforeMakingNewOnes) {
     std::vector<int> sizes;
     for (const auto& item : created) sizes.push_back(item->Amount());
     EXPECT_EQ(sizes, (std::vector<int>{10, 8}));
+    // Two stacks of 3 with room: 7 fill the first exactly and leave the second alone.
+    Give("ORE", 3);
+    ASSERT_TRUE(service_->AddItems(me_->Id(), "ORE", 7, created, updated));
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_EQ(updated[0]->Amount(), 10);
+    EXPECT_TRUE(created.empty());
     EXPECT_FALSE(service_->AddItems(me_->Id(), "NO_SUCH_ITEM", 1, created, updated));
 }
 
@@ -398,6 +486,13 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
             EXPECT_EQ(answer.result->rewardHardCurrency, t.Currency("GEM") - before) << "the answer says what landed";
         };
     };
+    // A material worth the largest experience there is: two of them sum past it.
+    auto* treasure = content_.db.Create<data::EquipmentItem>("TREASURE");
+    treasure->itemTier = content_.tier;
+    treasure->useFixRewardExp = true;
+    treasure->fixRewardExp = INT_MAX;
+    content_.db.items.push_back(treasure);
+    content_.db.Setup();
     auto playerExp = [](RulesTest& t) { return t.Store().FindPlayer(t.me_->Id())->Exp(); };
     auto heroExp = [](RulesTest& t) { return t.Store().FindItem(t.ItemOf("KNIGHT")->Id())->Exp(); };
     auto gold = [](RulesTest& t) { return t.Currency("GOLD"); };
@@ -410,7 +505,8 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
         int expected;
     };
     const Case cases[] = {
-        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold, INT_MAX},
+        {"stage gold", [](RulesTest& t) { t.SetCurrency("GOLD", INT_MAX - 5); }, win, gold,
+         INT_MAX},
         {"player experience",
          [](RulesTest& t) {
              auto row = t.Store().FindPlayer(t.me_->Id());
@@ -425,11 +521,33 @@ TEST_P(RulesTest, GrantsStopAtTheLargestAmountAndNeverTakeAway) {
              t.Store().UpdateItem(*knight);
          },
          win, heroExp, INT_MAX},
-        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems, INT_MAX},
-        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000), gems, 50},
-        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN), gems, 0},
+        {"level-up experience",
+         [](RulesTest& t) {
+             auto knight = t.Store().FindItem(t.ItemOf("KNIGHT")->Id());
+             knight->SetExp(0);
+             t.Store().UpdateItem(*knight);
+             t.SetCurrency("GOLD", 1000);
+         },
+         [](RulesTest& t) {
+             ItemAmounts materials;
+             materials.Set(t.Give("TREASURE", 1)->Id(), 1);
+             materials.Set(t.Give("TREASURE", 1)->Id(), 1);
+             auto fed = t.LevelUp(t.ItemOf("KNIGHT")->Id(), materials);
+             ASSERT_TRUE(fed.Ok()) << fed.error;
+         },
+         heroExp, INT_MAX},
+        {"reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 1); }, video(1000), gems,
+         INT_MAX},
+        {"negative reward video", [](RulesTest& t) { t.SetCurrency("GEM", 50); }, video(-1000),
+         gems, 50},
+        {"INT_MIN reward video", [](RulesTest& t) { t.SetCurrency("GEM", 0); }, video(INT_MIN),
+         gems, 0},
         {"second reward video", [](RulesTest& t) { t.SetCurrency("GEM", INT_MAX - 100); },
-         [](RulesTest& t) { ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->RewardVideo2(ok, fail); }).Ok()); },
+         [](RulesTest& t) {
+             ASSERT_TRUE(t.Ask<CurrencyResult>([&](auto ok, auto fail) {
+                              t.service_->RewardVideo2(ok, fail);
+                          }).Ok());
+         },
          gems, INT_MAX},
         // 21,475 openings of this package would take 2,147,425,000 gold past the largest amount.
         {"package gold", [](RulesTest& t) { t.SetCurrency("GOLD", 2'147'425'000); },
@@ -584,25 +702,29 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
     auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
     ASSERT_TRUE(start.Ok());
     const std::string session = start.result->session;
+    // Each call answers its error and the reason the store gave.
+    auto answered = [](const auto& answer) { return std::pair{answer.error, answer.reason}; };
     struct Case {
         const char* name;
-        std::function<std::string(RulesTest&)> call;  // answers the error
+        std::function<std::pair<std::string, std::string>(RulesTest&)> call;
     };
     const Case cases[] = {
         {"new guest",
-         [](RulesTest& t) {
-             return t.Ask<PlayerResult>([&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }).error;
+         [&](RulesTest& t) {
+             return answered(t.Ask<PlayerResult>(
+                 [&](auto ok, auto fail) { t.service_->GuestLogin("fresh-device", ok, fail); }));
          }},
-        {"stage win", [&](RulesTest& t) { return t.Finish(session, 2, 0).error; }},
+        {"stage win", [&](RulesTest& t) { return answered(t.Finish(session, 2, 0)); }},
         {"level up",
          [&](RulesTest& t) {
              ItemAmounts materials;
              materials.Set(material->Id(), 1);
-             return t.LevelUp(knight->Id(), materials).error;
+             return answered(t.LevelUp(knight->Id(), materials));
          }},
         {"loot box x10",
-         [](RulesTest& t) {
-             return t.Ask<ItemResult>([&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }).error;
+         [&](RulesTest& t) {
+             return answered(t.Ask<ItemResult>(
+                 [&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }));
          }},
     };
     int finishes = 0;
@@ -615,7 +737,7 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
             engine::ScopedLogCapture log;
             Store().InjectFaultAt(position);
             finishes = 0;
-            const std::string error = c.call(*this);
+            const auto [error, reason] = c.call(*this);
             const bool faulted = !log.Sink().Texts(engine::LogLevel::Error).empty();
             Store().InjectFaultAt(0);
             if (!faulted) {
@@ -623,6 +745,9 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
                 break;
             }
             EXPECT_EQ(error, Code::UNKNOW) << c.name << " at statement " << position;
+            EXPECT_NE(reason.find("Injected"), std::string::npos)
+                << c.name << " at statement " << position
+                << ": the store's reason comes with it, not " << reason;
             EXPECT_GE(finishes, 1) << c.name << " at statement " << position;
             EXPECT_EQ(Dump(), before) << c.name << " at statement " << position;
             if (IsSql()) {
@@ -670,6 +795,109 @@ TEST_P(RulesTest, AGrantRolledBackAtAnyStepLeavesTheStackItWouldHaveFilled) {
     // And the index follows a grant that did land: the full stack is passed over.
     ASSERT_TRUE(open().Ok());
     EXPECT_EQ(oreStacks(), (std::vector<int>{7, 10}));
+}
+
+// The stacks of ore the player holds, smallest first.
+std::vector<int> OreStacks(RulesTest& t) {
+    std::vector<int> amounts;
+    for (const auto& item : t.Store().ListItems(t.me_->Id())) {
+        if (item->DataId() == "ORE") amounts.push_back(item->Amount());
+    }
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
+}
+
+// A box of one price in gold whose every pick is 7 ore (stacks of 10), opened `picks` times a pack.
+void AddOreBox(ServiceContent& content, int picks) {
+    auto* box = content.db.Create<data::LootBox>("ORE_BOX_" + std::to_string(picks));
+    box->requirementType = data::LootBoxRequirementType::RequireSoftCurrency;
+    box->lootboxPacks = {data::LootBoxPack{picks, 1}};
+    box->lootboxRewards = {data::LootBoxReward{{content.ore, 7}, 1}};
+    content.db.lootBoxes.push_back(box);
+    content.db.Setup();
+}
+
+// What a store remembers of where the stacks are must follow the file: another process (here a
+// forked one, with a store of its own) adds a stack between two of ours, and our next grant fills
+// it.
+TEST_P(RulesTest, AGrantFillsTheStackAnotherProcessMade) {
+    AddOreBox(content_, 1);
+    auto open = [&] {
+        return Ask<ItemResult>(
+            [&](auto ok, auto fail) { service_->OpenLootBox("ORE_BOX_1", 0, ok, fail); });
+    };
+    // Neither SQLite nor LMDB may be used across a fork: the child opens the file after it.
+    CloseService();
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        OpenService();
+        ::_exit(open().Ok() ? 0 : 1);
+    }
+    ::close(go[0]);
+    OpenService();
+    ASSERT_TRUE(open().Ok());  // 3 + 7: the start stack is full
+    ASSERT_EQ(OreStacks(*this), std::vector<int>{10});
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process opened a box";
+    ASSERT_TRUE(open().Ok());
+    EXPECT_EQ(OreStacks(*this), (std::vector<int>{4, 10, 10})) << "its 7 filled, then a new stack";
+}
+
+// A write that fills the map is run again from the start once the map has grown; whatever the first
+// run did to the remembered stacks never landed, so the second run must not trust it. Where the map
+// fills depends on the random item ids, so each of a few fresh stores grows its map twice.
+TEST_P(RulesTest, AGrantRunAgainAfterTheMapGrewFillsTheSameStacks) {
+    if (IsSql()) GTEST_SKIP() << "the SQL store has no map to grow";
+    // Three picks a pack: 21 ore, so an opening that made a new stack instead of filling the one
+    // with room leaves two stacks with room.
+    AddOreBox(content_, 3);
+    auto grownLines = [](engine::ScopedLogCapture& log) {
+        int grown = 0;
+        for (const std::string& line : log.Sink().Texts(engine::LogLevel::Info)) {
+            grown += line.find("map grown to") != std::string::npos;
+        }
+        return grown;
+    };
+    for (int round = 0; round < 4; ++round) {
+        CloseService();
+        std::filesystem::remove(directory_ / "QelmarDb.db");
+        engine::DocStoreOptions small;
+        small.durable = false;
+        small.initialMapSize = 64 * 1024;
+        service_ = world_.CreateObject("Service")->AddComponent<DocumentStoreGameService>(
+            (directory_ / "QelmarDb.db").string(), small);
+        service_->SetPasswordCost(PasswordCost::Minimum());
+        me_ = LoginGuest();
+        ASSERT_TRUE(me_);
+        SetCurrency("GOLD", 1'000'000);
+        engine::ScopedLogCapture log;
+        int64_t ore = 3;
+        for (int opening = 0; grownLines(log) < 2; ++opening) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", opening " << opening);
+            ASSERT_LT(opening, 2000) << "the map should have grown twice by now";
+            auto answer = Ask<ItemResult>(
+                [&](auto ok, auto fail) { service_->OpenLootBox("ORE_BOX_3", 0, ok, fail); });
+            ASSERT_TRUE(answer.Ok()) << answer.error;
+            ore += 21;
+            const std::vector<int> stacks = OreStacks(*this);
+            ASSERT_EQ(std::accumulate(stacks.begin(), stacks.end(), int64_t{0}), ore);
+            // Each grant fills the stack with room before it makes another: at most one is not
+            // full.
+            ASSERT_LE(
+                std::count_if(stacks.begin(), stacks.end(), [](int amount) { return amount < 10; }),
+                1)
+                << ::testing::PrintToString(stacks);
+        }
+    }
 }
 
 TEST_P(RulesTest, OnlyTheSqlStoreWithholdsTheUnreleasedHero) {

@@ -95,15 +95,49 @@ TEST_F(SqliteTest, CommittedDataSurvivesReopening) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(SqliteTest, AFileThatIsNotADatabaseIsRefusedWithItsPath) {
-    std::ofstream(path_) << "this is not a database, just text that is long enough to matter"
-                         << std::string(200, 'x');
-    try {
-        SqliteConnection db(path_);
-        FAIL() << "opened a damaged file";
-    } catch (const SqliteError& error) {
-        EXPECT_NE(std::string(error.what()).find(path_.string()), std::string::npos) << error.what();
+// A damaged save is refused with its path and left exactly as it was: never taken for a new,
+// empty database and written over.
+TEST_F(SqliteTest, AFileThatIsNotADatabaseIsRefusedWithItsPathAndKept) {
+    std::string header;
+    {
+        SqliteConnection db(directory_ / "whole.sqlite3");
+        db.ExecuteNonQuery("CREATE TABLE item (id TEXT NOT NULL PRIMARY KEY)");
     }
+    std::ifstream whole(directory_ / "whole.sqlite3", std::ios::binary);
+    header.resize(99);
+    whole.read(header.data(), 99);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"text",
+         "this is not a database, just text that is long enough to matter" + std::string(200, 'x'),
+         "not a database"},
+        {"empty", "", "holds 0 bytes"},
+        {"one byte", "S", "holds 1 bytes"},
+        {"a header cut short", header, "holds 99 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path_);
+        std::ofstream(path_, std::ios::binary) << c.bytes;
+        try {
+            SqliteConnection db(path_);
+            ADD_FAILURE() << "opened a damaged file";
+        } catch (const SqliteError& error) {
+            EXPECT_NE(std::string(error.what()).find(path_.string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        std::ifstream kept(path_, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes)
+            << "the file is untouched";
+    }
+    std::filesystem::remove(path_);
+    std::filesystem::create_directory(path_);
+    EXPECT_THROW(SqliteConnection{path_}, SqliteError) << "a folder where the file should be";
 }
 
 }  // namespace

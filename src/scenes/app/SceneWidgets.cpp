@@ -1,6 +1,9 @@
 // Shared layouts: labels, buttons, dialogs and the loading overlay in the default theme.
 #include "scenes/app/SceneWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/UILanguageText.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/RectTransform.h"
@@ -34,6 +37,9 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, const ch
 }
 
 namespace {
+// The height of a dialog's text below its title: two lines at the body size.
+constexpr float kDialogTextHeight = 58;
+
 void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     const ui::Theme& t = ui::Theme::Current();
     Text* title =
@@ -43,7 +49,7 @@ void Heading(GameObject* card, ui::UIMessageDialog* dialog) {
     Text* content =
         WidgetFactory::Label(card, "Content", "", t.bodySize, t.text, TextAnchor::UpperCenter);
     content->SetWrap(true);
-    WidgetFactory::Prefer(content->Owner(), -1, 58);
+    WidgetFactory::Prefer(content->Owner(), -1, kDialogTextHeight);
     dialog->textTitle = title;
     dialog->titleContent = content;
 }
@@ -62,14 +68,79 @@ void Answer(GameObject* row, const char* name, const char* key, const char* defa
     WidgetFactory::Prefer(button->Owner(), 150, 48);
     button->OnClick().Add(dialog, name, [dialog, answer] { (dialog->*answer)(); });
 }
+
+// Grows a message card with its text, so a long message (a store's reason under an error's text)
+// wraps onto lines of its own above the buttons instead of running under them. The widgets hold no
+// font metrics, so the lines are estimated from the text on the generous side: a Latin glyph at
+// most 0.6 of the text size wide, a CJK one a whole size, and a tenth of each line lost to word
+// wrapping. The card never grows past the reference screen; a text longer still ends in "...".
+class FitCardToText : public Component {
+public:
+    Ref<Text> content;
+    Ref<RectTransform> card;
+    Vector2 baseCardSize;
+    float baseContentHeight = 0;
+
+    void LateUpdate() override {
+        Text* text = content.Get();
+        RectTransform* rect = card.Get();
+        if (text == nullptr || rect == nullptr || text->GetText() == fitted_) return;
+        fitted_ = text->GetText();
+        const float lineHeight = std::ceil(text->FontSize() * 1.25f);
+        float height =
+            std::max(baseContentHeight, EstimatedLines(fitted_, text->FontSize()) * lineHeight);
+        float cardHeight = baseCardSize.y + height - baseContentHeight;
+        if (cardHeight > kMaxCardHeight) {
+            height -= cardHeight - kMaxCardHeight;
+            cardHeight = kMaxCardHeight;
+        }
+        WidgetFactory::Prefer(text->Owner(), -1, height);
+        rect->SetSizeDelta({baseCardSize.x, cardHeight});
+    }
+
+private:
+    static constexpr float kMaxCardHeight = 640;
+    static constexpr float kPadding = 26;  // the modal card's own, on either side
+
+    float EstimatedLines(const std::string& textValue, float size) const {
+        const float width = (baseCardSize.x - 2 * kPadding) * 0.9f;
+        float lines = 0;
+        float line = 0;
+        auto endLine = [&] {
+            lines += std::max(1.0f, std::ceil(line / width));
+            line = 0;
+        };
+        for (size_t i = 0; i < textValue.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(textValue[i]);
+            if (byte == '\n') {
+                endLine();
+            } else if (byte < 0x80 || (byte >= 0xC0 && byte < 0xE0)) {
+                line += size * 0.6f;
+            } else if (byte >= 0xE0) {
+                line += size;  // three and four byte characters: CJK and the like
+            }
+        }
+        endLine();
+        return lines;
+    }
+
+    std::string fitted_;
+};
 }  // namespace
 
 ui::UIMessageDialog* BuildGameMessageDialog(GameObject* parent) {
     GameObject* card = nullptr;
-    GameObject* layer = WidgetFactory::ModalCard(parent, "MessageDialog", {560, 240}, card);
+    constexpr Vector2 kCard{560, 240};
+    GameObject* layer = WidgetFactory::ModalCard(parent, "MessageDialog", kCard, card);
     auto* dialog = layer->AddComponent<ui::UIMessageDialog>();
     dialog->hideOnCreate = true;
     Heading(card, dialog);
+    auto* fit = layer->AddComponent<FitCardToText>();
+    fit->content = dialog->titleContent;
+    fit->card = RectOf(card);
+    fit->baseCardSize = kCard;
+    fit->baseContentHeight = kDialogTextHeight;
+    dialog->titleContent->SetEllipsis(true);
     GameObject* row = ButtonRow(card);
     Answer(row, "Yes", SceneTexts::OK, "OK", ButtonStyle::Primary, dialog,
            &ui::UIMessageDialog::OnClickYes);

@@ -256,12 +256,20 @@ void RulesGameService::DoSetFormation(const std::string& playerId, const std::st
         if (!GetPlayerByLoginToken(playerId, loginToken)) {
             return Fail<FormationListResult>(Code::INVALID_LOGIN_TOKEN);
         }
+        // A slot of a formation the pack does not define, or outside the row a formation has,
+        // would be stored where no screen shows it and no battle reads it: a hero moved there
+        // would silently leave the team.
+        if (!RulesDatabase().Formations().Contains(formationName) || position < 0 ||
+            position >= data::Formation::kSlotCount) {
+            return Fail<FormationListResult>(Code::INVALID_FORMATION_DATA);
+        }
         if (!characterId.empty()) {
-            if (auto item = Store().FindItem(characterId)) {
-                // Another player's hero never joins this player's formation.
-                if (item->PlayerId() != playerId) return Fail<FormationListResult>(Code::INVALID_PLAYER_ITEM_DATA);
-                if (item->CharacterData() == nullptr) return Fail<FormationListResult>(Code::INVALID_ITEM_DATA);
-            }
+            // Another player's hero, or one that is gone, never joins this player's formation.
+            auto item = Store().FindItem(characterId);
+            if (!item || item->PlayerId() != playerId)
+                return Fail<FormationListResult>(Code::INVALID_PLAYER_ITEM_DATA);
+            if (item->CharacterData() == nullptr)
+                return Fail<FormationListResult>(Code::INVALID_ITEM_DATA);
         }
         HelperSetFormation(playerId, characterId, formationName, position);
         auto result = std::make_shared<FormationListResult>();

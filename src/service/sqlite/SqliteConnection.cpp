@@ -7,12 +7,49 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
 namespace vantorra::service {
 
 namespace {
+
+// Why a file operation failed, in words a player can act on (a folder that may not be written, a
+// full disk); empty when there is nothing to add to SQLite's own message. The folder is asked
+// directly: SQLite tries several files and the error of its last try need not be the one that
+// mattered.
+std::string SystemReason(sqlite3* db, int code, const std::filesystem::path& path) {
+    switch (code & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            break;
+        default:
+            return {};
+    }
+    const int error = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    // The journal lives beside the file, so the folder must take new files too.
+    const std::string folder =
+        path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "the folder " + folder +
+               (errno == EROFS ? " is on a read-only file system" : " may not be written");
+    }
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        return errno == EROFS ? "the file is on a read-only file system"
+                              : "the file may not be written";
+    }
+    return {};
+}
+
+std::string WithReason(const std::string& message, const std::string& reason) {
+    return reason.empty() ? message : message + " (" + reason + ")";
+}
 
 std::string Shorten(std::string_view sql) {
     constexpr size_t kLimit = 120;
@@ -25,8 +62,26 @@ std::string Shorten(std::string_view sql) {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path, SqliteOptions options)
     : path_(path), options_(options) {
-    // Create the file owner-only before SQLite does: it holds every player's login data.
-    if (!std::filesystem::exists(path_)) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path_, error);
+    if (std::filesystem::exists(status)) {
+        const std::string refused = "Cannot open the database " + path_.string() + ": ";
+        if (!std::filesystem::is_regular_file(status)) {
+            throw SqliteError(SQLITE_CANTOPEN,
+                              refused + "there is something other than a file there");
+        }
+        // SQLite takes a file shorter than its header for a new, empty database and would start
+        // a fresh game over it. A save of ours is never that short (its first page is written
+        // when the journal mode is set), so such a file was cut short: it is left as it is.
+        constexpr std::uintmax_t kHeaderBytes = 100;
+        const std::uintmax_t size = std::filesystem::file_size(path_, error);
+        if (!error && size < kHeaderBytes) {
+            throw SqliteError(SQLITE_NOTADB,
+                              refused + "the file holds " + std::to_string(size) +
+                                  " bytes, less than a database header (truncated?)");
+        }
+    } else {
+        // Create the file owner-only before SQLite does: it holds every player's login data.
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
@@ -38,7 +93,9 @@ void SqliteConnection::Open() {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (opened != SQLITE_OK) {
-        const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
+        const std::string reason =
+            WithReason(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(opened),
+                       SystemReason(db_, opened, path_));
         sqlite3_close(db_);
         db_ = nullptr;
         throw SqliteError(opened, "Cannot open the database " + path_.string() + ": " + reason);
@@ -73,8 +130,9 @@ void SqliteConnection::Close() {
 SqliteConnection::~SqliteConnection() { Close(); }
 
 void SqliteConnection::Fail(int code, std::string_view what, std::string_view sql) const {
-    throw SqliteError(code, std::string(what) + ": " + sqlite3_errmsg(db_) + " [" + Shorten(sql) +
-                                "]");
+    throw SqliteError(code, std::string(what) + ": " +
+                                WithReason(sqlite3_errmsg(db_), SystemReason(db_, code, path_)) +
+                                " [" + Shorten(sql) + "]");
 }
 
 sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
