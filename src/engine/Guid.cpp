@@ -15,7 +15,9 @@ namespace {
 using Bytes = std::array<uint8_t, 16>;
 
 Bytes RandomBytes() {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+    // sodium_init takes a lock on every call; once it has succeeded there is nothing left to do.
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw std::runtime_error("libsodium could not be initialised");
     Bytes bytes{};
     randombytes_buf(bytes.data(), bytes.size());
     return bytes;
@@ -25,12 +27,12 @@ std::string Text(Bytes bytes, uint8_t version) {
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | (version << 4));
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(36);
+    std::string text(36, '-');
+    size_t at = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
-        text.push_back(kHex[bytes[i] >> 4]);
-        text.push_back(kHex[bytes[i] & 0x0F]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) ++at;  // past a hyphen
+        text[at++] = kHex[bytes[i] >> 4];
+        text[at++] = kHex[bytes[i] & 0x0F];
     }
     return text;
 }
