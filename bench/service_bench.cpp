@@ -143,10 +143,10 @@ Figures Run(const std::string& name, service::RulesGameService& svc, int items, 
     svc.SetPrefsLogin(me->Id(), me->LoginToken());
     // Before the bag fills: what a start with a stored login pays, beside what a first start pays.
     figures.existingLogin = Measure(rounds, {}, [&] { svc.ValidateLoginToken(false, {}, {}); });
-    figures.newGuest = Measure(rounds, {}, [&] { svc.GuestLogin("bench-device-" + engine::NewGuid(), {}, {}); });
-    figures.registration = Measure(1, {}, [&] {
-        svc.Register("bench-" + engine::NewGuid(), "a chosen password", {}, {});
-    });
+    figures.newGuest =
+        Measure(rounds, {}, [&] { svc.GuestLogin("bench-device-" + engine::NewGuid(), {}, {}); });
+    figures.registration = Measure(
+        1, {}, [&] { svc.Register("bench-" + engine::NewGuid(), "a chosen password", {}, {}); });
     player::Player::SetCurrentPlayer(me);
     svc.SetPrefsLogin(me->Id(), me->LoginToken());
 
@@ -390,16 +390,17 @@ void PrintTable(int items, const Backends& both, const Figures* perStatement) {
     std::printf("A player holding %d items: median milliseconds per call (%s).\n", items,
                 flushCommits ? "synchronous=FULL, durable commits"
                              : "--no-sync: synchronous=NORMAL, LMDB without fsync; the disk's flush left out");
-    std::printf("%-26s %9s %9s %7s %9s %9s %7s %6s", "write call", "SQLite", "floor", "ratio", "docstore", "floor",
-                "ratio", "goal");
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s %6s", "write call", "SQLite", "floor", "ratio",
+                "docstore", "floor", "ratio", "goal");
     if (perStatement) std::printf(" %12s %8s", "SQL per-stmt", "speedup");
     std::printf("\n");
     for (size_t i = 0; i < both.sql.writes.size(); ++i) {
         const WriteFigure& sql = both.sql.writes[i];
         const WriteFigure& doc = both.doc.writes[i];
         std::printf("%-26s %9s %9s %7s %9s %9s %7s <=%.2fx", sql.name.c_str(), Ms(sql.ms).c_str(),
-                    Ms(sql.floor).c_str(), Ratio(sql.ms, sql.floor).c_str(), Ms(doc.ms).c_str(), Ms(doc.floor).c_str(),
-                    Ratio(doc.ms, doc.floor).c_str(), GoalFor(sql.name).ratio);
+                    Ms(sql.floor).c_str(), Ratio(sql.ms, sql.floor).c_str(), Ms(doc.ms).c_str(),
+                    Ms(doc.floor).c_str(), Ratio(doc.ms, doc.floor).c_str(),
+                    GoalFor(sql.name).ratio);
         if (perStatement) {
             const double oldMs = perStatement->writes[i].ms;
             std::printf(" %12s %8s", Ms(oldMs).c_str(), Ratio(oldMs, sql.ms).c_str());
@@ -418,12 +419,13 @@ void PrintTable(int items, const Backends& both, const Figures* perStatement) {
     std::printf("%-26s %9s %9s %7s %9s\n", "GetItemList (read, all)", Ms(both.sql.itemList).c_str(), "", "",
                 Ms(both.doc.itemList).c_str());
     std::printf("%-26s %19s %27s\n", "  per item listed", perItem(both.sql).c_str(), perItem(both.doc).c_str());
-    std::printf("%-26s %9s %9s %7s %9s\n", "GuestLogin (new player)", Ms(both.sql.newGuest).c_str(), "", "",
-                Ms(both.doc.newGuest).c_str());
-    std::printf("%-26s %9s %9s %7s %9s\n", "ValidateLoginToken", Ms(both.sql.existingLogin).c_str(), "", "",
-                Ms(both.doc.existingLogin).c_str());
-    std::printf("%-26s %9s %9s %7s %9s   (Argon2id, slow on purpose)\n", "Register (chosen password)",
-                Ms(both.sql.registration).c_str(), "", "", Ms(both.doc.registration).c_str());
+    std::printf("%-26s %9s %9s %7s %9s\n", "GuestLogin (new player)", Ms(both.sql.newGuest).c_str(),
+                "", "", Ms(both.doc.newGuest).c_str());
+    std::printf("%-26s %9s %9s %7s %9s\n", "ValidateLoginToken", Ms(both.sql.existingLogin).c_str(),
+                "", "", Ms(both.doc.existingLogin).c_str());
+    std::printf("%-26s %9s %9s %7s %9s   (Argon2id, slow on purpose)\n",
+                "Register (chosen password)", Ms(both.sql.registration).c_str(), "", "",
+                Ms(both.doc.registration).c_str());
     std::printf("\n");
 }
 
@@ -431,8 +433,8 @@ void PrintTable(int items, const Backends& both, const Figures* perStatement) {
 // the disk's drift between the two runs).
 void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backends& to) {
     std::printf("How each write grows from %d to %d items.\n", fromItems, toItems);
-    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s %6s\n", "write call", "SQL from", "SQL to", "growth", "/floor",
-                "doc from", "doc to", "growth", "/floor", "goal");
+    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s %6s\n", "write call", "SQL from", "SQL to",
+                "growth", "/floor", "doc from", "doc to", "growth", "/floor", "goal");
     auto ratioGrowth = [](const WriteFigure& a, const WriteFigure& b) {
         return a.ms < 0 || b.ms < 0 || a.floor <= 0 || b.floor <= 0 ? std::string()
                                                                     : Ratio(b.ms / b.floor, a.ms / a.floor);
@@ -440,9 +442,10 @@ void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backe
     for (size_t i = 0; i < from.sql.writes.size(); ++i) {
         const WriteFigure &a = from.sql.writes[i], &b = to.sql.writes[i];
         const WriteFigure &c = from.doc.writes[i], &d = to.doc.writes[i];
-        std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s <=%.2fx\n", a.name.c_str(), Ms(a.ms).c_str(),
-                    Ms(b.ms).c_str(), Ratio(b.ms, a.ms).c_str(), ratioGrowth(a, b).c_str(), Ms(c.ms).c_str(),
-                    Ms(d.ms).c_str(), Ratio(d.ms, c.ms).c_str(), ratioGrowth(c, d).c_str(), GoalFor(a.name).growth);
+        std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s <=%.2fx\n", a.name.c_str(),
+                    Ms(a.ms).c_str(), Ms(b.ms).c_str(), Ratio(b.ms, a.ms).c_str(),
+                    ratioGrowth(a, b).c_str(), Ms(c.ms).c_str(), Ms(d.ms).c_str(),
+                    Ratio(d.ms, c.ms).c_str(), ratioGrowth(c, d).c_str(), GoalFor(a.name).growth);
     }
     std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s\n", "floor", Ms(from.sql.floor).c_str(), Ms(to.sql.floor).c_str(),
                 Ratio(to.sql.floor, from.sql.floor).c_str(), "", Ms(from.doc.floor).c_str(), Ms(to.doc.floor).c_str(),
@@ -466,7 +469,8 @@ void PrintBattleStarts(const std::filesystem::path& directory, int rounds) {
         std::filesystem::create_directories(place / "home");
         std::filesystem::create_directories(place / "xdg");
         std::string dataDir = (place / "data").string();
-        std::vector<std::string> words = {program, "--data-dir", dataDir, "battle", "--stage", stage};
+        std::vector<std::string> words = {program,  "--data-dir", dataDir,
+                                          "battle", "--stage",    stage};
         std::vector<std::string> env = {"HOME=" + (place / "home").string(),
                                         "XDG_DATA_HOME=" + (place / "xdg").string()};
         std::vector<char*> argv, envp;
@@ -481,7 +485,9 @@ void PrintBattleStarts(const std::filesystem::path& directory, int rounds) {
         bool ok = false;
         const double ms = Time([&] {
             pid_t pid = 0;
-            if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) return;
+            if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
+                0)
+                return;
             int status = 0;
             waitpid(pid, &status, 0);
             ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -500,10 +506,12 @@ void PrintBattleStarts(const std::filesystem::path& directory, int rounds) {
             return;
         }
     }
-    std::printf("vantorra battle --stage %s, median of %d: fresh data directory %s ms, existing player %s ms: "
-                "%s (goal <=2.00x)\n",
-                stage.c_str(), rounds, Ms(Median(fresh)).c_str(), Ms(Median(again)).c_str(),
-                Ratio(Median(fresh), Median(again)).c_str());
+    std::printf(
+        "vantorra battle --stage %s, median of %d: fresh data directory %s ms, existing player %s "
+        "ms: "
+        "%s (goal <=2.00x)\n",
+        stage.c_str(), rounds, Ms(Median(fresh)).c_str(), Ms(Median(again)).c_str(),
+        Ratio(Median(fresh), Median(again)).c_str());
 }
 
 int Usage() {

@@ -146,13 +146,21 @@ TEST_P(AccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
 }
 
 TEST_P(AccountsTest, GuestsLogInWhateverFormTheirSecretIsStoredIn) {
-    auto guest = [&] { return Ask<PlayerResult>([&](auto ok, auto fail) { service_->GuestLogin("phone", ok, fail); }); };
+    auto guest = [&] {
+        return Ask<PlayerResult>(
+            [&](auto ok, auto fail) { service_->GuestLogin("phone", ok, fail); });
+    };
     const auto first = guest();
     ASSERT_TRUE(first.Ok());
-    auto stored = [&] { return Store().FindAuth(BaseGameService::AUTH_GUEST, "phone")->Password(); };
-    EXPECT_EQ(stored().rfind("g1$", 0), 0u) << "a new guest's random secret takes the fast keyed hash";
+    auto stored = [&] {
+        return Store().FindAuth(BaseGameService::AUTH_GUEST, "phone")->Password();
+    };
+    EXPECT_EQ(stored().rfind("g1$", 0), 0u)
+        << "a new guest's random secret takes the fast keyed hash";
     ASSERT_TRUE(Register("ann", "chosen").Ok());
-    EXPECT_EQ(Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann")->Password().rfind("$argon2id$", 0), 0u)
+    EXPECT_EQ(
+        Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann")->Password().rfind("$argon2id$", 0),
+        0u)
         << "a chosen password keeps the slow one";
 
     struct Case {
@@ -162,12 +170,12 @@ TEST_P(AccountsTest, GuestsLogInWhateverFormTheirSecretIsStoredIn) {
         const char* keptAs;  // how the record begins afterwards
     };
     const Case cases[] = {
-        {"Argon2id, as every older file keeps a guest", Credentials(PasswordCost::Minimum()).HashPassword("phone"), "",
-         "$argon2id$"},
+        {"Argon2id, as every older file keeps a guest",
+         Credentials(PasswordCost::Minimum()).HashPassword("phone"), "", "$argon2id$"},
         {"keyed hash", Credentials::HashGuestSecret("phone"), "", "g1$"},
         {"the device id itself, from an earlier store", "phone", "", "g1$"},
-        {"another device's keyed hash", Credentials::HashGuestSecret("tablet"), Code::INVALID_USERNAME_OR_PASSWORD,
-         "g1$"},
+        {"another device's keyed hash", Credentials::HashGuestSecret("tablet"),
+         Code::INVALID_USERNAME_OR_PASSWORD, "g1$"},
         {"a keyed hash cut short", Credentials::HashGuestSecret("phone").substr(0, 60),
          Code::INVALID_USERNAME_OR_PASSWORD, "g1$"},
     };

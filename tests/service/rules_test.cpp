@@ -312,14 +312,17 @@ TEST_P(RulesTest, ItemIdsRunInTimeOrderAndSecretsStayRandom) {
     box->lootboxRewards = {data::LootBoxReward{{content_.helm, 1}, 1}};
     content_.db.lootBoxes.push_back(box);
     content_.db.Setup();
-    const std::regex timeOrdered("^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
-    const std::regex random("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    const std::regex timeOrdered(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    const std::regex random(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
 
     std::vector<std::string> ids;
     for (const auto& item : Store().ListItems(me_->Id())) ids.push_back(item->Id());
     std::sort(ids.begin(), ids.end());  // the start items, made before any box was opened
     for (int opening = 0; opening < 2; ++opening) {
-        auto opened = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("HELM_BOX", 0, ok, fail); });
+        auto opened = Ask<ItemResult>(
+            [&](auto ok, auto fail) { service_->OpenLootBox("HELM_BOX", 0, ok, fail); });
         ASSERT_TRUE(opened.Ok()) << opened.error;
         ASSERT_EQ(opened.result->createItems.size(), 10u) << "a helm to a record";
         for (const auto& item : opened.result->createItems) {
@@ -329,12 +332,14 @@ TEST_P(RulesTest, ItemIdsRunInTimeOrderAndSecretsStayRandom) {
         }
     }
     int helmUnlocks = 0;
-    for (const auto& unlock : Store().ListUnlockItems(me_->Id())) helmUnlocks += unlock->DataId() == "HELM";
+    for (const auto& unlock : Store().ListUnlockItems(me_->Id()))
+        helmUnlocks += unlock->DataId() == "HELM";
     EXPECT_EQ(helmUnlocks, 1) << "one unlock, however many helms";
 
     std::vector<std::string> secrets = {me_->LoginToken()};
     for (int run = 0; run < 3; ++run) {
-        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina for the run
+        engine::Device::AdvanceClock(int64_t{3600} *
+                                     engine::kTicksPerSecond);  // stamina for the run
         const auto start = Start("MEADOW");
         ASSERT_TRUE(start.Ok()) << start.error;
         secrets.push_back(start.result->session);

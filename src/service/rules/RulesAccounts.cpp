@@ -26,10 +26,12 @@ std::shared_ptr<Player> RulesGameService::TryGetPlayer(const std::string& type,
     return Store().FindPlayer(auth->PlayerId());
 }
 
-std::string RulesGameService::HashSecret(const std::string& type, const std::string& password) const {
+std::string RulesGameService::HashSecret(const std::string& type,
+                                         const std::string& password) const {
     // A guest's secret is its device's random identifier; a chosen password gets the slow hash.
     // Guest records hashed the slow way by an earlier version keep that form and still log in.
-    return type == AUTH_GUEST ? Credentials::HashGuestSecret(password) : credentials_.HashPassword(password);
+    return type == AUTH_GUEST ? Credentials::HashGuestSecret(password)
+                              : credentials_.HashPassword(password);
 }
 
 bool RulesGameService::IsPlayerWithUsernameFound(const std::string& type, const std::string& username) {

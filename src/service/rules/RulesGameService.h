@@ -187,7 +187,8 @@ protected:
     // AddItems, then stores what it planned: created items get fresh time-ordered ids and the
     // definition an unlock record. An operation that grants several times passes `unlocked`.
     void GrantItems(const std::string& playerId, const std::string& dataId, int amount,
-                    Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems,
+                    Records<player::PlayerItem>& createItems,
+                    Records<player::PlayerItem>& updateItems,
                     UnlockedDefinitions* unlocked = nullptr);
     void HelperUnlockItem(const std::string& playerId, const std::string& dataId);
     void HelperSetFormation(const std::string& playerId, const std::string& characterId,

@@ -150,7 +150,8 @@ bool RulesGameService::AddItems(const std::string& playerId, const std::string& 
     // to a record (every hero and piece of equipment) never has a stack with room, as no rule
     // keeps a record of nothing: the look-up is skipped.
     const Records<PlayerItem> withRoom =
-        limit > 1 ? Store().ListStacksWithRoom(playerId, dataId, static_cast<int>(limit)) : Records<PlayerItem>();
+        limit > 1 ? Store().ListStacksWithRoom(playerId, dataId, static_cast<int>(limit))
+                  : Records<PlayerItem>();
     for (const auto& stack : withRoom) {
         if (neverGranted) continue;
         const int64_t sum = int64_t{stack->Amount()} + remaining;
@@ -172,9 +173,9 @@ bool RulesGameService::AddItems(const std::string& playerId, const std::string& 
     return true;
 }
 
-void RulesGameService::GrantItems(const std::string& playerId, const std::string& dataId, int amount,
-                                  Records<PlayerItem>& createItems, Records<PlayerItem>& updateItems,
-                                  UnlockedDefinitions* unlocked) {
+void RulesGameService::GrantItems(const std::string& playerId, const std::string& dataId,
+                                  int amount, Records<PlayerItem>& createItems,
+                                  Records<PlayerItem>& updateItems, UnlockedDefinitions* unlocked) {
     if (!AddItems(playerId, dataId, amount, createItems, updateItems)) return;
     for (const auto& created : createItems) {
         created->SetId(engine::NewTimeOrderedGuid());

@@ -63,7 +63,8 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
             const data::LootBoxReward* reward = picker.TakeOne(engine::Random::Gameplay());
             if (reward == nullptr || reward->rewardItem.item == nullptr) continue;
             Records<PlayerItem> created, updated;
-            GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated, &unlocked);
+            GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated,
+                       &unlocked);
             Collect(*result, created, updated);
         }
         return result;

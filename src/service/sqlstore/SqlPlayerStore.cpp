@@ -52,7 +52,8 @@ SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions 
     auto setUp = [&] {
         Tables().ForEach([&](const auto& table) {
             connection_.ExecuteNonQuery(table.CreateSql());
-            for (const auto& statement : table.MissingColumnsSql(ColumnsOf(connection_, table.Name()))) {
+            for (const auto& statement :
+                 table.MissingColumnsSql(ColumnsOf(connection_, table.Name()))) {
                 connection_.ExecuteNonQuery(statement);
             }
         });
