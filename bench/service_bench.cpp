@@ -8,9 +8,13 @@
 //     service_bench --scale       1,000, 10,000 and 50,000 items, and how each write grows
 //     ... --no-sync               commits without the disk flush: the calls' own cost
 //
+// Last, a whole `vantorra battle` process on a fresh data directory beside one for the player it
+// made (goal: at most 2x), when the binary is built beside the benchmarks.
+//
 // Goals: every write within 3x its store's floor at every size, and within 1.5x of itself from
-// 1,000 to 50,000 items. Reading the whole bag (GetItemList) is linear by nature; it is shown per
-// item.
+// 1,000 to 50,000 items; a 10-pick loot box within 2.5x and 1.3x. Reading the whole bag
+// (GetItemList) is linear by nature; it is shown per item. The accounts lines show making a new
+// guest beside a stored token's login and a chosen password's registration (the slow hash).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/BaseItem.h"
@@ -85,8 +92,20 @@ struct Figures {
     std::vector<WriteFigure> writes;  // in the order they run
     double itemList = 0;
     int itemsListed = 0;
-    double login = 0;
+    double newGuest = 0;       // a guest login that makes the player
+    double existingLogin = 0;  // the token validation of a player the file already holds
+    double registration = 0;   // a chosen password: Argon2id at the interactive cost
 };
+
+// The ratio to the floor each write is held to, and how much it may grow with the bag.
+struct Goal {
+    double ratio;
+    double growth;
+};
+
+Goal GoalFor(const std::string& write) {
+    return write.rfind("OpenLootBox", 0) == 0 ? Goal{2.5, 1.3} : Goal{3.0, 1.5};
+}
 
 // The first item definition that, at its top level, evolves, and what it needs.
 struct EvolveCase {
@@ -119,9 +138,15 @@ Figures Run(const std::string& name, service::RulesGameService& svc, int items, 
     player::ClearAllPlayerData();
 
     std::shared_ptr<player::Player> me;
-    figures.login = Measure(1, {}, [&] {
-        svc.GuestLogin("bench-device-" + engine::NewGuid(), [&](auto result) { me = result->player; });
-    });
+    svc.GuestLogin("bench-device-" + engine::NewGuid(), [&](auto result) { me = result->player; });
+    player::Player::SetCurrentPlayer(me);
+    svc.SetPrefsLogin(me->Id(), me->LoginToken());
+    // Before the bag fills: what a start with a stored login pays, beside what a first start pays.
+    figures.existingLogin = Measure(rounds, {}, [&] { svc.ValidateLoginToken(false, {}, {}); });
+    figures.newGuest =
+        Measure(rounds, {}, [&] { svc.GuestLogin("bench-device-" + engine::NewGuid(), {}, {}); });
+    figures.registration = Measure(
+        1, {}, [&] { svc.Register("bench-" + engine::NewGuid(), "a chosen password", {}, {}); });
     player::Player::SetCurrentPlayer(me);
     svc.SetPrefsLogin(me->Id(), me->LoginToken());
 
@@ -365,16 +390,17 @@ void PrintTable(int items, const Backends& both, const Figures* perStatement) {
     std::printf("A player holding %d items: median milliseconds per call (%s).\n", items,
                 flushCommits ? "synchronous=FULL, durable commits"
                              : "--no-sync: synchronous=NORMAL, LMDB without fsync; the disk's flush left out");
-    std::printf("%-26s %9s %9s %7s %9s %9s %7s", "write call", "SQLite", "floor", "ratio", "docstore", "floor",
-                "ratio");
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s %6s", "write call", "SQLite", "floor", "ratio",
+                "docstore", "floor", "ratio", "goal");
     if (perStatement) std::printf(" %12s %8s", "SQL per-stmt", "speedup");
     std::printf("\n");
     for (size_t i = 0; i < both.sql.writes.size(); ++i) {
         const WriteFigure& sql = both.sql.writes[i];
         const WriteFigure& doc = both.doc.writes[i];
-        std::printf("%-26s %9s %9s %7s %9s %9s %7s", sql.name.c_str(), Ms(sql.ms).c_str(), Ms(sql.floor).c_str(),
-                    Ratio(sql.ms, sql.floor).c_str(), Ms(doc.ms).c_str(), Ms(doc.floor).c_str(),
-                    Ratio(doc.ms, doc.floor).c_str());
+        std::printf("%-26s %9s %9s %7s %9s %9s %7s <=%.2fx", sql.name.c_str(), Ms(sql.ms).c_str(),
+                    Ms(sql.floor).c_str(), Ratio(sql.ms, sql.floor).c_str(), Ms(doc.ms).c_str(),
+                    Ms(doc.floor).c_str(), Ratio(doc.ms, doc.floor).c_str(),
+                    GoalFor(sql.name).ratio);
         if (perStatement) {
             const double oldMs = perStatement->writes[i].ms;
             std::printf(" %12s %8s", Ms(oldMs).c_str(), Ratio(oldMs, sql.ms).c_str());
@@ -393,17 +419,22 @@ void PrintTable(int items, const Backends& both, const Figures* perStatement) {
     std::printf("%-26s %9s %9s %7s %9s\n", "GetItemList (read, all)", Ms(both.sql.itemList).c_str(), "", "",
                 Ms(both.doc.itemList).c_str());
     std::printf("%-26s %19s %27s\n", "  per item listed", perItem(both.sql).c_str(), perItem(both.doc).c_str());
-    std::printf("%-26s %9s %9s %7s %9s\n", "GuestLogin (password hash)", Ms(both.sql.login).c_str(), "", "",
-                Ms(both.doc.login).c_str());
+    std::printf("%-26s %9s %9s %7s %9s\n", "GuestLogin (new player)", Ms(both.sql.newGuest).c_str(),
+                "", "", Ms(both.doc.newGuest).c_str());
+    std::printf("%-26s %9s %9s %7s %9s\n", "ValidateLoginToken", Ms(both.sql.existingLogin).c_str(),
+                "", "", Ms(both.doc.existingLogin).c_str());
+    std::printf("%-26s %9s %9s %7s %9s   (Argon2id, slow on purpose)\n",
+                "Register (chosen password)", Ms(both.sql.registration).c_str(), "", "",
+                Ms(both.doc.registration).c_str());
     std::printf("\n");
 }
 
 // Growth of the time itself, and of its ratio to the floor of the same rounds (which takes out
 // the disk's drift between the two runs).
 void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backends& to) {
-    std::printf("How each write grows from %d to %d items (goal: at most 1.50x).\n", fromItems, toItems);
-    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s\n", "write call", "SQL from", "SQL to", "growth", "/floor",
-                "doc from", "doc to", "growth", "/floor");
+    std::printf("How each write grows from %d to %d items.\n", fromItems, toItems);
+    std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s %6s\n", "write call", "SQL from", "SQL to",
+                "growth", "/floor", "doc from", "doc to", "growth", "/floor", "goal");
     auto ratioGrowth = [](const WriteFigure& a, const WriteFigure& b) {
         return a.ms < 0 || b.ms < 0 || a.floor <= 0 || b.floor <= 0 ? std::string()
                                                                     : Ratio(b.ms / b.floor, a.ms / a.floor);
@@ -411,13 +442,76 @@ void PrintFlatness(int fromItems, const Backends& from, int toItems, const Backe
     for (size_t i = 0; i < from.sql.writes.size(); ++i) {
         const WriteFigure &a = from.sql.writes[i], &b = to.sql.writes[i];
         const WriteFigure &c = from.doc.writes[i], &d = to.doc.writes[i];
-        std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s\n", a.name.c_str(), Ms(a.ms).c_str(), Ms(b.ms).c_str(),
-                    Ratio(b.ms, a.ms).c_str(), ratioGrowth(a, b).c_str(), Ms(c.ms).c_str(), Ms(d.ms).c_str(),
-                    Ratio(d.ms, c.ms).c_str(), ratioGrowth(c, d).c_str());
+        std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s %7s <=%.2fx\n", a.name.c_str(),
+                    Ms(a.ms).c_str(), Ms(b.ms).c_str(), Ratio(b.ms, a.ms).c_str(),
+                    ratioGrowth(a, b).c_str(), Ms(c.ms).c_str(), Ms(d.ms).c_str(),
+                    Ratio(d.ms, c.ms).c_str(), ratioGrowth(c, d).c_str(), GoalFor(a.name).growth);
     }
     std::printf("%-26s %9s %9s %7s %7s %9s %9s %7s\n", "floor", Ms(from.sql.floor).c_str(), Ms(to.sql.floor).c_str(),
                 Ratio(to.sql.floor, from.sql.floor).c_str(), "", Ms(from.doc.floor).c_str(), Ms(to.doc.floor).c_str(),
                 Ratio(to.doc.floor, from.doc.floor).c_str());
+}
+
+// A whole `vantorra battle` on a fresh data directory (the guest is made) beside one on the same
+// directory again (the stored token logs in), as a player's first and later starts are. Each run
+// has its own scratch place: data directory, HOME and XDG_DATA_HOME.
+void PrintBattleStarts(const std::filesystem::path& directory, int rounds) {
+    std::error_code code;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", code);
+    const std::string program = (self.parent_path().parent_path() / "src/cli/vantorra").string();
+    const data::GameDatabase& db = *data::GameDatabase::Current();
+    if (!std::filesystem::exists(program) || db.Stages().Keys().empty()) {
+        std::printf("vantorra battle: not built beside the benchmarks, not timed\n");
+        return;
+    }
+    std::string stage = db.Stages().Keys().front();
+    auto run = [&](const std::filesystem::path& place) {
+        std::filesystem::create_directories(place / "home");
+        std::filesystem::create_directories(place / "xdg");
+        std::string dataDir = (place / "data").string();
+        std::vector<std::string> words = {program,  "--data-dir", dataDir,
+                                          "battle", "--stage",    stage};
+        std::vector<std::string> env = {"HOME=" + (place / "home").string(),
+                                        "XDG_DATA_HOME=" + (place / "xdg").string()};
+        std::vector<char*> argv, envp;
+        for (auto& word : words) argv.push_back(word.data());
+        for (auto& entry : env) envp.push_back(entry.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        bool ok = false;
+        const double ms = Time([&] {
+            pid_t pid = 0;
+            if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
+                0)
+                return;
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        });
+        posix_spawn_file_actions_destroy(&actions);
+        return ok ? ms : -1.0;
+    };
+    std::vector<double> fresh, again;
+    for (int round = 0; round < rounds; ++round) {
+        const auto place = directory / ("battle-" + std::to_string(round));
+        fresh.push_back(run(place));
+        again.push_back(run(place));
+        std::filesystem::remove_all(place);
+        if (fresh.back() < 0 || again.back() < 0) {
+            std::printf("vantorra battle --stage %s failed, not timed\n", stage.c_str());
+            return;
+        }
+    }
+    std::printf(
+        "vantorra battle --stage %s, median of %d: fresh data directory %s ms, existing player %s "
+        "ms: "
+        "%s (goal <=2.00x)\n",
+        stage.c_str(), rounds, Ms(Median(fresh)).c_str(), Ms(Median(again)).c_str(),
+        Ratio(Median(fresh), Median(again)).c_str());
 }
 
 int Usage() {
@@ -484,6 +578,7 @@ int main(int argc, char** argv) {
         }
         PrintTable(items, both, perStatement ? &*perStatement : nullptr);
     }
+    PrintBattleStarts(directory, 7);
     data::GameDatabase::SetCurrent(nullptr);
     engine::Settings::Close();
     std::filesystem::remove_all(directory);

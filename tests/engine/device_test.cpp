@@ -28,9 +28,9 @@ TEST(Device, TicksCountFromYearOne) {
         {2026, 12, 22, 21, 8, 0, 0, 639'335'704'800'000'000},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TicksFromDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second,
-                                    c.millisecond),
-                  c.ticks)
+        EXPECT_EQ(
+            TicksFromDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond),
+            c.ticks)
             << c.year << "-" << c.month << "-" << c.day;
     }
 }
@@ -47,19 +47,62 @@ TEST(Device, ClockCanBeFixedAndAdvanced) {
 }
 
 TEST(Device, GuidsAreWellFormedAndUnique) {
-    const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
-    std::set<std::string> seen;
-    for (int i = 0; i < 10000; ++i) {
-        const std::string guid = NewGuid();
-        ASSERT_TRUE(std::regex_match(guid, form)) << guid;
-        seen.insert(guid);
+    struct Case {
+        const char* name;
+        std::string (*make)();
+        char version;
+    };
+    for (const Case& c :
+         {Case{"random", &NewGuid, '4'}, Case{"time-ordered", &NewTimeOrderedGuid, '7'}}) {
+        SCOPED_TRACE(c.name);
+        const std::regex form(std::string("^[0-9a-f]{8}-[0-9a-f]{4}-") + c.version +
+                              "[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+        std::set<std::string> seen;
+        for (int i = 0; i < 10000; ++i) {
+            const std::string guid = c.make();
+            ASSERT_TRUE(std::regex_match(guid, form)) << guid;
+            seen.insert(guid);
+        }
+        EXPECT_EQ(seen.size(), 10000u);
     }
-    EXPECT_EQ(seen.size(), 10000u);
+}
+
+TEST(Device, TimeOrderedGuidsRiseWithTheClockAndPastIt) {
+    // The first 12 hex digits are the millisecond, unless the id had to borrow from a later one.
+    auto millisecondOf = [](const std::string& guid) {
+        return std::stoll(guid.substr(0, 8) + guid.substr(9, 4), nullptr, 16);
+    };
+    // A second after the last id this process made, so that the clock here leads.
+    const int64_t now = millisecondOf(NewTimeOrderedGuid()) + 1000;
+    struct Step {
+        const char* name;
+        int64_t clock;
+        bool stampIsTheClock;
+    };
+    const Step steps[] = {
+        {"a new millisecond", now, true},          {"the same millisecond", now, true},
+        {"a later millisecond", now + 5, true},    {"the clock stepped back", now - 60'000, false},
+        {"and forward again", now + 60'000, true},
+    };
+    std::string last = TimeOrderedGuidAt(now - 1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::string guid = TimeOrderedGuidAt(step.clock);
+        EXPECT_GT(guid, last) << "later ids sort after earlier ones as text";
+        EXPECT_EQ(millisecondOf(guid) == step.clock, step.stampIsTheClock) << guid;
+        last = guid;
+    }
+    // Thousands within one millisecond overflow its sequence and still rise.
+    for (int i = 0; i < 5000; ++i) {
+        const std::string guid = TimeOrderedGuidAt(now + 60'000);
+        ASSERT_GT(guid, last);
+        last = guid;
+    }
 }
 
 TEST(Device, IdentifierIsMadeOnceAndKept) {
-    const auto directory = std::filesystem::temp_directory_path() /
-                           ("vantorra-device-" + std::to_string(::getpid()));
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("vantorra-device-" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory);
     Device::SetDataDirectory(directory);
     const std::string first = Device::UniqueIdentifier();

@@ -145,6 +145,54 @@ TEST_P(AccountsTest, AnEarlierStoresPlainValuesWorkOnceAndAreRewritten) {
         << "an empty token matches nothing, not even an empty one";
 }
 
+TEST_P(AccountsTest, GuestsLogInWhateverFormTheirSecretIsStoredIn) {
+    auto guest = [&] {
+        return Ask<PlayerResult>(
+            [&](auto ok, auto fail) { service_->GuestLogin("phone", ok, fail); });
+    };
+    const auto first = guest();
+    ASSERT_TRUE(first.Ok());
+    auto stored = [&] {
+        return Store().FindAuth(BaseGameService::AUTH_GUEST, "phone")->Password();
+    };
+    EXPECT_EQ(stored().rfind("g1$", 0), 0u)
+        << "a new guest's random secret takes the fast keyed hash";
+    ASSERT_TRUE(Register("ann", "chosen").Ok());
+    EXPECT_EQ(
+        Store().FindAuth(BaseGameService::AUTH_NORMAL, "ann")->Password().rfind("$argon2id$", 0),
+        0u)
+        << "a chosen password keeps the slow one";
+
+    struct Case {
+        const char* name;
+        std::string password;  // what the auth record holds before the login
+        const char* error;
+        const char* keptAs;  // how the record begins afterwards
+    };
+    const Case cases[] = {
+        {"Argon2id, as every older file keeps a guest",
+         Credentials(PasswordCost::Minimum()).HashPassword("phone"), "", "$argon2id$"},
+        {"keyed hash", Credentials::HashGuestSecret("phone"), "", "g1$"},
+        {"the device id itself, from an earlier store", "phone", "", "g1$"},
+        {"another device's keyed hash", Credentials::HashGuestSecret("tablet"),
+         Code::INVALID_USERNAME_OR_PASSWORD, "g1$"},
+        {"a keyed hash cut short", Credentials::HashGuestSecret("phone").substr(0, 60),
+         Code::INVALID_USERNAME_OR_PASSWORD, "g1$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto auth = Store().FindAuth(BaseGameService::AUTH_GUEST, "phone");
+        auth->SetPassword(c.password);
+        Store().UpdateAuthPassword(*auth);
+        const auto answer = guest();
+        EXPECT_EQ(answer.error, c.error);
+        if (answer.Ok()) {
+            EXPECT_EQ(answer.result->player->Id(), first.result->player->Id());
+        }
+        EXPECT_EQ(stored().rfind(c.keptAs, 0), 0u) << stored();
+    }
+}
+
 TEST_P(AccountsTest, ProfileNames) {
     const auto other = Register("bob", "pw");
     ASSERT_TRUE(other.Ok());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <map>
 #include <numeric>
+#include <regex>
 
 #include "player/PlayerClearStage.h"
 #include "player/PlayerCurrency.h"
@@ -382,6 +383,57 @@ TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
               Code::NOT_ENOUGH_HARD_CURRENCY);
     EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("NONE", 0, ok, fail); }).error,
               Code::INVALID_LOOT_BOX_DATA);
+}
+
+// Item ids sort in the order the items were made, so both stores append them; secrets that
+// anyone could replay (login tokens, battle sessions) stay random in every bit but the layout's.
+TEST_P(RulesTest, ItemIdsRunInTimeOrderAndSecretsStayRandom) {
+    auto* box = content_.db.Create<data::LootBox>("HELM_BOX");
+    box->requirementType = data::LootBoxRequirementType::RequireSoftCurrency;
+    box->lootboxPacks = {data::LootBoxPack{10, 1}};
+    box->lootboxRewards = {data::LootBoxReward{{content_.helm, 1}, 1}};
+    content_.db.lootBoxes.push_back(box);
+    content_.db.Setup();
+    const std::regex timeOrdered(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    const std::regex random(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+
+    std::vector<std::string> ids;
+    for (const auto& item : Store().ListItems(me_->Id())) ids.push_back(item->Id());
+    std::sort(ids.begin(), ids.end());  // the start items, made before any box was opened
+    for (int opening = 0; opening < 2; ++opening) {
+        auto opened = Ask<ItemResult>(
+            [&](auto ok, auto fail) { service_->OpenLootBox("HELM_BOX", 0, ok, fail); });
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        ASSERT_EQ(opened.result->createItems.size(), 10u) << "a helm to a record";
+        for (const auto& item : opened.result->createItems) {
+            ASSERT_TRUE(std::regex_match(item->Id(), timeOrdered)) << item->Id();
+            EXPECT_GT(item->Id(), ids.back()) << "made later, sorted later";
+            ids.push_back(item->Id());
+        }
+    }
+    int helmUnlocks = 0;
+    for (const auto& unlock : Store().ListUnlockItems(me_->Id()))
+        helmUnlocks += unlock->DataId() == "HELM";
+    EXPECT_EQ(helmUnlocks, 1) << "one unlock, however many helms";
+
+    std::vector<std::string> secrets = {me_->LoginToken()};
+    for (int run = 0; run < 3; ++run) {
+        engine::Device::AdvanceClock(int64_t{3600} *
+                                     engine::kTicksPerSecond);  // stamina for the run
+        const auto start = Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        secrets.push_back(start.result->session);
+        secrets.push_back(LoginGuest()->LoginToken());
+    }
+    for (size_t i = 0; i < secrets.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(secrets[i], random)) << secrets[i];
+        // Made within the same millisecond, a clock in their first bits would make these equal.
+        if (i > 0) {
+            EXPECT_NE(secrets[i].substr(0, 8), secrets[i - 1].substr(0, 8));
+        }
+    }
 }
 
 TEST_P(RulesTest, AmountsFillStacksBeforeMakingNewOnes) {

@@ -20,10 +20,18 @@ std::shared_ptr<Player> RulesGameService::TryGetPlayer(const std::string& type,
     if (!credentials_.VerifyPassword(auth->Password(), password, needsRehash)) return nullptr;
     if (needsRehash) {
         // An earlier store kept the typed password; keep only its hash from now on.
-        auth->SetPassword(credentials_.HashPassword(password));
+        auth->SetPassword(HashSecret(type, password));
         Store().UpdateAuthPassword(*auth);
     }
     return Store().FindPlayer(auth->PlayerId());
+}
+
+std::string RulesGameService::HashSecret(const std::string& type,
+                                         const std::string& password) const {
+    // A guest's secret is its device's random identifier; a chosen password gets the slow hash.
+    // Guest records hashed the slow way by an earlier version keep that form and still log in.
+    return type == AUTH_GUEST ? Credentials::HashGuestSecret(password)
+                              : credentials_.HashPassword(password);
 }
 
 bool RulesGameService::IsPlayerWithUsernameFound(const std::string& type, const std::string& username) {
@@ -38,7 +46,7 @@ std::shared_ptr<Player> RulesGameService::InsertNewPlayer(const std::string& typ
     auth.SetPlayerId(playerId);
     auth.SetType(type);
     auth.SetUsername(username);
-    auth.SetPassword(credentials_.HashPassword(password));
+    auth.SetPassword(HashSecret(type, password));
     Store().InsertAuth(auth);
 
     auto player = std::make_shared<Player>();
@@ -79,7 +87,7 @@ void RulesGameService::SetNewPlayerData(Player& player) {
         if (character == nullptr) continue;
         if (!AddItems(playerId, character->Id(), 1, createItems, updateItems)) continue;
         for (const auto& created : createItems) {
-            created->SetId(engine::NewGuid());
+            created->SetId(engine::NewTimeOrderedGuid());
             Store().InsertItem(*created);
             HelperUnlockItem(playerId, character->Id());
             HelperSetFormation(playerId, created->Id(), player.SelectedFormation(), static_cast<int>(index));

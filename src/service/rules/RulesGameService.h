@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "service/BaseGameService.h"
@@ -184,9 +185,14 @@ protected:
     void UpdatePlayerStamina(const player::Player& player, const data::Stamina& staminaTable);
     bool DecreasePlayerStamina(const player::Player& player, const data::Stamina& staminaTable,
                                int decreaseAmount);
-    // AddItems, then stores what it planned: created items get fresh ids and an unlock record.
+    // The definitions an operation has already unlocked, so that its later grants skip asking.
+    using UnlockedDefinitions = std::unordered_set<std::string>;
+    // AddItems, then stores what it planned: created items get fresh time-ordered ids and the
+    // definition an unlock record. An operation that grants several times passes `unlocked`.
     void GrantItems(const std::string& playerId, const std::string& dataId, int amount,
-                    Records<player::PlayerItem>& createItems, Records<player::PlayerItem>& updateItems);
+                    Records<player::PlayerItem>& createItems,
+                    Records<player::PlayerItem>& updateItems,
+                    UnlockedDefinitions* unlocked = nullptr);
     void HelperUnlockItem(const std::string& playerId, const std::string& dataId);
     void HelperSetFormation(const std::string& playerId, const std::string& characterId,
                             const std::string& formationName, int position);
@@ -199,6 +205,8 @@ private:
     template <class T>
     static std::shared_ptr<T> Fail(const char* error);
 
+    // What the auth record of that type keeps of its secret.
+    std::string HashSecret(const std::string& type, const std::string& password) const;
     std::shared_ptr<PlayerResult> RegisterAccount(const std::string& username, const std::string& password);
     std::shared_ptr<PlayerResult> LoginAccount(const std::string& username, const std::string& password);
     std::shared_ptr<ItemResult> OpenIapPackage(const std::string& playerId,

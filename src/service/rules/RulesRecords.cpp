@@ -146,8 +146,13 @@ bool RulesGameService::AddItems(const std::string& playerId, const std::string& 
     const int64_t limit = std::max(item->MaxStack(), 1);
     int64_t remaining = amount;
     if (remaining <= 0) return true;
-    // Only stacks with room can take more; full ones are passed over.
-    for (const auto& stack : Store().ListStacksWithRoom(playerId, dataId, static_cast<int>(limit))) {
+    // Only stacks with room can take more; full ones are passed over. A definition that holds one
+    // to a record (every hero and piece of equipment) never has a stack with room, as no rule
+    // keeps a record of nothing: the look-up is skipped.
+    const Records<PlayerItem> withRoom =
+        limit > 1 ? Store().ListStacksWithRoom(playerId, dataId, static_cast<int>(limit))
+                  : Records<PlayerItem>();
+    for (const auto& stack : withRoom) {
         if (neverGranted) continue;
         const int64_t sum = int64_t{stack->Amount()} + remaining;
         stack->SetAmount(static_cast<int>(std::min(limit, sum)));
@@ -168,12 +173,17 @@ bool RulesGameService::AddItems(const std::string& playerId, const std::string& 
     return true;
 }
 
-void RulesGameService::GrantItems(const std::string& playerId, const std::string& dataId, int amount,
-                                  Records<PlayerItem>& createItems, Records<PlayerItem>& updateItems) {
+void RulesGameService::GrantItems(const std::string& playerId, const std::string& dataId,
+                                  int amount, Records<PlayerItem>& createItems,
+                                  Records<PlayerItem>& updateItems, UnlockedDefinitions* unlocked) {
     if (!AddItems(playerId, dataId, amount, createItems, updateItems)) return;
     for (const auto& created : createItems) {
-        created->SetId(engine::NewGuid());
+        created->SetId(engine::NewTimeOrderedGuid());
         Store().InsertItem(*created);
+    }
+    // Once the definition is unlocked, the records made after the first find it so: one look-up
+    // per definition, however many records or picks of the operation grant it.
+    if (!createItems.empty() && (unlocked == nullptr || unlocked->insert(dataId).second)) {
         HelperUnlockItem(playerId, dataId);
     }
     for (const auto& updated : updateItems) Store().UpdateItem(*updated);

@@ -61,11 +61,13 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
                 break;
         }
         const auto picker = lootBox->RewardPicker();
+        UnlockedDefinitions unlocked;
         for (int opening = 0; opening < pack.openAmount; ++opening) {
             const data::LootBoxReward* reward = picker.TakeOne(engine::Random::Gameplay());
             if (reward == nullptr || reward->rewardItem.item == nullptr) continue;
             Records<PlayerItem> created, updated;
-            GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated);
+            GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated,
+                       &unlocked);
             Collect(*result, created, updated);
         }
         return result;
@@ -90,10 +92,11 @@ std::shared_ptr<ItemResult> RulesGameService::OpenIapPackage(const std::string& 
     hardCurrency->SetAmount(AddGrant(hardCurrency->Amount(), package->rewardHardCurrency));
     Store().UpdateCurrency(*hardCurrency);
     result->updateCurrencies.push_back(hardCurrency);
+    UnlockedDefinitions unlocked;
     for (const auto& entry : package->rewardItems) {
         if (entry.item == nullptr) continue;
         Records<PlayerItem> created, updated;
-        GrantItems(playerId, entry.item->Id(), entry.amount, created, updated);
+        GrantItems(playerId, entry.item->Id(), entry.amount, created, updated, &unlocked);
         Collect(*result, created, updated);
     }
     return result;

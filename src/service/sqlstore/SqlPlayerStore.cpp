@@ -49,14 +49,26 @@ std::unordered_set<std::string> ColumnsOf(SqliteConnection& connection, const st
 
 SqlPlayerStore::SqlPlayerStore(const std::filesystem::path& path, SqliteOptions options)
     : connection_(path, options) {
-    Tables().ForEach([&](const auto& table) {
-        connection_.ExecuteNonQuery(table.CreateSql());
-        for (const auto& statement : table.MissingColumnsSql(ColumnsOf(connection_, table.Name()))) {
-            connection_.ExecuteNonQuery(statement);
-        }
-    });
-    for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
-    for (const char* statement : kSqlRetiredIndexes) connection_.ExecuteNonQuery(statement);
+    auto setUp = [&] {
+        Tables().ForEach([&](const auto& table) {
+            connection_.ExecuteNonQuery(table.CreateSql());
+            for (const auto& statement :
+                 table.MissingColumnsSql(ColumnsOf(connection_, table.Name()))) {
+                connection_.ExecuteNonQuery(statement);
+            }
+        });
+        for (const char* statement : kSqlIndexes) connection_.ExecuteNonQuery(statement);
+        for (const char* statement : kSqlRetiredIndexes) connection_.ExecuteNonQuery(statement);
+    };
+    // A new file gets its tables and indexes in one transaction: one durable commit instead of one
+    // per statement (a first start would otherwise wait on some twenty disk flushes), and never
+    // half a schema. A file that has its tables is opened statement by statement as ever, which
+    // takes no write lock when nothing is missing.
+    if (ColumnsOf(connection_, Tables().player.Name()).empty()) {
+        connection_.Transaction(setUp);
+    } else {
+        setUp();
+    }
 }
 
 void SqlPlayerStore::RunTransaction(const std::function<void()>& work) { connection_.Transaction(work); }
