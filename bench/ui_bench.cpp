@@ -36,6 +36,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/ViewportCulling.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
@@ -251,6 +252,12 @@ struct InventoryScreen {
         auto* grid = content->AddComponent<engine::GridLayoutGroup>();
         grid->SetCellSize({120, 150});
         grid->SetSpacing({8, 8});
+        grid->SetFitContent(true);
+        // The grid places the cards, not the scroll view's own column.
+        if (auto* column = content->GetComponent<engine::VerticalLayoutGroup>())
+            column->SetEnabled(false);
+        // As the game's item grids: only the rows in sight are switched on.
+        content->AddComponent<engine::ViewportCulling>();
         list = content->AddComponent<screens::UIItemList>();
         list->container = content;
         list->itemTemplate = screens::ItemCard();

@@ -3,7 +3,9 @@
 //   view->SetData(record);
 // Entries keep the order they were first added in; that is the order of the selected lists and
 // of "the first view". Each entry's object is named after its id, so a test or a script can reach
-// it by path ("Canvas/Inventory/Viewport/Content/<id>"). UIList<> is the untyped base.
+// it by path ("Canvas/Inventory/Viewport/Content/<id>"). Under a container with a
+// ViewportCulling, entries out of sight are switched off and keep their ids, records and
+// selection; they draw when they scroll back in. UIList<> is the untyped base.
 #pragma once
 
 #include <string>
@@ -119,6 +121,16 @@ public:
         object->SetName(std::move(name));
         if constexpr (std::is_base_of_v<UIDataItem<>, T>) view->listEntry = true;
         UIEntries.Insert(id, view);
+        // A grid that culls what is out of sight keeps only the cards in view switched on; the
+        // entry stays in UIEntries under its id, with its record and its selection.
+        if (auto* culling = parent->GetComponent<engine::ViewportCulling>()) {
+            if (!culling->onShow) {
+                culling->onShow = [](engine::GameObject& shown) {
+                    for (UIDataItem<>* item : shown.GetComponents<UIDataItem<>>()) item->CatchUp();
+                };
+            }
+            culling->Place(*object);
+        }
         return view;
     }
 
