@@ -104,9 +104,16 @@ public:
             return nullptr;
         }
         engine::GameObject* parent = container ? container.Get() : Owner();
+        // A grid that culls what is out of sight keeps only the cards in view switched on: a
+        // card made out of sight is never switched on (nor woken) until it scrolls in. The entry
+        // is in UIEntries under its id all the same, with its record and its selection.
+        auto* culling = parent->GetComponent<engine::ViewportCulling>();
+        const bool startsInactive = itemTemplate.startsInactive;
+        if (culling != nullptr) itemTemplate.startsInactive = true;
         engine::GameObject* object = itemTemplate.Instantiate(parent);
+        itemTemplate.startsInactive = startsInactive;
         object->SetLocalScale(engine::Vector3::One());
-        object->SetActive(true);
+        if (culling == nullptr) object->SetActive(true);
         T* view = object->GetComponent<T>();
         if (view == nullptr) {
             engine::Log::Error("The item template of " + Owner()->Name() +
@@ -121,9 +128,7 @@ public:
         object->SetName(std::move(name));
         if constexpr (std::is_base_of_v<UIDataItem<>, T>) view->listEntry = true;
         UIEntries.Insert(id, view);
-        // A grid that culls what is out of sight keeps only the cards in view switched on; the
-        // entry stays in UIEntries under its id, with its record and its selection.
-        if (auto* culling = parent->GetComponent<engine::ViewportCulling>()) {
+        if (culling != nullptr) {
             if (!culling->onShow) {
                 culling->onShow = [](engine::GameObject& shown) {
                     for (UIDataItem<>* item : shown.GetComponents<UIDataItem<>>()) item->CatchUp();

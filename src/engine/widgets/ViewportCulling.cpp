@@ -75,7 +75,7 @@ void ViewportCulling::Switch(GameObject& child, bool on) {
 void ViewportCulling::Refresh() {
     Seen now;
     now.culling = RowsInSight(now.first, now.last, now.columns);
-    now.children = Owner()->Children().size();
+    now.children = Owner()->ChildSlotCount();
     seen_ = now;
     int index = 0;
     for (GameObject* child : Owner()->Children()) {
@@ -88,17 +88,23 @@ void ViewportCulling::Refresh() {
 
 void ViewportCulling::Place(GameObject& child) {
     int first = 0, last = 0, columns = 0;
-    if (!RowsInSight(first, last, columns)) return;
     // The child is the last one; counting every child as a cell is near enough, and the next
-    // refresh (the child count changed) settles it.
-    const int row = static_cast<int>(Owner()->Children().size() - 1) / columns;
-    if (row < first || row > last) Switch(child, false);
+    // arrangement (the child count changed) settles it.
+    const bool culling = RowsInSight(first, last, columns);
+    const int row = culling ? static_cast<int>(Owner()->ChildSlotCount() - 1) / columns : 0;
+    if (!culling || (row >= first && row <= last)) {
+        child.SetActive(true);
+        return;
+    }
+    auto* element = child.GetComponent<LayoutElement>();
+    if (element == nullptr) element = child.AddComponent<LayoutElement>();
+    element->SetKeepPlaceWhenInactive(true);
 }
 
 void ViewportCulling::Arranged() {
     Seen now;
     now.culling = RowsInSight(now.first, now.last, now.columns);
-    now.children = Owner()->Children().size();
+    now.children = Owner()->ChildSlotCount();
     if (now == seen_) return;  // nothing moved: a still frame costs nothing here
     Refresh();
 }

@@ -30,8 +30,9 @@ public:
     // Brings the children in line with where the content stands now: a tool that scrolled by
     // hand calls it before it looks for a child on the screen.
     void Refresh();
-    // A child just added at the end: switched off at once when its cell is out of sight, so a
-    // list being filled draws nothing that will not show.
+    // A child just added at the end, not yet switched on: switched on when its cell is in
+    // sight, else kept off in its place, so a list being filled wakes and draws nothing that
+    // will not show.
     void Place(GameObject& child);
 
     // Switched off by a culling, keeping its place in the grid.
