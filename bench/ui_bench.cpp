@@ -9,8 +9,9 @@
 // the inventory screen alone and in the whole manage scene (header, tab bar, every panel built,
 // the banner), reached the way a new player reaches it.
 // `--items N` adds the large inventory: opening it and one unchanged frame with N and with 2N
-// owned items (goals at N = 10,000: open under 100 ms, at 2N under 2.5 times that; a frame under
-// 2 ms), and prints the figures and the ratio of 2N to N after the run.
+// owned items (goals at N = 10,000: open at most 50 ms, at 2N at most 2.2 times that; a frame
+// under 2 ms, at 2N at most 2.2 times the N figure), and prints the figures and the ratios of 2N
+// to N after the run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,6 +37,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/ViewportCulling.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
@@ -251,6 +253,12 @@ struct InventoryScreen {
         auto* grid = content->AddComponent<engine::GridLayoutGroup>();
         grid->SetCellSize({120, 150});
         grid->SetSpacing({8, 8});
+        grid->SetFitContent(true);
+        // The grid places the cards, not the scroll view's own column.
+        if (auto* column = content->GetComponent<engine::VerticalLayoutGroup>())
+            column->SetEnabled(false);
+        // As the game's item grids: only the rows in sight are switched on.
+        content->AddComponent<engine::ViewportCulling>();
         list = content->AddComponent<screens::UIItemList>();
         list->container = content;
         list->itemTemplate = screens::ItemCard();
@@ -385,13 +393,13 @@ void PrintLargeInventory(int items) {
     const double frame = figure("frame", items), frame2 = figure("frame", items * 2);
     if (open < 0 || open2 < 0) return;  // filtered out
     std::printf("\nInventory of %d and %d items:\n", items, items * 2);
-    std::printf("  open  %6d items: %9.2f ms (goal at 10,000: < 100 ms)\n", items, open);
-    std::printf("  open  %6d items: %9.2f ms, %.2fx the %d figure (goal < 2.5x)\n", items * 2,
+    std::printf("  open  %6d items: %9.2f ms (goal at 10,000: <= 50 ms)\n", items, open);
+    std::printf("  open  %6d items: %9.2f ms, %.2fx the %d figure (goal <= 2.2x)\n", items * 2,
                 open2, open > 0 ? open2 / open : 0.0, items);
     if (frame >= 0 && frame2 >= 0) {
         std::printf("  unchanged frame %6d items: %7.3f ms (goal at 10,000: < 2 ms)\n", items,
                     frame);
-        std::printf("  unchanged frame %6d items: %7.3f ms, %.2fx\n", items * 2, frame2,
+        std::printf("  unchanged frame %6d items: %7.3f ms, %.2fx (goal <= 2.2x)\n", items * 2, frame2,
                     frame > 0 ? frame2 / frame : 0.0);
     }
 }

@@ -37,6 +37,9 @@ public:
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t index) const;
     std::vector<GameObject*> Children() const;
+    // The children, counting those destroyed at the end of this frame; costs nothing, where
+    // Children() copies.
+    std::size_t ChildSlotCount() const { return children_.size(); }
     // A descendant by relative path ("Panel/Ok"); nullptr when there is none.
     GameObject* Find(std::string_view path) const;
     GameObject* Root();

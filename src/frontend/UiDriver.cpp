@@ -12,6 +12,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/ViewportCulling.h"
 #include "ui/UIDataItem.h"
 
 namespace vantorra::frontend {
@@ -52,7 +53,26 @@ std::string UiDriver::WaitSeconds(double seconds) {
 std::string UiDriver::Find(const std::string& path, GameObject*& object) {
     object = world_.FindByPath(path);
     if (object == nullptr) return "no object at \"" + path + "\"";
+    BringIntoSight(*object);
     return {};
+}
+
+// A card of a long list that is culled out of sight is still there, in its place: scroll to it
+// as a player would, so that it is switched on before it is looked for on the screen.
+void UiDriver::BringIntoSight(GameObject& object) {
+    for (GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        ViewportCulling* culling = ViewportCulling::Holding(*o);
+        if (culling == nullptr) continue;
+        if (o->Parent() == nullptr || !o->Parent()->ActiveInHierarchy()) return;
+        Canvas::UpdateLayouts(world_);
+        const auto* rect = o->GetComponent<RectTransform>();
+        for (GameObject* up = o->Parent(); up != nullptr && rect != nullptr; up = up->Parent()) {
+            if (auto* scroll = up->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled())
+                scroll->ScrollIntoView(*rect);
+        }
+        culling->Refresh();
+        return;
+    }
 }
 
 std::string UiDriver::Reach(const std::string& path, GameObject*& object, Vector2& point,
@@ -187,7 +207,9 @@ namespace {
 std::vector<GameObject*> ActiveChildren(const GameObject& object) {
     std::vector<GameObject*> active;
     for (GameObject* child : object.Children()) {
-        if (child->ActiveSelf() && !child->IsDestroyed()) active.push_back(child);
+        // A card culled out of a long list's sight still counts: it is there, scrolled away.
+        if ((child->ActiveSelf() || ViewportCulling::IsCulled(*child)) && !child->IsDestroyed())
+            active.push_back(child);
     }
     return active;
 }
@@ -224,8 +246,14 @@ std::string UiDriver::ExpectCount(const std::string& path, int count) {
 
 std::string UiDriver::ClickItem(const std::string& dataId, int index) {
     int seen = 0;
-    for (ui::UIDataItem<>* view : world_.FindObjectsOfType<ui::UIDataItem<>>()) {
+    for (ui::UIDataItem<>* view : world_.FindObjectsOfType<ui::UIDataItem<>>(true)) {
         if (!view->listEntry || view->DefinitionId() != dataId) continue;
+        // Shown, or culled out of sight in a shown list (a click scrolls to it).
+        const GameObject* card = view->Owner();
+        const bool shown = card->ActiveInHierarchy() ||
+                           (ViewportCulling::IsCulled(*card) && card->Parent() != nullptr &&
+                            card->Parent()->ActiveInHierarchy());
+        if (!shown) continue;
         if (seen++ == index) return Click(view->Owner()->Path());
     }
     return "there " + std::string(seen == 1 ? "is " : "are ") + std::to_string(seen) +

@@ -54,6 +54,7 @@ public:
 private:
     std::string Find(const std::string& path, engine::GameObject*& object);
     // The screen point at the centre of a widget that the pointer would reach.
+    void BringIntoSight(engine::GameObject& object);
     std::string Reach(const std::string& path, engine::GameObject*& object, engine::Vector2& point,
                       bool forDrag);
 

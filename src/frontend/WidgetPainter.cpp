@@ -41,6 +41,28 @@ struct Box {
 };
 }  // namespace
 
+namespace {
+// Whether nothing a graphic can put on the screen falls inside the clip: a card scrolled out of
+// a list's viewport costs no shadows, rounded boxes or glyphs. The reach is generous, since a
+// shadow spills below its box and a text may run past its rect (a word longer than the line,
+// lines below a short box); what falls outside the clip is cut anyway.
+bool OutsideClip(const Graphic& graphic, const Rect& clip) {
+    const RectTransform* rect = graphic.Rect();
+    if (rect == nullptr) return false;
+    const Rect r = rect->ScreenRect();
+    const float scale = rect->CanvasScale();
+    float reachX = 0, reachY = 0;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        reachX = reachY = (image->ShadowSize() + image->OutlineWidth()) * scale + 2;
+    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        reachX = r.width + text->FontSize() * scale * 2;
+        reachY = r.height + text->FontSize() * scale * 4;
+    }
+    return r.x + r.width + reachX < clip.x || r.x - reachX > clip.x + clip.width ||
+           r.y + r.height + reachY < clip.y || r.y - reachY > clip.y + clip.height;
+}
+}  // namespace
+
 void WidgetPainter::Paint(const World& world) {
     drawnTexts_.clear();
     WalkCanvases(
@@ -63,6 +85,7 @@ void WidgetPainter::Enter(const WidgetVisit& visit) {
     for (const auto& component : object.Components()) {
         const auto* graphic = dynamic_cast<const Graphic*>(component.get());
         if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroyed()) continue;
+        if (visit.clipped && OutsideClip(*graphic, visit.clip)) continue;
         if (visit.clipped && !pushed) {
             const Rect c = visit.clip;
             list_.PushClipRect({c.x, height_ - (c.y + c.height)}, {c.x + c.width, height_ - c.y},

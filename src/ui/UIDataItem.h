@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/widgets/ViewportCulling.h"
 #include "localisation/LanguageManager.h"
 #include "ui/UIBase.h"
 
@@ -51,6 +52,10 @@ public:
     virtual bool Selected() const { return selected; }
     virtual void SetSelected(bool value) { selected = value; }
 
+    // Runs the per-frame step now: a list entry switched back on as it scrolls into sight
+    // redraws before it is painted, not a frame later.
+    void CatchUp() { Update(); }
+
     // Bound to the view's main button in layouts.
     virtual void OnClick() = 0;
     virtual void Select(bool invokeEvent) = 0;
@@ -80,9 +85,11 @@ public:
     }
     bool IsDirty() const { return !(data == dirtyData); }
 
-    // Stores the record and redraws at once.
+    // Stores the record and redraws at once; a list entry culled out of sight redraws when it
+    // comes back instead (its record differs from the one it drew, or it never drew).
     void SetData(T newData) {
         data = std::move(newData);
+        if (listEntry && engine::ViewportCulling::IsCulled(*Owner())) return;
         ForceUpdate();
     }
     void ForceUpdate() { UpdateLogic(); }

@@ -3,7 +3,9 @@
 //   view->SetData(record);
 // Entries keep the order they were first added in; that is the order of the selected lists and
 // of "the first view". Each entry's object is named after its id, so a test or a script can reach
-// it by path ("Canvas/Inventory/Viewport/Content/<id>"). UIList<> is the untyped base.
+// it by path ("Canvas/Inventory/Viewport/Content/<id>"). Under a container with a
+// ViewportCulling, entries out of sight are switched off and keep their ids, records and
+// selection; they draw when they scroll back in. UIList<> is the untyped base.
 #pragma once
 
 #include <string>
@@ -102,9 +104,16 @@ public:
             return nullptr;
         }
         engine::GameObject* parent = container ? container.Get() : Owner();
+        // A grid that culls what is out of sight keeps only the cards in view switched on: a
+        // card made out of sight is never switched on (nor woken) until it scrolls in. The entry
+        // is in UIEntries under its id all the same, with its record and its selection.
+        auto* culling = parent->GetComponent<engine::ViewportCulling>();
+        const bool startsInactive = itemTemplate.startsInactive;
+        if (culling != nullptr) itemTemplate.startsInactive = true;
         engine::GameObject* object = itemTemplate.Instantiate(parent);
+        itemTemplate.startsInactive = startsInactive;
         object->SetLocalScale(engine::Vector3::One());
-        object->SetActive(true);
+        if (culling == nullptr) object->SetActive(true);
         T* view = object->GetComponent<T>();
         if (view == nullptr) {
             engine::Log::Error("The item template of " + Owner()->Name() +
@@ -119,6 +128,14 @@ public:
         object->SetName(std::move(name));
         if constexpr (std::is_base_of_v<UIDataItem<>, T>) view->listEntry = true;
         UIEntries.Insert(id, view);
+        if (culling != nullptr) {
+            if (!culling->onShow) {
+                culling->onShow = [](engine::GameObject& shown) {
+                    for (UIDataItem<>* item : shown.GetComponents<UIDataItem<>>()) item->CatchUp();
+                };
+            }
+            culling->Place(*object);
+        }
         return view;
     }
 

@@ -4,6 +4,9 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
+#include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/ViewportCulling.h"
 
 namespace vantorra::ui::testing {
 namespace {
@@ -188,6 +191,78 @@ TEST_F(ListTest, SelectionMarkAndEmptyPlaceholderFollowTheView) {
     Frame();
     EXPECT_TRUE(mark->ActiveSelf());
     EXPECT_FALSE(empty->ActiveSelf());
+}
+
+// A long grid that culls what is out of sight: every entry is kept by id, in the order added,
+// with its record and its selection; only the rows in view are switched on and drawn, and
+// scrolling brings the others in, drawn before they are painted.
+TEST_F(ListTest, ACulledGridKeepsEveryEntryByIdAndDrawsOnlyWhatScrollsIntoSight) {
+    engine::ScrollRect* scroll = WidgetFactory::ScrollView(canvas, "Grid");
+    engine::RectOf(scroll->Owner())->Stretch();
+    engine::GameObject* content = scroll->Content()->Owner();
+    content->GetComponent<engine::VerticalLayoutGroup>()->SetEnabled(false);
+    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetColumnCount(4);
+    grid->SetFitContent(true);
+    content->AddComponent<engine::ViewportCulling>();
+    auto* cards = content->AddComponent<TestList>();
+    cards->container = content;
+    cards->selectable = true;
+    cards->itemTemplate = {"Card", [](engine::GameObject& root) {
+                               engine::RectOf(&root);
+                               root.AddComponent<TestView>();
+                           }};
+    std::vector<TestView*> views;
+    for (int i = 0; i < 400; ++i) {
+        const std::string id = "r" + std::to_string(i);
+        views.push_back(cards->SetListItem(id));
+        views.back()->SetData(std::make_shared<Record>(Record{id, "title " + id}));
+    }
+    engine::Canvas::UpdateLayouts(world);
+    Frame();
+
+    ASSERT_EQ(cards->UIEntries.Count(), 400u);
+    for (size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(cards->UIEntries.Entries()[i].first, "r" + std::to_string(i));
+        EXPECT_EQ(cards->UIEntries.Find("r" + std::to_string(i)), views[i]);
+    }
+    // 800 units of view over rows of 100: the first rows are on, the far end is off and undrawn,
+    // yet the content is as tall as all 100 rows.
+    const auto state = [&](size_t i) {
+        return std::string(views[i]->Owner()->ActiveInHierarchy() ? "on" : "off") + "/" +
+               views[i]->shown;
+    };
+    EXPECT_EQ(state(0), "on/title r0");
+    EXPECT_EQ(state(399), "off/");
+    EXPECT_EQ(views[399]->draws, 0);
+    EXPECT_FLOAT_EQ(scroll->Content()->Size().y, 100 * 100);
+
+    // Selection is by entry, seen or not: a single-selection list deselects a card out of sight.
+    views[0]->OnClick();
+    views[398]->OnClick();
+    EXPECT_FALSE(views[0]->Selected());
+    EXPECT_EQ(cards->GetSelectedIdList(), std::vector<std::string>{"r398"});
+    cards->multipleSelection = true;
+    views[1]->OnClick();
+    EXPECT_EQ(cards->GetSelectedIdList(), (std::vector<std::string>{"r1", "r398"}));
+
+    scroll->SetVerticalNormalizedPosition(0);  // to the bottom
+    engine::Canvas::UpdateLayouts(world);
+    EXPECT_EQ(state(399), "on/title r399");
+    EXPECT_EQ(state(398), "on/title r398");
+    EXPECT_TRUE(views[398]->Selected());
+    EXPECT_EQ(state(0), "off/title r0");  // switched off, still showing its record
+    const engine::Rect last = views[399]->Owner()->GetComponent<engine::RectTransform>()->GetRect();
+    const engine::Rect view = scroll->Viewport()->GetRect();
+    EXPECT_GE(last.y, view.y - 0.5f);
+
+    // A new record for a card out of sight is drawn when it comes back.
+    views[0]->SetData(std::make_shared<Record>(Record{"r0", "renamed"}));
+    EXPECT_EQ(state(0), "off/title r0");
+    scroll->SetVerticalNormalizedPosition(1);
+    engine::Canvas::UpdateLayouts(world);
+    EXPECT_EQ(state(0), "on/renamed");
 }
 
 TEST_F(ListTest, ATemplateWithoutTheViewTypeIsReportedAndMakesNoEntry) {

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ViewportCulling.h"
 
 namespace vantorra::engine {
 
@@ -28,16 +29,16 @@ RectTransform* LayoutGroup::OwnRect() const {
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> list;
     for (GameObject* child : Owner()->Children()) {
-        if (!child->ActiveSelf()) continue;
-        auto* rect = child->GetComponent<RectTransform>();
-        if (rect == nullptr) continue;
-        if (auto* element = child->GetComponent<LayoutElement>();
-            element && element->IgnoreLayout()) {
-            continue;
-        }
-        list.push_back(rect);
+        if (TakesPlace(*child)) list.push_back(child->GetComponent<RectTransform>());
     }
     return list;
+}
+
+bool LayoutGroup::TakesPlace(const GameObject& child) {
+    if (child.GetComponent<RectTransform>() == nullptr) return false;
+    const auto* element = child.GetComponent<LayoutElement>();
+    if (element != nullptr && element->IgnoreLayout()) return false;
+    return child.ActiveSelf() || (element != nullptr && element->KeepPlaceWhenInactive());
 }
 
 float LayoutGroup::PreferredSize(const RectTransform& child, int axis) {
@@ -207,6 +208,7 @@ void GridLayoutGroup::Arrange() {
         }
         y += rows[r] + spacing_.y;
     }
+    if (auto* culling = Owner()->GetComponent<ViewportCulling>()) culling->Arranged();
 }
 
 }  // namespace vantorra::engine

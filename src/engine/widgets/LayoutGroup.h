@@ -1,4 +1,4 @@
-// Layout groups place the active children of their object: one under the other (vertical), side
+// Layout groups place the active children of their object (and those culled out of sight): one under the other (vertical), side
 // by side (horizontal), or in a grid. Each child takes its preferred size (a LayoutElement's, a
 // fitting layout group's content size, else its current size); with ControlChildWidth/Height the
 // group stretches children across; with FitContent the group resizes its own object to its
@@ -24,11 +24,15 @@ public:
     void SetPreferredHeight(float v) { preferredHeight_ = v; }
     bool IgnoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool v) { ignoreLayout_ = v; }
+    // Set on a child that a ViewportCulling switched off: it keeps its cell while off.
+    bool KeepPlaceWhenInactive() const { return keepPlaceWhenInactive_; }
+    void SetKeepPlaceWhenInactive(bool v) { keepPlaceWhenInactive_ = v; }
 
 private:
     float preferredWidth_ = -1;
     float preferredHeight_ = -1;
     bool ignoreLayout_ = false;
+    bool keepPlaceWhenInactive_ = false;
 };
 
 struct Padding {
@@ -55,6 +59,9 @@ public:
 
     // Preferred size of a child along an axis (see the file comment).
     static float PreferredSize(const RectTransform& child, int axis);
+    // Whether a child takes a place in its parent's layout: active (or culled out of sight, see
+    // ViewportCulling), with a rect, not ignoring layout.
+    static bool TakesPlace(const GameObject& child);
     // Arranges every layout group in the subtree, parents before children.
     static void ApplyTree(GameObject& root);
 

@@ -4,6 +4,7 @@
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/RectMask.h"
 #include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/ViewportCulling.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "player/ItemPower.h"
@@ -163,6 +164,8 @@ GameObject* ScrollGrid(GameObject* parent, const std::string& name, Vector2 cell
     layout->SetPadding(Theme::space.s);
     layout->SetFitContent(true);
     layout->SetChildAlignment(TextAnchor::UpperCenter);
+    // A player may own thousands of heroes: only the rows in sight are switched on.
+    grid->AddComponent<ViewportCulling>();
     view->SetViewport(RectOf(viewport));
     view->SetContent(rect);
     return grid;
