@@ -30,15 +30,15 @@ namespace {
 
 constexpr int kSlots = 5;
 
-// A side of the field: five slot points and, on the party's side, the helper's; the camera fit
-// lays them out for the screen's shape.
+// A side of the field: five slot points and, on the party's side, the helper's, the same for
+// every screen (the camera fit only turns the camera to the screen's shape).
 battle::GamePlayFormation* MakeFormation(engine::World& world, const char* name, float x,
                                          bool withHelper) {
     engine::GameObject* object = world.CreateObject(name);
     object->SetLocalPosition({x, 0, 0});
     auto* formation = object->AddComponent<battle::GamePlayFormation>();
     const float towardFoes = x < 0 ? 1.0f : -1.0f;
-    const FieldPlaces& places = WideFieldPlaces();
+    const FieldPlaces& places = BattleFieldPlaces();
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* slot = world.CreateObject("Slot" + std::to_string(i), object);
         const engine::Vector3 p = places[static_cast<size_t>(i)];
@@ -133,8 +133,8 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     camera->SetFieldOfView(28);
 
     engine::GameObject* mapCenter = world.CreateObject("MapCenter");
-    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -5.5f, true);
-    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 5.5f, false);
+    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -kBattleSideX, true);
+    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", kBattleSideX, false);
     auto* fit = cameraObject->AddComponent<BattleCameraFit>();
     fit->partySide = party->Owner();
     fit->foeSide = foes->Owner();
