@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/GamePlayManager.h"
+#include "battle/screens/BattleCombatTexts.h"
+#include "battle/screens/BattleTapInput.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
@@ -625,6 +627,10 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
     texts->AddComponent<UICombatTextSpread>()->statsViews = stats;
+    texts->AddComponent<BattleCombatTexts>();
+    auto* taps = canvas->AddComponent<BattleTapInput>();
+    taps->statsContainer = stats;
+    taps->combatTextContainer = texts;
     BuildDamagePreview(canvas);
     UIPauseGame* pause = BuildPause(canvas);
     BuildTopBar(canvas, manager, pause);

@@ -148,7 +148,6 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<battle::GamePlayManager>();
-    manager->inputCamera = camera;
     manager->playerFormation = party;
     manager->foeFormation = foes;
     manager->environmentManager = environment;
