@@ -8,6 +8,7 @@
 
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleCombatTexts.h"
+#include "battle/screens/BattleStatsViews.h"
 #include "battle/screens/BattleTapInput.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
@@ -624,6 +625,7 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     // Floating views first, so the menus and screens draw over them.
     GameObject* stats = WidgetFactory::Object(canvas, "CharacterStats");
     RectOf(stats)->Stretch();
+    stats->AddComponent<BattleStatsViews>();
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
     texts->AddComponent<UICombatTextSpread>()->statsViews = stats;
