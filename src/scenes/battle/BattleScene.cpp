@@ -66,7 +66,9 @@ void CollectAttack(const data::BaseAttackAnimationData* animation, std::set<std:
 
 }  // namespace
 
-void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database) {
+void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database,
+                             BattleViews views) {
+    const bool drawn = views == BattleViews::Shown;
     battle::BattleAssets& assets = battle::BattleAssets::Of(world);
     std::set<std::string> models, damages, effects, scenery;
     for (const auto& [id, item] : database.Items()) {
@@ -93,12 +95,13 @@ void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& dat
             scenery.insert(piece.id);
     }
     for (const auto& id : models)
-        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id));
+        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id, drawn));
     for (const auto& id : damages)
-        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id));
-    for (const auto& id : effects) assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id));
+        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id, drawn));
+    for (const auto& id : effects)
+        assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id, drawn));
     for (const auto& id : scenery)
-        assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
+        assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id, drawn));
     screens::ScreenServices::Current().characterFigure = MakeCharacterFigure;
 }
 
@@ -119,7 +122,7 @@ engine::GameObject* MakeCharacterFigure(engine::GameObject* container,
 
 void BuildBattleScene(engine::World& world, BattleViews views) {
     if (const data::GameDatabase* database = data::GameDatabase::Current()) {
-        RegisterBattleTemplates(world, *database);
+        RegisterBattleTemplates(world, *database, views);
     } else {
         engine::Log::Warning("`Game Database` has not been set; the battle has no templates");
     }
@@ -143,7 +146,7 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
     environment->recycleBounds = engine::Bounds({0, 2, 9}, {40, 4, 2});
-    environmentObject->AddComponent<BattleBackdrop>();
+    if (views == BattleViews::Shown) environmentObject->AddComponent<BattleBackdrop>();
 
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
     managerObject->SetActive(false);
