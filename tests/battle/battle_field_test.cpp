@@ -136,12 +136,19 @@ TEST_F(FieldTest, TheFigureReadsItsCharactersAnimatorAndHeroColour) {
     EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Dead);
 }
 
-TEST_F(FieldTest, TheFigureThatLosesHpFlashesAndStandsAgainAndItsCharacterIsLeftAlone) {
+TEST_F(FieldTest, TheFigureAHitLandsOnFlashesAndStandsAgainAndItsCharacterIsLeftAlone) {
     CharacterEntity* knight = Place(party, 0, content.knight);
+    CharacterEntity* goblin = Place(foes, 0, content.goblin);
     Frames(2);
     auto* figure = knight->Owner()->GetComponent<CharacterFigure>();
     const engine::Vector3 at = knight->Owner()->Position();
-    knight->SetHp(knight->Hp() - 50);
+    // What the figure hears of the battle: only a hit on its own character lights it up.
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(goblin, *knight); });
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnHit(knight, *goblin, 50, false, false); });
+    knight->SetHp(knight->Hp() - 50);  // hp falling with no hit told is no hit either
+    Frames(1);
+    EXPECT_FLOAT_EQ(figure->CurrentLook().flash, 0);
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnHit(goblin, *knight, 50, false, false); });
     Frames(1);
     EXPECT_GT(figure->CurrentLook().flash, 0.5f);
     Frames(2);
