@@ -29,6 +29,7 @@
 #include "cli/ContentPaths.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
+#include "engine/Settings.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/EventSystem.h"
@@ -334,6 +335,26 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
+    // A data directory and settings of its own before anything reads a setting (the remembered
+    // backend below): the walk logs in and switches auto play on, none of which may reach the
+    // player's own data directory.
+    const std::filesystem::path data = FreshDirectory();
+    if (data.empty()) {
+        std::cerr << "ui lint: cannot make a data directory under "
+                  << std::filesystem::temp_directory_path().string() << "\n";
+        return 2;
+    }
+    engine::Device::SetDataDirectory(data);
+    engine::Settings::Open(data / "settings.json");
+    struct Scratch {
+        std::filesystem::path path;
+        ~Scratch() {
+            engine::Settings::Close();
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } scratch{data};
+
     scenes::GameOptions game;
     std::string error;
     game.backend = scenes::ChooseBackend(options.backend, error);
@@ -363,13 +384,6 @@ int Lint(const LintOptions& options) {
         std::find(languages.begin(), languages.end(), "ENG") != languages.end())
         game.language = "ENG";
     game.database = std::move(content.database);
-    const std::filesystem::path data = FreshDirectory();
-    if (data.empty()) {
-        std::cerr << "ui lint: cannot make a data directory under "
-                  << std::filesystem::temp_directory_path().string() << "\n";
-        return 2;
-    }
-    engine::Device::SetDataDirectory(data);
     game.dataDirectory = data;
 
     int code = 0;
@@ -402,8 +416,6 @@ int Lint(const LintOptions& options) {
             code = !reached ? 2 : count > 0 ? 1 : 0;
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
     return code;
 }
 }  // namespace
