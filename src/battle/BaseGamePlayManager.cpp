@@ -4,7 +4,6 @@
 #include <random>
 #include <set>
 
-#include "localisation/LanguageManager.h"
 #include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/BattleEvents.h"
@@ -188,9 +187,8 @@ void BaseGamePlayManager::SpawnPoisonText(int amount, const BaseCharacterEntity&
 void BaseGamePlayManager::SpawnMissText(const BaseCharacterEntity& character) {
     engine::GameObject* text = SpawnCombatText(combatMissTemplate, 0, character);
     if (text == nullptr) return;
-    const std::string miss = app::LanguageManager::GetText("TEXT_COMBAT_MISS");
     for (auto* component : text->GetComponentsInChildren<engine::Component>(true)) {
-        if (auto* combatText = dynamic_cast<ICombatText*>(component)) combatText->SetText(miss);
+        if (auto* combatText = dynamic_cast<ICombatText*>(component)) combatText->ShowMiss();
     }
 }
 

@@ -33,6 +33,9 @@ class BattleObserver {
 public:
     virtual ~BattleObserver() = default;
     virtual void OnBattleStart(const GamePlayManager&) {}
+    // A character was set into its formation's slot (a wave's foe, the party, the helper): the
+    // views that hang on a character (its stats view) attach to it here. Not in the event log.
+    virtual void OnCharacterPlaced(CharacterEntity&) {}
     virtual void OnWaveStart(const GamePlayManager&, int /*wave*/) {}
     // After the time counts of the pick (the manager's formations hold them all).
     virtual void OnTurn(const GamePlayManager&, const CharacterEntity& /*actor*/, int /*turn*/) {}

@@ -56,6 +56,9 @@ public:
     virtual ~ICombatText() = default;
     virtual void SetAmount(int amount) = 0;
     virtual void SetText(const std::string& text) = 0;
+    // Shows the word for a miss in the player's language: the view looks it up, so the rules
+    // never read the language table.
+    virtual void ShowMiss() = 0;
     // Keeps the text over `target` (the character's body effect point) while it lives; the
     // follower that places it is the view's business, so the rules never include a widget.
     virtual void Follow(engine::GameObject* target) = 0;

@@ -6,7 +6,6 @@
 #include "battle/BaseCharacterEntity.h"
 #include "battle/BattleEvents.h"
 #include "battle/GameEffect.h"
-#include "battle/GamePlayManager.h"
 #include "data/Attribute.h"
 #include "data/Skill.h"
 #include "player/PlayerItem.h"
@@ -93,12 +92,6 @@ void CharacterBuff::ApplyHeal() {
     // A deadly poison removes this buff from its receiver, which keeps it alive until the tick
     // is over (BaseCharacterEntity's retired buffs).
     receiver->SetHp(receiver->Hp() + static_cast<float>(healAmount_));
-    if (GamePlayManager* manager = GamePlayManager::Singleton()) {
-        if (healAmount_ >= 1)
-            manager->SpawnHealText(healAmount_, *receiver);
-        else
-            manager->SpawnPoisonText(-healAmount_, *receiver);
-    }
 }
 
 void CharacterBuff::IncreaseTurnsCount() {

@@ -109,22 +109,13 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
     const bool isCritical = hit.isCritical;
     const bool isBlocked = hit.isBlocked;
 
-    GamePlayManager* manager = Manager();
+    // The combat texts, flashes and sounds listen to these; the rules show nothing themselves.
     if (!hit.isHit) {
         BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(attacker, *this); });
-        if (manager != nullptr) manager->SpawnMissText(*this);
     } else {
         const int amount = hit.damage;
         BattleEvents::Emit(
             [&](BattleObserver& o) { o.OnHit(attacker, *this, amount, isCritical, isBlocked); });
-        if (manager != nullptr) {
-            if (isBlocked)
-                manager->SpawnBlockText(amount, *this);
-            else if (isCritical)
-                manager->SpawnCriticalText(amount, *this);
-            else
-                manager->SpawnDamageText(amount, *this);
-        }
         SetHp(Hp() - static_cast<float>(amount));
     }
     if (engine::Animator* animator = GetAnimator()) {

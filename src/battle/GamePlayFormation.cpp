@@ -142,39 +142,22 @@ void GamePlayFormation::SetFormationCharacters() {
 BaseCharacterEntity* GamePlayFormation::SetCharacter(int position,
                                                      std::shared_ptr<player::PlayerItem> item) {
     BaseCharacterEntity* character = BaseGamePlayFormation::SetCharacter(position, std::move(item));
-    AttachStatsView(character);
+    NotifyPlaced(character);
     return character;
 }
 
 BaseCharacterEntity* GamePlayFormation::SetHelperCharacter(
     std::shared_ptr<player::PlayerItem> item) {
     BaseCharacterEntity* character = BaseGamePlayFormation::SetHelperCharacter(std::move(item));
-    AttachStatsView(character);
+    NotifyPlaced(character);
     return character;
 }
 
-void GamePlayFormation::AttachStatsView(BaseCharacterEntity* character) {
+// The stats views listen for this (BattleStatsViews); a battle without its screens has none.
+void GamePlayFormation::NotifyPlaced(BaseCharacterEntity* character) {
     auto* entity = dynamic_cast<CharacterEntity*>(character);
-    GamePlayManager* manager = Manager();
-    if (entity == nullptr || manager == nullptr) return;
-    if (!manager->uiCharacterStatsTemplate || !manager->uiCharacterStatsContainer) {
-        manager->LogMissingViewOnce("uiCharacterStatsTemplate");
-        return;
-    }
-    engine::GameObject* view =
-        manager->uiCharacterStatsTemplate.Instantiate(manager->uiCharacterStatsContainer.Get());
-    view->SetLocalScale(engine::Vector3::One());
-    // Named after its character's place, so a script or the layout check tells the views apart
-    // (two sides may field the same model).
-    if (engine::GameObject* place = character->Container()) {
-        const engine::GameObject* side = place->Parent();
-        view->SetName("Stats_" + (side != nullptr ? side->Name() + "_" : std::string()) +
-                      place->Name());
-    }
-    for (auto* stats : view->GetComponents<engine::Component>()) {
-        if (auto* bound = dynamic_cast<ICharacterStatsView*>(stats)) bound->SetCharacter(entity);
-    }
-    entity->uiCharacterStats = view;
+    if (entity == nullptr || Manager() == nullptr) return;
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnCharacterPlaced(*entity); });
 }
 
 void GamePlayFormation::Revive() {

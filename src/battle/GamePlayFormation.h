@@ -83,7 +83,7 @@ protected:
     void Start() override;
 
 private:
-    void AttachStatsView(BaseCharacterEntity* character);
+    void NotifyPlaced(BaseCharacterEntity* character);
     bool filled_ = false;
 };
 

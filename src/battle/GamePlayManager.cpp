@@ -1,4 +1,5 @@
-// The turn-based battle: scene set-up, entrance, waves, the turn order, taps and auto play.
+// The turn-based battle: scene set-up, entrance, waves, the turn order, the player's choices
+// and auto play.
 #include "battle/GamePlayManager.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/widgets/Camera.h"
-#include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Input.h"
 #include "player/PlayerItem.h"
 
 namespace vantorra::battle {
@@ -56,7 +52,6 @@ engine::Vector3 GamePlayManager::MapCenterPosition() const {
 
 void GamePlayManager::Awake() {
     SingletonSlot() = this;
-    if (!inputCamera) inputCamera = engine::Camera::Main();
     if (IBattlePanel* menu = uiCharacterActionManager.Get()) menu->Hide();
     GamePlayFormation* party = playerFormation.Get();
     GamePlayFormation* foes = foeFormation.Get();
@@ -328,43 +323,30 @@ void GamePlayManager::Update() {
         isAutoPlayDirty_ = autoPlay;
     }
     GetWorld().SetTimeScale(isEnding_ ? 1.0f : (IsSpeedMultiply() ? 2.0f : 1.0f));
-    HandleTap();
 }
 
-bool GamePlayManager::IsTapOnTheScreens(engine::Vector2 point) const {
-    // A tap on a button, the menu or a dialog belongs to it, even with a character behind it;
-    // the floating stats views and combat texts ride on the characters and let taps through.
-    const engine::EventSystem* events = engine::EventSystem::Current();
-    engine::GameObject* widget = events != nullptr ? events->Raycast(point) : nullptr;
-    if (widget == nullptr) return false;
-    for (const engine::GameObject* floating :
-         {uiCharacterStatsContainer.Get(), combatTextContainer.Get()}) {
-        if (floating != nullptr && (widget == floating || widget->IsChildOf(floating))) return false;
+CharacterEntity* GamePlayManager::FindCharacter(const std::string& label) const {
+    for (const GamePlayFormation* formation : {playerFormation.Get(), foeFormation.Get()}) {
+        if (formation == nullptr) continue;
+        for (BaseCharacterEntity* c : formation->CharacterList()) {
+            if (CharacterLabel(c) == label) return dynamic_cast<CharacterEntity*>(c);
+        }
     }
-    return true;
+    return nullptr;
 }
 
-void GamePlayManager::HandleTap() {
-    bool tapped = engine::Input::GetMouseButtonDown(0);
-    for (int i = 0; !tapped && i < engine::Input::TouchCount(); ++i) {
-        tapped = engine::Input::GetTouch(i).phase == engine::TouchPhase::Began;
-    }
-    if (!tapped) return;
+// The player's choice, from a tap, a script or (later) a replay: the action first (which starts
+// at once when it needs no target), then the target by its event-log label. The same checks
+// hold whoever calls: only for the party's waiting character, and only what DoAction accepts.
+bool GamePlayManager::ChooseAction(int action, const std::string& target) {
     CharacterEntity* active = activeCharacter_.Get();
-    if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) return;
-    const engine::Camera* camera = inputCamera.Get();
-    if (camera == nullptr) {
-        LogMissingOnce("inputCamera");
-        return;
-    }
-    if (IsTapOnTheScreens(engine::Input::PointerPosition())) return;
-    const auto hit = engine::Physics::Raycast(
-        GetWorld(), camera->ScreenPointToRay(engine::Input::PointerPosition()));
-    if (!hit || !hit->collider) return;
-    auto* target = hit->collider->Owner()->GetComponentInParent<CharacterEntity>();
-    if (target == nullptr || !active->DoAction(target)) return;
+    if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) return false;
+    if (action != active->Action() && !active->SetAction(action)) return false;
+    if (active->IsDoingAction()) return true;
+    if (!active->DoAction(FindCharacter(target))) return false;
     if (GamePlayFormation* party = playerFormation.Get()) party->SetCharactersSelectable(false);
     if (GamePlayFormation* foes = foeFormation.Get()) foes->SetCharactersSelectable(false);
+    return true;
 }
 
 }  // namespace vantorra::battle

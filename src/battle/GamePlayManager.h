@@ -1,16 +1,15 @@
 // GamePlayManager: the turn-based battle of one stage in the battle scene: formations and waves,
-// whose turn it is by time count, the party's taps or auto play, and the end of the battle.
+// whose turn it is by time count, the party's choices (ChooseAction) or auto play, and the end of
+// the battle. It reads no input and makes no view: the battle screens turn taps into choices and
+// listen to BattleEvents.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "battle/BaseGamePlayManager.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
-
-namespace vantorra::engine {
-class Camera;
-}
 
 namespace vantorra::battle {
 
@@ -23,7 +22,6 @@ public:
     static GamePlayManager* Singleton();
 
     // --- authored ---
-    engine::Ref<engine::Camera> inputCamera;
     engine::Ref<GamePlayFormation> playerFormation;
     engine::Ref<GamePlayFormation> foeFormation;
     engine::Ref<EnvironmentManager> environmentManager;
@@ -52,6 +50,13 @@ public:
     // their own generator, so neither shifts the other.
     engine::RandomGenerator& BattleRandom() { return random_; }
 
+    // The one way in for the player's choice of action (CharacterEntity::ACTION_ATTACK or a
+    // skill index) and target (its event-log label, "F2"; "-" for an action without one) for
+    // the party's waiting character. False, changing nothing but the action, when it is refused.
+    bool ChooseAction(int action, const std::string& target);
+    // The character standing under an event-log label ("P0", "F2"), or nullptr.
+    CharacterEntity* FindCharacter(const std::string& label) const;
+
     void NewTurn();
     void NotifyEndAction(CharacterEntity& character);
     void ShowTargetScopesOrDoAction(CharacterEntity& character);
@@ -76,8 +81,6 @@ protected:
 
 private:
     void EndOfBattleOrNextTurn();
-    void HandleTap();
-    bool IsTapOnTheScreens(engine::Vector2 point) const;
 
     engine::Ref<CharacterEntity> activeCharacter_;
     int currentWave_ = 0;

@@ -109,7 +109,8 @@ std::string Place(const battle::BaseCharacterEntity& character) {
 }
 
 // Every stats view stands by its own character's place (above or below the figure, across its
-// width) and covers no other view nor another figure; none shows for a character off the screen.
+// width, or beside it across its waist) and covers no other view nor another figure; none shows
+// for a character off the screen.
 // The figures are drawn upright at their feet's scale whatever the camera's tilt, so a figure's
 // rect is measured that way (battle::screens::FigureScreenRect), up to the point its view hangs
 // from; a view is measured against its character's place in the formation, where it hangs while
@@ -149,10 +150,15 @@ void CheckStatsViews(engine::World& world, frontend::UiLint& lint, const std::st
         const engine::Rect f = battle::screens::FigureScreenRect(
             *camera, home != nullptr ? home->Position() : at, tall);
         const float reach = 0.25f * f.height + 16;
-        const float feetX = f.x + f.width / 2;
+        const float feetX = f.x + f.width / 2, waist = f.y + f.height / 2;
         const float gapY = std::max({0.0f, r.y - (f.y + f.height), f.y - (r.y + r.height)});
         const float gapX = std::max({0.0f, r.x - feetX, feetX - (r.x + r.width)});
-        if (gapX > 8 || gapY > reach) {
+        // Beside the figure across its waist (a tall screen's lanes), no further off its side.
+        const float besideY = std::max({0.0f, r.y - waist, waist - (r.y + r.height)});
+        const float besideX = std::max({0.0f, r.x - (f.x + f.width), f.x - (r.x + r.width)});
+        const bool overOrUnder = gapX <= 8 && gapY <= reach;
+        const bool beside = besideY <= 8 && besideX <= reach;
+        if (!overOrUnder && !beside) {
             lint.Add(screen, *stats->Owner(), "stats view not within reach of its character");
         }
     }

@@ -132,9 +132,11 @@ public:
 // in the player tables. The content must be current (GameDatabase::SetCurrent) before Open.
 class ServiceBattle {
 public:
-    void Open(engine::World& world, const std::string& tag) {
+    void Open(engine::World& world, const std::string& tag,
+              const support::LoggedInOptions& options = {}) {
         const std::string error = logged.Open(
-            world, tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            world, tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            options);
         ASSERT_EQ(error, "");
         directory = logged.directory;
         service = static_cast<service::SQLiteGameService*>(logged.service);

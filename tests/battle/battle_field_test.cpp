@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "BattleFixture.h"
 
 #include <gmock/gmock.h>
 #include "app/routing/ServiceResultRouting.h"
+#include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
 #include "battle/GamePlayManager.h"
 #include "battle/screens/BattleScreenLayout.h"
@@ -38,6 +40,7 @@
 #include "scenes/battle/BattleCameraFit.h"
 #include "scenes/battle/BattleLooks.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/battle/HeadlessBattle.h"
 #include "service/GameServiceResult.h"
 #include "service/sqlstore/SQLiteGameService.h"
 #include "ui/WidgetFactory.h"
@@ -134,12 +137,19 @@ TEST_F(FieldTest, TheFigureReadsItsCharactersAnimatorAndHeroColour) {
     EXPECT_EQ(figure->CurrentLook().pose, FigurePose::Dead);
 }
 
-TEST_F(FieldTest, TheFigureThatLosesHpFlashesAndStandsAgainAndItsCharacterIsLeftAlone) {
+TEST_F(FieldTest, TheFigureAHitLandsOnFlashesAndStandsAgainAndItsCharacterIsLeftAlone) {
     CharacterEntity* knight = Place(party, 0, content.knight);
+    CharacterEntity* goblin = Place(foes, 0, content.goblin);
     Frames(2);
     auto* figure = knight->Owner()->GetComponent<CharacterFigure>();
     const engine::Vector3 at = knight->Owner()->Position();
-    knight->SetHp(knight->Hp() - 50);
+    // What the figure hears of the battle: only a hit on its own character lights it up.
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnMiss(goblin, *knight); });
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnHit(knight, *goblin, 50, false, false); });
+    knight->SetHp(knight->Hp() - 50);  // hp falling with no hit told is no hit either
+    Frames(1);
+    EXPECT_FLOAT_EQ(figure->CurrentLook().flash, 0);
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnHit(goblin, *knight, 50, false, false); });
     Frames(1);
     EXPECT_GT(figure->CurrentLook().flash, 0.5f);
     Frames(2);
@@ -642,10 +652,17 @@ TEST_F(ShippedBattleTest, StatsViewsStayByTheirOwnCharacterThroughABattle) {
             }
             for (const Seen& a : seen) {
                 const engine::Rect& f = a.place;
-                const float centre = f.x + f.width / 2;
-                EXPECT_TRUE(a.view.x <= centre && centre <= a.view.x + a.view.width);
-                const float gap = std::max({0.0f, a.view.y - (f.y + f.height),
-                                            f.y - (a.view.y + a.view.height)});
+                // Over or under the figure, across its middle line (a wide screen), or beside it
+                // across its waist (a tall one).
+                const float centre = f.x + f.width / 2, waist = f.y + f.height / 2;
+                const bool across = a.view.x <= centre && centre <= a.view.x + a.view.width;
+                const bool beside = a.view.y <= waist && waist <= a.view.y + a.view.height;
+                EXPECT_EQ(beside, size.height > size.width) << "hangs as the shape wants";
+                EXPECT_TRUE(across || beside);
+                const float gap = across ? std::max({0.0f, a.view.y - (f.y + f.height),
+                                                     f.y - (a.view.y + a.view.height)})
+                                         : std::max({0.0f, a.view.x - (f.x + f.width),
+                                                     f.x - (a.view.x + a.view.width)});
                 EXPECT_LE(gap, 0.25f * f.height + 16) << "too far from its character";
                 for (const Seen& b : seen) {
                     if (a.character == b.character) continue;
@@ -711,6 +728,84 @@ TEST_F(ShippedBattleTest, RendersTheWinScreenInPortrait) {
         const engine::Rect r = engine::RectOf(ref.Get()->Owner())->ScreenRect();
         EXPECT_GE(r.x, 0) << id;
         EXPECT_LE(r.x + r.width, 720) << id;
+    }
+}
+
+// The shipped stages in every window shape, with every view shown: a seed plays one battle,
+// event for event the one `vantorra battle` plays with the views left out. Seeds 4 and 6 of the
+// third stage fire volleys whose arrows land in an order that hung on the field's layout.
+class ShapeBattleTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        auto loaded = data::loader::LoadContentPack(std::filesystem::path(VANTORRA_SOURCE_DIR) /
+                                                    "content/default");
+        ASSERT_TRUE(loaded.Ok());
+        database_ = std::move(loaded.database);
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("vantorra-shapes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(scratch_);
+    }
+    void TearDown() override {
+        engine::Screen::SetSize(1280, 720);
+        std::filesystem::remove_all(scratch_);
+    }
+
+    // `vantorra battle` in a data directory, home and data home of its own.
+    std::string CommandLineEvents(const std::string& stage, uint32_t seed) {
+        const std::filesystem::path run = scratch_ / (stage + "-" + std::to_string(seed));
+        std::filesystem::create_directories(run);
+        const std::string command = "HOME=\"" + run.string() + "\" XDG_DATA_HOME=\"" +
+                                    run.string() + "\" \"" + VANTORRA_BINARY + "\" --data-dir \"" +
+                                    run.string() + "/data\" battle --stage " + stage + " --seed " +
+                                    std::to_string(seed) + " --events \"" + run.string() +
+                                    "/events.jsonl\" >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(run / "events.jsonl");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The same battle for a fresh guest in the full battle scene on a screen of this size.
+    std::string ShownEvents(const std::string& stage, uint32_t seed, int width, int height) {
+        engine::World world;
+        data::GameDatabase::SetCurrent(database_.get());
+        engine::Screen::SetSize(width, height);
+        ServiceBattle battle;
+        support::LoggedInOptions fast;  // a scratch store: no need to wait for the disk
+        fast.sqlite.synchronous = service::SqliteSync::Normal;
+        battle.Open(world, "shapes", fast);
+        std::ostringstream out;
+        BattleEventLog log(out);
+        BattleEvents::Add(&log);
+        scenes::HeadlessBattleOptions options;
+        options.seed = seed;
+        const scenes::HeadlessBattleResult result =
+            scenes::RunHeadlessBattle(world, **database_->Stages().Find(stage), options);
+        BattleEvents::Remove(&log);
+        EXPECT_TRUE(result.finished) << result.error;
+        battle.Close(world);
+        return out.str();
+    }
+
+    engine::ScopedLogCapture quiet_;
+    std::unique_ptr<data::GameDatabase> database_;
+    std::filesystem::path scratch_;
+};
+
+TEST_F(ShapeBattleTest, TheSameSeedPlaysTheSameBattleInEveryWindowShape) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1280, 720}, {1920, 1080}, {720, 1280}, {450, 800}, {390, 844}};
+    for (const char* stage : {"STAGE_1_1", "STAGE_1_2", "STAGE_1_3", "STAGE_1_4"}) {
+        for (const uint32_t seed : {1u, 4u, 6u}) {
+            SCOPED_TRACE(std::string(stage) + " seed " + std::to_string(seed));
+            const std::string expected = CommandLineEvents(stage, seed);
+            ASSERT_NE(expected.find("\"battle_start\""), std::string::npos);
+            for (const Size size : sizes) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+                EXPECT_EQ(ShownEvents(stage, seed, size.width, size.height), expected);
+            }
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "battle/DamagePreview.h"
 #include "battle/HitRoll.h"
 #include "battle/TurnOrder.h"
+#include "battle/screens/BattleTapInput.h"
 #include "engine/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/widgets/Camera.h"
@@ -565,16 +566,16 @@ TEST_F(BattleTest, FormationFillsFromTheSelectedFormationThenTheHelper) {
 // The screens draw a hero's battle figure only through their slot, which registering the
 // battle's templates fills; without it (or without a template for the model) the icon shows.
 TEST_F(BattleTest, ScreensShowTheBattleFigureOnlyOnceTheTemplatesOfferIt) {
-    screens::ScreenServices::Current().characterFigure = {};
+    vantorra::screens::ScreenServices::Current().characterFigure = {};
     engine::GameObject* panel = world.CreateObject("Panel");
     const auto knight = Item(content.knight, "knight-1");
-    engine::GameObject* shown = screens::ShowCharacterModel(panel, *knight, "Model");
+    engine::GameObject* shown = vantorra::screens::ShowCharacterModel(panel, *knight, "Model");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetComponent<BaseCharacterEntity>(), nullptr) << "the icon, with no slot";
     EXPECT_NE(shown->GetComponent<engine::Image>(), nullptr);
 
     scenes::RegisterBattleTemplates(world, content.db);
-    shown = screens::ShowCharacterModel(panel, *knight, "Figure");
+    shown = vantorra::screens::ShowCharacterModel(panel, *knight, "Figure");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Name(), "Figure");
     const auto* figure = shown->GetComponent<BaseCharacterEntity>();
@@ -584,10 +585,10 @@ TEST_F(BattleTest, ScreensShowTheBattleFigureOnlyOnceTheTemplatesOfferIt) {
     EXPECT_EQ(figure->Item()->Id(), "knight-1");
 
     const auto noModel = Item(content.noModel);
-    shown = screens::ShowCharacterModel(panel, *noModel, "Plain");
+    shown = vantorra::screens::ShowCharacterModel(panel, *noModel, "Plain");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetComponent<BaseCharacterEntity>(), nullptr);
-    screens::ScreenServices::Current().characterFigure = {};
+    vantorra::screens::ScreenServices::Current().characterFigure = {};
 }
 
 TEST_F(BattleTest, EnvironmentCoversTheStripAndRecyclesTheFirstPiece) {
@@ -778,7 +779,7 @@ TEST_F(OptionsTest, SwitchingAutoPlayOnMakesTheWaitingPartyMemberActAndPauseStop
 namespace vantorra::battle::testing {
 namespace {
 
-// Taps go through the manager's camera and the characters' trigger capsules.
+// Taps go through the tap input's camera and the characters' trigger capsules.
 class TapTest : public TurnTest {
 public:
     void SetUp() override {
@@ -788,7 +789,7 @@ public:
         engine::GameObject* eye = world.CreateObject("Camera");
         eye->SetPosition({0, 1, -20});
         camera = eye->AddComponent<engine::Camera>();
-        manager->inputCamera = camera;
+        eye->AddComponent<screens::BattleTapInput>()->inputCamera = camera;
         inputHook = world.AddHook(engine::World::Hook::Input, [] { engine::Input::BeginFrame(); });
     }
     void TearDown() override {
@@ -833,6 +834,53 @@ TEST_F(TapTest, ATapOnAFoeStartsTheAttackAndRefusedTapsKeepThePartyWaiting) {
     Tap(foe);
     EXPECT_TRUE(hero->IsDoingAction());
     EXPECT_EQ(hero->ActionTarget(), foe);
+}
+
+// The one way in for a choice, as a tap or a replay makes it: the action, then the target by its
+// label. Whatever the rules refuse leaves the hero waiting for another choice.
+TEST_F(TurnTest, ChooseActionTakesTheActionAndTheTargetByLabelAndRefusesWhatTheRulesRefuse) {
+    SetSpeed(content.knight, 50);
+    struct Case {
+        const char* what;
+        int action;
+        const char* target;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an ally for the attack", CharacterEntity::ACTION_ATTACK, "P2", false},
+        {"a dead foe", CharacterEntity::ACTION_ATTACK, "F0", false},
+        {"nobody under that label", CharacterEntity::ACTION_ATTACK, "F3", false},
+        {"no such skill", 7, "F4", false},
+        {"a foe for the heal", 0, "F4", false},
+        {"an ally for the heal", 0, "P2", true},
+        {"a foe for the attack", CharacterEntity::ACTION_ATTACK, "F4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharacterEntity* hero = Place(party, 0, content.knight);
+        Place(party, 2, content.archer);
+        Place(foes, 0, content.goblin)->SetHp(0);
+        CharacterEntity* foe = Place(foes, 4, content.goblin);
+        manager->NewTurn();
+        ASSERT_EQ(manager->ActiveCharacter(), hero);
+        EXPECT_EQ(manager->ChooseAction(c.action, c.target), c.accepted);
+        EXPECT_EQ(hero->IsDoingAction(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(hero->ActionTarget(), manager->FindCharacter(c.target));
+            EXPECT_FALSE(manager->ChooseAction(c.action, c.target)) << "one choice a turn";
+        }
+        EXPECT_FALSE(foe->selectable && c.accepted) << "nobody is lit once it is chosen";
+        party->ClearCharacters();
+        foes->ClearCharacters();
+        Frames(1);
+    }
+    // Not the party's turn: a foe acting is no one to choose for.
+    CharacterEntity* foe = Place(foes, 0, content.goblin);
+    SetSpeed(content.goblin, 90);
+    Place(party, 0, content.archer);
+    manager->NewTurn();
+    ASSERT_EQ(manager->ActiveCharacter(), foe);
+    EXPECT_FALSE(manager->ChooseAction(CharacterEntity::ACTION_ATTACK, "P0"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "battle/GamePlayManager.h"
 #include "engine/Device.h"
 #include "engine/Settings.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/WorldDrawing.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
@@ -116,6 +118,30 @@ TEST_F(BattleRunTest, ABattleNobodyCanWinEndsLostWhenItRunsOutOfTurns) {
     EXPECT_EQ(result.turns, 20);
     EXPECT_EQ(loss["reason"], "out_of_turns");
     EXPECT_EQ(loss["deadCharacters"], 0);
+}
+
+// Nobody watching: with the views left out the battle makes no screen, look or sound, and plays
+// the same battle event for event.
+TEST_F(BattleRunTest, ABattleLeftUnseenCreatesNoViewAndPlaysTheSameEvents) {
+    const std::string shown = Play(5);
+    scenes::RegisterBattleScene(world_, scenes::BattleViews::Left);
+    struct Looking final : BattleObserver {
+        explicit Looking(engine::World& world) : world(world) {}
+        void OnHit(const CharacterEntity*, const BaseCharacterEntity&, int, bool, bool) override {
+            views = std::max(views, world.FindObjectsOfType<engine::WorldDrawable>().size() +
+                                        world.FindObjectsOfType<engine::Canvas>().size());
+            ++hits;
+        }
+        engine::World& world;
+        size_t views = 0;
+        int hits = 0;
+    } looking(world_);
+    BattleEvents::Add(&looking);
+    const std::string unseen = Play(5);
+    BattleEvents::Remove(&looking);
+    EXPECT_GT(looking.hits, 0);
+    EXPECT_EQ(looking.views, 0u);
+    EXPECT_EQ(unseen, shown);
 }
 
 }  // namespace

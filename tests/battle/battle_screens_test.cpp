@@ -157,7 +157,7 @@ TEST_F(BattleScreensTest, ActionMenuShowsOneButtonPerSkillWithItsCooldown) {
         }
     }
     // Tapping the foe where it shows on screen starts the skill on it.
-    const engine::Vector3 screen = Manager()->inputCamera.Get()->WorldToScreenPoint(
+    const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(
         GamePlayManager::GetFoes(knight).front()->BodyEffectContainer()->Position());
     engine::InputEvent down;
     down.type = engine::InputEvent::Type::PointerDown;

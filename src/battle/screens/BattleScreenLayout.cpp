@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "battle/GamePlayManager.h"
+#include "battle/screens/BattleCombatTexts.h"
+#include "battle/screens/BattleStatsViews.h"
+#include "battle/screens/BattleTapInput.h"
 #include "battle/screens/UICharacterAction.h"
 #include "battle/screens/UICharacterStats.h"
 #include "battle/screens/UICombatText.h"
@@ -624,9 +627,14 @@ void BuildBattleScreens(engine::World& world, GamePlayManager& manager) {
     // Floating views first, so the menus and screens draw over them.
     GameObject* stats = WidgetFactory::Object(canvas, "CharacterStats");
     RectOf(stats)->Stretch();
+    stats->AddComponent<BattleStatsViews>();
     GameObject* texts = WidgetFactory::Object(canvas, "CombatTexts");
     RectOf(texts)->Stretch();
     texts->AddComponent<UICombatTextSpread>()->statsViews = stats;
+    texts->AddComponent<BattleCombatTexts>();
+    auto* taps = canvas->AddComponent<BattleTapInput>();
+    taps->statsContainer = stats;
+    taps->combatTextContainer = texts;
     BuildDamagePreview(canvas);
     UIPauseGame* pause = BuildPause(canvas);
     BuildTopBar(canvas, manager, pause);

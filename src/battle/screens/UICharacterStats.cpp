@@ -91,9 +91,12 @@ void UICharacterStatsGeneric::LateUpdate() {
 
 // The view hangs at its character's place in the formation, not on the moving body: a hero
 // running to strike leaves its bar where the player last read it, and no bar sweeps over
-// another. Which side of the figure is fixed by the place: the places of a formation nearer the
-// bottom of the screen than its middle carry their views under the feet, the others over the
-// head, so the two rows of a side keep their views on the outside and clear of each other.
+// another. Which side of the figure is fixed by the place. On a wide screen the places of a
+// formation nearer the bottom of the screen than its middle carry their views under the feet,
+// the others over the head, so the two rows of a side keep their views on the outside and clear
+// of each other. On a tall one a side's rows are lanes up the screen, the ranks one behind the
+// other, so a view over a head would cover the rank behind: there each lane carries its views
+// beside the figures, on its outer side.
 void UICharacterStatsGeneric::Place() {
     BaseCharacterEntity* character = character_.Get();
     const engine::Camera* camera = engine::Camera::Main();
@@ -103,14 +106,24 @@ void UICharacterStatsGeneric::Place() {
     const engine::Vector3 place = home != nullptr ? home->Position() : character->Owner()->Position();
     const float height = FigureHeight(*character);
     const engine::Rect figure = FigureScreenRect(*camera, place, height);
-    if (home != nullptr && home->Parent() != nullptr)
-        below_ = figure.y < camera->WorldToScreenPoint(home->Parent()->Position()).y;
+    const bool beside = engine::Screen::Height() > engine::Screen::Width();
+    if (home != nullptr && home->Parent() != nullptr) {
+        const engine::Vector3 middle = camera->WorldToScreenPoint(home->Parent()->Position());
+        below_ = !beside && figure.y < middle.y;
+        left_ = beside && figure.x + figure.width / 2 < middle.x;
+    }
     const float scale = rect->CanvasScale();
-    // Under the feet it keeps off the ring the active character stands on.
-    const float under = gap * scale + figure.height * 0.12f;
-    rect->SetPivot({0.5f, below_ ? 1.0f : 0.0f});
-    rect->SetPosition({figure.x + figure.width / 2,
-                       below_ ? figure.y - under : figure.y + figure.height + gap * scale});
+    if (beside) {
+        rect->SetPivot({left_ ? 1.0f : 0.0f, 0.5f});
+        rect->SetPosition({left_ ? figure.x - gap * scale : figure.x + figure.width + gap * scale,
+                           figure.y + figure.height / 2});
+    } else {
+        // Under the feet it keeps off the ring the active character stands on.
+        const float under = gap * scale + figure.height * 0.12f;
+        rect->SetPivot({0.5f, below_ ? 1.0f : 0.0f});
+        rect->SetPosition({figure.x + figure.width / 2,
+                           below_ ? figure.y - under : figure.y + figure.height + gap * scale});
+    }
     // Shown once the character has first stood at its place (not while it walks in, when the
     // view would wait at a spot the figure has not reached) and while the whole figure is on
     // the screen.

@@ -73,6 +73,8 @@ public:
     bool Shown() const { return shown_; }
     // Under its character's feet rather than over the head.
     bool Below() const { return below_; }
+    // Beside its character on the figure's left (a tall screen's left lanes).
+    bool Left() const { return left_; }
 
 protected:
     void Start() override;
@@ -89,6 +91,7 @@ private:
     bool arrived_ = false;
     static constexpr float kArrivedDistance = 0.3f;
     bool below_ = false;
+    bool left_ = false;
 };
 
 class UICharacterStats final : public UICharacterStatsGeneric {

@@ -9,6 +9,8 @@
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/RectTransform.h"
+#include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "ui/UIFollowWorldObject.h"
 
@@ -31,6 +33,10 @@ void UICombatText::SetText(const std::string& value) {
     if (!text) text = Owner()->GetComponentInChildren<engine::Text>(true);
     if (engine::Text* label = text.Get()) label->SetText(value);
     FitLabel();
+}
+
+void UICombatText::ShowMiss() {
+    SetText(app::LanguageManager::GetText(app::GameText::COMBAT_MISS));
 }
 
 // The label as wide as its text (a digit or letter is at most about 0.7 of the size) and tall

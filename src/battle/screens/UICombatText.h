@@ -25,6 +25,7 @@ public:
     int Amount() const { return amount_; }
     void SetAmount(int amount) override;
     void SetText(const std::string& value) override;
+    void ShowMiss() override;
     void Follow(engine::GameObject* target) override;
     // Placed over its body at least once, so it shows.
     bool Placed() const { return placed_; }

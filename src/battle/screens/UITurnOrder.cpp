@@ -56,9 +56,17 @@ void UITurnOrder::Draw(Slot& slot, CharacterEntity& character, bool acting) {
     }
 }
 
-void UITurnOrder::LateUpdate() {
+void UITurnOrder::OnEnable() {
+    BattleEvents::Add(this);
+    dirty_ = true;  // what it missed while off
+}
+
+void UITurnOrder::OnDisable() {
+    BattleEvents::Remove(this);
+}
+
+void UITurnOrder::Forecast(const GamePlayManager* manager) {
     shown_.clear();
-    const GamePlayManager* manager = GamePlayManager::Singleton();
     TurnForecast forecast;
     if (manager != nullptr && !manager->IsEnding() && manager->ActiveCharacter() != nullptr)
         forecast = ForecastTurns(*manager, kTurnOrderNext);
@@ -66,6 +74,20 @@ void UITurnOrder::LateUpdate() {
         shown_.emplace_back(forecast.active);
         for (CharacterEntity* next : forecast.next) shown_.emplace_back(next);
     }
+    forecastFor_ = manager;
+    forecastActive_ = manager != nullptr ? manager->ActiveCharacter() : nullptr;
+    forecastEnding_ = manager != nullptr && manager->IsEnding();
+    dirty_ = false;
+}
+
+void UITurnOrder::LateUpdate() {
+    const GamePlayManager* manager = GamePlayManager::Singleton();
+    const bool gone = std::any_of(shown_.begin(), shown_.end(),
+                                  [](const engine::Ref<CharacterEntity>& c) { return !c; });
+    if (dirty_ || gone || manager != forecastFor_ ||
+        (manager != nullptr && (manager->ActiveCharacter() != forecastActive_.Get() ||
+                                manager->IsEnding() != forecastEnding_)))
+        Forecast(manager);
     GameObject* box = container.Get();
     if (box == nullptr) return;
     const bool visible = !shown_.empty();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/BattleEvents.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -27,7 +28,10 @@ namespace vantorra::battle::screens {
 // The actors shown after the one whose turn it is.
 inline constexpr int kTurnOrderNext = 8;
 
-class UITurnOrder final : public engine::Component {
+// It reads the order ahead again only when the battle tells of something that can change it (a
+// turn, a wave, a death, a revive, a buff on or off, a character placed, the end) or when whose
+// turn it is changes; in between it only lays the strip out.
+class UITurnOrder final : public engine::Component, public BattleObserver {
 public:
     struct Slot {
         engine::Ref<engine::GameObject> root;
@@ -44,12 +48,29 @@ public:
     // Whom each visible slot shows, first the one acting now (for tests and the layout check).
     const std::vector<engine::Ref<CharacterEntity>>& Shown() const { return shown_; }
 
+    void OnBattleStart(const GamePlayManager&) override { dirty_ = true; }
+    void OnCharacterPlaced(CharacterEntity&) override { dirty_ = true; }
+    void OnWaveStart(const GamePlayManager&, int) override { dirty_ = true; }
+    void OnTurn(const GamePlayManager&, const CharacterEntity&, int) override { dirty_ = true; }
+    void OnBuffApplied(const BaseCharacterBuff&) override { dirty_ = true; }
+    void OnBuffRemoved(const BaseCharacterBuff&, BuffRemoveReason) override { dirty_ = true; }
+    void OnDeath(const BaseCharacterEntity&) override { dirty_ = true; }
+    void OnRevive(const GamePlayManager&) override { dirty_ = true; }
+    void OnLoss(int, BattleLossReason) override { dirty_ = true; }
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
     void Draw(Slot& slot, CharacterEntity& character, bool acting);
+    void Forecast(const GamePlayManager* manager);
     std::vector<engine::Ref<CharacterEntity>> shown_;
+    bool dirty_ = true;
+    const GamePlayManager* forecastFor_ = nullptr;
+    engine::Ref<CharacterEntity> forecastActive_;
+    bool forecastEnding_ = false;
 };
 
 // Builds the strip on the battle canvas, `top` canvas units below its upper edge.

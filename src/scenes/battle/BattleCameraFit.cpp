@@ -22,26 +22,16 @@ constexpr float kEdge = 6;
 constexpr float kViewGap = 4, kRingRoom = 0.12f;
 }  // namespace
 
-// Wide: three ranks across (towards the foes first), two rows deep. The row further from the
-// camera carries its views over the heads, the nearer one under the feet.
-const FieldPlaces& WideFieldPlaces() {
+// Three ranks across (towards the foes first), two rows deep. Seen from the front the row
+// further from the camera carries its views over the heads, the nearer one under the feet; seen
+// from behind the party the rows are lanes, and each carries its views on its outer side.
+const FieldPlaces& BattleFieldPlaces() {
     static const FieldPlaces places{{{3.2f, 0, 1.55f},
                                      {3.2f, 0, -1.55f},
                                      {0, 0, 1.55f},
                                      {0, 0, -1.55f},
                                      {-3.2f, 0, 1.55f},
                                      {-3.2f, 0, -1.55f}}};
-    return places;
-}
-
-// Tall: two ranks deep (the front one towards the foes), three lanes across the screen.
-const FieldPlaces& TallFieldPlaces() {
-    static const FieldPlaces places{{{1.6f, 0, -3.2f},
-                                     {1.6f, 0, 0},
-                                     {1.6f, 0, 3.2f},
-                                     {-1.6f, 0, -3.2f},
-                                     {-1.6f, 0, 0},
-                                     {-1.6f, 0, 3.2f}}};
     return places;
 }
 
@@ -53,29 +43,12 @@ void BattleCameraFit::LateUpdate() {
     if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) Fit();
 }
 
-void BattleCameraFit::PlaceSides(bool wide) {
-    const FieldPlaces& places = wide ? WideFieldPlaces() : TallFieldPlaces();
-    for (engine::GameObject* side : {partySide.Get(), foeSide.Get()}) {
-        if (side == nullptr) continue;
-        const float towardFoes = side == foeSide.Get() ? -1.0f : 1.0f;
-        // Closer together on a tall screen, where the sides stand one above the other.
-        side->SetLocalPosition({-towardFoes * (wide ? wideSideX : tallSideX), 0, 0});
-        size_t i = 0;
-        for (engine::GameObject* slot : side->Children()) {
-            if (i >= places.size()) break;
-            const Vector3 p = places[i++];
-            slot->SetLocalPosition({p.x * towardFoes, p.y, p.z});
-        }
-    }
-}
-
 void BattleCameraFit::Fit() {
     auto* camera = Owner()->GetComponent<engine::Camera>();
     fittedWidth_ = engine::Screen::Width();
     fittedHeight_ = engine::Screen::Height();
     if (camera == nullptr || fittedWidth_ <= 0 || fittedHeight_ <= 0) return;
     const bool wide = fittedWidth_ >= fittedHeight_;
-    PlaceSides(wide);
     engine::GameObject* self = Owner();
     const float tilt = (wide ? wideTilt : tallTilt) * 3.14159265f / 180;
     // Wide: looking along +z over the field; tall: along +x from behind the party.
@@ -90,9 +63,11 @@ void BattleCameraFit::Fit() {
     const engine::Rect pixels = camera->PixelRect();
     const float top = pixels.y + pixels.height - room.top * unit - kEdge;
     const float bottom = pixels.y + room.bottom * unit + kEdge;
-    const float view = (room.stats.y + kViewGap) * unit + 2;
+    // Wide: the views hang over and under the figures, half of one beside the outer feet. Tall:
+    // they hang beside the figures, a whole view beyond the outer lanes' sides.
+    const float view = wide ? (room.stats.y + kViewGap) * unit + 2 : 2;
     // Three pixels more: centring the field afterwards changes its spread a little.
-    const float sideRoom = room.stats.x / 2 * unit + kEdge + 3;
+    const float sideRoom = (wide ? room.stats.x / 2 : room.stats.x + kViewGap) * unit + kEdge + 3;
     free_ = {pixels.x + kEdge, bottom, pixels.width - 2 * kEdge, top - bottom};
 
     std::vector<Vector3> places;
@@ -109,17 +84,18 @@ void BattleCameraFit::Fit() {
         float x0, y0, x1, y1;
         bool inFront;
     };
-    // Where the places' figures show from this camera position: across their feet, from the
-    // lowest view under the feet up to the highest head (the views over the heads come on top).
+    // Where the places' figures show from this camera position: across their feet (their sides
+    // on a tall screen), from the lowest view under the feet up to the highest head (the views
+    // over the heads come on top).
     auto measure = [&](Vector3 position) {
         self->SetPosition(position);
         Span s{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX, true};
         for (const Vector3& p : places) {
             if (camera->WorldToScreenPoint(p).z <= camera->NearClipPlane()) s.inFront = false;
             const engine::Rect f = battle::screens::FigureScreenRect(*camera, p, figureHeight);
-            const float x = f.x + f.width / 2;
-            s.x0 = std::min(s.x0, x);
-            s.x1 = std::max(s.x1, x);
+            const float half = wide ? 0 : f.width / 2;
+            s.x0 = std::min(s.x0, f.x + f.width / 2 - half);
+            s.x1 = std::max(s.x1, f.x + f.width / 2 + half);
             s.y0 = std::min(s.y0, f.y - f.height * kRingRoom);
             s.y1 = std::max(s.y1, f.y + f.height);
         }

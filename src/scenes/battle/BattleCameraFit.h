@@ -1,10 +1,11 @@
-// BattleCameraFit: lays the battlefield out for the screen's shape and keeps it in view, each time
-// the screen changes size. On a wide screen the two sides stand left and right, each in three
-// ranks across and two rows deep, and the camera looks across the field from the front; on a tall
-// one it turns to look from behind the party (the party below, the foes above), and each side
-// stands in three lanes across and two ranks deep. Then the camera moves along its direction (and
-// along its up axis) until every place, with a stats view over the back row's heads and under the
-// front row's feet, fits between the turn-order strip and the action menu.
+// BattleCameraFit: keeps the battlefield in view, each time the screen changes size. The field
+// itself is the same in every shape (BattleFieldPlaces): each side in three ranks across and two
+// rows deep, so the rules walk, throw and wait the same on a phone held upright as in
+// `vantorra battle`, and a seed plays one battle everywhere. Only the camera changes: on a wide
+// screen it looks across the field from the front, the sides left and right; on a tall one it
+// turns to look from behind the party (the party below, the foes above, each side two lanes
+// across). Then it moves along its direction (and along its up and right axes) until every place
+// with its stats view fits between the turn-order strip and the action menu.
 #pragma once
 
 #include <array>
@@ -19,19 +20,18 @@ namespace vantorra::scenes {
 // The places of one side, formation-local on the party's side (+x towards the foes; the foes'
 // side mirrors x): the five slots, then the helper.
 using FieldPlaces = std::array<engine::Vector3, 6>;
-const FieldPlaces& WideFieldPlaces();
-const FieldPlaces& TallFieldPlaces();
+const FieldPlaces& BattleFieldPlaces();
+// How far each side's middle stands from the field's, world units along x.
+inline constexpr float kBattleSideX = 5.5f;
 
 class BattleCameraFit final : public engine::Component {
 public:
-    // The sides whose slot points are laid out; either may be unset.
+    // The sides whose slot points are kept in view; either may be unset.
     engine::Ref<engine::GameObject> partySide, foeSide;
     // Downward tilt of the camera, degrees, in each shape.
-    float wideTilt = 50, tallTilt = 52;
+    float wideTilt = 50, tallTilt = 44;
     // How tall a figure stands (up to its stats view's point) and how wide it is, world units.
     float figureHeight = 2.0f;
-    // How far each side's middle stands from the field's, world units along x.
-    float wideSideX = 5.5f, tallSideX = 4.6f;
 
     void Fit();
     // The screen rect (pixels, y up) the figures and their views were fitted into.
@@ -44,7 +44,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    void PlaceSides(bool wide);
     int fittedWidth_ = 0, fittedHeight_ = 0;
     engine::Rect free_, figures_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BaseCharacterEntity.h"
+#include "battle/CharacterBuff.h"
 #include "battle/CharacterEntity.h"
 #include "battle/EnvironmentManager.h"
 #include "data/CharacterItem.h"
@@ -269,14 +270,28 @@ const battle::BaseCharacterEntity* CharacterFigure::Entity() {
     return entity;
 }
 
-void CharacterFigure::LateUpdate() {
-    // Only the drawing reads this: the battle's rules and its event log never see it.
-    const auto* entity = Entity();
-    if (entity == nullptr) return;
-    const float hp = entity->Hp();
-    if (hpKnown_ && hp < lastHp_ && entity->IsAlive()) hitAt_ = GetWorld().Time().time;
-    lastHp_ = hp;
-    hpKnown_ = true;
+void CharacterFigure::OnEnable() {
+    battle::BattleEvents::Add(this);
+}
+
+void CharacterFigure::OnDisable() {
+    battle::BattleEvents::Remove(this);
+}
+
+// Told before the hp falls, so a killing blow reads as a hit on a figure that then lies down
+// (a dead figure's look takes no flash).
+void CharacterFigure::Struck(const battle::BaseCharacterEntity& character) {
+    if (&character == Entity()) hitAt_ = GetWorld().Time().time;
+}
+
+void CharacterFigure::OnHit(const battle::CharacterEntity*, const battle::BaseCharacterEntity& target,
+                            int, bool, bool) {
+    Struck(target);
+}
+
+void CharacterFigure::OnBuffTick(const battle::CharacterBuff& buff, int amount) {
+    if (const battle::BaseCharacterEntity* receiver = buff.Receiver(); receiver && amount < 0)
+        Struck(*receiver);
 }
 
 namespace {

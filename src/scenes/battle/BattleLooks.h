@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/BattleEvents.h"
 #include "data/ModelLook.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -76,9 +77,14 @@ const data::ImageRef* FrameAt(const data::SpriteAnimation& animation, float seco
 
 // A character as its model's look says: a sprite set when the pack gives one whose images were
 // found, else a vector figure (the default humanoid when the model has no look at all).
-class CharacterFigure final : public engine::WorldDrawable {
+class CharacterFigure final : public engine::WorldDrawable, public battle::BattleObserver {
 public:
     std::string modelId;
+
+    // A hit landing on its character, or a poison tick on it, lights it up and throws it back.
+    void OnHit(const battle::CharacterEntity* attacker, const battle::BaseCharacterEntity& target,
+               int damage, bool critical, bool blocked) override;
+    void OnBuffTick(const battle::CharacterBuff& buff, int amount) override;
 
     void Draw(const engine::WorldProjection& view, engine::ShapeList& shapes) const override;
     void LocalBounds(engine::Vector3& min, engine::Vector3& max) const override;
@@ -94,12 +100,11 @@ public:
     const data::ImageRef* CurrentFrame() const;
 
 protected:
-    // Notices the hits: the character's hp went down since the last frame.
-    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    float lastHp_ = 0;
-    bool hpKnown_ = false;
+    void Struck(const battle::BaseCharacterEntity& character);
     double hitAt_ = -1;
     // The character this figure shows, looked up again only when the object's components change
     // (a cast over every component each frame was the largest cost of a headless battle).

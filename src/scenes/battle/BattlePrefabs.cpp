@@ -57,10 +57,10 @@ std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController() 
     return controller;
 }
 
-engine::Prefab CharacterModelPrefab(const std::string& modelId, FieldLooks looks) {
+engine::Prefab CharacterModelPrefab(const std::string& modelId, bool drawn) {
     engine::Prefab prefab;
     prefab.name = modelId;
-    prefab.build = [modelId, looks](engine::GameObject& root) {
+    prefab.build = [modelId, drawn](engine::GameObject& root) {
         engine::World& world = root.GetWorld();
         engine::GameObject* body = world.CreateObject("Body", &root);
         auto* animator = body->AddComponent<engine::Animator>();
@@ -94,34 +94,35 @@ engine::Prefab CharacterModelPrefab(const std::string& modelId, FieldLooks looks
         character->bodyEffectContainer = bodyEffect;
         character->floorEffectContainer = floorEffect;
         character->damageContainer = damagePoint;
-        if (looks == FieldLooks::Left) return;
+        if (!drawn) return;
         root.AddComponent<CharacterFigure>()->modelId = modelId;
         root.AddComponent<CharacterSounds>()->modelId = modelId;
     };
     return prefab;
 }
 
-engine::Prefab ProjectilePrefab(const std::string& damageId, FieldLooks looks) {
+engine::Prefab ProjectilePrefab(const std::string& damageId, bool drawn) {
     engine::Prefab prefab;
     prefab.name = damageId;
-    prefab.build = [damageId, looks](engine::GameObject& root) {
+    prefab.build = [damageId, drawn](engine::GameObject& root) {
         root.AddComponent<engine::Rigidbody>();
         // The mover before the projectile, so a stop and the landing fall in the same step.
         root.AddComponent<battle::TargetingRigidbody>();
         auto* damage = root.AddComponent<battle::Damage>();
         damage->missileSpeed = 20;
         damage->hitSpawnMode = battle::HitSpawnMode::HitAtBody;
+        if (!drawn) return;
         auto* trail = root.AddComponent<engine::ParticleEffect>();
         trail->SetLoop(true);
-        if (looks == FieldLooks::Shown) root.AddComponent<ProjectileLook>()->damageId = damageId;
+        root.AddComponent<ProjectileLook>()->damageId = damageId;
     };
     return prefab;
 }
 
-engine::Prefab EffectPrefab(const std::string& effectId) {
+engine::Prefab EffectPrefab(const std::string& effectId, bool drawn) {
     engine::Prefab prefab;
     prefab.name = effectId;
-    prefab.build = [effectId](engine::GameObject& root) {
+    prefab.build = [effectId, drawn](engine::GameObject& root) {
         auto* particles = root.AddComponent<engine::ParticleEffect>();
         particles->SetDuration(0.5f);
         particles->SetParticleLifetime(0.3f);
@@ -133,22 +134,22 @@ engine::Prefab EffectPrefab(const std::string& effectId) {
         auto* effect = root.AddComponent<battle::GameEffect>();
         effect->isLoop = true;
         effect->lifeTime = 0.5f;
-        root.AddComponent<EffectLook>()->effectId = effectId;
+        if (drawn) root.AddComponent<EffectLook>()->effectId = effectId;
     };
     return prefab;
 }
 
-engine::Prefab SceneryPrefab(const std::string& pieceId) {
+engine::Prefab SceneryPrefab(const std::string& pieceId, bool drawn) {
     engine::Prefab prefab;
     prefab.name = pieceId;
-    prefab.build = [pieceId](engine::GameObject& root) {
+    prefab.build = [pieceId, drawn](engine::GameObject& root) {
         auto* box = root.AddComponent<engine::BoxCollider>();
         box->SetCenter({5, 2, 0});
         box->SetSize({10, 4, 2});
         // Only its bounds matter; kept out of the trigger pairs of the characters.
         box->SetEnabled(false);
         root.AddComponent<battle::EnvironmentObject>();
-        root.AddComponent<SceneryLook>()->pieceId = pieceId;
+        if (drawn) root.AddComponent<SceneryLook>()->pieceId = pieceId;
     };
     return prefab;
 }

@@ -17,14 +17,11 @@ namespace vantorra::scenes {
 // One controller shared by every model: Idle, Move, Attack (by "ActionState"), Action (the
 // "_Action" clip, by "DoAction"), Hurt and Dead.
 std::shared_ptr<const engine::AnimatorController> CharacterAnimatorController();
-// Whether characters and projectiles carry what only a watcher needs: the figure drawn for them
-// and the sounds they make. A simulation that nobody sees or hears leaves them out; the rules
-// never read them, so the battle goes the same.
-enum class FieldLooks { Shown, Left };
-engine::Prefab CharacterModelPrefab(const std::string& modelId,
-                                    FieldLooks looks = FieldLooks::Shown);
-engine::Prefab ProjectilePrefab(const std::string& damageId, FieldLooks looks = FieldLooks::Shown);
-engine::Prefab EffectPrefab(const std::string& effectId);
-engine::Prefab SceneryPrefab(const std::string& pieceId);
+// `drawn` false leaves out what is only seen or heard (the looks, the character's sounds, the
+// projectile's trail): a battle nobody watches plays the same rules without them.
+engine::Prefab CharacterModelPrefab(const std::string& modelId, bool drawn = true);
+engine::Prefab ProjectilePrefab(const std::string& damageId, bool drawn = true);
+engine::Prefab EffectPrefab(const std::string& effectId, bool drawn = true);
+engine::Prefab SceneryPrefab(const std::string& pieceId, bool drawn = true);
 
 }  // namespace vantorra::scenes

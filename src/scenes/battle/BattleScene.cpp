@@ -30,15 +30,15 @@ namespace {
 
 constexpr int kSlots = 5;
 
-// A side of the field: five slot points and, on the party's side, the helper's; the camera fit
-// lays them out for the screen's shape.
+// A side of the field: five slot points and, on the party's side, the helper's, the same for
+// every screen (the camera fit only turns the camera to the screen's shape).
 battle::GamePlayFormation* MakeFormation(engine::World& world, const char* name, float x,
                                          bool withHelper) {
     engine::GameObject* object = world.CreateObject(name);
     object->SetLocalPosition({x, 0, 0});
     auto* formation = object->AddComponent<battle::GamePlayFormation>();
     const float towardFoes = x < 0 ? 1.0f : -1.0f;
-    const FieldPlaces& places = WideFieldPlaces();
+    const FieldPlaces& places = BattleFieldPlaces();
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* slot = world.CreateObject("Slot" + std::to_string(i), object);
         const engine::Vector3 p = places[static_cast<size_t>(i)];
@@ -68,7 +68,7 @@ void CollectAttack(const data::BaseAttackAnimationData* animation, std::set<std:
 
 void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database,
                              BattleViews views) {
-    const FieldLooks looks = views == BattleViews::Shown ? FieldLooks::Shown : FieldLooks::Left;
+    const bool drawn = views == BattleViews::Shown;
     battle::BattleAssets& assets = battle::BattleAssets::Of(world);
     std::set<std::string> models, damages, effects, scenery;
     for (const auto& [id, item] : database.Items()) {
@@ -95,12 +95,13 @@ void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& dat
             scenery.insert(piece.id);
     }
     for (const auto& id : models)
-        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id, looks));
+        assets.Register(battle::AssetKind::Model, id, CharacterModelPrefab(id, drawn));
     for (const auto& id : damages)
-        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id, looks));
-    for (const auto& id : effects) assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id));
+        assets.Register(battle::AssetKind::Damage, id, ProjectilePrefab(id, drawn));
+    for (const auto& id : effects)
+        assets.Register(battle::AssetKind::Effect, id, EffectPrefab(id, drawn));
     for (const auto& id : scenery)
-        assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id));
+        assets.Register(battle::AssetKind::Scenery, id, SceneryPrefab(id, drawn));
     screens::ScreenServices::Current().characterFigure = MakeCharacterFigure;
 }
 
@@ -135,8 +136,8 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     camera->SetFieldOfView(28);
 
     engine::GameObject* mapCenter = world.CreateObject("MapCenter");
-    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -5.5f, true);
-    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", 5.5f, false);
+    battle::GamePlayFormation* party = MakeFormation(world, "PlayerFormation", -kBattleSideX, true);
+    battle::GamePlayFormation* foes = MakeFormation(world, "FoeFormation", kBattleSideX, false);
     auto* fit = cameraObject->AddComponent<BattleCameraFit>();
     fit->partySide = party->Owner();
     fit->foeSide = foes->Owner();
@@ -145,12 +146,11 @@ void BuildBattleScene(engine::World& world, BattleViews views) {
     engine::GameObject* environmentObject = world.CreateObject("Environment");
     auto* environment = environmentObject->AddComponent<battle::EnvironmentManager>();
     environment->recycleBounds = engine::Bounds({0, 2, 9}, {40, 4, 2});
-    environmentObject->AddComponent<BattleBackdrop>();
+    if (views == BattleViews::Shown) environmentObject->AddComponent<BattleBackdrop>();
 
     engine::GameObject* managerObject = world.CreateObject("GamePlayManager");
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<battle::GamePlayManager>();
-    manager->inputCamera = camera;
     manager->playerFormation = party;
     manager->foeFormation = foes;
     manager->environmentManager = environment;

@@ -20,16 +20,16 @@ namespace vantorra::scenes {
 
 // Registers the scene under battle::BattleHost::kBattleSceneName; building it also registers the
 // templates for the database current at that time.
-// A simulation without anyone watching (`vantorra battle`, the battle bench) leaves the screens
-// out: the top bar, menus, stats views and combat texts cost more than the battle itself; and
-// so the characters' figures and sounds.
+// A simulation without anyone watching (`vantorra battle`, the battle bench) leaves every view
+// out: no screens (top bar, menus, stats views, combat texts), no looks and no character sounds.
+// The rules do not notice: they only raise events, which nobody but the log then hears.
 enum class BattleViews { Shown, Left };
 
 void RegisterBattleScene(engine::World& world, BattleViews views = BattleViews::Shown);
 void BuildBattleScene(engine::World& world, BattleViews views = BattleViews::Shown);
-// A template for every model, damage template, effect and scenery piece the database names
-// (without the characters' figures and sounds when the screens are left out).
+// A template for every model, damage template, effect and scenery piece the database names.
 // It also offers the screens the heroes' figures (MakeCharacterFigure, in the screens' slot).
+// Left out, the templates carry no looks and no sounds (headless runs create no view at all).
 void RegisterBattleTemplates(engine::World& world, const data::GameDatabase& database,
                              BattleViews views = BattleViews::Shown);
 // The hero's battle character from the model template of `container`'s world, named `name`, with
