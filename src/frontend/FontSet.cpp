@@ -111,20 +111,25 @@ bool FontSet::Load() {
                 "does). They draw with the Latin font until then");
         }
     }
-    // The atlas borrows the bytes (they stay in files_), so a rebuild reads no file again.
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    config.FontDataOwnedByAtlas = false;
     // Ideographs are dense enough to stay sharp without horizontal oversampling, which would
     // double their share of the atlas and of the build.
     ImFontConfig merge = config;
     merge.MergeMode = true;
     merge.OversampleH = 1;
+    // The atlas borrows the bytes, which stay in files_: ImGui copies the data of a font it is
+    // told it does not own, once per size (4 x 6.2 MB for the Japanese font), so it is told it
+    // owns them while adding, and then that it does not, so clearing it frees nothing of ours.
     auto add = [&](std::vector<unsigned char>& file, float size, const ImFontConfig& with,
                    const ImWchar* ranges) {
-        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size,
-                                              &with, ranges);
+        ImFontConfig owned = with;
+        owned.FontDataOwnedByAtlas = true;
+        ImFont* font = io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()),
+                                                      size, &owned, ranges);
+        io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
+        return font;
     };
     for (int i = 0; i < kSizes; ++i) {
         regular_[i] = add(*regular, kSizeList[i], config, kRanges);
