@@ -2,9 +2,13 @@
 // sizes' borrowed fallback glyphs.
 #include "frontend/FontSet.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <imgui.h>
@@ -54,7 +58,11 @@ bool FontSet::Stale() {
     return ExtraRanges() != extraRanges_;
 }
 
-std::vector<unsigned char>* FontSet::File(const std::string& path) {
+FontSet::~FontSet() {
+    for (auto& [path, file] : files_) ::munmap(file.data, file.size);
+}
+
+const FontSet::MappedFile* FontSet::File(const std::string& path) {
     if (const auto kept = files_.find(path); kept != files_.end()) return &kept->second;
     if (unreadable_.count(path) != 0) return nullptr;
     std::error_code code;
@@ -63,24 +71,32 @@ std::vector<unsigned char>* FontSet::File(const std::string& path) {
         unreadable_[path] = true;  // missing: the caller says which package brings it
         return nullptr;
     }
-    auto refuse = [&](const std::string& why) -> std::vector<unsigned char>* {
+    auto refuse = [&](const std::string& why) -> const MappedFile* {
         engine::Log::Warning("The font " + path + " " + why + "; it is not used");
         unreadable_[path] = true;
         return nullptr;
     };
     // Only a plain file is opened: a FIFO or a device there would block or never end.
     if (!std::filesystem::is_regular_file(status)) return refuse("is not a regular file");
-    const auto size = std::filesystem::file_size(path, code);
-    if (code || size == 0) return refuse("cannot be read");
-    if (size > static_cast<std::uintmax_t>(kMaxFontFileBytes)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return refuse("cannot be opened");
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular || info.st_size <= 0) {
+        ::close(fd);
+        return refuse(regular ? "is empty" : "is not a regular file");
+    }
+    if (info.st_size > kMaxFontFileBytes) {
+        ::close(fd);
         return refuse("is larger than " + std::to_string(kMaxFontFileBytes >> 20) + " MiB");
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        return refuse("cannot be read");
-    }
-    return &files_.emplace(path, std::move(bytes)).first->second;
+    // Fonts are replaced by a new file (a package update), never rewritten in place, so the
+    // mapping keeps reading the file it opened.
+    const auto size = static_cast<size_t>(info.st_size);
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data == MAP_FAILED) return refuse("cannot be read");
+    return &files_.emplace(path, MappedFile{data, size}).first->second;
 }
 
 bool FontSet::Load() {
@@ -92,15 +108,15 @@ bool FontSet::Load() {
     io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     const std::string dir = VANTORRA_FONT_DIR;
     const std::string regularPath = dir + "/DejaVuSans.ttf";
-    std::vector<unsigned char>* regular = File(regularPath);
+    const MappedFile* regular = File(regularPath);
     if (regular == nullptr) {
         engine::Log::Warning("The UI font " + regularPath +
                              " is missing; install fonts-dejavu-core (scripts/setup does)");
         io.Fonts->AddFontDefault();
         return false;
     }
-    std::vector<unsigned char>* bold = File(dir + "/DejaVuSans-Bold.ttf");
-    std::vector<unsigned char>* fallback = nullptr;
+    const MappedFile* bold = File(dir + "/DejaVuSans-Bold.ttf");
+    const MappedFile* fallback = nullptr;
     if (extraRanges_.size() > 1) {
         for (const char* path : kFallbackFonts) {
             if ((fallback = File(path)) != nullptr) break;
@@ -112,26 +128,29 @@ bool FontSet::Load() {
         }
     }
     ImFontConfig config;
-    config.OversampleH = 2;
     config.OversampleV = 1;
     // Ideographs are dense enough to stay sharp without horizontal oversampling, which would
     // double their share of the atlas and of the build.
     ImFontConfig merge = config;
     merge.MergeMode = true;
     merge.OversampleH = 1;
-    // The atlas borrows the bytes, which stay in files_: ImGui copies the data of a font it is
-    // told it does not own, once per size (4 x 6.2 MB for the Japanese font), so it is told it
-    // owns them while adding, and then that it does not, so clearing it frees nothing of ours.
-    auto add = [&](std::vector<unsigned char>& file, float size, const ImFontConfig& with,
+    // The atlas borrows the mapped bytes: ImGui copies the data of a font it is told it does not
+    // own, once per size (4 x 6.2 MB for the Japanese font), so it is told it owns them while
+    // adding, and then that it does not, so clearing it frees nothing of ours.
+    auto add = [&](const MappedFile& file, float size, const ImFontConfig& with,
                    const ImWchar* ranges) {
         ImFontConfig owned = with;
         owned.FontDataOwnedByAtlas = true;
-        ImFont* font = io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()),
-                                                      size, &owned, ranges);
+        // ImGui only reads the bytes, though its signature does not say so.
+        ImFont* font = io.Fonts->AddFontFromMemoryTTF(file.data, static_cast<int>(file.size), size,
+                                                      &owned, ranges);
         io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
         return font;
     };
     for (int i = 0; i < kSizes; ++i) {
+        // Twice across keeps small Latin text even at fractional positions; from 30 px on the
+        // strokes are wide enough without it, and those sizes are most of the atlas.
+        config.OversampleH = kSizeList[i] < 30 ? 2 : 1;
         regular_[i] = add(*regular, kSizeList[i], config, kRanges);
         if (fallback != nullptr) add(*fallback, kSizeList[i], merge, extraRanges_.data());
         bold_[i] = bold != nullptr ? add(*bold, kSizeList[i], config, kBoldRanges) : regular_[i];

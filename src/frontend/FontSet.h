@@ -32,10 +32,21 @@ public:
     // A font file is refused above this size (the largest shipped font is 6.2 MB).
     static constexpr long long kMaxFontFileBytes = 64ll << 20;
 
+    FontSet() = default;
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
 private:
-    // The bytes of a font file, read on first use and kept; nullptr when it cannot be read
-    // (reported once).
-    std::vector<unsigned char>* File(const std::string& path);
+    // A font file mapped read-only: only the pages of the glyphs the atlas rasterises are ever
+    // read in (a few of the Japanese font's 6.2 MB while English is shown).
+    struct MappedFile {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    // The font file, mapped on first use and kept; nullptr when it cannot be read (reported
+    // once).
+    const MappedFile* File(const std::string& path);
     // The code points the fallback fonts must draw, as ImGui's ranges (pairs, 0 at the end).
     static std::vector<ImWchar> ExtraRanges();
 
@@ -46,7 +57,7 @@ private:
     int charactersVersion_ = -1;
     // The merged fonts' ranges; ImGui reads them when the atlas is built, so they live here.
     std::vector<ImWchar> extraRanges_;
-    std::map<std::string, std::vector<unsigned char>> files_;
+    std::map<std::string, MappedFile> files_;
     std::map<std::string, bool> unreadable_;
 };
 
