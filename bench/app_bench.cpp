@@ -25,6 +25,7 @@
 #include "frontend/HeadlessRunner.h"
 #include "frontend/OffscreenTarget.h"
 #include "player/PlayerTables.h"
+#include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 
 namespace {
@@ -94,8 +95,9 @@ BENCHMARK(BM_StartToLoginSceneFirstFrameInJapanese)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Both starts with the first frame drawn as well, font atlas and all: the Japanese glyphs come
-// from a second font, so this is where a Japanese start could cost more than an English one.
+// Both starts with the first frame drawn as well, font atlas and all (goal under 150 ms): the
+// Japanese glyphs come from a second font, so this is where a Japanese start could cost more than
+// an English one. The window's memory is measured by bench/window_memory.sh.
 void BM_StartToLoginSceneFirstFrameDrawn(benchmark::State& state, const char* language) {
     engine::ScopedLogCapture quiet;
     const auto directory = FreshDirectory("start-drawn");
@@ -109,8 +111,40 @@ void BM_StartToLoginSceneFirstFrameDrawn(benchmark::State& state, const char* la
         target.Render(run.world);
         if (!run.At(scenes::kLoginScene)) state.SkipWithError("the login scene did not start");
     }
+    state.SetLabel("start to the first frame drawn (goal < 150 ms)");
     std::filesystem::remove_all(directory);
 }
+// A tap on the language picker's Japanese button while the English screens are up: the switch,
+// the font atlas rebuilt with the Japanese glyphs and uploaded, and the next frame drawn (goal
+// under 50 ms). Switching back to English between runs is not timed.
+void BM_SwitchToJapaneseToTheNextFrameDrawn(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    const auto directory = FreshDirectory("switch");
+    GameRun run(directory, "ENG");
+    frontend::OffscreenTarget target(1280, 720);
+    if (!target.Valid()) {
+        state.SkipWithError(target.Error().c_str());
+        return;
+    }
+    target.Render(run.world);
+    for (auto _ : state) {
+        if (!scenes::SwitchLanguage("JPN")) {
+            state.SkipWithError("the pack has no Japanese");
+            break;
+        }
+        run.runner.Driver().Frames(1);
+        target.Render(run.world);
+        state.PauseTiming();
+        scenes::SwitchLanguage("ENG");
+        run.runner.Driver().Frames(1);
+        target.Render(run.world);
+        state.ResumeTiming();
+    }
+    state.SetLabel("switch to Japanese to the next frame drawn (goal < 50 ms)");
+    std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_SwitchToJapaneseToTheNextFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_CAPTURE(BM_StartToLoginSceneFirstFrameDrawn, English, "ENG")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -30,10 +30,23 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, SDL_Window* window)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is stored
     io.LogFilename = nullptr;
-    fonts_->Load();
     if (window_ != nullptr) ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
+    BuildFonts();
     if (previous != nullptr) ImGui::SetCurrentContext(previous);
+}
+
+void FrameRenderer::BuildFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    fonts_->Load();
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    // Builds the atlas and uploads it.
+    ImGui_ImplSDLRenderer_CreateFontsTexture();
+    fonts_->Finish();
+    // The texture holds the glyphs now; ImGui's own copies of them (an alpha and an RGBA one,
+    // five bytes a pixel in all) would only sit in memory until the next rebuild.
+    io.Fonts->ClearTexData();
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -50,13 +63,8 @@ void FrameRenderer::Render(const engine::World& world, int width, int height) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    if (fonts_->Stale()) {
-        // A language started after the atlas was built names characters it lacks.
-        io.Fonts->Clear();
-        fonts_->Load();
-        ImGui_ImplSDLRenderer_DestroyFontsTexture();
-        ImGui_ImplSDLRenderer_CreateFontsTexture();
-    }
+    // A language switched to (or started) after the atlas was built names other characters.
+    if (fonts_->Stale()) BuildFonts();
     ImGui_ImplSDLRenderer_NewFrame();
     if (window_ != nullptr) ImGui_ImplSDL2_NewFrame();
     io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};

@@ -38,6 +38,9 @@ public:
     const std::map<const engine::Text*, engine::Rect>& InkBoxes() const { return inkBoxes_; }
 
 private:
+    // (Re)builds the font atlas for the languages in use, uploads it and frees its pixels.
+    void BuildFonts();
+
     SDL_Renderer* renderer_;
     SDL_Window* window_;
     ImGuiContext* context_ = nullptr;

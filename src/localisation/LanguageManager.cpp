@@ -99,17 +99,29 @@ void LanguageManager::Start() {
     languageMap_.clear();
     for (const Language& language : languageList) languageMap_[language.languageKey] = language;
     AddFallbackTexts();
+    ChangeLanguage(defaultLanguageKey);
+    // An unknown default language changes nothing, yet the table is back at the defaults.
+    if (languageMap_.count(defaultLanguageKey) == 0) CollectUsedCharacters();
+}
+
+void LanguageManager::CollectUsedCharacters() const {
+    // What the screens can show: the live table (the current language over the defaults), the
+    // current language's definition texts, and each language's own name, which the language
+    // picker shows whatever the current language is. Other languages' texts are left out, so a
+    // font loads the glyphs of one script at a time.
     std::set<char32_t> characters;
-    for (const auto& [key, value] : texts) CollectCharacters(value, characters);
-    for (const auto& [key, language] : languageMap_) {
-        for (const LanguageData& entry : language.dataList) CollectCharacters(entry.value, characters);
+    for (const auto& [key, value] : Texts()) CollectCharacters(value, characters);
+    for (const auto& [key, value] : DefinitionTexts()) CollectCharacters(value, characters);
+    for (const auto& [languageKey, language] : languageMap_) {
+        for (const LanguageData& entry : language.dataList) {
+            if (entry.key == GameText::LANGUAGE_NAME) CollectCharacters(entry.value, characters);
+        }
     }
     std::vector<char32_t> used(characters.begin(), characters.end());
     if (used != UsedCharacterStorage()) {
         UsedCharacterStorage() = std::move(used);
         ++UsedCharacterVersion();
     }
-    ChangeLanguage(defaultLanguageKey);
 }
 
 void LanguageManager::AddFallbackTexts() {
@@ -195,6 +207,7 @@ void LanguageManager::ChangeLanguage(const std::string& languageKey) {
             definitions[entry.key] = entry.value;
         }
     }
+    CollectUsedCharacters();
 }
 
 Language* LanguageManager::GetLanguageFromList(std::string_view languageKey) {

@@ -53,8 +53,9 @@ public:
     // The current language's texts whose keys the table lacks: the definitions' titles and
     // descriptions (see LocalisedText). Refilled by every language change.
     static TextTable& DefinitionTexts();
-    // Every character beyond Latin-1 that a started language's texts hold, sorted, each once, so
-    // the UI font loads exactly the glyphs it will draw. The version changes when the set does.
+    // Every character beyond Latin-1 that the current language's texts and the languages' own
+    // names hold, sorted, each once, so the UI font loads exactly the glyphs it will draw. Each
+    // language change refreshes it; the version changes when the set does.
     static const std::vector<char32_t>& UsedCharacters();
     static int UsedCharactersVersion();
     static const std::string& CurrentLanguageKey();
@@ -85,6 +86,7 @@ public:
 
 private:
     void AddFallbackTexts();
+    void CollectUsedCharacters() const;
     // Copies, so editing languageList after Start cannot leave the index pointing at moved entries.
     std::unordered_map<std::string, Language> languageMap_;
 };

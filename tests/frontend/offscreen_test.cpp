@@ -13,12 +13,12 @@
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Screen.h"
 #include "engine/widgets/Text.h"
 #include "frontend/OffscreenTarget.h"
 #include "frontend/UiLint.h"
-#include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Text.h"
+#include "localisation/LanguageManager.h"
 #include "ui/Theme.h"
 #include "ui/WidgetFactory.h"
 
@@ -142,6 +142,54 @@ TEST(Offscreen, PngSpritesAndGroupAlpha) {
                    static_cast<unsigned char>(bg.b * 255)));
     EXPECT_EQ(target.PixelAt(95, 5), Rgba(0, 0, 255));  // an unreadable file draws the plain colour
     EXPECT_EQ(log.Sink().Texts(engine::LogLevel::Warning).size(), 1u);
+}
+
+// The font atlas holds the current language's characters: Japanese text drawn while English is
+// current shows the fallback mark, and after the switch its own glyphs, in the regular and in
+// the bold face (which shares the regular face's Japanese glyphs), on the frames after the atlas
+// was rebuilt and its pixels freed; switching back drops them again.
+TEST(Offscreen, JapaneseGlyphsArriveWithTheLanguageSwitchInBothFaces) {
+    if (!std::filesystem::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")) {
+        GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
+    }
+    app::LanguageManager manager;
+    manager.languageList = {
+        {"ENG", {{"TEXT_LANGUAGE_NAME", "English"}}},
+        {"JPN", {{"TEXT_LANGUAGE_NAME", "English"}, {"TEXT_NAV_HEROES", "ヒーロー"}}},
+    };
+    manager.Start();
+    for (const auto style : {engine::Text::Style::Normal, engine::Text::Style::Bold}) {
+        SCOPED_TRACE(style == engine::Text::Style::Bold ? "bold" : "regular");
+        engine::World world;
+        engine::Screen::SetSize(200, 60);
+        engine::GameObject* canvas = world.CreateObject("Canvas");
+        engine::RectOf(canvas);
+        canvas->AddComponent<engine::Canvas>();
+        engine::Text* label = ui::WidgetFactory::Label(
+            canvas, "Label", "ヒーロー", 30, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+        label->SetFontStyle(style);
+        engine::RectOf(label->Owner())->SetFixed({0, 0}, {10, 10}, {180, 40});
+        engine::RectOf(label->Owner())->SetPivot({0, 0});
+        OffscreenTarget target(200, 60);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        auto draw = [&] {
+            target.Render(world);
+            std::vector<unsigned> pixels;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+            }
+            return pixels;
+        };
+        manager.ChangeLanguage("ENG");
+        const std::vector<unsigned> fallback = draw();
+        manager.ChangeLanguage("JPN");
+        const std::vector<unsigned> japanese = draw();
+        EXPECT_NE(japanese, fallback);
+        EXPECT_EQ(draw(), japanese);  // the next frame, from the uploaded atlas alone
+        manager.ChangeLanguage("ENG");
+        EXPECT_EQ(draw(), fallback);
+    }
+    app::LanguageManager().Start();
 }
 
 // The layout check finds each kind of fault once, by path, and passes a clean screen.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "localisation/DefaultLocale.h"
 #include "localisation/GameText.h"
@@ -260,7 +261,9 @@ protected:
                                  {"ITEM_KNIGHT_TITLE", "Ritter"}}),
             MakeLanguage("JPN", {{"TEXT_NAV_HEROES", "ヒーロー"},
                                  {"TEXT_ONLY_ENGLISH", "英語のみ"},
-                                 {GameText::TITLE_PRICE, "価格"}}),
+                                 {GameText::TITLE_PRICE, "価格"},
+                                 {GameText::LANGUAGE_NAME, "日本語"},
+                                 {"ITEM_MAGE_TITLE", "魔導士"}}),
         };
         manager.Start();
     }
@@ -311,12 +314,33 @@ TEST_F(PackLanguagesTest, NumbersFollowTheLanguagesSeparators) {
     }
 }
 
-TEST_F(PackLanguagesTest, TheUsedCharactersNameEveryLanguagesScript) {
-    const std::vector<char32_t>& used = LanguageManager::UsedCharacters();
-    for (const char32_t code : {U'ヒ', U'英', U'価'}) {
-        EXPECT_TRUE(std::binary_search(used.begin(), used.end(), code)) << static_cast<int>(code);
+// The font loads the glyphs of the current language and of the picker's names (each language's
+// own name) only: a switch brings the new language's characters and drops the old one's.
+TEST_F(PackLanguagesTest, TheUsedCharactersFollowTheCurrentLanguageAndThePickersNames) {
+    const struct {
+        const char* language;
+        std::u32string used;
+        std::u32string unused;
+        bool sameAsBefore;
+    } cases[] = {
+        {"ENG", U"日本語", U"ヒ英価魔e", true},   // started in English
+        {"JPN", U"日本語ヒ英価魔", U"e", false},  // the definition text (魔) counts too
+        {"DEU", U"日本語", U"ヒ英価魔", false},
+        {"ENG", U"日本語", U"ヒ", true},  // the same characters: no new version
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const int before = LanguageManager::UsedCharactersVersion();
+        manager.ChangeLanguage(c.language);
+        const std::vector<char32_t>& used = LanguageManager::UsedCharacters();
+        for (const char32_t code : c.used) {
+            EXPECT_TRUE(std::binary_search(used.begin(), used.end(), code)) << int(code);
+        }
+        for (const char32_t code : c.unused) {
+            EXPECT_FALSE(std::binary_search(used.begin(), used.end(), code)) << int(code);
+        }
+        EXPECT_EQ(LanguageManager::UsedCharactersVersion() == before, c.sameAsBefore);
     }
-    EXPECT_FALSE(std::binary_search(used.begin(), used.end(), U'e'));  // Latin needs no fallback
 }
 
 }  // namespace
