@@ -18,6 +18,8 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable);
 Command AddBalanceCommand(CLI::App& app, const std::string& executable);
 // `vantorra ui lint`: UiLintCommand.cpp.
 Command AddUiCommand(CLI::App& app);
+// `vantorra reset`: ResetCommand.cpp.
+Command AddResetCommand(CLI::App& app);
 
 namespace {
 // `vantorra help [COMMAND...]`: the help of the program or of one (sub)command, on stdout.
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         cli::AddBalanceCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddPreviewCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddUiCommand(app),
+        cli::AddResetCommand(app),
     };
     std::vector<std::string> helpNames;
     CLI::App* help = app.add_subcommand("help", "Show the help of vantorra or of a command");
