@@ -25,6 +25,7 @@ namespace {
 // `vantorra help [COMMAND...]`: the help of the program or of one (sub)command, on stdout.
 int Help(const CLI::App& app, const std::vector<std::string>& names) {
     const CLI::App* at = &app;
+    std::string usage = app.get_name();
     for (const std::string& name : names) {
         const CLI::App* found = nullptr;
         std::vector<std::string> known;
@@ -39,8 +40,12 @@ int Help(const CLI::App& app, const std::vector<std::string>& names) {
             return kExitUsage;
         }
         at = found;
+        usage += " " + name;
     }
-    std::fputs(at->help().c_str(), stdout);
+    // App::help hands over to the last subcommand parsed, which for the program itself is "help";
+    // the formatter draws exactly the one asked for.
+    std::fputs(at->get_formatter()->make_help(at, usage, CLI::AppFormatMode::Normal).c_str(),
+               stdout);
     return kExitOk;
 }
 }  // namespace

@@ -84,6 +84,9 @@ TEST_F(CommandLineTest, HelpIsASubcommandAndListsTheExitCodes) {
     const Ran all = Vantorra("help");
     EXPECT_EQ(all.code, 0);
     EXPECT_NE(all.out.find("Exit codes: 0 done"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("Subcommands:\n  play "), std::string::npos)
+        << "the program's own help, not that of help:\n"
+        << all.out;
     const Ran play = Vantorra("help play");
     EXPECT_EQ(play.code, 0);
     EXPECT_NE(play.out.find("--headless"), std::string::npos) << play.out;
