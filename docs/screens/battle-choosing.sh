@@ -15,6 +15,7 @@ for size in 1280x720 720x1280 450x800; do
     data="$(mktemp -d)"
     script="$data/battle-choosing.script"
     sed -e "s/SIZE/$size/g" -e "s|docs/screens/|$out/|" docs/screens/battle-choosing.script > "$script"
-    "$vantorra" play --headless --seed 1 --size "$size" --data-dir "$data" --script "$script" > /dev/null
+    XDG_DATA_HOME="$data/home" HOME="$data/home" \
+        "$vantorra" play --headless --seed 1 --size "$size" --data-dir "$data" --script "$script" > /dev/null
     rm -rf "$data"
 done

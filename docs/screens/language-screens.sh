@@ -14,7 +14,8 @@ for language in DEU JPN; do
     data="$(mktemp -d)"
     script="$data/language-screens.script"
     sed -e "s/LANG/$language/g" -e "s|docs/screens/|$out/|" docs/screens/language-screens.script > "$script"
-    "$vantorra" play --headless --seed 1 --size 1280x720 --language "$language" --data-dir "$data" \
+    XDG_DATA_HOME="$data/home" HOME="$data/home" \
+        "$vantorra" play --headless --seed 1 --size 1280x720 --language "$language" --data-dir "$data" \
         --script "$script" > /dev/null
     rm -rf "$data"
 done

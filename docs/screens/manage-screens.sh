@@ -14,6 +14,7 @@ for size in 720x1280 1280x720; do
     data="$(mktemp -d)"
     script="$data/manage-screens.script"
     sed -e "s/SIZE/$size/g" -e "s|docs/screens/|$out/|" docs/screens/manage-screens.script > "$script"
-    "$vantorra" play --headless --seed 1 --size "$size" --data-dir "$data" --script "$script" > /dev/null
+    XDG_DATA_HOME="$data/home" HOME="$data/home" \
+        "$vantorra" play --headless --seed 1 --size "$size" --data-dir "$data" --script "$script" > /dev/null
     rm -rf "$data"
 done

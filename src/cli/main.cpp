@@ -18,11 +18,14 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable);
 Command AddBalanceCommand(CLI::App& app, const std::string& executable);
 // `vantorra ui lint`: UiLintCommand.cpp.
 Command AddUiCommand(CLI::App& app);
+// `vantorra reset`: ResetCommand.cpp.
+Command AddResetCommand(CLI::App& app);
 
 namespace {
 // `vantorra help [COMMAND...]`: the help of the program or of one (sub)command, on stdout.
 int Help(const CLI::App& app, const std::vector<std::string>& names) {
     const CLI::App* at = &app;
+    std::string usage = app.get_name();
     for (const std::string& name : names) {
         const CLI::App* found = nullptr;
         std::vector<std::string> known;
@@ -37,8 +40,12 @@ int Help(const CLI::App& app, const std::vector<std::string>& names) {
             return kExitUsage;
         }
         at = found;
+        usage += " " + name;
     }
-    std::fputs(at->help().c_str(), stdout);
+    // App::help hands over to the last subcommand parsed, which for the program itself is "help";
+    // the formatter draws exactly the one asked for.
+    std::fputs(at->get_formatter()->make_help(at, usage, CLI::AppFormatMode::Normal).c_str(),
+               stdout);
     return kExitOk;
 }
 }  // namespace
@@ -76,6 +83,7 @@ int main(int argc, char** argv) {
         cli::AddBalanceCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddPreviewCommand(app, argc > 0 ? argv[0] : ""),
         cli::AddUiCommand(app),
+        cli::AddResetCommand(app),
     };
     std::vector<std::string> helpNames;
     CLI::App* help = app.add_subcommand("help", "Show the help of vantorra or of a command");

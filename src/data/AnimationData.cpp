@@ -1,6 +1,8 @@
 // Animation durations, hit timing and the null-safe readers.
 #include "data/AnimationData.h"
 
+#include "data/JsonForm.h"
+
 namespace vantorra::data {
 
 float AnimationData::AnimationDuration() const {
@@ -11,6 +13,37 @@ float AnimationData::AnimationDuration() const {
             return animationClip.Empty() ? 0.0f : animationClip.length;
     }
     return 0;
+}
+
+void AnimationData::WriteJsonMembers(JsonObject& json) const {
+    json.Text("id", Id())
+        .Int("type", static_cast<int>(type))
+        .Int("animationActionState", animationActionState)
+        .Float("animationDuration", animationDuration)
+        .Raw("animationClip",
+             JsonObject().Text("id", animationClip.id).Float("length", animationClip.length).Str());
+}
+
+std::string AttackAnimationData::ToJson() const {
+    JsonObject json;
+    WriteJsonMembers(json);
+    return json.Float("hitDuration", hitDuration)
+        .Float("hitDurationRate", hitDurationRate)
+        .Text("damage", damage.id)
+        .Bool("isRangeAttack", isRangeAttack)
+        .Str();
+}
+
+std::string SkillCastAnimationData::ToJson() const {
+    JsonObject json;
+    WriteJsonMembers(json);
+    return json
+        .Raw("castEffects", JsonObject()
+                                .Text("bodyEffect", castEffects.bodyEffect.id)
+                                .Text("floorEffect", castEffects.floorEffect.id)
+                                .Str())
+        .Bool("castAtMapCenter", castAtMapCenter)
+        .Str();
 }
 
 void BaseAttackAnimationData::SetHitDurationRate() {

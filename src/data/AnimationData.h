@@ -9,6 +9,8 @@
 
 namespace vantorra::data {
 
+class JsonObject;
+
 enum class AnimationDataType : int32_t { ChangeAnimationByState = 0, ChangeAnimationByClip = 1 };
 
 class AnimationData {
@@ -28,6 +30,10 @@ public:
 
     // By state: the authored duration; by clip: the clip's length (0 without a clip).
     float AnimationDuration() const;
+
+protected:
+    // The members every animation kind shares, first in its export form.
+    void WriteJsonMembers(JsonObject& json) const;
 
 private:
     std::string id_;
@@ -51,6 +57,8 @@ class AttackAnimationData : public BaseAttackAnimationData {
 public:
     using BaseAttackAnimationData::BaseAttackAnimationData;
     bool isRangeAttack = false;
+
+    std::string ToJson() const;
 };
 
 class BaseSkillCastAnimationData : public AnimationData {
@@ -63,6 +71,8 @@ class SkillCastAnimationData : public BaseSkillCastAnimationData {
 public:
     using BaseSkillCastAnimationData::BaseSkillCastAnimationData;
     bool castAtMapCenter = false;
+
+    std::string ToJson() const;
 };
 
 // Readers that answer the neutral value for an absent animation, so the battle can read an

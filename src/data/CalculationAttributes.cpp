@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "data/JsonForm.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 
@@ -101,6 +102,31 @@ std::string CalculationAttributes::GetDescription(
         if (i + 1 < kFields.size()) text += '\n';
     }
     return text;
+}
+
+std::string CalculationAttributes::ToJson() const {
+    return JsonObject()
+        .Float("hp", hp)
+        .Float("pAtk", pAtk)
+        .Float("pDef", pDef)
+        .Float("mAtk", mAtk)
+        .Float("mDef", mDef)
+        .Float("spd", spd)
+        .Float("eva", eva)
+        .Float("acc", acc)
+        .Float("hpRate", hpRate)
+        .Float("pAtkRate", pAtkRate)
+        .Float("pDefRate", pDefRate)
+        .Float("mAtkRate", mAtkRate)
+        .Float("mDefRate", mDefRate)
+        .Float("spdRate", spdRate)
+        .Float("evaRate", evaRate)
+        .Float("accRate", accRate)
+        .Float("critChance", critChance)
+        .Float("critDamageRate", critDamageRate)
+        .Float("blockChance", blockChance)
+        .Float("blockDamageRate", blockDamageRate)
+        .Str();
 }
 
 }  // namespace vantorra::data

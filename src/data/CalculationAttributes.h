@@ -45,6 +45,9 @@ struct CalculationAttributes {
     // One localised line per field where this set or the bonus set is non-zero, in field order,
     // each followed by a line break except the block damage rate line.
     std::string GetDescription(const CalculationAttributes& bonusAttributes) const;
+
+    // Every field in field order, for the content export.
+    std::string ToJson() const;
 };
 
 }  // namespace vantorra::data

@@ -4,6 +4,7 @@
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
 #include "data/ItemTier.h"
+#include "data/JsonForm.h"
 
 namespace vantorra::data {
 
@@ -14,6 +15,15 @@ int FakePlayer::GetExp(const GameDatabase& database) const {
 int FakePlayer::GetMainCharacterExp() const {
     if (mainCharacter == nullptr || mainCharacter->itemTier == nullptr) return 0;
     return mainCharacter->itemTier->ExpToReachLevel(mainCharacterLevel);
+}
+
+std::string FakePlayer::ToJson() const {
+    return JsonObject()
+        .Text("profileName", profileName)
+        .Int("level", level)
+        .Text("mainCharacter", mainCharacter != nullptr ? mainCharacter->Id() : "")
+        .Int("mainCharacterLevel", mainCharacterLevel)
+        .Str();
 }
 
 }  // namespace vantorra::data

@@ -19,6 +19,9 @@ struct FakePlayer {
     // Total experience of the main character at mainCharacterLevel, from its tier (0 without a
     // character or a tier, or at level 1).
     int GetMainCharacterExp() const;
+
+    // The export form, the main character by id.
+    std::string ToJson() const;
 };
 
 }  // namespace vantorra::data

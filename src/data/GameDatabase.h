@@ -20,11 +20,16 @@
 
 namespace vantorra::data {
 
+class AttackAnimationData;
 class BaseItem;
 class BaseStage;
 class CharacterItem;
 class IapPackage;
+class ItemTier;
 class LootBox;
+class Skill;
+class SkillCastAnimationData;
+struct EnvironmentData;
 
 class GameDatabase {
 public:
@@ -63,6 +68,14 @@ public:
     std::vector<const CharacterItem*> startCharacters;
     std::vector<const BaseStage*> unlockStages;
     std::vector<FakePlayer> fakePlayers;
+    // The definitions the items, skills and stages point at, each id once, in file order. No
+    // rule reads these lists (the pointers are what the game follows); they let a tool list
+    // everything the pack defines, a definition nothing uses included.
+    std::vector<const ItemTier*> tiers;
+    std::vector<const Skill*> skills;
+    std::vector<const AttackAnimationData*> attackAnimations;
+    std::vector<const SkillCastAnimationData*> castAnimations;
+    std::vector<const EnvironmentData*> environments;
     // The shown name of each equip position ("OFFHAND" -> "Off-hand"); positions without one are
     // named from their id.
     OrderedMap<std::string, std::string> equipPositionTitles;

@@ -53,6 +53,9 @@ struct CharacterEffectData {
 struct EnvironmentData {
     std::string id;
     std::vector<AssetRef> environmentObjects;
+
+    // The export form (Stage.cpp, beside the stages that name it).
+    std::string ToJson() const;
 };
 
 }  // namespace vantorra::data

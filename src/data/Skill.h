@@ -2,6 +2,7 @@
 // skill out (targets, damage, cooldown counting) is the battle's.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/BaseGameData.h"
@@ -62,6 +63,8 @@ public:
     // coolDownTurns + the increase times level, truncated toward zero: 3 with 0.5 per level is
     // 3 turns at level 1 and 4 at level 2.
     int GetCoolDownTurns(int level) const;
+    // The export form: scopes as their numbers, animations by id.
+    std::string ToJson() const;
 };
 
 }  // namespace vantorra::data

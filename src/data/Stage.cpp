@@ -2,6 +2,7 @@
 #include "data/Stage.h"
 
 #include "data/CharacterItem.h"
+#include "data/JsonForm.h"
 #include "data/OrderedMap.h"
 #include "data/WeightedRandomizer.h"
 
@@ -19,6 +20,12 @@ void AddFoes(const std::vector<StageFoe>& foes, OrderedMap<std::string, PreviewI
 }
 
 }  // namespace
+
+std::string EnvironmentData::ToJson() const {
+    std::vector<std::string> objects;
+    for (const AssetRef& object : environmentObjects) objects.push_back(object.id);
+    return JsonObject().Text("id", id).Raw("environmentObjects", JsonTextList(objects)).Str();
+}
 
 const StageRandomFoe* Stage::RandomFoes(engine::RandomGenerator& random) const {
     WeightedRandomizer<const StageRandomFoe*>::Weights weights;

@@ -132,6 +132,12 @@ const std::filesystem::path& Device::DataDirectory() {
 
 std::filesystem::path Device::DefaultDataDirectory() { return DirectoryFromEnvironment(); }
 
+std::filesystem::path Device::DataDirectoryPath() {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.dataDirectory.empty() ? DirectoryFromEnvironment() : state.dataDirectory;
+}
+
 void Device::SetDataDirectory(std::filesystem::path directory) {
     auto& state = State();
     std::lock_guard lock(state.mutex);

@@ -36,6 +36,9 @@ public:
     static void SetDataDirectory(std::filesystem::path directory);
     // The directory DataDirectory defaults to, neither set nor created.
     static std::filesystem::path DefaultDataDirectory();
+    // The directory DataDirectory answers (the one set, else the default), not created: for a
+    // tool that must look at it before anything is made there.
+    static std::filesystem::path DataDirectoryPath();
 
     // Made once per data directory and kept in it.
     static const std::string& UniqueIdentifier();

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,12 +38,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // The binary on a data directory of this test's own; `environment` goes before it.
-    Ran Vantorra(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = environment + " timeout 60 \"" + VANTORRA_BINARY +
-                                    "\" --data-dir \"" + (root_ / "data").string() + "\" " +
-                                    arguments + " >\"" + (root_ / "out").string() + "\" 2>\"" +
-                                    (root_ / "err").string() + "\"";
+    // The binary on a data directory of this test's own; `environment` goes before it, and
+    // `input` is all its stdin holds.
+    Ran Vantorra(const std::string& arguments, const std::string& environment = "",
+                 const std::string& input = "") {
+        std::ofstream(root_ / "in", std::ios::trunc) << input;
+        const std::string command =
+            environment + " timeout 60 \"" + VANTORRA_BINARY + "\" --data-dir \"" +
+            (root_ / "data").string() + "\" " + arguments + " <\"" + (root_ / "in").string() +
+            "\" >\"" + (root_ / "out").string() + "\" 2>\"" + (root_ / "err").string() + "\"";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(root_ / "out"),
                 ReadFile(root_ / "err")};
@@ -79,6 +84,9 @@ TEST_F(CommandLineTest, HelpIsASubcommandAndListsTheExitCodes) {
     const Ran all = Vantorra("help");
     EXPECT_EQ(all.code, 0);
     EXPECT_NE(all.out.find("Exit codes: 0 done"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("Subcommands:\n  play "), std::string::npos)
+        << "the program's own help, not that of help:\n"
+        << all.out;
     const Ran play = Vantorra("help play");
     EXPECT_EQ(play.code, 0);
     EXPECT_NE(play.out.find("--headless"), std::string::npos) << play.out;
@@ -120,6 +128,74 @@ TEST_F(CommandLineTest, ADisplayNobodyAnswersAndABrokenSaveEndAtOnceWithTheirRea
     EXPECT_NE(save.err.find("The game's database cannot be opened"), std::string::npos) << save.err;
     EXPECT_EQ(ReadFile(root_ / "data" / "QelmarDb.sqlite3"), "not a database")
         << "the broken save is kept as it was";
+}
+
+// Starting over deletes the game's own files and nothing of the player's: only after a typed
+// "yes" (or --yes), the maker's folder only with --maker, and never through a link.
+TEST_F(CommandLineTest, ResetDeletesOnlyTheGamesFilesAndOnlyWhenTold) {
+    const char* const gameFiles[] = {
+        "settings.json",        "device_id",   "QelmarDb.sqlite3", "QelmarDb.sqlite3-wal",
+        "QelmarDb.sqlite3-shm", "QelmarDb.db", "QelmarDb.db-lock"};
+    const fs::path data = root_ / "data";
+    const fs::path maker = root_ / "data-maker";
+    const auto fill = [&] {
+        fs::create_directories(maker);
+        for (const char* name : gameFiles) std::ofstream(data / name) << name;
+        std::ofstream(data / "notes.txt") << "the player's own";
+        std::ofstream(maker / "settings.json") << "maker";
+    };
+    const auto present = [&](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    fill();
+    const std::vector<std::string> everything = present(data);
+
+    for (const char* answer : {"no\n", "", "y\n", "yes please\n"}) {
+        SCOPED_TRACE(std::string("answered \"") + answer + "\"");
+        const Ran declined = Vantorra("reset --maker", "", answer);
+        EXPECT_EQ(declined.code, 1);
+        EXPECT_NE(declined.out.find((data / "QelmarDb.db-lock").string()), std::string::npos)
+            << "it names what it would delete:\n"
+            << declined.out;
+        EXPECT_NE(declined.out.find("Nothing was deleted."), std::string::npos) << declined.out;
+        EXPECT_EQ(present(data), everything);
+        EXPECT_TRUE(fs::exists(maker / "settings.json"));
+    }
+
+    const Ran told = Vantorra("reset --yes");
+    EXPECT_EQ(told.code, 0) << told.err;
+    EXPECT_EQ(present(data), std::vector<std::string>{"notes.txt"});
+    EXPECT_TRUE(fs::exists(maker / "settings.json")) << "the maker's folder needs --maker";
+
+    const Ran typed = Vantorra("reset --maker", "", "yes\n");
+    EXPECT_EQ(typed.code, 0) << typed.err;
+    EXPECT_FALSE(fs::exists(maker)) << "the maker's folder, left empty, goes too";
+    EXPECT_EQ(present(data), std::vector<std::string>{"notes.txt"});
+
+    const Ran again = Vantorra("reset");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_NE(again.out.find("Nothing to delete"), std::string::npos) << again.out;
+
+    // A data directory that is a link, or a file, is refused whole; an absent one is not made.
+    fs::remove_all(data);
+    fs::create_directories(root_ / "elsewhere");
+    std::ofstream(root_ / "elsewhere" / "settings.json") << "kept";
+    fs::create_directory_symlink(root_ / "elsewhere", data);
+    const Ran linked = Vantorra("reset --yes");
+    EXPECT_EQ(linked.code, 1);
+    EXPECT_NE(linked.err.find("is a link"), std::string::npos) << linked.err;
+    EXPECT_TRUE(fs::exists(root_ / "elsewhere" / "settings.json"));
+    fs::remove(data);
+    std::ofstream(data) << "a file";
+    EXPECT_EQ(Vantorra("reset --yes").code, 1);
+    EXPECT_EQ(ReadFile(data), "a file");
+    fs::remove(data);
+    EXPECT_EQ(Vantorra("reset --yes").code, 0);
+    EXPECT_FALSE(fs::exists(data));
 }
 
 }  // namespace

@@ -352,6 +352,36 @@ TEST(ContentDocBinary, TheSmallPackChecksAsPrintedAndPlays) {
     fs::remove_all(root);
 }
 
+// The lines docs/content-format.md quotes from `content check` on the shipped pack (the languages
+// and their keys, the definitions' texts) are lines it prints today.
+TEST(ContentDocBinary, TheShippedPackChecksAsTheFormatPageQuotes) {
+    const fs::path out = fs::temp_directory_path() /
+                         ("vantorra-shipped-check-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = std::string("\"") + VANTORRA_BINARY +
+                                "\" content check \"" VANTORRA_SOURCE_DIR "/content/default\" >\"" +
+                                out.string() + "\" 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string printed = "\n" + ReadFile(out);
+    fs::remove(out);
+    const std::string doc = ReadFile(VANTORRA_SOURCE_DIR "/docs/content-format.md");
+    for (const std::string prefix : {"languages: ENG ", "definitions: "}) {
+        SCOPED_TRACE(prefix);
+        bool quoted = false;
+        for (size_t at = doc.find("`" + prefix); at != std::string::npos;
+             at = doc.find("`" + prefix, at + 1)) {
+            const size_t end = doc.find('`', at + 1);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = doc.substr(at + 1, end - at - 1);
+            EXPECT_NE(printed.find("\n" + line + "\n"), std::string::npos)
+                << "the page quotes \"" << line << "\"; content check printed:" << printed;
+            quoted = true;
+        }
+        EXPECT_TRUE(quoted) << "the page quotes no such line";
+    }
+}
+
 // `vantorra preview` on the shipped pack: an item's numbers at a level and after an evolution, a
 // stage's foes with their power and its drop chances, and clear refusals.
 TEST(PreviewBinary, ShowsAnItemAndAStageAndRefusesWhatIsNotThere) {

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <set>
 
+#include "data/AnimationData.h"
 #include "data/CharacterItem.h"
 #include "data/EquipmentItem.h"
 #include "data/IapPackage.h"
-#include "data/LootBox.h"
+#include "data/ItemTier.h"
 #include "data/JsonForm.h"
+#include "data/LootBox.h"
+#include "data/Skill.h"
 #include "data/Stage.h"
 
 namespace vantorra::data::loader {
@@ -92,6 +95,15 @@ std::string BackdropLookJson(const BackdropSpec& spec) {
            ",\"stripe\":" + Hex(spec.stripe) + "}";
 }
 
+std::string SoundClipJson(const SoundClip& clip) {
+    std::vector<std::string> files;
+    for (const SoundFile& file : clip.files) {
+        files.push_back("{\"name\":" + JsonQuote(file.name) +
+                        ",\"found\":" + (file.Resolved() ? "1" : "0") + "}");
+    }
+    return "{\"id\":" + JsonQuote(clip.id) + ",\"files\":" + JsonList(files) + "}";
+}
+
 }  // namespace
 
 std::string LooksSummary(const GameDatabase& db) {
@@ -163,6 +175,23 @@ std::vector<std::string> ExportLines(const GameDatabase& db) {
     for (const auto& [id, package] : db.IapPackages()) {
         lines.push_back(Line("IapPackage", id, package->ToJson()));
     }
+    for (const ItemTier* tier : db.tiers)
+        lines.push_back(Line("ItemTier", tier->Id(), tier->ToJson()));
+    for (const Skill* skill : db.skills)
+        lines.push_back(Line("Skill", skill->Id(), skill->ToJson()));
+    for (const AttackAnimationData* animation : db.attackAnimations) {
+        lines.push_back(Line("AttackAnimation", animation->Id(), animation->ToJson()));
+    }
+    for (const SkillCastAnimationData* animation : db.castAnimations) {
+        lines.push_back(Line("CastAnimation", animation->Id(), animation->ToJson()));
+    }
+    for (const EnvironmentData* environment : db.environments) {
+        lines.push_back(Line("Environment", environment->id, environment->ToJson()));
+    }
+    // Helpers have no id; their shown name stands in its place.
+    for (const FakePlayer& helper : db.fakePlayers) {
+        lines.push_back(Line("Helper", helper.profileName, helper.ToJson()));
+    }
     for (const auto& [id, look] : db.looks.models) lines.push_back(Line("ModelLook", id, ModelLookJson(look)));
     for (const auto& [id, portrait] : db.looks.portraits) {
         lines.push_back(Line("Portrait", id, PortraitJson(portrait)));
@@ -180,6 +209,8 @@ std::vector<std::string> ExportLines(const GameDatabase& db) {
     for (const auto& [id, spec] : field.backdrops) {
         lines.push_back(Line("BackdropLook", id, BackdropLookJson(spec)));
     }
+    for (const auto& [id, clip] : db.sounds.clips)
+        lines.push_back(Line("SoundClip", id, SoundClipJson(clip)));
     return lines;
 }
 

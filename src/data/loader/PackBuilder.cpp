@@ -237,11 +237,30 @@ void PackBuilder::RegisterEntry(const std::string& name, const Node& entry) {
 }
 
 void PackBuilder::SecondPass() {
-    for (auto& [node, tier] : pendingTiers_) ReadTier(node, *tier);
-    for (auto& [node, animation] : pendingAttackAnimations_) ReadAttackAnimation(node, *animation);
-    for (auto& [node, animation] : pendingCastAnimations_) ReadCastAnimation(node, *animation);
-    for (auto& [node, environment] : pendingEnvironments_) ReadEnvironment(node, *environment);
-    for (auto& [node, skill] : pendingSkills_) ReadSkill(node, *skill);
+    // A repeated id was warned about in the first pass; only the first of it is listed.
+    const auto listFirst = [](auto& registry, auto* definition, const std::string& id, auto& list) {
+        if (registry.Find(id) == definition) list.push_back(definition);
+    };
+    for (auto& [node, tier] : pendingTiers_) {
+        ReadTier(node, *tier);
+        listFirst(tiers, tier, tier->Id(), db->tiers);
+    }
+    for (auto& [node, animation] : pendingAttackAnimations_) {
+        ReadAttackAnimation(node, *animation);
+        listFirst(attackAnimations, animation, animation->Id(), db->attackAnimations);
+    }
+    for (auto& [node, animation] : pendingCastAnimations_) {
+        ReadCastAnimation(node, *animation);
+        listFirst(castAnimations, animation, animation->Id(), db->castAnimations);
+    }
+    for (auto& [node, environment] : pendingEnvironments_) {
+        ReadEnvironment(node, *environment);
+        listFirst(environments, environment, environment->id, db->environments);
+    }
+    for (auto& [node, skill] : pendingSkills_) {
+        ReadSkill(node, *skill);
+        listFirst(skills, skill, skill->Id(), db->skills);
+    }
     // The item list holds every hero, then every piece of equipment, each in file order.
     for (auto& [node, hero] : pendingHeroes_) {
         ReadHero(node, static_cast<CharacterItem&>(*hero));

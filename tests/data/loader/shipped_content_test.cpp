@@ -23,6 +23,7 @@
 #include "data/Skill.h"
 #include "data/Stage.h"
 #include "data/loader/ContentLoader.h"
+#include "data/loader/ContentReport.h"
 #include "data/loader/ImageResolver.h"
 #include "data/loader/LanguageReport.h"
 #include "data/loader/LootBoxOdds.h"
@@ -352,6 +353,50 @@ TEST_F(ShippedContent, ShopLootBoxesPackagesAndHelpers) {
     EXPECT_GE(Db().fakePlayers.size(), 4u);
     for (const FakePlayer& helper : Db().fakePlayers) {
         EXPECT_NE(helper.mainCharacter, nullptr) << helper.profileName;
+    }
+}
+
+// The export lists every definition the pack authors under its kind, each with a JSON form a
+// parser reads back: for every list of the files, its ids are the ids of that kind's lines, in
+// file order, so a kind left out (or a definition nothing uses) shows here.
+TEST_F(ShippedContent, ExportListsEveryDefinitionOfEveryKind) {
+    std::map<std::string, std::vector<std::string>> exported;
+    for (const std::string& line : ExportLines(Db())) {
+        const size_t kindEnd = line.find('\t');
+        const size_t idEnd = line.find('\t', kindEnd + 1);
+        ASSERT_NE(idEnd, std::string::npos) << line;
+        exported[line.substr(0, kindEnd)].push_back(line.substr(kindEnd + 1, idEnd - kindEnd - 1));
+        EXPECT_TRUE(nlohmann::json::accept(line.substr(idEnd + 1))) << line;
+    }
+    const struct {
+        const char* file;
+        const char* list;
+        const char* key;
+        const char* kind;
+    } cases[] = {
+        {"tiers.json", "/tiers", "id", "ItemTier"},
+        {"skills.json", "/skills", "id", "Skill"},
+        {"animations.json", "/attackAnimations", "id", "AttackAnimation"},
+        {"animations.json", "/castAnimations", "id", "CastAnimation"},
+        {"environments.json", "/environments", "id", "Environment"},
+        {"heroes.json", "/heroes", "id", "CharacterItem"},
+        {"equipment.json", "/equipment", "id", "EquipmentItem"},
+        {"stages.json", "/stages", "id", "Stage"},
+        {"lootboxes.json", "/lootBoxes", "id", "LootBox"},
+        {"packages.json", "/packages", "productId", "IapPackage"},
+        {"helpers.json", "/helpers", "profileName", "Helper"},
+        {"looks.json", "/looks/models", "id", "ModelLook"},
+        {"sounds.json", "/sounds/clips", "id", "SoundClip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.list);
+        std::ifstream in(std::string(VANTORRA_SOURCE_DIR) + "/content/default/" + c.file);
+        const nlohmann::json root = nlohmann::json::parse(in);
+        std::vector<std::string> authored;
+        for (const auto& entry : root.at(nlohmann::json::json_pointer(c.list))) {
+            authored.push_back(entry.at(c.key).get<std::string>());
+        }
+        EXPECT_EQ(exported[c.kind], authored) << c.kind;
     }
 }
 
