@@ -166,9 +166,10 @@ std::vector<Node> Node::Entries() const {
         std::string path = ChildPath(base, i);
         if (entry.is_object()) {
             const auto id = entry.find("id");
-            if (id != entry.end() && id->is_string() &&
-                !id->get_ref<const std::string&>().empty()) {
-                path += " (" + id->get<std::string>() + ")";
+            if (id != entry.end() && id->is_string() && !id->Text().empty()) {
+                path += " (";
+                path += id->Text();
+                path += ')';
             }
         }
         entries.push_back(Node{messages, file, &entry, std::move(path)});
@@ -184,7 +185,9 @@ ObjectReader::ObjectReader(const Node& node) : node_(node) {
 ObjectReader::~ObjectReader() {
     if (!valid_) return;
     std::vector<std::string> known;
-    for (const auto& [key, value] : node_.value->items()) {
+    const Json::Member* members = node_.value->Members();
+    for (size_t i = 0; i < node_.value->size(); ++i) {
+        const std::string_view key = members[i].key.Text();
         if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
         if (known.empty()) known.assign(known_.begin(), known_.end());
         node_.messages->Warning(
@@ -213,7 +216,7 @@ bool ObjectReader::Text(std::string_view key, std::string& out, size_t maxCharac
         node.Error(std::string("expected a text, got ") + DescribeType(*node.value));
         return false;
     }
-    const auto& text = node.value->get_ref<const std::string&>();
+    const std::string_view text = node.value->Text();
     if (maxCharacters != SIZE_MAX) {
         if (const size_t length = CodePoints(text); length > maxCharacters) {
             node.Error("a text of at most " + std::to_string(maxCharacters) + " characters, got " +

@@ -2,8 +2,6 @@
 // and JSON path; the per-kind readers (ReadItems.cpp, ReadSkills.cpp, ...) are built from these.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +15,13 @@
 #include "data/CalculationAttributes.h"
 #include "data/PresentationRef.h"
 #include "data/loader/ContentLoader.h"
+#include "data/loader/JsonDocument.h"
 
 namespace vantorra::data::loader {
 
-// Plain (tree-ordered) objects on purpose: nlohmann's ordered objects copy members when they
-// grow, and copying a deeply nested value recurses without bound.
-using Json = nlohmann::json;
+// A value of a parsed content file (JsonDocument.h): the readers ask it what nlohmann::json
+// would answer, while the whole file lives in one arena that parses and frees quickly.
+using Json = JsonValue;
 
 class ImageResolver;
 
