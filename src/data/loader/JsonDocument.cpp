@@ -440,12 +440,6 @@ size_t JsonValue::size() const {
     }
 }
 
-std::string_view JsonValue::Text() const {
-    if (type_ != value_t::string) return {};
-    const auto* header = static_cast<const json_detail::TextHeader*>(data_.pointer);
-    return std::string_view(reinterpret_cast<const char*>(header + 1), size_);
-}
-
 const std::string& JsonValue::TextRef() const {
     static const std::string kEmpty;
     if (type_ != value_t::string) return kEmpty;
@@ -454,18 +448,19 @@ const std::string& JsonValue::TextRef() const {
     return *header->copy;
 }
 
-const JsonValue* JsonValue::Elements() const {
-    return type_ == value_t::array ? static_cast<const JsonValue*>(data_.pointer) : nullptr;
-}
-
-const JsonValue::Member* JsonValue::Members() const {
-    return type_ == value_t::object ? static_cast<const Member*>(data_.pointer) : nullptr;
-}
-
 const JsonValue::Member* JsonValue::FindMember(std::string_view key) const {
     if (type_ != value_t::object) return nullptr;
     const Member* first = Members();
     const Member* last = first + size_;
+    if (size_ <= 16) {
+        // Most objects are small: a scan that compares lengths first beats a binary search.
+        for (const Member* m = first; m != last; ++m) {
+            if (m->key.size_ == key.size() && std::memcmp(KeyOf(*m).data(), key.data(), key.size()) == 0) {
+                return m;
+            }
+        }
+        return nullptr;
+    }
     const Member* found = std::lower_bound(
         first, last, key,
         [](const Member& member, std::string_view k) { return KeyOf(member) < k; });

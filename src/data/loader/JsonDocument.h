@@ -73,10 +73,19 @@ public:
     bool empty() const { return size() == 0; }
 
     // The text of a string value ("" for any other value).
-    std::string_view Text() const;
-    // The entries of a list / the members of an object, in key order (empty for any other value).
-    const JsonValue* Elements() const;
-    const Member* Members() const;
+    std::string_view Text() const {
+        if (type_ != value_t::string) return {};
+        const auto* header = static_cast<const json_detail::TextHeader*>(data_.pointer);
+        return std::string_view(reinterpret_cast<const char*>(header + 1), size_);
+    }
+    // The entries of a list / the members of an object, in key order (nullptr for any other
+    // value).
+    const JsonValue* Elements() const {
+        return type_ == value_t::array ? static_cast<const JsonValue*>(data_.pointer) : nullptr;
+    }
+    const Member* Members() const {
+        return type_ == value_t::object ? static_cast<const Member*>(data_.pointer) : nullptr;
+    }
     // The member `key` of an object, or nullptr.
     const JsonValue* Find(std::string_view key) const;
 

@@ -179,7 +179,12 @@ std::vector<Node> Node::Entries() const {
 
 ObjectReader::ObjectReader(const Node& node) : node_(node) {
     valid_ = node_.Present() && node_.ExpectObject();
-    if (valid_) known_.reserve(24);
+}
+
+bool ObjectReader::IsKnown(std::string_view key) const {
+    const auto inlineEnd = inlineKnown_.begin() + std::min(knownCount_, kInlineKeys);
+    return std::find(inlineKnown_.begin(), inlineEnd, key) != inlineEnd ||
+           std::find(moreKnown_.begin(), moreKnown_.end(), key) != moreKnown_.end();
 }
 
 ObjectReader::~ObjectReader() {
@@ -188,8 +193,12 @@ ObjectReader::~ObjectReader() {
     const Json::Member* members = node_.value->Members();
     for (size_t i = 0; i < node_.value->size(); ++i) {
         const std::string_view key = members[i].key.Text();
-        if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-        if (known.empty()) known.assign(known_.begin(), known_.end());
+        if (IsKnown(key)) continue;
+        if (known.empty()) {
+            known.assign(inlineKnown_.begin(),
+                         inlineKnown_.begin() + std::min(knownCount_, kInlineKeys));
+            known.insert(known.end(), moreKnown_.begin(), moreKnown_.end());
+        }
         node_.messages->Warning(
             *node_.file, ChildPath(node_.Path(), key),
             "unknown field " + Quoted(key) + " (ignored)" + DidYouMean(key, known));
@@ -198,7 +207,12 @@ ObjectReader::~ObjectReader() {
 
 Node ObjectReader::Field(std::string_view key) {
     if (!valid_) return Node{node_.messages, node_.file, nullptr, {}, &node_, key};
-    known_.push_back(key);
+    if (knownCount_ < kInlineKeys) {
+        inlineKnown_[knownCount_] = key;
+    } else {
+        moreKnown_.push_back(key);
+    }
+    ++knownCount_;
     return node_.Child(key);
 }
 

@@ -2,6 +2,7 @@
 // and JSON path; the per-kind readers (ReadItems.cpp, ReadSkills.cpp, ...) are built from these.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -150,8 +151,13 @@ private:
 
     Node node_;
     bool valid_ = false;
-    // Keys read so far; they are literals of the readers, so views are enough.
-    std::vector<std::string_view> known_;
+    // Keys read so far; they are literals of the readers, so views are enough. Every object read
+    // makes a reader, so the first few live inline and only a long list takes the heap.
+    static constexpr size_t kInlineKeys = 32;
+    std::array<std::string_view, kInlineKeys> inlineKnown_;
+    size_t knownCount_ = 0;
+    std::vector<std::string_view> moreKnown_;
+    bool IsKnown(std::string_view key) const;
 };
 
 template <class E>
