@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace vantorra::data::loader {
 
@@ -13,6 +18,10 @@ namespace {
 
 constexpr size_t kFirstBlock = 64 * 1024;
 constexpr size_t kLargestBlock = 8 * 1024 * 1024;
+// Blocks of at least this size are laid on huge pages where the system offers them on request:
+// a fresh block is written once from end to end, and a fault per 4 KiB page cost a large pack
+// a fifth of its load.
+constexpr size_t kHugePage = 2 * 1024 * 1024;
 
 std::string_view KeyOf(const JsonValue::Member& member) {
     return member.key.Text();
@@ -531,12 +540,27 @@ bool JsonDocument::Parse(std::string_view text) {
     return true;
 }
 
+std::unique_ptr<std::byte[], JsonDocument::FreeBlock> JsonDocument::NewBlock(size_t& size) {
+    if (size >= kHugePage) {
+        size = (size + kHugePage - 1) / kHugePage * kHugePage;
+        auto* block = static_cast<std::byte*>(std::aligned_alloc(kHugePage, size));
+        if (block == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(block, size, MADV_HUGEPAGE);  // only a hint: without huge pages it reads as well
+#endif
+        return std::unique_ptr<std::byte[], FreeBlock>(block);
+    }
+    auto* block = static_cast<std::byte*>(std::malloc(size));
+    if (block == nullptr) throw std::bad_alloc();
+    return std::unique_ptr<std::byte[], FreeBlock>(block);
+}
+
 void* JsonDocument::Allocate(size_t bytes) {
     bytes = (bytes + 7) & ~size_t{7};
     if (bytes > left_) {
-        const size_t size = std::max(bytes, nextBlock_ == 0 ? kFirstBlock : nextBlock_);
+        size_t size = std::max(bytes, nextBlock_ == 0 ? kFirstBlock : nextBlock_);
         nextBlock_ = std::min(size * 2, kLargestBlock);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        blocks_.push_back(NewBlock(size));
         next_ = blocks_.back().get();
         left_ = size;
     }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -252,12 +253,17 @@ private:
     friend class JsonParser;
     friend class JsonValue;
 
+    struct FreeBlock {
+        void operator()(std::byte* block) const { std::free(block); }
+    };
+    // A block of at least `size` bytes; `size` becomes what it holds.
+    static std::unique_ptr<std::byte[], FreeBlock> NewBlock(size_t& size);
     void* Allocate(size_t bytes);
     const std::string& Keep(std::string_view text);
     void Clear();
 
     JsonValue root_;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::vector<std::unique_ptr<std::byte[], FreeBlock>> blocks_;
     std::byte* next_ = nullptr;
     size_t left_ = 0;
     size_t nextBlock_ = 0;
