@@ -464,7 +464,8 @@ const JsonValue::Member* JsonValue::FindMember(std::string_view key) const {
     if (size_ <= 16) {
         // Most objects are small: a scan that compares lengths first beats a binary search.
         for (const Member* m = first; m != last; ++m) {
-            if (m->key.size_ == key.size() && std::memcmp(KeyOf(*m).data(), key.data(), key.size()) == 0) {
+            if (m->key.size_ == key.size() &&
+                std::memcmp(KeyOf(*m).data(), key.data(), key.size()) == 0) {
                 return m;
             }
         }

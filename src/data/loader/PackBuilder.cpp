@@ -103,7 +103,8 @@ PackBuilder::PackBuilder(std::filesystem::path directory)
 void PackBuilder::ParseFile(ContentFile& file) {
     auto source = std::make_unique<SourceFile>();
     source->name = file.name;
-    const bool parsed = source->document.Parse(file.text) || !ReportMalformed(file, source->document);
+    const bool parsed =
+        source->document.Parse(file.text) || !ReportMalformed(file, source->document);
     // The text is not needed once parsed; freeing it here keeps one file's text at a time.
     std::string().swap(file.text);
     if (parsed) files_.push_back(std::move(source));

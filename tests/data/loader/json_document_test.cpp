@@ -63,6 +63,7 @@ void ExpectSame(const JsonValue& ours, const nlohmann::json& theirs, const std::
 }
 
 TEST(JsonDocument, TakesAndRefusesWhatNlohmannDoesAndReadsTheSame) {
+    // clang-format off
     const std::vector<std::string> texts = {
         // Literals, space and the byte order mark.
         "null", "true", "false", " \t\r\n[ ] ", "\xEF\xBB\xBF{}", "\xEF\xBB{}", "", "   ", "nul",
@@ -84,6 +85,7 @@ TEST(JsonDocument, TakesAndRefusesWhatNlohmannDoesAndReadsTheSame) {
         R"({"a": 1 "b": 2})", R"({"a":)", R"([1 2])", "[", "{", "]", "{\"k\": [1, 2}", "[1, 2]]",
         R"({"x": 1} // no comments)", R"([1, /* no */ 2])",
     };
+    // clang-format on
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         nlohmann::json theirs;
