@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -179,10 +180,12 @@ BENCHMARK(BM_LootBoxDraw)->Unit(benchmark::kMicrosecond);
 // in a chain with three waves (one random), two random groups and three drops, three loot boxes.
 class GeneratedPack {
 public:
-    GeneratedPack() {
+    // Into a fresh temporary directory, removed with the pack; or into `keepIn`, which stays.
+    explicit GeneratedPack(const std::filesystem::path& keepIn = {}) : keep_(!keepIn.empty()) {
         using nlohmann::json;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vantorra_data_bench_" + std::to_string(std::random_device{}()));
+        dir_ = keep_ ? keepIn
+                     : std::filesystem::temp_directory_path() /
+                           ("vantorra_data_bench_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir_);
         json tiers = json::array();
         for (int t = 0; t < 3; ++t) {
@@ -280,7 +283,9 @@ public:
         Write("lootboxes.json", {{"lootBoxes", boxes}});
         Write("game.json", {{"game", game}});
     }
-    ~GeneratedPack() { std::filesystem::remove_all(dir_); }
+    ~GeneratedPack() {
+        if (!keep_) std::filesystem::remove_all(dir_);
+    }
     GeneratedPack(const GeneratedPack&) = delete;
     GeneratedPack& operator=(const GeneratedPack&) = delete;
 
@@ -294,6 +299,7 @@ private:
         bytes_ += text.size();
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
+    bool keep_;
     std::filesystem::path dir_;
     std::uintmax_t bytes_ = 0;
 };
@@ -325,7 +331,7 @@ void PrintLoadFigure() {
     }
     std::printf(
         "data_bench: build + Setup of %d items and %d stages: %.2f ms mean of %d runs "
-        "(goal for the whole content load: under 200 ms)\n",
+        "(goal for the whole content load: under 50 ms)\n",
         kItems, kStages, total / kRuns, kRuns);
 
     const GeneratedPack pack;
@@ -341,7 +347,7 @@ void PrintLoadFigure() {
     }
     std::printf(
         "data_bench: JSON content load (read, parse, both passes, Setup) of %d items and %d "
-        "stages, %.1f MB: %.2f ms mean of %d runs, goal under 200 ms%s\n",
+        "stages, %.1f MB: %.2f ms mean of %d runs, goal under 50 ms%s\n",
         kItems, kStages, static_cast<double>(pack.Bytes()) / 1e6, loadTotal / kRuns, kRuns,
         errors == 0 ? "" : " (THE PACK DID NOT LOAD)");
 }
@@ -350,6 +356,23 @@ void PrintLoadFigure() {
 }  // namespace vantorra::data
 
 int main(int argc, char** argv) {
+    // `data_bench --write-pack=DIR` only writes the generated pack into DIR (for timing other
+    // programs on it, bench/content_check_bench.sh) and runs nothing.
+    constexpr std::string_view kWritePack = "--write-pack=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(kWritePack)) continue;
+        const std::filesystem::path dir(arg.substr(kWritePack.size()));
+        if (dir.empty() || (std::filesystem::exists(dir) && !std::filesystem::is_empty(dir))) {
+            std::fprintf(stderr, "data_bench: --write-pack needs a new or empty directory\n");
+            return 1;
+        }
+        const vantorra::data::GeneratedPack pack(dir);
+        std::printf("data_bench: wrote %d items and %d stages, %.1f MB, to %s\n",
+                    vantorra::data::kItems, vantorra::data::kStages,
+                    static_cast<double>(pack.Bytes()) / 1e6, dir.string().c_str());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

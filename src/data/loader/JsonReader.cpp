@@ -166,9 +166,10 @@ std::vector<Node> Node::Entries() const {
         std::string path = ChildPath(base, i);
         if (entry.is_object()) {
             const auto id = entry.find("id");
-            if (id != entry.end() && id->is_string() &&
-                !id->get_ref<const std::string&>().empty()) {
-                path += " (" + id->get<std::string>() + ")";
+            if (id != entry.end() && id->is_string() && !id->Text().empty()) {
+                path += " (";
+                path += id->Text();
+                path += ')';
             }
         }
         entries.push_back(Node{messages, file, &entry, std::move(path)});
@@ -178,15 +179,26 @@ std::vector<Node> Node::Entries() const {
 
 ObjectReader::ObjectReader(const Node& node) : node_(node) {
     valid_ = node_.Present() && node_.ExpectObject();
-    if (valid_) known_.reserve(24);
+}
+
+bool ObjectReader::IsKnown(std::string_view key) const {
+    const auto inlineEnd = inlineKnown_.begin() + std::min(knownCount_, kInlineKeys);
+    return std::find(inlineKnown_.begin(), inlineEnd, key) != inlineEnd ||
+           std::find(moreKnown_.begin(), moreKnown_.end(), key) != moreKnown_.end();
 }
 
 ObjectReader::~ObjectReader() {
     if (!valid_) return;
     std::vector<std::string> known;
-    for (const auto& [key, value] : node_.value->items()) {
-        if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-        if (known.empty()) known.assign(known_.begin(), known_.end());
+    const Json::Member* members = node_.value->Members();
+    for (size_t i = 0; i < node_.value->size(); ++i) {
+        const std::string_view key = members[i].key.Text();
+        if (IsKnown(key)) continue;
+        if (known.empty()) {
+            known.assign(inlineKnown_.begin(),
+                         inlineKnown_.begin() + std::min(knownCount_, kInlineKeys));
+            known.insert(known.end(), moreKnown_.begin(), moreKnown_.end());
+        }
         node_.messages->Warning(
             *node_.file, ChildPath(node_.Path(), key),
             "unknown field " + Quoted(key) + " (ignored)" + DidYouMean(key, known));
@@ -195,7 +207,12 @@ ObjectReader::~ObjectReader() {
 
 Node ObjectReader::Field(std::string_view key) {
     if (!valid_) return Node{node_.messages, node_.file, nullptr, {}, &node_, key};
-    known_.push_back(key);
+    if (knownCount_ < kInlineKeys) {
+        inlineKnown_[knownCount_] = key;
+    } else {
+        moreKnown_.push_back(key);
+    }
+    ++knownCount_;
     return node_.Child(key);
 }
 
@@ -213,7 +230,7 @@ bool ObjectReader::Text(std::string_view key, std::string& out, size_t maxCharac
         node.Error(std::string("expected a text, got ") + DescribeType(*node.value));
         return false;
     }
-    const auto& text = node.value->get_ref<const std::string&>();
+    const std::string_view text = node.value->Text();
     if (maxCharacters != SIZE_MAX) {
         if (const size_t length = CodePoints(text); length > maxCharacters) {
             node.Error("a text of at most " + std::to_string(maxCharacters) + " characters, got " +

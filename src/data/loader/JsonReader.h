@@ -2,8 +2,7 @@
 // and JSON path; the per-kind readers (ReadItems.cpp, ReadSkills.cpp, ...) are built from these.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +16,13 @@
 #include "data/CalculationAttributes.h"
 #include "data/PresentationRef.h"
 #include "data/loader/ContentLoader.h"
+#include "data/loader/JsonDocument.h"
 
 namespace vantorra::data::loader {
 
-// Plain (tree-ordered) objects on purpose: nlohmann's ordered objects copy members when they
-// grow, and copying a deeply nested value recurses without bound.
-using Json = nlohmann::json;
+// A value of a parsed content file (JsonDocument.h): the readers ask it what nlohmann::json
+// would answer, while the whole file lives in one arena that parses and frees quickly.
+using Json = JsonValue;
 
 class ImageResolver;
 
@@ -151,8 +151,13 @@ private:
 
     Node node_;
     bool valid_ = false;
-    // Keys read so far; they are literals of the readers, so views are enough.
-    std::vector<std::string_view> known_;
+    // Keys read so far; they are literals of the readers, so views are enough. Every object read
+    // makes a reader, so the first few live inline and only a long list takes the heap.
+    static constexpr size_t kInlineKeys = 32;
+    std::array<std::string_view, kInlineKeys> inlineKnown_;
+    size_t knownCount_ = 0;
+    std::vector<std::string_view> moreKnown_;
+    bool IsKnown(std::string_view key) const;
 };
 
 template <class E>

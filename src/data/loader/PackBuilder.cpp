@@ -8,6 +8,8 @@
 #include <set>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/FileUtil.h"
 
 namespace vantorra::data::loader {
@@ -101,23 +103,39 @@ PackBuilder::PackBuilder(std::filesystem::path directory)
 void PackBuilder::ParseFile(ContentFile& file) {
     auto source = std::make_unique<SourceFile>();
     source->name = file.name;
+    const bool parsed =
+        source->document.Parse(file.text) || !ReportMalformed(file, source->document);
+    // The text is not needed once parsed; freeing it here keeps one file's text at a time.
+    std::string().swap(file.text);
+    if (parsed) files_.push_back(std::move(source));
+}
+
+bool PackBuilder::ReportMalformed(const ContentFile& file, JsonDocument& document) {
+    // The quick parser only knows that the text is malformed; nlohmann's parser says where and
+    // why, in the words these messages have always had.
+    nlohmann::json reference;
     try {
         // A pointer range reads faster than the string's iterators.
-        source->root = Json::parse(file.text.data(), file.text.data() + file.text.size());
-    } catch (const Json::parse_error& error) {
+        reference = nlohmann::json::parse(file.text.data(), file.text.data() + file.text.size());
+    } catch (const nlohmann::json::parse_error& error) {
         const auto [line, column] = LineAndColumn(file.text, error.byte);
         unreadableFiles_ = true;
         messages.Error(file.name, "",
                        "line " + std::to_string(line) + ", column " + std::to_string(column) +
                            ": malformed JSON: " + ParserReason(error.what()));
-        return;
-    } catch (const Json::exception& error) {
+        return true;
+    } catch (const nlohmann::json::exception& error) {
         // Number overflow ("1e400") and the like arrive as other exception kinds.
         unreadableFiles_ = true;
         messages.Error(file.name, "", "malformed JSON: " + ParserReason(error.what()));
-        return;
+        return true;
     }
-    files_.push_back(std::move(source));
+    // Both parsers take the same texts; should they ever differ, the reference's reading stands,
+    // read back from its canonical form.
+    if (document.Parse(reference.dump())) return false;
+    unreadableFiles_ = true;
+    messages.Error(file.name, "", "malformed JSON: the file could not be read");
+    return true;
 }
 
 // The id of an entry of the first pass, or nothing (reported) when it has none usable.
@@ -159,7 +177,7 @@ void PackBuilder::RegisterItem(const Node& entry, const char* kind,
 }
 
 void PackBuilder::CheckSections(SourceFile& file) {
-    Node root{&messages, &file.name, &file.root, ""};
+    Node root{&messages, &file.name, &file.Root(), ""};
     if (!root.value->is_object()) {
         root.Error(std::string("a content file holds an object of sections, got ") +
                    DescribeType(*root.value));
@@ -187,10 +205,9 @@ void PackBuilder::FirstPass() {
     for (const char* section : kSections) {
         const std::string name = section;
         for (auto& file : files_) {
-            if (!file->root.is_object()) continue;
-            const auto found = file->root.find(section);
-            if (found == file->root.end()) continue;
-            const Node node{&messages, &file->name, &*found, ChildPath("", section)};
+            const Json* found = file->Root().Find(section);
+            if (found == nullptr) continue;
+            const Node node{&messages, &file->name, found, ChildPath("", section)};
             if (name == "game" || name == "looks" || name == "sounds") {
                 std::vector<Node>& once = name == "game"    ? pendingGame_
                                           : name == "looks" ? pendingLooks_
@@ -423,6 +440,7 @@ ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
     SecondPass();
     CheckPack();
     CheckLooks();
+    ReleaseDocuments();
 
     ContentLoadResult result;
     result.errors = std::move(messages.errors);
@@ -432,6 +450,24 @@ ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
         result.database = std::move(db);
     }
     return result;
+}
+
+void PackBuilder::ReleaseDocuments() {
+    pendingTiers_.clear();
+    pendingAttackAnimations_.clear();
+    pendingCastAnimations_.clear();
+    pendingEnvironments_.clear();
+    pendingSkills_.clear();
+    pendingHeroes_.clear();
+    pendingEquipment_.clear();
+    pendingStages_.clear();
+    pendingLootBoxes_.clear();
+    pendingPackages_.clear();
+    pendingHelpers_.clear();
+    pendingGame_.clear();
+    pendingLooks_.clear();
+    pendingSounds_.clear();
+    files_.clear();
 }
 
 ContentLoadResult LoadContentFiles(std::vector<ContentFile> files) {

@@ -79,7 +79,8 @@ struct Pending {
 
 struct SourceFile {
     std::string name;
-    Json root;
+    JsonDocument document;
+    const Json& Root() const { return document.Root(); }
 };
 
 class PackBuilder {
@@ -145,6 +146,11 @@ public:
 
 private:
     void ParseFile(ContentFile& file);
+    // Names the place and the reason of a malformed file; false when the reference parser takes
+    // it after all, with `document` then holding its reading.
+    bool ReportMalformed(const ContentFile& file, JsonDocument& document);
+    // Frees every parsed file and the nodes that point into them, once nothing reads them.
+    void ReleaseDocuments();
     // Warns about unknown top-level keys and files without any section.
     void CheckSections(SourceFile& file);
     void FirstPass();
