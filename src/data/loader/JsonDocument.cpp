@@ -90,6 +90,9 @@ void SortMembers(JsonValue::Member* first, JsonValue::Member* last) {
     const auto less = [](const JsonValue::Member& a, const JsonValue::Member& b) {
         return KeyOf(a) < KeyOf(b);
     };
+    // An empty object has no members at all (both ends null): nothing to sort, and no pointer
+    // to step past.
+    if (last - first < 2) return;
     if (last - first > 24) {
         std::stable_sort(first, last, less);
         return;
