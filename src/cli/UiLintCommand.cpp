@@ -316,6 +316,17 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
+    // Said before the walk, not as one failed write per screen after it.
+    if (!options.pictures.empty()) {
+        std::error_code status;
+        if (!std::filesystem::is_directory(options.pictures, status)) {
+            std::cerr << "ui lint: --pictures needs an existing folder: " << options.pictures
+                      << (std::filesystem::exists(options.pictures, status) ? " is not a folder"
+                                                                           : " does not exist")
+                      << "\n";
+            return 2;
+        }
+    }
     std::string error;
     // Before anything reads a setting: the backend choice, the login and auto play of the walk
     // belong to its own place, not to the player's settings.
