@@ -322,7 +322,7 @@ int Lint(const LintOptions& options) {
         if (!std::filesystem::is_directory(options.pictures, status)) {
             std::cerr << "ui lint: --pictures needs an existing folder: " << options.pictures
                       << (std::filesystem::exists(options.pictures, status) ? " is not a folder"
-                                                                           : " does not exist")
+                                                                            : " does not exist")
                       << "\n";
             return 2;
         }

@@ -52,12 +52,17 @@ bool InstallStopSignals() {
     // Reads and writes elsewhere (the store's, the log's) carry on; the loops that wait use poll,
     // which the signal interrupts whatever this says.
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
+           ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
-bool StopRequested() { return gSignal.load(std::memory_order_relaxed) != 0; }
+bool StopRequested() {
+    return gSignal.load(std::memory_order_relaxed) != 0;
+}
 
-int StopSignalNumber() { return gSignal.load(std::memory_order_relaxed); }
+int StopSignalNumber() {
+    return gSignal.load(std::memory_order_relaxed);
+}
 
 const char* StopSignalName(int signal) {
     switch (signal) {
@@ -70,11 +75,17 @@ const char* StopSignalName(int signal) {
     }
 }
 
-int StopExitCode() { return 128 + StopSignalNumber(); }
+int StopExitCode() {
+    return 128 + StopSignalNumber();
+}
 
-int StopWakeFd() { return gWake[0]; }
+int StopWakeFd() {
+    return gWake[0];
+}
 
-void RequestStopForTest(int signal) { gSignal.store(signal); }
+void RequestStopForTest(int signal) {
+    gSignal.store(signal);
+}
 
 void ClearStopForTest() {
     gSignal.store(0);

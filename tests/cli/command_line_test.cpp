@@ -84,7 +84,8 @@ protected:
     }
     // Polls `done` for at most `seconds` (a guard against a hang, not a measure of speed).
     static bool Within(double seconds, const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -234,12 +235,12 @@ TEST_F(CommandLineTest, ADisplayNobodyAnswersAndABrokenSaveEndAtOnceWithTheirRea
 // where Xvfb is installed). Each ends with 128 + the signal and says so, and its save opens again
 // with the player in it.
 TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) {
-    std::ofstream(root_ / "long.script") << "wait 2\nscreenshot " << (root_ / "shot.png").string()
-                                         << "\nwait 86400s\n";
+    std::ofstream(root_ / "long.script")
+        << "wait 2\nscreenshot " << (root_ / "shot.png").string() << "\nwait 86400s\n";
     const std::string login = "{\"op\":\"GuestLogin\",\"args\":{\"deviceId\":\"ci\"}}\n";
     const std::string script = (root_ / "long.script").string();
-    const std::vector<std::string> headless = {"play", "--headless", "--frames", "1000000",
-                                               "--script", script};
+    const std::vector<std::string> headless = {"play",    "--headless", "--frames",
+                                               "1000000", "--script",   script};
     const std::vector<std::string> window = {"play", "--script", script, "--size", "640x360"};
     const VirtualDisplay x;
     const struct {
@@ -254,11 +255,23 @@ TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) 
         {"headless play on the document store, SIGINT", headless, {}, SIGINT, false, false},
         {"console on stdin, SIGINT", {"service", "--fast-password-hash"}, {}, SIGINT, true, false},
         {"console on the document store, SIGTERM",
-         {"service", "--fast-password-hash", "--backend", "docstore"}, {}, SIGTERM, true, false},
-        {"window script on the dummy driver, SIGTERM", window, {"SDL_VIDEODRIVER=dummy"},
-         SIGTERM, false, false},
-        {"window script under Xvfb, SIGINT", window,
-         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="}, SIGINT, false, true},
+         {"service", "--fast-password-hash", "--backend", "docstore"},
+         {},
+         SIGTERM,
+         true,
+         false},
+        {"window script on the dummy driver, SIGTERM",
+         window,
+         {"SDL_VIDEODRIVER=dummy"},
+         SIGTERM,
+         false,
+         false},
+        {"window script under Xvfb, SIGINT",
+         window,
+         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="},
+         SIGINT,
+         false,
+         true},
     };
     int index = 0;
     for (const auto& c : cases) {

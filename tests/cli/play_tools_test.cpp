@@ -277,8 +277,8 @@ TEST(MakerModeBinary, LeavesThePlayersDataDirectoryUntouched) {
 // A maker watching the pack sees a failed line and the script goes on; without --watch the first
 // failure ends it. Either way the run ends with 1.
 TEST(MakerModeBinary, UnderWatchAFailedLineIsShownAndTheNextOneRuns) {
-    const fs::path root = fs::temp_directory_path() /
-                          ("vantorra-maker-watch-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("vantorra-maker-watch-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "xdg");
     std::ofstream(root / "run.script") << "wait 2\nexpect-text Canvas/NoSuchThing x\nscreenshot "
@@ -289,9 +289,9 @@ TEST(MakerModeBinary, UnderWatchAFailedLineIsShownAndTheNextOneRuns) {
         const std::string command =
             "XDG_DATA_HOME=\"" + (root / "xdg").string() + "\" timeout 60 \"" + VANTORRA_BINARY +
             "\" --data-dir \"" + (root / "data").string() + "\" play --headless --maker " +
-            (watch ? "--watch " : "") + "--content \"" VANTORRA_SOURCE_DIR
-            "/content/default\" --script \"" + (root / "run.script").string() + "\" >\"" +
-            (root / "out.txt").string() + "\" 2>&1";
+            (watch ? "--watch " : "") +
+            "--content \"" VANTORRA_SOURCE_DIR "/content/default\" --script \"" +
+            (root / "run.script").string() + "\" >\"" + (root / "out.txt").string() + "\" 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << ReadFile(root / "out.txt");
         EXPECT_NE(ReadFile(root / "out.txt").find("run.script:2: expect-text Canvas/NoSuchThing x"),

@@ -123,9 +123,17 @@ TEST_F(ScriptTest, AFailedLineEndsTheScriptUnlessKeptGoingAndAStopEndsItAlways) 
     } cases[] = {
         {"first failure ends it", failing, false, 0, {}, "t:1: expect-text"},
         {"kept going, the next line runs", failing, true, 0, {"a.png"}, "t:1: expect-text"},
-        {"a stop ends it, kept going or not", failing, true, SIGTERM, {},
+        {"a stop ends it, kept going or not",
+         failing,
+         true,
+         SIGTERM,
+         {},
          "t:1: expect-text Canvas/Header/Title Nope\n  not run: stopped by SIGTERM\n"},
-        {"a stop ends a long wait", "wait 1000000\nwait 86400s\n", false, SIGINT, {},
+        {"a stop ends a long wait",
+         "wait 1000000\nwait 86400s\n",
+         false,
+         SIGINT,
+         {},
          "t:1: wait 1000000\n  not run: stopped by SIGINT\n"},
     };
     for (const auto& c : cases) {
