@@ -18,6 +18,8 @@ std::atomic<int> gSignal{0};
 std::atomic<bool> gInstalled{false};
 static_assert(std::atomic<int>::is_always_lock_free);
 int gWake[2] = {-1, -1};
+// The process that installed the handlers; its forked workers (the balance tool's) inherit them.
+pid_t gMainPid = -1;
 
 void WriteMessage(const char* text) {
     const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
@@ -28,10 +30,12 @@ extern "C" void OnStopSignal(int signal) {
     const int saved = errno;
     int expected = 0;
     if (!gSignal.compare_exchange_strong(expected, signal)) {
-        // The first one is still being wound down; this one is an impatient user.
-        WriteMessage(signal == SIGINT    ? "vantorra: stopped at once by a second SIGINT\n"
-                     : signal == SIGTERM ? "vantorra: stopped at once by a second SIGTERM\n"
-                                         : "vantorra: stopped at once by a second signal\n");
+        // The first one is still being wound down; this one is an impatient user. A worker says
+        // nothing: a Ctrl-C reaches it both from the terminal and passed on by its parent.
+        if (::getpid() == gMainPid)
+            WriteMessage(signal == SIGINT    ? "vantorra: stopped at once by a second SIGINT\n"
+                         : signal == SIGTERM ? "vantorra: stopped at once by a second SIGTERM\n"
+                                             : "vantorra: stopped at once by a second signal\n");
         ::_exit(128 + signal);
     }
     if (gWake[1] >= 0) {
@@ -45,6 +49,7 @@ extern "C" void OnStopSignal(int signal) {
 
 bool InstallStopSignals() {
     if (gInstalled.exchange(true)) return true;
+    gMainPid = ::getpid();
     if (::pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;

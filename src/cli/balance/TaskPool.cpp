@@ -252,6 +252,8 @@ bool RunTasks(int count, int jobs, const TaskPoolCallbacks& callbacks, TaskPoolT
         if (error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             error = "a worker process failed (status " + std::to_string(status) + ")";
     }
+    // A stopped worker's own complaint (its battle cut short) is not the reason.
+    if (engine::StopRequested()) error = "stopped";
     ::munmap(shared, sizeof(std::atomic<int>));
     timing.wallSeconds = SecondsSince(start);
     if (error.empty() && order.Finished() != count) error = "the workers left tasks undone";
