@@ -28,6 +28,7 @@
 #include "cli/ContentPaths.h"
 #include "cli/ScratchPlace.h"
 #include "data/loader/ContentLoader.h"
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/EventSystem.h"
@@ -388,6 +389,8 @@ int Lint(const LintOptions& options) {
                 run.Check(step.screen);
             }
             if (reached) reached = CheckBattle(world, run, std::cerr);
+            // A walk cut short by a signal found nothing about the screens it did not reach.
+            if (engine::StopRequested()) return 1;
             for (const auto& finding : run.Lint().Findings())
                 std::cout << finding.ToString() << "\n";
             const size_t count = run.Lint().Findings().size();
