@@ -28,6 +28,7 @@
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "player/Player.h"
 #include "player/PlayerFormation.h"
@@ -196,7 +197,7 @@ int Run(const BattleOptions& options) {
                 return true;
             };
             if (options.keepProgress) {
-                for (int i = 0; i < options.runs; ++i) {
+                for (int i = 0; i < options.runs && !engine::StopRequested(); ++i) {
                     scenes::HeadlessBattleOptions run;
                     run.seed = options.seed + static_cast<uint32_t>(i);
                     const scenes::HeadlessBattleResult result =
@@ -223,7 +224,7 @@ int Run(const BattleOptions& options) {
                     docStore ? balance::Backend::DocStore : balance::Backend::Sqlite;
                 const std::filesystem::path& scratch = place->Path();
                 const int64_t start = engine::Device::NowTicks();
-                for (int i = 0; code == 0 && i < options.runs; ++i) {
+                for (int i = 0; code == 0 && i < options.runs && !engine::StopRequested(); ++i) {
                     const uint32_t seed = options.seed + static_cast<uint32_t>(i);
                     balance::BattleOutcome outcome;
                     try {

@@ -26,6 +26,7 @@
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
 #include "engine/Random.h"
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/widgets/EventSystem.h"
@@ -263,6 +264,7 @@ int Play(const PlayOptions& options) {
         window.height = height;
         window.script = options.script;
         if (options.maker) window.prepareScript = AddMakerCommands;
+        window.keepGoing = options.watch;
         return endOverSave(frontend::WindowApp::Run(world, window, std::cerr));
     }
 
@@ -276,10 +278,12 @@ int Play(const PlayOptions& options) {
             return runner.Screenshot(path);
         });
         if (options.maker) AddMakerCommands(script);
+        script.SetKeepGoing(options.watch);
         if (const int code = script.RunFile(options.script, std::cerr); code != 0)
             return endOverSave(code);
     }
-    if (!options.screenshot.empty()) {
+    // A stopped run's last frame is not the one asked for; main says why it ended.
+    if (!options.screenshot.empty() && !engine::StopRequested()) {
         if (const std::string error = runner.Screenshot(options.screenshot); !error.empty()) {
             std::cerr << "Screenshot " << options.screenshot << " failed: " << error << "\n";
             return endOverSave(1);

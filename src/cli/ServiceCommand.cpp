@@ -1,5 +1,7 @@
 // `vantorra service [--backend sqlite|docstore] [--db PATH] [--content DIR]`: the JSON-lines
 // console over the game service.
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "cli/ContentPaths.h"
 #include "cli/ServiceConsole.h"
 #include "engine/Device.h"
+#include "engine/StopSignal.h"
 
 namespace vantorra::cli {
 
@@ -53,7 +56,11 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
                              : std::filesystem::path(options->db);
         console.contentDir = ContentDirectoryOrDefault(options->content, options->executable);
         console.fastPasswordHash = options->fastHash;
-        return RunServiceConsole(std::cin, std::cout, std::cerr, console);
+        // stdin through a buffer that a stop signal wakes: a console waiting for its next line
+        // ends on SIGINT or SIGTERM instead of waiting for a line that will not come.
+        engine::StopAwareInput input(STDIN_FILENO);
+        std::istream in(&input);
+        return RunServiceConsole(in, std::cout, std::cerr, console);
     };
     return command;
 }

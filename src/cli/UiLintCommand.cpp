@@ -28,6 +28,7 @@
 #include "cli/ContentPaths.h"
 #include "cli/ScratchPlace.h"
 #include "data/loader/ContentLoader.h"
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "engine/widgets/Camera.h"
 #include "engine/widgets/EventSystem.h"
@@ -322,6 +323,17 @@ int Lint(const LintOptions& options) {
                   << options.size << "\")\n";
         return 2;
     }
+    // Said before the walk, not as one failed write per screen after it.
+    if (!options.pictures.empty()) {
+        std::error_code status;
+        if (!std::filesystem::is_directory(options.pictures, status)) {
+            std::cerr << "ui lint: --pictures needs an existing folder: " << options.pictures
+                      << (std::filesystem::exists(options.pictures, status) ? " is not a folder"
+                                                                            : " does not exist")
+                      << "\n";
+            return 2;
+        }
+    }
     std::string error;
     // Before anything reads a setting: the backend choice, the login and auto play of the walk
     // belong to its own place, not to the player's settings.
@@ -383,6 +395,8 @@ int Lint(const LintOptions& options) {
                 run.Check(step.screen);
             }
             if (reached) reached = CheckBattle(world, run, std::cerr);
+            // A walk cut short by a signal found nothing about the screens it did not reach.
+            if (engine::StopRequested()) return 1;
             for (const auto& finding : run.Lint().Findings())
                 std::cout << finding.ToString() << "\n";
             const size_t count = run.Lint().Findings().size();

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/StopSignal.h"
 
 namespace vantorra::cli {
 // `vantorra battle`: BattleCommand.cpp.
@@ -119,7 +120,15 @@ int main(int argc, char** argv) {
     }
     if (help->parsed()) return cli::Help(app, helpNames);
     for (const auto& command : commands) {
-        if (command.app->parsed()) return command.run();
+        if (!command.app->parsed()) continue;
+        // Before any command runs, so a window's, a worker's and the console's loops all see it.
+        engine::InstallStopSignals();
+        const int code = command.run();
+        if (const int signal = engine::StopSignalNumber(); signal != 0) {
+            std::cerr << "vantorra: stopped by " << engine::StopSignalName(signal) << "\n";
+            return engine::StopExitCode();
+        }
+        return code;
     }
     std::fputs(app.help().c_str(), stdout);
     return cli::kExitOk;

@@ -43,25 +43,29 @@ void OffscreenTarget::Render(const engine::World& world) {
     SDL_RenderFlush(renderer_);
 }
 
-bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {
-    if (!Valid()) {
-        error = error_;
-        return false;
-    }
+bool WritePng(const std::string& path, int width, int height, const void* pixels, int pitch,
+              std::string& error) {
     const std::filesystem::path file(path);
     if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path())) {
         error = "the folder " + file.parent_path().string() + " does not exist";
         return false;
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-    const int ok =
-        stbi_write_png(path.c_str(), width_, height_, 4, surface_->pixels, surface_->pitch);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    if (ok == 0) {
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels, pitch) == 0) {
         error = "cannot write " + path;
         return false;
     }
     return true;
+}
+
+bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {
+    if (!Valid()) {
+        error = error_;
+        return false;
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const bool ok = WritePng(path, width_, height_, surface_->pixels, surface_->pitch, error);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return ok;
 }
 
 unsigned int OffscreenTarget::PixelAt(int x, int y) const {

@@ -19,6 +19,11 @@ namespace vantorra::frontend {
 
 class FrameRenderer;
 
+// Writes RGBA rows (`pitch` bytes apart) as a PNG; false (with a reason) when the folder is missing
+// or the file cannot be written. The window's screenshots use it too.
+bool WritePng(const std::string& path, int width, int height, const void* pixels, int pitch,
+              std::string& error);
+
 class OffscreenTarget {
 public:
     OffscreenTarget(int width, int height);

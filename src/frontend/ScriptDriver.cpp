@@ -245,15 +245,23 @@ int ScriptDriver::Run(std::istream& script, const std::string& name, std::ostrea
         commands.push_back(std::move(c));
     }
     if (malformed) return 2;
+    int code = 0;
     for (const Command& c : commands) {
+        if (const std::string halted = driver_.Halted(); !halted.empty()) {
+            errors << name << ":" << c.line << ": " << c.source << "\n  not run: " << halted
+                   << "\n";
+            return 1;
+        }
         bool quit = false;
         if (const std::string error = Execute(c, quit); !error.empty()) {
             errors << name << ":" << c.line << ": " << c.source << "\n  " << error << "\n";
-            return 1;
+            if (!keepGoing_ || !driver_.Halted().empty()) return 1;
+            code = 1;
+            continue;
         }
         if (quit) break;
     }
-    return 0;
+    return code;
 }
 
 int ScriptDriver::RunFile(const std::string& path, std::ostream& errors) {

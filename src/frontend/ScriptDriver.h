@@ -15,7 +15,9 @@
 // TEXT is the rest of the line (quotes around it are dropped, so "" is the empty text); "\n" in
 // typed text presses Enter. Blank lines and lines starting with # are skipped.
 // A failed expectation or action prints "FILE:LINE: the line" with the reason and ends the run
-// with 1; a line that is not a command ends it with 2 before anything runs.
+// with 1 (with SetKeepGoing the next line runs, and the run still ends with 1); a line that is not
+// a command ends it with 2 before anything runs. A stop signal or a closed window ends the script
+// between two frames, naming the line it stopped at.
 #pragma once
 
 #include <functional>
@@ -52,6 +54,10 @@ public:
     };
     void AddCommand(const std::string& verb, Extension extension);
 
+    // A maker watching the pack (`play --watch`) edits while the script plays: a failed line is
+    // shown and the next one runs, so one stale expectation does not end the session.
+    void SetKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
+
 private:
     struct Command {
         int line = 0;
@@ -71,6 +77,7 @@ private:
     UiDriver& driver_;
     Screenshot screenshot_;
     std::map<std::string, Extension> extensions_;
+    bool keepGoing_ = false;
 };
 
 }  // namespace vantorra::frontend

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
@@ -29,8 +30,16 @@ UiDriver::UiDriver(World& world, float frameSeconds) : world_(world), frameSecon
     EventSystem::Ensure(world_);
 }
 
+std::string UiDriver::Halted() const {
+    if (engine::StopRequested())
+        return std::string("stopped by ") + engine::StopSignalName(engine::StopSignalNumber());
+    return halt_ ? halt_() : std::string();
+}
+
 void UiDriver::Frames(int count) {
     for (int i = 0; i < count; ++i) {
+        // A signal or a closed window ends a long wait between two frames, not after it.
+        if (engine::StopRequested() || (halt_ && !halt_().empty())) return;
         world_.Tick(frameSeconds_);
         if (afterFrame_) afterFrame_();
     }
@@ -45,6 +54,7 @@ std::string UiDriver::WaitSeconds(double seconds) {
         if (world_.Time().timeScale <= 0)
             return "game time is stopped (time scale 0), so the wait would never end";
         if (i > limit) return "game time runs too slowly for this wait";
+        if (std::string halted = Halted(); !halted.empty()) return halted;
         Frames(1);
     }
     return {};

@@ -26,6 +26,12 @@ public:
 
     // Runs after every frame the driver steps (the window presents there).
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+    // What else ends the stepping (the window answers "the window was closed" once it is):
+    // "" to go on, else the reason.
+    void SetHalt(std::function<std::string()> halt) { halt_ = std::move(halt); }
+    // Why no more frames are stepped, or "": a stop signal (SIGINT, SIGTERM) or the halt above.
+    // Frames() then returns at once and waits end with this reason.
+    std::string Halted() const;
 
     void Frames(int count);
     std::string WaitSeconds(double seconds);
@@ -61,6 +67,7 @@ private:
     engine::World& world_;
     float frameSeconds_;
     std::function<void()> afterFrame_;
+    std::function<std::string()> halt_;
 };
 
 }  // namespace vantorra::frontend

@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 
 #include <SDL.h>
 
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "engine/widgets/Input.h"
 #include "engine/widgets/Screen.h"
 #include "frontend/FrameRenderer.h"
+#include "frontend/OffscreenTarget.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/ScriptDriver.h"
 #include "frontend/UiDriver.h"
@@ -163,6 +166,32 @@ std::string NoServerAnswers() {
 }
 }  // namespace
 
+namespace {
+// A script's screenshot in the window: the frame drawn into the window's renderer, read back
+// before it is presented (what is behind a presented frame is undefined), then shown as usual.
+std::string SaveWindowPicture(SDL_Renderer* renderer, const std::function<void()>& render,
+                              int width, int height, const std::string& path) {
+    render();
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (picture == nullptr) return std::string("no surface for the picture: ") + SDL_GetError();
+    std::string error;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture->pixels,
+                             picture->pitch) != 0) {
+        error = std::string("cannot read the window back: ") + SDL_GetError();
+    } else {
+        // A window's back buffer may leave alpha undefined; the screen shows every pixel whole.
+        auto* bytes = static_cast<unsigned char*>(picture->pixels);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) bytes[y * picture->pitch + x * 4 + 3] = 255;
+        WritePng(path, width, height, picture->pixels, picture->pitch, error);
+    }
+    SDL_FreeSurface(picture);
+    SDL_RenderPresent(renderer);
+    return error;
+}
+}  // namespace
+
 bool WindowApp::DisplayAvailable(std::string& why) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool forced = driver != nullptr && *driver != '\0';
@@ -198,6 +227,9 @@ bool WindowApp::DisplayAvailable(std::string& why) {
 
 int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& errors) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not also as a mouse
+    // SIGINT and SIGTERM are the game's own stop request (engine/StopSignal.h), not a quit event
+    // that a script's frames would never look at.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         errors << "Cannot open a window: " << SDL_GetError() << "\n";
         return 1;
@@ -219,8 +251,9 @@ int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& err
         FrameRenderer frame(w.renderer, w.window);
         w.Measure();
         SDL_StartTextInput();
+        auto render = [&] { frame.Render(world, w.outputW, w.outputH); };
         auto draw = [&] {
-            frame.Render(world, w.outputW, w.outputH);
+            render();
             SDL_RenderPresent(w.renderer);
         };
         if (!options.script.empty()) {
@@ -230,14 +263,16 @@ int WindowApp::Run(World& world, const WindowOptions& options, std::ostream& err
                 open = open && Pump(w);
                 draw();
             });
-            ScriptDriver script(driver, [](const std::string&) {
-                return std::string("screenshots are taken with --headless");
+            driver.SetHalt([&] { return open ? std::string() : "the window was closed"; });
+            ScriptDriver script(driver, [&](const std::string& path) {
+                return SaveWindowPicture(w.renderer, render, w.outputW, w.outputH, path);
             });
+            script.SetKeepGoing(options.keepGoing);
             if (options.prepareScript) options.prepareScript(script);
             code = script.RunFile(options.script, errors);
         } else {
             Uint64 last = SDL_GetPerformanceCounter();
-            while (Pump(w)) {
+            while (!StopRequested() && Pump(w)) {
                 const Uint64 now = SDL_GetPerformanceCounter();
                 const double dt = static_cast<double>(now - last) /
                                   static_cast<double>(SDL_GetPerformanceFrequency());

@@ -20,13 +20,15 @@ struct WindowOptions {
     std::string title = "Vantorra";
     std::string script;  // run this script in the window instead of playing freely
     std::function<void(ScriptDriver&)> prepareScript;  // adds a tool's commands to the script
+    bool keepGoing = false;  // a failed script line is shown and the next one runs (--watch)
 };
 
 class WindowApp {
 public:
     // Whether a window can be opened here; otherwise why not.
     static bool DisplayAvailable(std::string& why);
-    // Runs until the window is closed (or the script ends); answers the exit code.
+    // Runs until the window is closed, the script ends or a stop signal comes (the caller says
+    // which signal and exits with its code); answers the exit code.
     static int Run(engine::World& world, const WindowOptions& options, std::ostream& errors);
 };
 

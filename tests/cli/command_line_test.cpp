@@ -1,16 +1,24 @@
 // The `vantorra` binary's command-line habits, as a user meets them: usage errors exit 2 on
 // stderr with the nearest name, results go to stdout and errors to stderr, long runs are capped,
-// a display nobody answers and a save that cannot be opened end at once with their reason.
+// a display nobody answers and a save that cannot be opened end at once with their reason, and
+// SIGINT or SIGTERM end any run with 128 + the signal, the save kept.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,8 +60,105 @@ protected:
                 ReadFile(root_ / "err")};
     }
 
+    // The binary started with `arguments` (and `environment`, NAME=VALUE each) on `data`, its
+    // stdin a pipe whose writing end is answered, stdout and stderr in <data>/out and <data>/err.
+    static pid_t Start(const fs::path& data, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, int& input) {
+        int fds[2];
+        if (::pipe(fds) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[0], 0);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::dup2(::open((data / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            ::dup2(::open((data / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            for (const std::string& variable : environment) ::putenv(::strdup(variable.c_str()));
+            std::vector<std::string> all = {VANTORRA_BINARY, "--data-dir", data.string()};
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            std::vector<char*> argv;
+            for (std::string& argument : all) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(VANTORRA_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        input = fds[1];
+        return pid;
+    }
+    // Polls `done` for at most `seconds` (a guard against a hang, not a measure of speed).
+    static bool Within(double seconds, const std::function<bool()>& done) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    // The exit code, or -1 (the run killed) when it did not end within the guard.
+    static int Finish(pid_t pid, double guardSeconds = 10) {
+        int status = 0;
+        if (!Within(guardSeconds, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     fs::path root_;
 };
+
+// An X server of the test's own on a display number it picks itself, for as long as it lives.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (::access("/usr/bin/Xvfb", X_OK) != 0) return;
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                    "-screen", "0", "1024x768x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes the display's number once it takes connections.
+        pollfd wait{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (::poll(&wait, 1, 10000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0)
+            display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        ::close(fds[0]);
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Width and height from a PNG's header, or {0, 0}.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
 
 TEST_F(CommandLineTest, UsageErrorsExitTwoOnStderrWithTheNearestName) {
     struct Case {
@@ -70,6 +175,8 @@ TEST_F(CommandLineTest, UsageErrorsExitTwoOnStderrWithTheNearestName) {
         {"play --headless --frames 999999999", "--frames must be 0 to 1000000"},
         {"--log-level loud play", "--log-level"},
         {"help plya", "no command \"plya\"; did you mean \"play\"?"},
+        {"ui lint --pictures /nonexistent-vantorra-folder",
+         "--pictures needs an existing folder: /nonexistent-vantorra-folder does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -196,6 +303,110 @@ TEST_F(CommandLineTest, ResetDeletesOnlyTheGamesFilesAndOnlyWhenTold) {
     fs::remove(data);
     EXPECT_EQ(Vantorra("reset --yes").code, 0);
     EXPECT_FALSE(fs::exists(data));
+}
+
+// A long run of each kind is stopped by each signal: the frame loop of a headless run, the
+// console waiting on stdin, a script's wait in a window (SDL's dummy driver, and a real X server
+// where Xvfb is installed). Each ends with 128 + the signal and says so, and its save opens again
+// with the player in it.
+TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) {
+    std::ofstream(root_ / "long.script")
+        << "wait 2\nscreenshot " << (root_ / "shot.png").string() << "\nwait 86400s\n";
+    const std::string login = "{\"op\":\"GuestLogin\",\"args\":{\"deviceId\":\"ci\"}}\n";
+    const std::string script = (root_ / "long.script").string();
+    const std::vector<std::string> headless = {"play",    "--headless", "--frames",
+                                               "1000000", "--script",   script};
+    const std::vector<std::string> window = {"play", "--script", script, "--size", "640x360"};
+    const VirtualDisplay x;
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        int signal;
+        bool console;
+        bool needsX;
+    } cases[] = {
+        {"headless play, SIGTERM", headless, {}, SIGTERM, false, false},
+        {"headless play on the document store, SIGINT", headless, {}, SIGINT, false, false},
+        {"console on stdin, SIGINT", {"service", "--fast-password-hash"}, {}, SIGINT, true, false},
+        {"console on the document store, SIGTERM",
+         {"service", "--fast-password-hash", "--backend", "docstore"},
+         {},
+         SIGTERM,
+         true,
+         false},
+        {"window script on the dummy driver, SIGTERM",
+         window,
+         {"SDL_VIDEODRIVER=dummy"},
+         SIGTERM,
+         false,
+         false},
+        {"window script under Xvfb, SIGINT",
+         window,
+         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="},
+         SIGINT,
+         false,
+         true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsX && x.Display().empty()) {
+            std::cout << "[ note ] no Xvfb here: \"" << c.name << "\" is left out\n";
+            continue;
+        }
+        const fs::path data = root_ / ("data-" + std::to_string(index++));
+        fs::create_directories(data);
+        fs::remove(root_ / "shot.png");
+        std::vector<std::string> arguments = c.arguments;
+        const bool docStore = std::string(c.name).find("document store") != std::string::npos;
+        if (docStore && !c.console) arguments.insert(arguments.end(), {"--backend", "docstore"});
+        int input = -1;
+        const pid_t pid = Start(data, arguments, c.environment, input);
+        ASSERT_GT(pid, 0);
+        if (c.console) {
+            ASSERT_EQ(::write(input, login.data(), login.size()), ssize_t(login.size()));
+        }
+        // A headless run is stopped in its long --frames, once its save is open.
+        const bool inWindow = c.arguments == window;
+        const fs::path save = data / (docStore ? "QelmarDb.db" : "QelmarDb.sqlite3");
+        const bool ready = Within(20, [&] {
+            return c.console  ? ReadFile(data / "out").find("\"ok\":true") != std::string::npos
+                   : inWindow ? fs::exists(root_ / "shot.png")
+                              : fs::exists(save);
+        });
+        ASSERT_TRUE(ready) << ReadFile(data / "err");
+        ::kill(pid, c.signal);
+        EXPECT_EQ(Finish(pid), 128 + c.signal) << ReadFile(data / "err");
+        ::close(input);
+        const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+        EXPECT_NE(ReadFile(data / "err").find("vantorra: stopped by " + name + "\n"),
+                  std::string::npos)
+            << ReadFile(data / "err");
+        if (inWindow) {
+            EXPECT_EQ(PngSize(ReadFile(root_ / "shot.png")), (std::pair{640, 360}));
+        }
+
+        // The save opens again: the console logs the same guest in, then ends with its input.
+        const std::string first = ReadFile(data / "out");
+        std::vector<std::string> again = {"service", "--fast-password-hash"};
+        if (docStore) again.insert(again.end(), {"--backend", "docstore"});
+        const pid_t second = Start(data, again, {}, input);
+        ASSERT_EQ(::write(input, login.data(), login.size()), ssize_t(login.size()));
+        ::close(input);
+        EXPECT_EQ(Finish(second), 0) << ReadFile(data / "err");
+        const std::string answer = ReadFile(data / "out");
+        EXPECT_NE(answer.find("\"ok\":true"), std::string::npos) << answer;
+        if (c.console) {
+            // A login renews the token; the player is the one made before the stop.
+            const auto id = [](const std::string& text) {
+                const size_t at = text.find("\"id\":\"");
+                return at == std::string::npos ? std::string() : text.substr(at, 44);
+            };
+            EXPECT_EQ(id(answer), id(first)) << first << answer;
+            EXPECT_NE(id(first), "");
+        }
+    }
 }
 
 }  // namespace

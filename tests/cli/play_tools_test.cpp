@@ -274,6 +274,34 @@ TEST(MakerModeBinary, LeavesThePlayersDataDirectoryUntouched) {
     fs::remove_all(root);
 }
 
+// A maker watching the pack sees a failed line and the script goes on; without --watch the first
+// failure ends it. Either way the run ends with 1.
+TEST(MakerModeBinary, UnderWatchAFailedLineIsShownAndTheNextOneRuns) {
+    const fs::path root =
+        fs::temp_directory_path() / ("vantorra-maker-watch-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "xdg");
+    std::ofstream(root / "run.script") << "wait 2\nexpect-text Canvas/NoSuchThing x\nscreenshot "
+                                       << (root / "after.png").string() << "\n";
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "--watch" : "no --watch");
+        fs::remove(root / "after.png");
+        const std::string command =
+            "XDG_DATA_HOME=\"" + (root / "xdg").string() + "\" timeout 60 \"" + VANTORRA_BINARY +
+            "\" --data-dir \"" + (root / "data").string() + "\" play --headless --maker " +
+            (watch ? "--watch " : "") +
+            "--content \"" VANTORRA_SOURCE_DIR "/content/default\" --script \"" +
+            (root / "run.script").string() + "\" >\"" + (root / "out.txt").string() + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << ReadFile(root / "out.txt");
+        EXPECT_NE(ReadFile(root / "out.txt").find("run.script:2: expect-text Canvas/NoSuchThing x"),
+                  std::string::npos)
+            << ReadFile(root / "out.txt");
+        EXPECT_EQ(fs::exists(root / "after.png"), watch) << "the line after the failed one";
+    }
+    fs::remove_all(root);
+}
+
 // --list-paths walks from the login to a battle and names each path's scene.
 TEST(ListPathsBinary, NamesThePathsOfTheLoginManageAndBattleScenes) {
     const fs::path out = fs::temp_directory_path() /

@@ -1,13 +1,16 @@
 // Script driver: malformed scripts are refused before anything runs, with every bad line named;
-// waits count frames or game seconds; a stopped clock is reported instead of hanging.
+// waits count frames or game seconds; a stopped clock is reported instead of hanging; a failed
+// line ends the script unless it is kept going, and a stop signal ends it in any case.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "GalleryFixture.h"
+#include "engine/StopSignal.h"
 #include "frontend/ScriptDriver.h"
 
 namespace vantorra::frontend::testing {
@@ -15,12 +18,13 @@ namespace {
 
 class ScriptTest : public GalleryFixture {
 protected:
-    int Run(const std::string& text, std::string& errors) {
+    int Run(const std::string& text, std::string& errors, bool keepGoing = false) {
         screenshots.clear();
         ScriptDriver script(ui(), [this](const std::string& path) {
             screenshots.push_back(path);
             return std::string();
         });
+        script.SetKeepGoing(keepGoing);
         std::istringstream in(text);
         std::ostringstream err;
         const int code = script.Run(in, "t", err);
@@ -105,6 +109,47 @@ TEST_F(ScriptTest, ScreenshotsAndQuotedPaths) {
               0)
         << errors;
     EXPECT_EQ(screenshots, (std::vector<std::string>{"out/a.png"}));
+}
+
+TEST_F(ScriptTest, AFailedLineEndsTheScriptUnlessKeptGoingAndAStopEndsItAlways) {
+    const std::string failing = "expect-text Canvas/Header/Title Nope\nscreenshot a.png\n";
+    const struct {
+        const char* name;
+        std::string script;
+        bool keepGoing;
+        int signal;
+        std::vector<std::string> shots;
+        const char* said;
+    } cases[] = {
+        {"first failure ends it", failing, false, 0, {}, "t:1: expect-text"},
+        {"kept going, the next line runs", failing, true, 0, {"a.png"}, "t:1: expect-text"},
+        {"a stop ends it, kept going or not",
+         failing,
+         true,
+         SIGTERM,
+         {},
+         "t:1: expect-text Canvas/Header/Title Nope\n  not run: stopped by SIGTERM\n"},
+        {"a stop ends a long wait",
+         "wait 1000000\nwait 86400s\n",
+         false,
+         SIGINT,
+         {},
+         "t:1: wait 1000000\n  not run: stopped by SIGINT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.signal != 0) engine::RequestStopForTest(c.signal);
+        const long long frames = world.Time().frameCount;
+        std::string errors;
+        const int code = Run(c.script, errors, c.keepGoing);
+        engine::ClearStopForTest();
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(screenshots, c.shots);
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        if (c.signal != 0) {
+            EXPECT_EQ(world.Time().frameCount, frames) << "no frame after a stop";
+        }
+    }
 }
 
 }  // namespace

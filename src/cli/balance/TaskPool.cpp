@@ -3,6 +3,7 @@
 #include "cli/balance/TaskPool.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "engine/StopSignal.h"
 
 namespace vantorra::cli::balance {
 
@@ -77,6 +80,10 @@ bool WriteAll(int fd, const std::string& text) {
     try {
         if (callbacks.setUpWorker) callbacks.setUpWorker(worker);
         for (int task = next->fetch_add(1); task < count; task = next->fetch_add(1)) {
+            if (engine::StopRequested()) {
+                status = engine::StopExitCode();
+                break;
+            }
             const double start = CpuSeconds();
             std::string line;
             try {
@@ -170,7 +177,18 @@ bool RunTasks(int count, int jobs, const TaskPoolCallbacks& callbacks, TaskPoolT
 
     InOrder order(callbacks);
     size_t open = workers.size();
+    bool stopping = false;
     while (open > 0) {
+        // A SIGTERM sent to this process alone is passed on, so the workers end with it; a
+        // Ctrl-C reached them already. The wake pipe is shared with them, so a byte in it says
+        // only that someone was stopped: this process's own flag decides.
+        if (engine::StopRequested() && !stopping) {
+            stopping = true;
+            next->store(count);
+            for (const Worker& worker : workers)
+                if (worker.fd >= 0) ::kill(worker.pid, engine::StopSignalNumber());
+            if (error.empty()) error = "stopped";
+        }
         std::vector<pollfd> polls;
         std::vector<Worker*> polled;
         for (Worker& worker : workers) {
@@ -178,12 +196,19 @@ bool RunTasks(int count, int jobs, const TaskPoolCallbacks& callbacks, TaskPoolT
             polls.push_back({worker.fd, POLLIN, 0});
             polled.push_back(&worker);
         }
+        const int wake = stopping ? -1 : engine::StopWakeFd();
+        if (wake >= 0) polls.push_back({wake, POLLIN, 0});
         if (::poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR) continue;
             error = std::string("waiting for the workers failed: ") + std::strerror(errno);
             break;
         }
-        for (size_t i = 0; i < polls.size(); ++i) {
+        if (wake >= 0 && polls.back().revents != 0) {
+            char drain[64];
+            while (::read(wake, drain, sizeof drain) > 0) {
+            }
+        }
+        for (size_t i = 0; i < polled.size(); ++i) {
             if (polls[i].revents == 0) continue;
             Worker& worker = *polled[i];
             char chunk[65536];
@@ -227,6 +252,8 @@ bool RunTasks(int count, int jobs, const TaskPoolCallbacks& callbacks, TaskPoolT
         if (error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             error = "a worker process failed (status " + std::to_string(status) + ")";
     }
+    // A stopped worker's own complaint (its battle cut short) is not the reason.
+    if (engine::StopRequested()) error = "stopped";
     ::munmap(shared, sizeof(std::atomic<int>));
     timing.wallSeconds = SecondsSince(start);
     if (error.empty() && order.Finished() != count) error = "the workers left tasks undone";

@@ -4,6 +4,7 @@
 #include "battle/BattleEvents.h"
 #include "battle/GamePlayManager.h"
 #include "data/BaseStage.h"
+#include "engine/StopSignal.h"
 #include "engine/World.h"
 #include "service/GameServiceResult.h"
 
@@ -61,6 +62,10 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     const double start = world.Time().time;
     bool gaveUp = false;
     while (!watcher.finished) {
+        if (engine::StopRequested()) {
+            result.error = "the battle was stopped";
+            break;
+        }
         world.Tick(options.frameSeconds);
         ++result.frames;
         battle::GamePlayManager* manager = battle::GamePlayManager::Singleton();
