@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "data/Currency.h"
@@ -140,6 +141,36 @@ CurrencyPtr PriceOf(std::shared_ptr<player::PlayerCurrency> record, int amount) 
     return copy;
 }
 }  // namespace
+
+CurrencyPtr UICurrency::PriceIn(const std::string& currencyId, int amount) {
+    auto record = player::PlayerCurrency::Of(currencyId);
+    if (!record) {
+        const data::GameDatabase* database = data::GameDatabase::Current();
+        if (database == nullptr || database->FindCurrency(currencyId) == nullptr) return nullptr;
+        record = std::make_shared<player::PlayerCurrency>();
+        record->SetPlayerId(player::Player::CurrentPlayerId());
+        record->SetDataId(currencyId);
+    }
+    return PriceOf(record, amount);
+}
+
+CurrencyPtr UICurrency::Holding(const std::string& currencyId) {
+    if (auto record = player::PlayerCurrency::Of(currencyId)) return record;
+    return PriceIn(currencyId, 0);
+}
+
+std::string CurrencyTitle(const std::string& currencyId) {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database != nullptr) {
+        if (currencyId == database->softCurrency.id)
+            return app::LanguageManager::GetText(app::GameText::TITLE_SOFT_CURRENCY);
+        if (currencyId == database->hardCurrency.id)
+            return app::LanguageManager::GetText(app::GameText::TITLE_HARD_CURRENCY);
+        if (const data::Currency* currency = database->FindCurrency(currencyId))
+            return currency->LocalTitle();
+    }
+    return currencyId;
+}
 
 CurrencyPtr UICurrency::SoftPrice(int amount) {
     return PriceOf(player::PlayerCurrency::SoftCurrency(), amount);
