@@ -422,7 +422,8 @@ bool PackBuilder::RefCurrency(const Node& node, std::string& out) {
         return false;
     }
     out = node.value->get<std::string>();
-    pendingCurrencyRefs_.push_back(node);
+    // Kept past this read, so with its path spelled out rather than pointing at its parents.
+    pendingCurrencyRefs_.push_back(Node{node.messages, node.file, node.value, node.Path(), nullptr, {}});
     return true;
 }
 
