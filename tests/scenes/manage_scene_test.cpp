@@ -39,6 +39,7 @@
 #include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
 #include "frontend/UiLint.h"
+#include "localisation/TextFormat.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
@@ -641,6 +642,77 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
             << error;
     }
     engine::Screen::SetSize(1280, 720);
+}
+
+// A third currency from content alone: its chip joins the header on every shape without
+// crowding the others, a box priced in it shows it, asks for it by name and is paid with it, and
+// too little of it is refused before the service is asked.
+TEST_P(ManageSceneTest, AThirdCurrencyShowsInTheHeaderAndPaysForABox) {
+    prepareContent_ = [](data::GameDatabase& db) {
+        db.currencies = {data::Currency{"STAR", {"currency_star", "#38BDF8", "\u2605", "", ""}, 30, true}};
+        const data::LootBox* model = db.lootBoxes.at(1);
+        auto* box = db.Create<data::LootBox>("BOX_STARS");
+        box->title = "Stars";
+        box->icon = model->icon;
+        box->requirementCurrency = "STAR";
+        box->lootboxPacks = {data::LootBoxPack{1, 20}};
+        box->lootboxRewards = model->lootboxRewards;
+        db.lootBoxes.insert(db.lootBoxes.begin(), box);
+        db.Setup();
+    };
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    auto stars = [] {
+        auto record = player::PlayerCurrency::Of("STAR");
+        return record ? record->Amount() : -1;
+    };
+    const int started = stars();
+    EXPECT_EQ(started, GetParam() == std::string(kSqliteBackend) ? 150 : 30);
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        Ui().Frames(2);
+        EXPECT_EQ(TextAt("Canvas/Header/Currency_STAR/Value"), app::FormatN0(started));
+        const std::vector<std::string> parts{"Player", "Gold", "Gems", "Currency_STAR", "Stamina", "Settings"};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const engine::Rect a = engine::RectOf(Find("Canvas/Header/" + parts[i]))->ScreenRect();
+            EXPECT_GE(a.x, 0.0f) << parts[i];
+            EXPECT_LE(a.x + a.width, static_cast<float>(width)) << parts[i];
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const engine::Rect b = engine::RectOf(Find("Canvas/Header/" + parts[j]))->ScreenRect();
+                EXPECT_FALSE(frontend::UiLint::Overlap(a, b)) << parts[i] << " and " << parts[j];
+            }
+        }
+        frontend::OffscreenTarget target(width, height);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(*world_);
+        frontend::UiLint lint(width, height);
+        lint.Check(*world_, target.InkBoxes(), "home");
+        for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+    }
+    engine::Screen::SetSize(1280, 720);
+    const std::string card = "Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARS";
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"), "");
+    auto* view = Find(card)->GetComponent<screens::UILootBox>();
+    ASSERT_TRUE(view != nullptr && !view->uiCurrencies.empty() && view->uiCurrencies[0]->data);
+    EXPECT_EQ(view->uiCurrencies[0]->data->DataId(), "STAR");
+    EXPECT_EQ(view->uiCurrencies[0]->data->Amount(), 20);
+    ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+    ASSERT_EQ(Run("wait 1\nexpect-active Overlay/MessageDialog true\n"), "");
+    EXPECT_NE(TextAt("Overlay/MessageDialog/Card/Content").find("STAR"), std::string::npos)
+        << TextAt("Overlay/MessageDialog/Card/Content");
+    ASSERT_EQ(Run("click Overlay/MessageDialog/Card/Buttons/Yes\nwait 2\n"
+                  "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\n"),
+              "");
+    EXPECT_EQ(stars(), started - 20);
+    EXPECT_EQ(TextAt("Canvas/Header/Currency_STAR/Value"), app::FormatN0(started - 20));
+
+    player::PlayerCurrency::Of("STAR")->SetAmount(19);
+    ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+    ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Not enough currency\"\n"
+                  "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 1\n"),
+              "");
+    EXPECT_EQ(stars(), 19) << "nothing was asked of the service";
 }
 
 // A box's chances on a small phone: a row per reward at a readable size, the whole list reached
