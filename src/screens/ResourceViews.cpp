@@ -175,9 +175,6 @@ std::string CurrencyTitle(const std::string& currencyId) {
 CurrencyPtr UICurrency::SoftPrice(int amount) {
     return PriceOf(player::PlayerCurrency::SoftCurrency(), amount);
 }
-CurrencyPtr UICurrency::HardPrice(int amount) {
-    return PriceOf(player::PlayerCurrency::HardCurrency(), amount);
-}
 
 void UIStamina::UpdateData() {
     const data::Stamina* stamina = data ? data->StaminaData() : nullptr;

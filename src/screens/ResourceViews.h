@@ -123,10 +123,9 @@ public:
     void Clear() override;
     bool IsEmpty() const override { return !data || data->DataId().empty(); }
 
-    // A copy of the player's soft (hard) currency record holding `amount`, so a price shows with
-    // the currency's icon; nullptr when the player has no such record.
+    // A copy of the player's soft currency record holding `amount`, so a price shows with the
+    // currency's icon; nullptr when the player has no such record. Items are priced in it.
     static CurrencyPtr SoftPrice(int amount);
-    static CurrencyPtr HardPrice(int amount);
     void ShowSoftPrice(int amount) { SetData(SoftPrice(amount)); }
     // The same for the currency `currencyId`; a player who holds none of a currency the game has
     // (one added to the content after they started) still sees its icon.
