@@ -4,10 +4,12 @@
 // behaviour: the back button and the tabs, the layout on a phone and on a window, the locked
 // chapters and the settings.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -103,7 +105,9 @@ protected:
     }
     // Starts the game at this screen size, at its first scene.
     void StartGame(int width = 1280, int height = 720) {
-        auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
+        auto content = data::loader::LoadContentPack(
+            contentDirectory_.empty() ? std::filesystem::path(VANTORRA_SOURCE_DIR "/content/default")
+                                      : contentDirectory_);
         ASSERT_TRUE(content.Ok());
         GameOptions options;
         options.database = std::move(content.database);
@@ -178,6 +182,8 @@ protected:
 
     // Runs on the content before the game starts.
     std::function<void(data::GameDatabase&)> prepareContent_;
+    // The pack the game loads; empty: the shipped one.
+    std::filesystem::path contentDirectory_;
     engine::ScopedLogCapture quiet_;
     std::filesystem::path directory_;
     std::unique_ptr<engine::World> world_;
@@ -648,18 +654,29 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
 // crowding the others, a box priced in it shows it, asks for it by name and is paid with it, and
 // too little of it is refused before the service is asked.
 TEST_P(ManageSceneTest, AThirdCurrencyShowsInTheHeaderAndPaysForABox) {
-    prepareContent_ = [](data::GameDatabase& db) {
-        db.currencies = {data::Currency{"STAR", {"currency_star", "#38BDF8", "\u2605", "", ""}, 30, true}};
-        const data::LootBox* model = db.lootBoxes.at(1);
-        auto* box = db.Create<data::LootBox>("BOX_STARS");
-        box->title = "Stars";
-        box->icon = model->icon;
-        box->requirementCurrency = "STAR";
-        box->lootboxPacks = {data::LootBoxPack{1, 20}};
-        box->lootboxRewards = model->lootboxRewards;
-        db.lootBoxes.insert(db.lootBoxes.begin(), box);
-        db.Setup();
+    // The shipped pack with a currency, its name and a box priced in it added to its files.
+    contentDirectory_ = directory_ / "pack";
+    std::filesystem::copy(VANTORRA_SOURCE_DIR "/content/default", contentDirectory_);
+    auto patch = [&](const char* file, const std::function<void(nlohmann::json&)>& change) {
+        const std::filesystem::path path = contentDirectory_ / file;
+        std::ifstream in(path);
+        nlohmann::json json = nlohmann::json::parse(in);
+        in.close();
+        change(json);
+        std::ofstream(path) << json.dump(2);
     };
+    patch("game.json", [](nlohmann::json& json) {
+        json["game"]["currencies"] = nlohmann::json::parse(R"([{"id": "STAR", "startAmount": 30,
+            "showInHeader": true, "icon": {"id": "currency_star", "color": "#38BDF8", "glyph": "*"}}])");
+    });
+    patch("language-eng.json", [](nlohmann::json& json) { json["languages"][0]["texts"]["CURRENCY_STAR_TITLE"] = "Stars"; });
+    patch("lootboxes.json", [](nlohmann::json& json) {
+        nlohmann::json box = json["lootBoxes"][1];
+        box["id"] = "BOX_STARS";
+        box["requirementCurrency"] = "STAR";
+        box["lootboxPacks"] = nlohmann::json::parse(R"([{"openAmount": 1, "price": 20}])");
+        json["lootBoxes"].insert(json["lootBoxes"].begin(), box);
+    });
     ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
     auto stars = [] {
         auto record = player::PlayerCurrency::Of("STAR");
@@ -699,7 +716,7 @@ TEST_P(ManageSceneTest, AThirdCurrencyShowsInTheHeaderAndPaysForABox) {
     EXPECT_EQ(view->uiCurrencies[0]->data->Amount(), 20);
     ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
     ASSERT_EQ(Run("wait 1\nexpect-active Overlay/MessageDialog true\n"), "");
-    EXPECT_NE(TextAt("Overlay/MessageDialog/Card/Content").find("STAR"), std::string::npos)
+    EXPECT_NE(TextAt("Overlay/MessageDialog/Card/Content").find("Stars"), std::string::npos)
         << TextAt("Overlay/MessageDialog/Card/Content");
     ASSERT_EQ(Run("click Overlay/MessageDialog/Card/Buttons/Yes\nwait 2\n"
                   "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\n"),
