@@ -35,8 +35,9 @@ const LootBoxReward* LootBox::RandomReward() const {
 
 std::string LootBox::PriceCurrencyId(const GameDatabase& database) const {
     if (!requirementCurrency.empty()) return requirementCurrency;
-    return requirementType == LootBoxRequirementType::RequireHardCurrency ? database.hardCurrency.id
-                                                                          : database.softCurrency.id;
+    return requirementType == LootBoxRequirementType::RequireHardCurrency
+               ? database.hardCurrency.id
+               : database.softCurrency.id;
 }
 
 std::string LootBox::ToJson() const {

@@ -168,7 +168,8 @@ std::string CurrencyTitle(const std::string& currencyId) {
             return app::LanguageManager::GetText(app::GameText::TITLE_HARD_CURRENCY);
         // A language file that names the currency puts its key among the screen texts when the
         // English file has it too, so both tables are asked.
-        const std::string named = app::LanguageManager::GetText("CURRENCY_" + currencyId + "_TITLE");
+        const std::string named =
+            app::LanguageManager::GetText("CURRENCY_" + currencyId + "_TITLE");
         if (!named.empty()) return named;
         if (const data::Currency* currency = database->FindCurrency(currencyId))
             return currency->LocalTitle();

@@ -284,7 +284,8 @@ void UIAllPlayerInfo::Update() {
     if (UICurrency* view = uiHardCurrency.Get())
         view->SetData(player::PlayerCurrency::HardCurrency());
     for (const CurrencyView& shown : uiCurrencies) {
-        if (UICurrency* view = shown.view.Get()) view->SetData(UICurrency::Holding(shown.currencyId));
+        if (UICurrency* view = shown.view.Get())
+            view->SetData(UICurrency::Holding(shown.currencyId));
     }
     if (UIStamina* view = uiStageStamina.Get()) {
         view->isCurrentPlayerStamina = true;

@@ -423,7 +423,8 @@ bool PackBuilder::RefCurrency(const Node& node, std::string& out) {
     }
     out = node.value->get<std::string>();
     // Kept past this read, so with its path spelled out rather than pointing at its parents.
-    pendingCurrencyRefs_.push_back(Node{node.messages, node.file, node.value, node.Path(), nullptr, {}});
+    pendingCurrencyRefs_.push_back(
+        Node{node.messages, node.file, node.value, node.Path(), nullptr, {}});
     return true;
 }
 

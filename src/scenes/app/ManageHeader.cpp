@@ -63,7 +63,8 @@ void BuildHeader(ManageContext& context) {
     // On a landscape row the player leaves room for the chips right of it (sized for 1280 wide).
     const int chips = static_cast<int>(HeaderCurrencies().size());
     const float playerRight =
-        chips <= 2 ? 0.42f : std::max(0.2f, (1280.0f - 306 - 160.0f * static_cast<float>(chips)) / 1280);
+        chips <= 2 ? 0.42f
+                   : std::max(0.2f, (1280.0f - 306 - 160.0f * static_cast<float>(chips)) / 1280);
     layout.Place(player, {{0, 1}, {1, 1}, {12, -84}, {-90, -8}},
                  {{0, 0}, {playerRight, 1}, {12, 8}, {0, -8}});
     Image* avatar = WidgetFactory::Icon(player, "Avatar", "\u265B", t.accent);
@@ -119,8 +120,8 @@ void BuildHeader(ManageContext& context) {
         // The soft and hard chip keep their names (scripts and pictures know them).
         const bool soft = database == nullptr ? i == 0 : id == database->softCurrency.id;
         const bool hard = database == nullptr ? i == 1 : !soft && id == database->hardCurrency.id;
-        GameObject* chip =
-            Chip(header, soft ? "Gold" : hard ? "Gems" : "Currency_" + id, icon, value, compact);
+        const std::string name = soft ? "Gold" : hard ? "Gems" : "Currency_" + id;
+        GameObject* chip = Chip(header, name, icon, value, compact);
         auto* currency = chip->AddComponent<screens::UICurrency>();
         currency->imageIcon = icon;
         currency->textAmount = value;
@@ -151,7 +152,10 @@ void BuildHeader(ManageContext& context) {
     points->recoveryingTime = timer;
     info->uiStageStamina = points;
     layout.Place(stamina,
-                 {{static_cast<float>(count) / rowWeight, 0}, {1, 0}, {count == 0 ? 12.0f : 4.0f, 10}, {-12, 66}},
+                 {{static_cast<float>(count) / rowWeight, 0},
+                  {1, 0},
+                  {count == 0 ? 12.0f : 4.0f, 10},
+                  {-12, 66}},
                  {{1, 0.5f}, {1, 0.5f}, {-286, -30}, {-86, 30}});
 
     // The settings gear.

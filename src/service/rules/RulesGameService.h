@@ -185,7 +185,8 @@ protected:
     // Adds each amount to the player's currency of its id and writes it; a currency already in
     // `updateCurrencies` (the soft currency a stage just paid out, say) is topped up there, so the
     // result lists every record once with its final amount.
-    void GrantCurrencies(const std::string& playerId, const std::vector<data::CurrencyAmount>& amounts,
+    void GrantCurrencies(const std::string& playerId,
+                         const std::vector<data::CurrencyAmount>& amounts,
                          Records<player::PlayerCurrency>& updateCurrencies);
     void UpdatePlayerStamina(const player::Player& player);
     void UpdatePlayerStamina(const player::Player& player, const data::Stamina& staminaTable);
