@@ -324,11 +324,11 @@ void GameInstance::OnMessageDialogHidden() {
     next();
 }
 
-void GameInstance::WarnNotEnoughSoftCurrency() {
-    OnGameServiceError(GameServiceErrorCode::NOT_ENOUGH_SOFT_CURRENCY);
-}
-void GameInstance::WarnNotEnoughHardCurrency() {
-    OnGameServiceError(GameServiceErrorCode::NOT_ENOUGH_HARD_CURRENCY);
+void GameInstance::WarnNotEnoughCurrency(const std::string& currencyId) {
+    const data::GameDatabase* database = GameDatabase();
+    OnGameServiceError(database != nullptr
+                           ? GameServiceErrorCode::NotEnoughCurrency(*database, currencyId)
+                           : GameServiceErrorCode::NOT_ENOUGH_CURRENCY);
 }
 void GameInstance::WarnNotEnoughStageStamina() {
     OnGameServiceError(GameServiceErrorCode::NOT_ENOUGH_STAGE_STAMINA);

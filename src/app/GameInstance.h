@@ -99,8 +99,8 @@ public:
     void OnGameServiceError(const std::string& error, Action errorAction);
     void OnGameServiceError(const std::string& error) { OnGameServiceError(error, {}); }
     void ShowError();
-    void WarnNotEnoughSoftCurrency();
-    void WarnNotEnoughHardCurrency();
+    // Too little of the currency `currencyId` (its own code for the soft and hard currency).
+    void WarnNotEnoughCurrency(const std::string& currencyId);
     void WarnNotEnoughStageStamina();
 
     // --- login and player data ---

@@ -33,16 +33,16 @@ std::string BaseStage::ToJson() const {
     for (const BaseStage* stage : unlockStages) {
         if (stage != nullptr) unlockIds.push_back(stage->Id());
     }
-    return JsonObject()
-        .Text("id", Id())
+    JsonObject form;
+    form.Text("id", Id())
         .Int("requireStamina", requireStamina)
         .Int("randomSoftCurrencyMinAmount", randomSoftCurrencyMinAmount)
         .Int("randomSoftCurrencyMaxAmount", randomSoftCurrencyMaxAmount)
         .Int("rewardPlayerExp", rewardPlayerExp)
         .Int("rewardCharacterExp", rewardCharacterExp)
-        .Raw("rewardItems", JsonListOf(rewardItems))
-        .Raw("unlockStages", JsonTextList(unlockIds))
-        .Str();
+        .Raw("rewardItems", JsonListOf(rewardItems));
+    if (!rewardCurrencies.empty()) form.Raw("rewardCurrencies", JsonListOf(rewardCurrencies));
+    return form.Raw("unlockStages", JsonTextList(unlockIds)).Str();
 }
 
 }  // namespace vantorra::data

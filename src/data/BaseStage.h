@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/BaseGameData.h"
+#include "data/Currency.h"
 #include "data/ItemAmount.h"
 #include "data/PresentationRef.h"
 #include "data/PreviewItem.h"
@@ -28,6 +29,8 @@ public:
     // Shared among the slots of the player's selected formation on a win.
     int rewardCharacterExp = 0;
     std::vector<ItemDrop> rewardItems;
+    // Granted on a win besides the soft currency.
+    std::vector<CurrencyAmount> rewardCurrencies;
     // Playable once this stage is cleared.
     std::vector<const BaseStage*> unlockStages;
 

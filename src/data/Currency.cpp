@@ -9,6 +9,11 @@ std::string Currency::ToJson() const {
     return JsonObject().Text("id", id).Int("startAmount", startAmount).Str();
 }
 
+std::string CurrencyAmount::ToJson() const {
+    if (currency.empty() || amount <= 0) return std::string();
+    return JsonObject().Text("currency", currency).Int("amount", amount).Str();
+}
+
 std::string Stamina::ToJson() const {
     return JsonObject()
         .Text("id", id)

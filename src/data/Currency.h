@@ -17,7 +17,20 @@ struct Currency {
     std::string LocalTitle() const { return app::LocalisedText("CURRENCY", id, "TITLE", id); }
     // What a new player starts with.
     int startAmount = 0;
+    // Whether the manage scene's header shows the player's amount of it. The soft and hard
+    // currency are shown unless their content says otherwise; a further currency only when its
+    // content asks for it.
+    bool showInHeader = false;
 
+    std::string ToJson() const;
+};
+
+// An amount of a currency, named by id (a reward of a stage or a package).
+struct CurrencyAmount {
+    std::string currency;
+    int amount = 0;
+
+    // Empty text for no currency or nothing to give, so lists drop the entry.
     std::string ToJson() const;
 };
 

@@ -49,6 +49,10 @@ void GameDatabase::Setup() {
     // Put, not add: a hard currency sharing the soft currency's id replaces it.
     currencies_.Set(softCurrency.id, &softCurrency);
     currencies_.Set(hardCurrency.id, &hardCurrency);
+    // The named two win over a further currency of the same id (the loader warns about it).
+    for (const Currency& currency : currencies) {
+        if (!currency.id.empty()) currencies_.Add(currency.id, &currency);
+    }
     staminas_.Set(stageStamina.id, &stageStamina);
 
     for (const Formation& formation : stageFormations) {
@@ -60,6 +64,10 @@ void GameDatabase::Setup() {
     AddAll(stages_, unlockStages);
     AddAll(lootBoxes_, lootBoxes);
     AddAll(iapPackages_, iapPackages);
+}
+
+const Currency* GameDatabase::FindCurrency(const std::string& id) const {
+    return currencies_.Get(id);
 }
 
 const GameDatabase* GameDatabase::Current() {

@@ -54,8 +54,14 @@ public:
     int playerMaxLevel = 0;
     // Experience from player level L to L + 1, at L, with playerMaxLevel as the maximum.
     Int32Attribute playerExpTable;
-    Currency softCurrency{"GOLD"};
-    Currency hardCurrency{"GEM"};
+    // The two currencies the rules name: the soft one pays for growing and selling items and is
+    // won on stages, the hard one pays for revives and is granted by reward videos. Both are
+    // shown in the header by default.
+    Currency softCurrency{"GOLD", {}, 0, true};
+    Currency hardCurrency{"GEM", {}, 0, true};
+    // Any further currencies, after those two in the Currencies map. No rule names them: content
+    // prices loot boxes in them and grants them as stage and package rewards.
+    std::vector<Currency> currencies;
     Stamina stageStamina{"STAGE_STAMINA"};
     // The first is a new player's selected formation.
     std::vector<Formation> stageFormations;
@@ -108,6 +114,8 @@ public:
     using IdMap = OrderedMap<std::string, const V*>;
     const IdMap<BaseItem>& Items() const { return items_; }
     const IdMap<Currency>& Currencies() const { return currencies_; }
+    // The currency of `id`, or nullptr.
+    const Currency* FindCurrency(const std::string& id) const;
     const IdMap<Stamina>& Staminas() const { return staminas_; }
     const IdMap<Formation>& Formations() const { return formations_; }
     const IdMap<BaseStage>& Stages() const { return stages_; }

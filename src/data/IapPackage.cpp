@@ -31,12 +31,12 @@ std::string IapPackage::GetSellPrice() const {
 }
 
 std::string IapPackage::ToJson() const {
-    return JsonObject()
-        .Text("id", Id())
+    JsonObject form;
+    form.Text("id", Id())
         .Int("rewardSoftCurrency", rewardSoftCurrency)
-        .Int("rewardHardCurrency", rewardHardCurrency)
-        .Raw("rewardItems", JsonListOf(rewardItems))
-        .Str();
+        .Int("rewardHardCurrency", rewardHardCurrency);
+    if (!rewardCurrencies.empty()) form.Raw("rewardCurrencies", JsonListOf(rewardCurrencies));
+    return form.Raw("rewardItems", JsonListOf(rewardItems)).Str();
 }
 
 }  // namespace vantorra::data

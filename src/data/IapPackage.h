@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/BaseGameData.h"
+#include "data/Currency.h"
 #include "data/ItemAmount.h"
 #include "data/PresentationRef.h"
 
@@ -20,6 +21,8 @@ public:
     IconRef icon;
     int rewardSoftCurrency = 0;
     int rewardHardCurrency = 0;
+    // Any other currencies granted, by id.
+    std::vector<CurrencyAmount> rewardCurrencies;
     std::vector<ItemAmount> rewardItems;
 
     // Packages are keyed by product id everywhere, not by the name they are authored under.

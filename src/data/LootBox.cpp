@@ -1,6 +1,7 @@
 // Loot box reward draws and JSON forms.
 #include "data/LootBox.h"
 
+#include "data/GameDatabase.h"
 #include "data/JsonForm.h"
 
 namespace vantorra::data {
@@ -32,11 +33,18 @@ const LootBoxReward* LootBox::RandomReward() const {
     return RandomReward(engine::Random::Gameplay());
 }
 
+std::string LootBox::PriceCurrencyId(const GameDatabase& database) const {
+    if (!requirementCurrency.empty()) return requirementCurrency;
+    return requirementType == LootBoxRequirementType::RequireHardCurrency
+               ? database.hardCurrency.id
+               : database.softCurrency.id;
+}
+
 std::string LootBox::ToJson() const {
-    return JsonObject()
-        .Text("id", Id())
-        .Int("requirementType", static_cast<int>(requirementType))
-        .Raw("lootboxPacks", JsonListOf(lootboxPacks))
+    JsonObject form;
+    form.Text("id", Id()).Int("requirementType", static_cast<int>(requirementType));
+    if (!requirementCurrency.empty()) form.Text("requirementCurrency", requirementCurrency);
+    return form.Raw("lootboxPacks", JsonListOf(lootboxPacks))
         .Raw("lootboxRewards", JsonListOf(lootboxRewards))
         .Str();
 }

@@ -17,6 +17,8 @@ class RandomGenerator;
 
 namespace vantorra::data {
 
+class GameDatabase;
+
 enum class LootBoxRequirementType : int16_t { RequireSoftCurrency = 0, RequireHardCurrency = 1 };
 
 // One way to buy: `price` is paid once per purchase and draws `openAmount` rewards.
@@ -44,8 +46,14 @@ public:
 
     IconRef icon;
     LootBoxRequirementType requirementType = LootBoxRequirementType::RequireSoftCurrency;
+    // The id of the currency that pays, when the content names one; it overrides requirementType.
+    std::string requirementCurrency;
     std::vector<LootBoxPack> lootboxPacks;
     std::vector<LootBoxReward> lootboxRewards;
+
+    // The id of the currency that pays: requirementCurrency, else the database's soft or hard
+    // currency as requirementType says.
+    std::string PriceCurrencyId(const GameDatabase& database) const;
 
     // The weighted draw over the rewards, weighed once: every draw of a pack can come from it.
     WeightedRandomizer<const LootBoxReward*> RewardPicker() const;

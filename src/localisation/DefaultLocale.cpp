@@ -107,6 +107,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
                        "Not enough " + textOf(GameText::TITLE_SOFT_CURRENCY));
     texts.emplace_back("ERROR_NOT_ENOUGH_HARD_CURRENCY",
                        "Not enough " + textOf(GameText::TITLE_HARD_CURRENCY));
+    texts.emplace_back("ERROR_NOT_ENOUGH_CURRENCY", "Not enough currency");
     texts.emplace_back("ERROR_NOT_ENOUGH_STAGE_STAMINA",
                        "Not enough " + textOf(GameText::TITLE_STAGE_STAMINA));
     texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");

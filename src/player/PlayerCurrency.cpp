@@ -46,18 +46,25 @@ bool PlayerCurrency::TryGetData(const std::string& dataId, std::shared_ptr<Playe
     return TryGetData(detail::CurrentPlayerIdSlot(), dataId, out);
 }
 
+std::shared_ptr<PlayerCurrency> PlayerCurrency::Of(const std::string& currencyId) {
+    std::shared_ptr<PlayerCurrency> record;
+    TryGetData(currencyId, record);
+    return record;
+}
+
+bool PlayerCurrency::HaveEnough(const std::string& currencyId, int amount) {
+    const auto record = Of(currencyId);
+    return record != nullptr && record->Amount() >= amount;
+}
+
 std::shared_ptr<PlayerCurrency> PlayerCurrency::SoftCurrency() {
     const data::GameDatabase* db = GameDatabase();
-    std::shared_ptr<PlayerCurrency> record;
-    if (db != nullptr) TryGetData(db->softCurrency.id, record);
-    return record;
+    return db != nullptr ? Of(db->softCurrency.id) : nullptr;
 }
 
 std::shared_ptr<PlayerCurrency> PlayerCurrency::HardCurrency() {
     const data::GameDatabase* db = GameDatabase();
-    std::shared_ptr<PlayerCurrency> record;
-    if (db != nullptr) TryGetData(db->hardCurrency.id, record);
-    return record;
+    return db != nullptr ? Of(db->hardCurrency.id) : nullptr;
 }
 
 bool PlayerCurrency::HaveEnoughSoftCurrency(int amount) {

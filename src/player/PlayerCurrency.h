@@ -1,5 +1,5 @@
-// How much of one currency a player holds, and their table with the soft and hard currency of
-// the current player.
+// How much of one currency a player holds, and their table with the current player's record of
+// each currency.
 #pragma once
 
 #include <memory>
@@ -47,7 +47,11 @@ public:
                            std::shared_ptr<PlayerCurrency>& out);
     static bool TryGetData(const std::string& dataId, std::shared_ptr<PlayerCurrency>& out);
 
-    // The current player's record of the database's soft / hard currency, or nullptr.
+    // The current player's record of the currency `currencyId`, or nullptr; and whether it holds
+    // at least `amount`.
+    static std::shared_ptr<PlayerCurrency> Of(const std::string& currencyId);
+    static bool HaveEnough(const std::string& currencyId, int amount);
+    // The same for the database's soft / hard currency.
     static std::shared_ptr<PlayerCurrency> SoftCurrency();
     static std::shared_ptr<PlayerCurrency> HardCurrency();
     static bool HaveEnoughSoftCurrency(int amount);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "data/Currency.h"
@@ -141,11 +142,43 @@ CurrencyPtr PriceOf(std::shared_ptr<player::PlayerCurrency> record, int amount) 
 }
 }  // namespace
 
+CurrencyPtr UICurrency::PriceIn(const std::string& currencyId, int amount) {
+    auto record = player::PlayerCurrency::Of(currencyId);
+    if (!record) {
+        const data::GameDatabase* database = data::GameDatabase::Current();
+        if (database == nullptr || database->FindCurrency(currencyId) == nullptr) return nullptr;
+        record = std::make_shared<player::PlayerCurrency>();
+        record->SetPlayerId(player::Player::CurrentPlayerId());
+        record->SetDataId(currencyId);
+    }
+    return PriceOf(record, amount);
+}
+
+CurrencyPtr UICurrency::Holding(const std::string& currencyId) {
+    if (auto record = player::PlayerCurrency::Of(currencyId)) return record;
+    return PriceIn(currencyId, 0);
+}
+
+std::string CurrencyTitle(const std::string& currencyId) {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database != nullptr) {
+        if (currencyId == database->softCurrency.id)
+            return app::LanguageManager::GetText(app::GameText::TITLE_SOFT_CURRENCY);
+        if (currencyId == database->hardCurrency.id)
+            return app::LanguageManager::GetText(app::GameText::TITLE_HARD_CURRENCY);
+        // A language file that names the currency puts its key among the screen texts when the
+        // English file has it too, so both tables are asked.
+        const std::string named =
+            app::LanguageManager::GetText("CURRENCY_" + currencyId + "_TITLE");
+        if (!named.empty()) return named;
+        if (const data::Currency* currency = database->FindCurrency(currencyId))
+            return currency->LocalTitle();
+    }
+    return currencyId;
+}
+
 CurrencyPtr UICurrency::SoftPrice(int amount) {
     return PriceOf(player::PlayerCurrency::SoftCurrency(), amount);
-}
-CurrencyPtr UICurrency::HardPrice(int amount) {
-    return PriceOf(player::PlayerCurrency::HardCurrency(), amount);
 }
 
 void UIStamina::UpdateData() {

@@ -123,12 +123,20 @@ public:
     void Clear() override;
     bool IsEmpty() const override { return !data || data->DataId().empty(); }
 
-    // A copy of the player's soft (hard) currency record holding `amount`, so a price shows with
-    // the currency's icon; nullptr when the player has no such record.
+    // A copy of the player's soft currency record holding `amount`, so a price shows with the
+    // currency's icon; nullptr when the player has no such record. Items are priced in it.
     static CurrencyPtr SoftPrice(int amount);
-    static CurrencyPtr HardPrice(int amount);
     void ShowSoftPrice(int amount) { SetData(SoftPrice(amount)); }
+    // The same for the currency `currencyId`; a player who holds none of a currency the game has
+    // (one added to the content after they started) still sees its icon.
+    static CurrencyPtr PriceIn(const std::string& currencyId, int amount);
+    // The current player's record of `currencyId` as it is, or that fallback with 0.
+    static CurrencyPtr Holding(const std::string& currencyId);
 };
+
+// The shown name of a currency: the soft and hard currency keep their own title texts, any other
+// is named by its definition (CURRENCY_<id>_TITLE, else the id).
+std::string CurrencyTitle(const std::string& currencyId);
 
 // Mutable: the recovery clock adds the points that came back to the player's own record between
 // service calls (the service keeps its own count).

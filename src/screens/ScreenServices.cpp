@@ -2,6 +2,7 @@
 #include "screens/ScreenServices.h"
 
 #include "battle/BaseGamePlayManager.h"
+#include "data/GameDatabase.h"
 #include "engine/Log.h"
 #include "service/BaseGameService.h"
 #include "service/GameServiceErrorCode.h"
@@ -30,12 +31,11 @@ void ScreenServices::OnGameServiceError(const std::string& error) {
     engine::Log::Warning("Service error with no error dialog set: " + error);
 }
 
-void ScreenServices::WarnNotEnoughSoftCurrency() {
-    OnGameServiceError(service::GameServiceErrorCode::NOT_ENOUGH_SOFT_CURRENCY);
-}
-
-void ScreenServices::WarnNotEnoughHardCurrency() {
-    OnGameServiceError(service::GameServiceErrorCode::NOT_ENOUGH_HARD_CURRENCY);
+void ScreenServices::WarnNotEnoughCurrency(const std::string& currencyId) {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    OnGameServiceError(database != nullptr
+                           ? service::GameServiceErrorCode::NotEnoughCurrency(*database, currencyId)
+                           : service::GameServiceErrorCode::NOT_ENOUGH_CURRENCY);
 }
 
 void ScreenServices::ShowRewardItemsDialog(const Items& items) {

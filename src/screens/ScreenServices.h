@@ -64,8 +64,8 @@ struct ScreenServices {
 
     // Each calls its slot, or the fallback when the slot is empty.
     static void OnGameServiceError(const std::string& error);
-    static void WarnNotEnoughSoftCurrency();
-    static void WarnNotEnoughHardCurrency();
+    // The error dialog for too little of the currency `currencyId`.
+    static void WarnNotEnoughCurrency(const std::string& currencyId);
     static void ShowRewardItemsDialog(const Items& items);
     static void ShowMessageDialog(const std::string& title, const std::string& text);
     // Without a dialog (a screen in a test, the gallery) the action goes ahead unasked.

@@ -7,6 +7,7 @@
 #include "localisation/TextFormat.h"
 #include "data/Attribute.h"
 #include "data/BaseItem.h"
+#include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenServices.h"
@@ -26,6 +27,12 @@ UIItem* AsItemView(ui::UIDataItem<>* ui) {
 
 std::string Say(const char* key, const std::vector<std::string>& args = {}) {
     return app::CompositeFormat(app::LanguageManager::GetText(key), args);
+}
+
+// Growing and selling items is paid in the soft currency.
+std::string SoftCurrencyId() {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    return database != nullptr ? database->softCurrency.id : std::string();
 }
 
 int Gold() {
@@ -153,7 +160,7 @@ void UIItemLevelUp::OnClickLevelUp() {
         return;
     }
     if (!player::PlayerCurrency::HaveEnoughSoftCurrency(totalLevelUpPrice)) {
-        ScreenServices::WarnNotEnoughSoftCurrency();
+        ScreenServices::WarnNotEnoughCurrency(SoftCurrencyId());
         return;
     }
     service::BaseGameService* gameService = ScreenServices::GameService();
@@ -266,7 +273,7 @@ void UIItemEvolve::OnClickEvolve() {
         return;
     }
     if (!player::PlayerCurrency::HaveEnoughSoftCurrency(item->EvolvePrice())) {
-        ScreenServices::WarnNotEnoughSoftCurrency();
+        ScreenServices::WarnNotEnoughCurrency(SoftCurrencyId());
         return;
     }
     service::BaseGameService* gameService = ScreenServices::GameService();

@@ -283,6 +283,10 @@ void UIAllPlayerInfo::Update() {
         view->SetData(player::PlayerCurrency::SoftCurrency());
     if (UICurrency* view = uiHardCurrency.Get())
         view->SetData(player::PlayerCurrency::HardCurrency());
+    for (const CurrencyView& shown : uiCurrencies) {
+        if (UICurrency* view = shown.view.Get())
+            view->SetData(UICurrency::Holding(shown.currencyId));
+    }
     if (UIStamina* view = uiStageStamina.Get()) {
         view->isCurrentPlayerStamina = true;
         view->SetData(player::PlayerStamina::StageStamina());

@@ -118,6 +118,12 @@ public:
     engine::Ref<UIPlayer> uiPlayer;
     engine::Ref<UICurrency> uiSoftCurrency;
     engine::Ref<UICurrency> uiHardCurrency;
+    // Any other currency shown, by id.
+    struct CurrencyView {
+        std::string currencyId;
+        engine::Ref<UICurrency> view;
+    };
+    std::vector<CurrencyView> uiCurrencies;
     engine::Ref<UIStamina> uiStageStamina;
 
 protected:

@@ -53,6 +53,11 @@ std::string UILootBox::RewardChancesText(const LootBox& box) {
     return text;
 }
 
+std::string UILootBox::PriceCurrencyId(const LootBox& box) {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    return database != nullptr ? box.PriceCurrencyId(*database) : box.requirementCurrency;
+}
+
 int UILootBox::PackIndex(const LootBox& box, int packIndex) {
     if (packIndex < 0 || packIndex >= static_cast<int>(box.lootboxPacks.size())) return 0;
     return packIndex;
@@ -70,10 +75,7 @@ void UILootBox::UpdateData() {
         if (data == nullptr || data->lootboxPacks.empty()) continue;
         const auto& pack =
             data->lootboxPacks[static_cast<size_t>(PackIndex(*data, static_cast<int>(i)))];
-        if (data->requirementType == LootBoxRequirementType::RequireHardCurrency)
-            view->SetData(UICurrency::HardPrice(pack.price));
-        else if (data->requirementType == LootBoxRequirementType::RequireSoftCurrency)
-            view->SetData(UICurrency::SoftPrice(pack.price));
+        view->SetData(UICurrency::PriceIn(PriceCurrencyId(*data), pack.price));
     }
 }
 
@@ -89,14 +91,9 @@ void UILootBox::OnClickOpen(int packIndex) {
     if (data == nullptr || data->lootboxPacks.empty()) return;
     packIndex = PackIndex(*data, packIndex);
     const int price = data->lootboxPacks[static_cast<size_t>(packIndex)].price;
-    if (data->requirementType == LootBoxRequirementType::RequireHardCurrency) {
-        if (!player::PlayerCurrency::HaveEnoughHardCurrency(price)) {
-            ScreenServices::WarnNotEnoughHardCurrency();
-            return;
-        }
-    } else if (data->requirementType == LootBoxRequirementType::RequireSoftCurrency &&
-               !player::PlayerCurrency::HaveEnoughSoftCurrency(price)) {
-        ScreenServices::WarnNotEnoughSoftCurrency();
+    const std::string currencyId = PriceCurrencyId(*data);
+    if (!player::PlayerCurrency::HaveEnough(currencyId, price)) {
+        ScreenServices::WarnNotEnoughCurrency(currencyId);
         return;
     }
     if (engine::Settings::GetInt(kSkipConfirmSetting, 0) != 0) {
@@ -104,12 +101,9 @@ void UILootBox::OnClickOpen(int packIndex) {
         return;
     }
     // The price and what is left after it, before anything is spent.
-    const bool hard = data->requirementType == LootBoxRequirementType::RequireHardCurrency;
-    const auto balance =
-        hard ? player::PlayerCurrency::HardCurrency() : player::PlayerCurrency::SoftCurrency();
+    const auto balance = player::PlayerCurrency::Of(currencyId);
     const double have = balance ? balance->Amount() : 0;
-    const std::string currency = app::LanguageManager::GetText(
-        hard ? app::GameText::TITLE_HARD_CURRENCY : app::GameText::TITLE_SOFT_CURRENCY);
+    const std::string currency = CurrencyTitle(currencyId);
     const int amount = data->lootboxPacks[static_cast<size_t>(packIndex)].openAmount;
     engine::Ref<UILootBox> self(this);
     ScreenServices::Confirm(

@@ -55,6 +55,8 @@ public:
     static std::string RewardChancesText(const data::LootBox& box);
     // A pack index past the last pack opens pack 0.
     static int PackIndex(const data::LootBox& box, int packIndex);
+    // The id of the currency that pays for `box` in the running game.
+    static std::string PriceCurrencyId(const data::LootBox& box);
 };
 
 class UILootBoxList : public ui::UIDataItemList<UILootBox, const data::LootBox*> {

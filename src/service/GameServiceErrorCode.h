@@ -2,6 +2,12 @@
 // key of its text in the language table, which the error dialog shows.
 #pragma once
 
+#include <string>
+
+namespace vantorra::data {
+class GameDatabase;
+}
+
 namespace vantorra::service {
 
 struct GameServiceErrorCode {
@@ -29,10 +35,17 @@ struct GameServiceErrorCode {
     static constexpr const char* INVALID_BATTLE_SESSION = "ERROR_INVALID_BATTLE_SESSION";
     static constexpr const char* NOT_ENOUGH_SOFT_CURRENCY = "ERROR_NOT_ENOUGH_SOFT_CURRENCY";
     static constexpr const char* NOT_ENOUGH_HARD_CURRENCY = "ERROR_NOT_ENOUGH_HARD_CURRENCY";
+    // Short of a currency that is neither the soft nor the hard one.
+    static constexpr const char* NOT_ENOUGH_CURRENCY = "ERROR_NOT_ENOUGH_CURRENCY";
     static constexpr const char* NOT_ENOUGH_STAGE_STAMINA = "ERROR_NOT_ENOUGH_STAGE_STAMINA";
     static constexpr const char* NOT_ENOUGH_ITEMS = "ERROR_NOT_ENOUGH_ITEMS";
     static constexpr const char* CANNOT_EVOLVE = "ERROR_CANNOT_EVOLVE";
     static constexpr const char* NOT_AVAILABLE = "ERROR_NOT_AVAILABLE";
+
+    // The code for too little of the currency `currencyId`: the soft or hard currency's own code,
+    // else the general one.
+    static const char* NotEnoughCurrency(const data::GameDatabase& database,
+                                         const std::string& currencyId);
 };
 
 }  // namespace vantorra::service

@@ -139,6 +139,9 @@ TEST(JsonForm, AmountsAndDropsAreEmptyWhenTheyGiveNothing) {
         {"drop zero", ItemDrop{{content.sword, 0}, 0.25f}.ToJson(), ""},
         {"character drop", CharacterItemDrop{{content.knight, 2}, 1}.ToJson(),
          R"({"id":"KNIGHT","amount":2,"randomRate":1})"},
+        {"currency", CurrencyAmount{"STAR", 4}.ToJson(), R"({"currency":"STAR","amount":4})"},
+        {"currency zero", CurrencyAmount{"STAR", 0}.ToJson(), ""},
+        {"no currency", CurrencyAmount{"", 4}.ToJson(), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.form, c.expected) << c.name;
 }
@@ -158,6 +161,12 @@ TEST(JsonForm, Stages) {
         R"({"id":"STAGE_1","requireStamina":5,"randomSoftCurrencyMinAmount":10,)"
         R"("randomSoftCurrencyMaxAmount":20,"rewardPlayerExp":30,"rewardCharacterExp":40,)"
         R"("rewardItems":[{"id":"SWORD","amount":1,"randomRate":0.5}],"unlockStages":["STAGE_2"]})");
+    // Further currencies appear only where a stage grants some, so older forms read as before.
+    stage.rewardCurrencies = {{"STAR", 2}, {"STAR", 0}};
+    EXPECT_NE(stage.ToJson().find(R"("rewardItems":[{"id":"SWORD","amount":1,"randomRate":0.5}],)"
+                                  R"("rewardCurrencies":[{"currency":"STAR","amount":2}],"unlockStages")"),
+              std::string::npos)
+        << stage.ToJson();
     EXPECT_EQ(content.stage2->ToJson(),
               R"({"id":"STAGE_2","requireStamina":0,"randomSoftCurrencyMinAmount":0,)"
               R"("randomSoftCurrencyMaxAmount":0,"rewardPlayerExp":0,"rewardCharacterExp":0,)"
@@ -178,10 +187,18 @@ TEST(JsonForm, LootBoxesAndPackages) {
     gems.requirementType = LootBoxRequirementType::RequireHardCurrency;
     EXPECT_EQ(gems.ToJson(),
               R"({"id":"BOX_GEM","requirementType":1,"lootboxPacks":[],"lootboxRewards":[]})");
+    gems.requirementCurrency = "STAR";
+    EXPECT_EQ(gems.ToJson(), R"({"id":"BOX_GEM","requirementType":1,"requirementCurrency":"STAR",)"
+                             R"("lootboxPacks":[],"lootboxRewards":[]})");
 
     content.package->rewardItems.push_back(ItemAmount{content.knight, 0});
     EXPECT_EQ(content.package->ToJson(),
               R"({"id":"com.vantorra.starter","rewardSoftCurrency":0,"rewardHardCurrency":100,)"
+              R"("rewardItems":[{"id":"SWORD","amount":1}]})");
+    content.package->rewardCurrencies = {{"STAR", 5}};
+    EXPECT_EQ(content.package->ToJson(),
+              R"({"id":"com.vantorra.starter","rewardSoftCurrency":0,"rewardHardCurrency":100,)"
+              R"("rewardCurrencies":[{"currency":"STAR","amount":5}],)"
               R"("rewardItems":[{"id":"SWORD","amount":1}]})");
 }
 

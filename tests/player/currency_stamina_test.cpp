@@ -49,6 +49,15 @@ TEST_F(Currencies, SoftAndHardCurrencyAreTheCurrentPlayersRecords) {
     Player::SetCurrentPlayerId("p2");
     EXPECT_EQ(PlayerCurrency::HardCurrency(), nullptr);
     EXPECT_FALSE(PlayerCurrency::HaveEnoughHardCurrency(0));
+    // Any currency by id, the named two included.
+    for (const auto& [dataId, amount, enough] :
+         {std::tuple{"GOLD", 9, true}, std::tuple{"GOLD", 10, false}, std::tuple{"GEM", 0, false},
+          std::tuple{"STAR", 0, false}}) {
+        SCOPED_TRACE(dataId);
+        EXPECT_EQ(PlayerCurrency::HaveEnough(dataId, amount), enough);
+    }
+    EXPECT_EQ(PlayerCurrency::Of("GOLD"), PlayerCurrency::SoftCurrency());
+    EXPECT_EQ(PlayerCurrency::Of("STAR"), nullptr);
 
     data::GameDatabase::SetCurrent(nullptr);
     EXPECT_EQ(PlayerCurrency::SoftCurrency(), nullptr);

@@ -4,10 +4,12 @@
 // behaviour: the back button and the tabs, the layout on a phone and on a window, the locked
 // chapters and the settings.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -39,6 +41,7 @@
 #include "frontend/OffscreenTarget.h"
 #include "frontend/ScriptDriver.h"
 #include "frontend/UiLint.h"
+#include "localisation/TextFormat.h"
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
@@ -102,7 +105,9 @@ protected:
     }
     // Starts the game at this screen size, at its first scene.
     void StartGame(int width = 1280, int height = 720) {
-        auto content = data::loader::LoadContentPack(VANTORRA_SOURCE_DIR "/content/default");
+        auto content = data::loader::LoadContentPack(
+            contentDirectory_.empty() ? std::filesystem::path(VANTORRA_SOURCE_DIR "/content/default")
+                                      : contentDirectory_);
         ASSERT_TRUE(content.Ok());
         GameOptions options;
         options.database = std::move(content.database);
@@ -177,6 +182,8 @@ protected:
 
     // Runs on the content before the game starts.
     std::function<void(data::GameDatabase&)> prepareContent_;
+    // The pack the game loads; empty: the shipped one.
+    std::filesystem::path contentDirectory_;
     engine::ScopedLogCapture quiet_;
     std::filesystem::path directory_;
     std::unique_ptr<engine::World> world_;
@@ -641,6 +648,88 @@ TEST_P(ManageSceneTest, TheLootBoxRowScrollsToEveryWholeCard) {
             << error;
     }
     engine::Screen::SetSize(1280, 720);
+}
+
+// A third currency from content alone: its chip joins the header on every shape without
+// crowding the others, a box priced in it shows it, asks for it by name and is paid with it, and
+// too little of it is refused before the service is asked.
+TEST_P(ManageSceneTest, AThirdCurrencyShowsInTheHeaderAndPaysForABox) {
+    // The shipped pack with a currency, its name and a box priced in it added to its files.
+    contentDirectory_ = directory_ / "pack";
+    std::filesystem::copy(VANTORRA_SOURCE_DIR "/content/default", contentDirectory_);
+    auto patch = [&](const char* file, const std::function<void(nlohmann::json&)>& change) {
+        const std::filesystem::path path = contentDirectory_ / file;
+        std::ifstream in(path);
+        nlohmann::json json = nlohmann::json::parse(in);
+        in.close();
+        change(json);
+        std::ofstream(path) << json.dump(2);
+    };
+    patch("game.json", [](nlohmann::json& json) {
+        json["game"]["currencies"] = nlohmann::json::parse(R"([{"id": "STAR", "startAmount": 30,
+            "showInHeader": true, "icon": {"id": "currency_star", "color": "#38BDF8", "glyph": "*"}}])");
+    });
+    patch("language-eng.json", [](nlohmann::json& json) { json["languages"][0]["texts"]["CURRENCY_STAR_TITLE"] = "Stars"; });
+    patch("lootboxes.json", [](nlohmann::json& json) {
+        nlohmann::json box = json["lootBoxes"][1];
+        box["id"] = "BOX_STARS";
+        box["requirementCurrency"] = "STAR";
+        box["lootboxPacks"] = nlohmann::json::parse(R"([{"openAmount": 1, "price": 20}])");
+        json["lootBoxes"].insert(json["lootBoxes"].begin(), box);
+    });
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    auto stars = [] {
+        auto record = player::PlayerCurrency::Of("STAR");
+        return record ? record->Amount() : -1;
+    };
+    const int started = stars();
+    EXPECT_EQ(started, GetParam() == std::string(kSqliteBackend) ? 150 : 30);
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{450, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        Ui().Frames(2);
+        EXPECT_EQ(TextAt("Canvas/Header/Currency_STAR/Value"), app::FormatN0(started));
+        const std::vector<std::string> parts{"Player", "Gold", "Gems", "Currency_STAR", "Stamina", "Settings"};
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const engine::Rect a = engine::RectOf(Find("Canvas/Header/" + parts[i]))->ScreenRect();
+            EXPECT_GE(a.x, 0.0f) << parts[i];
+            EXPECT_LE(a.x + a.width, static_cast<float>(width)) << parts[i];
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const engine::Rect b = engine::RectOf(Find("Canvas/Header/" + parts[j]))->ScreenRect();
+                EXPECT_FALSE(frontend::UiLint::Overlap(a, b)) << parts[i] << " and " << parts[j];
+            }
+        }
+        frontend::OffscreenTarget target(width, height);
+        ASSERT_TRUE(target.Valid()) << target.Error();
+        target.Render(*world_);
+        frontend::UiLint lint(width, height);
+        lint.Check(*world_, target.InkBoxes(), "home");
+        for (const auto& finding : lint.Findings()) ADD_FAILURE() << finding.ToString();
+    }
+    engine::Screen::SetSize(1280, 720);
+    const std::string card = "Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_STARS";
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"), "");
+    auto* view = Find(card)->GetComponent<screens::UILootBox>();
+    ASSERT_TRUE(view != nullptr && !view->uiCurrencies.empty() && view->uiCurrencies[0]->data);
+    EXPECT_EQ(view->uiCurrencies[0]->data->DataId(), "STAR");
+    EXPECT_EQ(view->uiCurrencies[0]->data->Amount(), 20);
+    ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+    ASSERT_EQ(Run("wait 1\nexpect-active Overlay/MessageDialog true\n"), "");
+    EXPECT_NE(TextAt("Overlay/MessageDialog/Card/Content").find("Stars"), std::string::npos)
+        << TextAt("Overlay/MessageDialog/Card/Content");
+    ASSERT_EQ(Run("click Overlay/MessageDialog/Card/Buttons/Yes\nwait 2\n"
+                  "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\n"),
+              "");
+    EXPECT_EQ(stars(), started - 20);
+    EXPECT_EQ(TextAt("Canvas/Header/Currency_STAR/Value"), app::FormatN0(started - 20));
+
+    player::PlayerCurrency::Of("STAR")->SetAmount(19);
+    ASSERT_EQ(Ui().Click(card + "/Pack0"), "");
+    ASSERT_EQ(Run("wait 1\nexpect-text Overlay/MessageDialog/Card/Content \"Not enough currency\"\n"
+                  "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 1\n"),
+              "");
+    EXPECT_EQ(stars(), 19) << "nothing was asked of the service";
 }
 
 // A box's chances on a small phone: a row per reward at a readable size, the whole list reached

@@ -385,6 +385,74 @@ TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
               Code::INVALID_LOOT_BOX_DATA);
 }
 
+// A currency beyond the soft and hard one is content only: a new player starts with it, a loot
+// box can be priced in it, and stages and packages grant it, each answer listing a record once.
+TEST_P(RulesTest, AThirdCurrencyIsStartedPricedAndGrantedFromContentAlone) {
+    data::GameDatabase& db = content_.db;
+    db.currencies = {data::Currency{"STAR", {}, 8}, data::Currency{"GEM", {}, 999}};
+    data::LootBox* starBox = db.Create<data::LootBox>("STAR_BOX");
+    starBox->requirementCurrency = "STAR";
+    starBox->requirementType = data::LootBoxRequirementType::RequireHardCurrency;
+    starBox->lootboxPacks = {data::LootBoxPack{1, 8}};
+    starBox->lootboxRewards = {data::LootBoxReward{{content_.helm, 1}, 1}};
+    db.lootBoxes.push_back(starBox);
+    content_.meadow->rewardCurrencies = {{"STAR", 3}, {"GOLD", 5}};
+    content_.starter->rewardCurrencies = {{"STAR", 4}, {"GEM", 1}};
+    db.Setup();
+
+    me_ = LoginGuest("device-stars");
+    ASSERT_TRUE(me_);
+    // The stores differ in how many times the start amount a new player holds.
+    const int factor = Currency("GEM") / content_.db.hardCurrency.startAmount;
+    EXPECT_EQ(factor, IsSql() ? 5 : 1) << "the hard currency wins over a further one of its id";
+    const int stars = 8 * factor;
+    EXPECT_EQ(Currency("STAR"), stars) << "started as the named two are";
+
+    // Each answer's currencies: every record once, as stored.
+    auto once = [&](const std::vector<std::shared_ptr<player::PlayerCurrency>>& updates) {
+        std::map<std::string, int> amounts;
+        for (const auto& record : updates) {
+            EXPECT_TRUE(amounts.emplace(record->DataId(), record->Amount()).second) << record->DataId();
+            EXPECT_EQ(record->Amount(), Currency(record->DataId())) << record->DataId();
+        }
+        return amounts;
+    };
+    const int gems = Currency("GEM");
+    auto open = [&] {
+        return Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("STAR_BOX", 0, ok, fail); });
+    };
+    auto opened = open();
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    EXPECT_EQ(once(opened.result->updateCurrencies), (std::map<std::string, int>{{"STAR", stars - 8}}));
+    EXPECT_EQ(Currency("GEM"), gems) << "the named currency pays, not the requirement type";
+    SetCurrency("STAR", 7);
+    EXPECT_EQ(open().error, Code::NOT_ENOUGH_CURRENCY);
+    SetCurrency("STAR", 0);
+
+    const int gold = Currency("GOLD");
+    auto start = Start("MEADOW");
+    ASSERT_TRUE(start.Ok());
+    auto win = Finish(start.result->session, 2, 0);
+    ASSERT_TRUE(win.Ok());
+    EXPECT_EQ(once(win.result->updateCurrencies),
+              (std::map<std::string, int>{{"GOLD", gold + win.result->rewardSoftCurrency + 5}, {"STAR", 3}}));
+    start = Start("MEADOW");
+    ASSERT_TRUE(start.Ok());
+    auto loss = Finish(start.result->session, 1, 0);
+    ASSERT_TRUE(loss.Ok());
+    EXPECT_EQ(Currency("STAR"), 3) << "a loss pays nothing";
+
+    auto pack = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenIapPackage_Android("PACK", "", "", ok, fail); });
+    ASSERT_TRUE(pack.Ok());
+    EXPECT_EQ(once(pack.result->updateCurrencies),
+              (std::map<std::string, int>{{"GOLD", Currency("GOLD")}, {"GEM", gems + 1}, {"STAR", 7}}));
+
+    // A box priced in a currency the game lost is refused before anything is charged.
+    db.currencies.clear();
+    db.Setup();
+    EXPECT_EQ(open().error, Code::INVALID_LOOT_BOX_DATA);
+}
+
 // Item ids sort in the order the items were made, so both stores append them; secrets that
 // anyone could replay (login tokens, battle sessions) stay random in every bit but the layout's.
 TEST_P(RulesTest, ItemIdsRunInTimeOrderAndSecretsStayRandom) {

@@ -236,14 +236,14 @@ int LevelUpTeam(SimSession& session) {
 int OpenLootBoxes(SimSession& session, bool hardCurrency, uint32_t seed) {
     engine::Random::Seed(seed);
     int opened = 0;
-    for (const auto& [id, box] : data::GameDatabase::Current()->LootBoxes()) {
+    const data::GameDatabase& database = *data::GameDatabase::Current();
+    const std::string& spent = hardCurrency ? database.hardCurrency.id : database.softCurrency.id;
+    for (const auto& [id, box] : database.LootBoxes()) {
         if (box == nullptr || box->lootboxPacks.empty() || box->lootboxRewards.empty()) continue;
-        const bool hard = box->requirementType == data::LootBoxRequirementType::RequireHardCurrency;
-        if (hard != hardCurrency) continue;
+        if (box->PriceCurrencyId(database) != spent) continue;
         // A bound on the round, for packs that cost nothing.
         for (int round = 0; round < 100; ++round) {
-            const int have = Amount(hard ? player::PlayerCurrency::HardCurrency()
-                                         : player::PlayerCurrency::SoftCurrency());
+            const int have = Amount(player::PlayerCurrency::Of(spent));
             int best = -1;
             for (size_t i = 0; i < box->lootboxPacks.size(); ++i) {
                 const data::LootBoxPack& pack = box->lootboxPacks[i];

@@ -352,6 +352,22 @@ void PackBuilder::CheckPack() {
         pendingGame_.front().Warning("the soft and hard currency share the id \"" +
                                      db->softCurrency.id + "\"; the hard currency replaces it");
     }
+    std::vector<std::string> currencyIds{db->softCurrency.id, db->hardCurrency.id};
+    for (size_t i = 0; i < db->currencies.size() && i < pendingCurrencies_.size(); ++i) {
+        const std::string& id = db->currencies[i].id;
+        if (std::find(currencyIds.begin(), currencyIds.end(), id) != currencyIds.end()) {
+            pendingCurrencies_[i].Warning("the currency \"" + id +
+                                          "\" is listed already; this entry is left out");
+        } else {
+            currencyIds.push_back(id);
+        }
+    }
+    for (const Node& node : pendingCurrencyRefs_) {
+        const std::string id = node.value->get<std::string>();
+        if (std::find(currencyIds.begin(), currencyIds.end(), id) == currencyIds.end()) {
+            node.Error("unknown currency \"" + id + "\"" + DidYouMean(id, currencyIds));
+        }
+    }
 }
 
 template <class T, class Base>
@@ -429,6 +445,42 @@ bool PackBuilder::ReadItemAmount(const Node& node, ItemAmount& out) {
     if (!ok || amount.item == nullptr) return false;
     out = amount;
     return true;
+}
+
+bool PackBuilder::RefCurrency(const Node& node, std::string& out) {
+    if (!node.Present()) return false;
+    if (!node.value->is_string()) {
+        node.Error(std::string("expected the id of a currency, got ") + DescribeType(*node.value));
+        return false;
+    }
+    if (node.value->get<std::string>().empty()) {
+        node.Error("a currency id cannot be empty");
+        return false;
+    }
+    out = node.value->get<std::string>();
+    // Kept past this read, so with its path spelled out rather than pointing at its parents.
+    pendingCurrencyRefs_.push_back(
+        Node{node.messages, node.file, node.value, node.Path(), nullptr, {}});
+    return true;
+}
+
+bool PackBuilder::ReadCurrencyAmount(const Node& node, CurrencyAmount& out) {
+    ObjectReader reader(node);
+    if (!reader.Valid()) return false;
+    CurrencyAmount amount;
+    bool ok = reader.Required("currency") && reader.Required("amount");
+    ok = RefCurrency(reader.Field("currency"), amount.currency) && ok;
+    ok = reader.Int("amount", amount.amount, 1, INT_MAX, "an amount is at least 1") && ok;
+    if (!ok) return false;
+    out = amount;
+    return true;
+}
+
+void PackBuilder::ReadCurrencyAmounts(const Node& list, std::vector<CurrencyAmount>& out) {
+    for (const Node& entry : list.Entries()) {
+        CurrencyAmount amount;
+        if (ReadCurrencyAmount(entry, amount)) out.push_back(amount);
+    }
 }
 
 ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {

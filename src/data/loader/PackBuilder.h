@@ -124,6 +124,11 @@ public:
 
     // {"item": id, "amount": n}: a known item and an amount of at least 1.
     bool ReadItemAmount(const Node& node, ItemAmount& out);
+    // {"currency": id, "amount": n}; the id is checked against the game's currencies once the
+    // whole pack is read, since the game section may come after the entry naming it.
+    bool ReadCurrencyAmount(const Node& node, CurrencyAmount& out);
+    void ReadCurrencyAmounts(const Node& list, std::vector<CurrencyAmount>& out);
+    bool RefCurrency(const Node& node, std::string& out);
 
     // Second-pass readers, one per kind (ReadItems.cpp and friends).
     void ReadTier(const Node& node, ItemTier& tier);
@@ -182,6 +187,9 @@ private:
     std::vector<Pending<IapPackage>> pendingPackages_;
     std::vector<Node> pendingHelpers_;
     std::vector<Node> pendingGame_;
+    std::vector<Node> pendingCurrencyRefs_;
+    // The node of each further currency, in list order.
+    std::vector<Node> pendingCurrencies_;
     std::vector<Node> pendingLooks_;
     std::vector<Node> pendingSounds_;
     std::filesystem::path packDirectory_;

@@ -14,13 +14,18 @@ const EnumNames<StaminaUnit> kStaminaUnits = {
     {"Days", StaminaUnit::Days},
 };
 
+void ReadCurrencyFields(ObjectReader& reader, Currency& currency) {
+    reader.Icon("icon", currency.icon);
+    reader.Int("startAmount", currency.startAmount, 0, INT_MAX, "cannot be negative");
+    reader.Bool("showInHeader", currency.showInHeader);
+}
+
 void ReadCurrency(ObjectReader& game, std::string_view key, Currency& currency) {
     const Node node = game.Field(key);
     ObjectReader reader(node);
     if (!reader.Valid()) return;
     if (reader.Field("id").Present()) reader.RequiredText("id", currency.id);
-    reader.Icon("icon", currency.icon);
-    reader.Int("startAmount", currency.startAmount, 0, INT_MAX, "cannot be negative");
+    ReadCurrencyFields(reader, currency);
 }
 
 // Whether anything in the pack can give a character a chance to block.
@@ -71,6 +76,15 @@ void PackBuilder::ReadGame(const Node& node) {
     reader.Curve("playerExpTable", game.playerExpTable, true);
     ReadCurrency(reader, "softCurrency", game.softCurrency);
     ReadCurrency(reader, "hardCurrency", game.hardCurrency);
+    for (const Node& entry : reader.Field("currencies").Entries()) {
+        ObjectReader currencyReader(entry);
+        if (!currencyReader.Valid()) continue;
+        Currency currency;
+        if (!currencyReader.RequiredText("id", currency.id) || currency.id.empty()) continue;
+        ReadCurrencyFields(currencyReader, currency);
+        game.currencies.push_back(std::move(currency));
+        pendingCurrencies_.push_back(entry);
+    }
 
     const Node staminaNode = reader.Field("stageStamina");
     ObjectReader stamina(staminaNode);

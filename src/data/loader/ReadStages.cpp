@@ -67,6 +67,7 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
         dropReader.Float("randomRate", drop.randomRate, 0, 1, "a chance is between 0 and 1");
         if (ok && drop.item != nullptr) stage.rewardItems.push_back(drop);
     }
+    ReadCurrencyAmounts(reader.Field("rewardCurrencies"), stage.rewardCurrencies);
     for (const Node& entry : reader.Field("unlockStages").Entries()) {
         if (const Stage* next = RefStage(entry)) stage.unlockStages.push_back(next);
     }
@@ -144,6 +145,7 @@ void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
     reader.TitleAndDescription(box.title, box.description);
     reader.Icon("icon", box.icon);
     reader.Enum("requirementType", box.requirementType, kRequirementTypes);
+    RefCurrency(reader.Field("requirementCurrency"), box.requirementCurrency);
     const Node packs = reader.Field("lootboxPacks");
     for (const Node& entry : packs.Entries()) {
         ObjectReader packReader(entry);
@@ -196,6 +198,7 @@ void PackBuilder::ReadPackage(const Node& node, IapPackage& package) {
     reader.Icon("icon", package.icon);
     reader.Int("rewardSoftCurrency", package.rewardSoftCurrency, 0, INT_MAX, kReward);
     reader.Int("rewardHardCurrency", package.rewardHardCurrency, 0, INT_MAX, kReward);
+    ReadCurrencyAmounts(reader.Field("rewardCurrencies"), package.rewardCurrencies);
     for (const Node& entry : reader.Field("rewardItems").Entries()) {
         ItemAmount amount;
         if (ReadItemAmount(entry, amount)) package.rewardItems.push_back(amount);

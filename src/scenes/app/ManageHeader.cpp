@@ -1,6 +1,10 @@
-// The manage scene's header: the player (avatar, name, level with its bar), the two currencies,
-// the stage stamina with its recovery countdown, and the gear that opens the settings. One row on
-// a landscape window; on a portrait phone the currencies move to a second row.
+// The manage scene's header: the player (avatar, name, level with its bar), the currencies the
+// content shows there (the soft and hard one by default), the stage stamina with its recovery
+// countdown, and the gear that opens the settings. One row on a landscape window; on a portrait
+// phone the currencies move to a second row.
+#include <algorithm>
+
+#include "data/GameDatabase.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
@@ -14,19 +18,34 @@ using ui::Theme;
 using ui::WidgetFactory;
 
 namespace {
-GameObject* Chip(GameObject* header, const char* name, Image*& icon, Text*& value) {
+// A compact chip (more than two currencies share the row) has a smaller icon and figure.
+GameObject* Chip(GameObject* header, const std::string& name, Image*& icon, Text*& value,
+                 bool compact = false) {
     const Theme& t = Theme::Current();
     Image* back = WidgetFactory::Panel(header, name, t.panelRaised, 30);
     back->SetOutline(t.border, 1.5f);
     GameObject* chip = back->Owner();
     icon = WidgetFactory::Icon(chip, "Icon", "", t.secondary);
-    RectOf(icon->Owner())->SetFixed({0, 0.5f}, {8, 0}, {42, 42});
-    icon->SetCornerRadius(21);
+    const float iconSize = compact ? 30 : 42;
+    RectOf(icon->Owner())->SetFixed({0, 0.5f}, {compact ? 6.0f : 8.0f, 0}, {iconSize, iconSize});
+    icon->SetCornerRadius(iconSize / 2);
     icon->SetRaycastTarget(false);
-    value = WidgetFactory::Label(chip, "Value", "0", t.headingSize, t.text);
+    value = WidgetFactory::Label(chip, "Value", "0", compact ? t.bodySize : t.headingSize, t.text);
     value->SetFontStyle(Text::Style::Bold);
-    RectOf(value->Owner())->Stretch(58, 0, 10, 0);
+    RectOf(value->Owner())->Stretch(compact ? 40 : 58, 0, compact ? 6 : 10, 0);
     return chip;
+}
+
+// The ids of the currencies the header shows, in the database's order; without a database the
+// two the rules name.
+std::vector<std::string> HeaderCurrencies() {
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (database == nullptr) return {"", ""};
+    std::vector<std::string> ids;
+    for (const auto& [id, currency] : database->Currencies()) {
+        if (currency != nullptr && currency->showInHeader) ids.push_back(id);
+    }
+    return ids;
 }
 }  // namespace
 
@@ -41,8 +60,13 @@ void BuildHeader(ManageContext& context) {
 
     // The player.
     GameObject* player = WidgetFactory::Object(header, "Player");
+    // On a landscape row the player leaves room for the chips right of it (sized for 1280 wide).
+    const int chips = static_cast<int>(HeaderCurrencies().size());
+    const float playerRight =
+        chips <= 2 ? 0.42f
+                   : std::max(0.2f, (1280.0f - 306 - 160.0f * static_cast<float>(chips)) / 1280);
     layout.Place(player, {{0, 1}, {1, 1}, {12, -84}, {-90, -8}},
-                 {{0, 0}, {0.42f, 1}, {12, 8}, {0, -8}});
+                 {{0, 0}, {playerRight, 1}, {12, 8}, {0, -8}});
     Image* avatar = WidgetFactory::Icon(player, "Avatar", "\u265B", t.accent);
     RectOf(avatar->Owner())->SetFixed({0, 0.5f}, {4, 0}, {68, 68});
     avatar->SetCornerRadius(34);
@@ -80,19 +104,40 @@ void BuildHeader(ManageContext& context) {
     view->uiLevel = bar;
     info->uiPlayer = view;
 
-    // Currencies and stamina.
+    // Currencies and stamina: on a landscape window the chips line up leftwards from the gear,
+    // on a portrait one they share the second row, the stamina a little wider.
+    const std::vector<std::string> currencyIds = HeaderCurrencies();
+    const int count = static_cast<int>(currencyIds.size());
+    const bool compact = count > 2;
+    const float chipWidth = compact ? 150 : 170;
+    const float staminaWeight = 1.23f;
+    const float rowWeight = static_cast<float>(count) + staminaWeight;
+    const data::GameDatabase* database = data::GameDatabase::Current();
     Image* icon = nullptr;
     Text* value = nullptr;
-    GameObject* gold = Chip(header, "Gold", icon, value);
-    auto* soft = gold->AddComponent<screens::UICurrency>();
-    soft->imageIcon = icon;
-    soft->textAmount = value;
-    info->uiSoftCurrency = soft;
-    GameObject* gems = Chip(header, "Gems", icon, value);
-    auto* hard = gems->AddComponent<screens::UICurrency>();
-    hard->imageIcon = icon;
-    hard->textAmount = value;
-    info->uiHardCurrency = hard;
+    for (int i = 0; i < count; ++i) {
+        const std::string& id = currencyIds[static_cast<size_t>(i)];
+        // The soft and hard chip keep their names (scripts and pictures know them).
+        const bool soft = database == nullptr ? i == 0 : id == database->softCurrency.id;
+        const bool hard = database == nullptr ? i == 1 : !soft && id == database->hardCurrency.id;
+        const std::string name = soft ? "Gold" : hard ? "Gems" : "Currency_" + id;
+        GameObject* chip = Chip(header, name, icon, value, compact);
+        auto* currency = chip->AddComponent<screens::UICurrency>();
+        currency->imageIcon = icon;
+        currency->textAmount = value;
+        if (soft) {
+            info->uiSoftCurrency = currency;
+        } else if (hard) {
+            info->uiHardCurrency = currency;
+        } else {
+            info->uiCurrencies.push_back({id, currency});
+        }
+        const float from = static_cast<float>(i) / rowWeight;
+        const float to = static_cast<float>(i + 1) / rowWeight;
+        const float right = -296 - static_cast<float>(count - 1 - i) * (chipWidth + 10);
+        layout.Place(chip, {{from, 0}, {to, 0}, {i == 0 ? 12.0f : 4.0f, 10}, {-4, 66}},
+                     {{1, 0.5f}, {1, 0.5f}, {right - chipWidth, -30}, {right, 30}});
+    }
     GameObject* stamina = Chip(header, "Stamina", icon, value);
     // "26/30" on one line, with the countdown to the next point beside it (empty while full).
     RectOf(value->Owner())->Stretch(58, 0, 58, 0);
@@ -106,12 +151,11 @@ void BuildHeader(ManageContext& context) {
     points->textAmount = value;
     points->recoveryingTime = timer;
     info->uiStageStamina = points;
-
-    layout.Place(gold, {{0, 0}, {0.31f, 0}, {12, 10}, {-4, 66}},
-                 {{1, 0.5f}, {1, 0.5f}, {-646, -30}, {-476, 30}});
-    layout.Place(gems, {{0.31f, 0}, {0.62f, 0}, {4, 10}, {-4, 66}},
-                 {{1, 0.5f}, {1, 0.5f}, {-466, -30}, {-296, 30}});
-    layout.Place(stamina, {{0.62f, 0}, {1, 0}, {4, 10}, {-12, 66}},
+    layout.Place(stamina,
+                 {{static_cast<float>(count) / rowWeight, 0},
+                  {1, 0},
+                  {count == 0 ? 12.0f : 4.0f, 10},
+                  {-12, 66}},
                  {{1, 0.5f}, {1, 0.5f}, {-286, -30}, {-86, 30}});
 
     // The settings gear.

@@ -68,7 +68,9 @@ void RulesGameService::SetNewPlayerData(Player& player) {
     player.SetSelectedFormation(database.stageFormations.empty() ? std::string()
                                                                  : database.stageFormations.front().id);
 
-    for (const data::Currency* currency : {&database.softCurrency, &database.hardCurrency}) {
+    // Every currency of the game, the soft and hard one first.
+    for (const auto& [id, currency] : database.Currencies()) {
+        if (currency == nullptr) continue;
         auto record = GetCurrency(playerId, currency->id);
         record->SetAmount((currency->startAmount + record->PurchasedAmount()) * variant_.startCurrencyFactor);
         Store().UpdateCurrency(*record);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/Currency.h"
 #include "service/BaseGameService.h"
 #include "service/rules/Credentials.h"
 #include "service/rules/PlayerStore.h"
@@ -181,6 +182,12 @@ protected:
                                                         const std::string& dataId);
     std::shared_ptr<player::PlayerStamina> GetStamina(const std::string& playerId,
                                                       const std::string& dataId);
+    // Adds each amount to the player's currency of its id and writes it; a currency already in
+    // `updateCurrencies` (the soft currency a stage just paid out, say) is topped up there, so the
+    // result lists every record once with its final amount.
+    void GrantCurrencies(const std::string& playerId,
+                         const std::vector<data::CurrencyAmount>& amounts,
+                         Records<player::PlayerCurrency>& updateCurrencies);
     void UpdatePlayerStamina(const player::Player& player);
     void UpdatePlayerStamina(const player::Player& player, const data::Stamina& staminaTable);
     bool DecreasePlayerStamina(const player::Player& player, const data::Stamina& staminaTable,

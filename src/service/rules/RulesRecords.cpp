@@ -79,6 +79,23 @@ std::shared_ptr<player::PlayerCurrency> RulesGameService::GetCurrency(const std:
     return created;
 }
 
+void RulesGameService::GrantCurrencies(const std::string& playerId,
+                                       const std::vector<data::CurrencyAmount>& amounts,
+                                       Records<player::PlayerCurrency>& updateCurrencies) {
+    for (const data::CurrencyAmount& grant : amounts) {
+        if (grant.currency.empty() || grant.amount <= 0) continue;
+        std::shared_ptr<player::PlayerCurrency> record;
+        for (const auto& listed : updateCurrencies) {
+            if (listed != nullptr && listed->DataId() == grant.currency) record = listed;
+        }
+        const bool listed = record != nullptr;
+        if (!listed) record = GetCurrency(playerId, grant.currency);
+        record->SetAmount(AddGrant(record->Amount(), grant.amount));
+        Store().UpdateCurrency(*record);
+        if (!listed) updateCurrencies.push_back(record);
+    }
+}
+
 std::shared_ptr<player::PlayerStamina> RulesGameService::GetStamina(const std::string& playerId,
                                                                     const std::string& dataId) {
     if (auto found = Store().FindStamina(playerId, dataId)) return found;

@@ -52,13 +52,23 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
             result->updateCurrencies.push_back(currency);
             return true;
         };
-        switch (lootBox->requirementType) {
-            case data::LootBoxRequirementType::RequireHardCurrency:
-                if (!charge(hardCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_HARD_CURRENCY);
-                break;
-            case data::LootBoxRequirementType::RequireSoftCurrency:
-                if (!charge(softCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
-                break;
+        if (lootBox->requirementCurrency.empty()) {
+            switch (lootBox->requirementType) {
+                case data::LootBoxRequirementType::RequireHardCurrency:
+                    if (!charge(hardCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_HARD_CURRENCY);
+                    break;
+                case data::LootBoxRequirementType::RequireSoftCurrency:
+                    if (!charge(softCurrency)) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
+                    break;
+            }
+        } else {
+            const std::string& currencyId = lootBox->requirementCurrency;
+            // The box is priced in a currency the game no longer has: nobody can pay for it.
+            if (database.FindCurrency(currencyId) == nullptr) return Fail<ItemResult>(Code::INVALID_LOOT_BOX_DATA);
+            auto price = currencyId == softCurrency->DataId()   ? softCurrency
+                         : currencyId == hardCurrency->DataId() ? hardCurrency
+                                                                : GetCurrency(playerId, currencyId);
+            if (!charge(price)) return Fail<ItemResult>(Code::NotEnoughCurrency(database, currencyId));
         }
         const auto picker = lootBox->RewardPicker();
         UnlockedDefinitions unlocked;
@@ -92,6 +102,7 @@ std::shared_ptr<ItemResult> RulesGameService::OpenIapPackage(const std::string& 
     hardCurrency->SetAmount(AddGrant(hardCurrency->Amount(), package->rewardHardCurrency));
     Store().UpdateCurrency(*hardCurrency);
     result->updateCurrencies.push_back(hardCurrency);
+    GrantCurrencies(playerId, package->rewardCurrencies, result->updateCurrencies);
     UnlockedDefinitions unlocked;
     for (const auto& entry : package->rewardItems) {
         if (entry.item == nullptr) continue;

@@ -105,6 +105,7 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         Store().UpdateCurrency(*softCurrency);
         result->updateCurrencies.push_back(softCurrency);
         result->rewardSoftCurrency = softAmount;
+        GrantCurrencies(playerId, stage->rewardCurrencies, result->updateCurrencies);
 
         for (const auto& drop : stage->rewardItems) {
             if (drop.item == nullptr) continue;

@@ -281,6 +281,25 @@ std::vector<BrokenCase> BrokenCases() {
                                  "extraAttributes": {"blockChance": 0.2}}]})"),
          {"game.json: /game/characterBaseAttributes: blockDamageRate must be above 0 when "
           "anything gives a block chance (a blocked hit is divided by it)"}},
+        {"currencies the game does not have, or no currency at all",
+         With(With(With(base, "lootboxes.json",
+                         R"({"lootBoxes": [{"id": "BOX", "requirementCurrency": "STARS",
+                             "lootboxPacks": [{"price": 1}],
+                             "lootboxRewards": [{"item": "KNIGHT", "amount": 1}]}]})"),
+                    "packages.json",
+                    R"({"packages": [{"id": "P", "productId": "p",
+                        "rewardCurrencies": [{"amount": 2}, {"currency": "", "amount": 1},
+                                             {"currency": "STAR", "amount": 0}]}]})"),
+              "game.json",
+              R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+                  "currencies": [{"id": "STAR", "showInHeader": "yes"}]}})"),
+         {"packages.json: /packages/0 (P)/rewardCurrencies/0: missing field \"currency\"*",
+          "packages.json: /packages/0 (P)/rewardCurrencies/1/currency: a currency id cannot be empty",
+          "packages.json: /packages/0 (P)/rewardCurrencies/2/amount: 0 is out of range: an amount is at "
+          "least 1",
+          "game.json: /game/currencies/0 (STAR)/showInHeader: expected true or false, got a text",
+          "lootboxes.json: /lootBoxes/0 (BOX)/requirementCurrency: unknown currency \"STARS\"; did "
+          "you mean \"STAR\"?"}},
         {"the game settings given twice",
          With(base, "more.json", R"({"game": {}})"),
          {"more.json: /game: the game settings are given twice (first in game.json)"}},
@@ -588,12 +607,16 @@ TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
     const LootBox* box = db.LootBoxes().Get("BOX");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->requirementType, LootBoxRequirementType::RequireSoftCurrency);
+    EXPECT_EQ(box->PriceCurrencyId(db), "GOLD");
     EXPECT_EQ(box->lootboxPacks.at(0).openAmount, 1);
     EXPECT_EQ(box->lootboxRewards.at(0).randomWeight, 0);
     EXPECT_NE(db.IapPackages().Get("com.x.pack"), nullptr);
 
     EXPECT_EQ(db.Currencies().Keys(), (std::vector<std::string>{"GOLD", "GEM"}));
     EXPECT_EQ(db.softCurrency.startAmount, 0);
+    EXPECT_TRUE(db.softCurrency.showInHeader && db.hardCurrency.showInHeader);
+    EXPECT_TRUE(db.IapPackages().Get("com.x.pack")->rewardCurrencies.empty());
+    EXPECT_TRUE(db.Stages().Get("S1")->rewardCurrencies.empty());
     EXPECT_EQ(db.stageStamina.id, "STAGE_STAMINA");
     EXPECT_EQ(
         db.Formations().Keys(),
@@ -602,6 +625,37 @@ TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
     EXPECT_EQ(db.playerMaxLevel, 0);
     EXPECT_EQ(db.minAtkVaryRate, 0);
     EXPECT_FALSE(db.resetItemLevelAfterEvolve);
+}
+
+// Further currencies follow the named two in the map; one repeating an id is left out with a
+// warning, and prices and rewards name them by id.
+TEST(ContentLoader, FurtherCurrenciesFollowTheNamedTwoAndAreUsedById) {
+    Files files = BasePack();
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "hardCurrency": {"id": "GEM", "showInHeader": false},
+        "currencies": [{"id": "STAR", "startAmount": 3, "showInHeader": true},
+                       {"id": "GOLD", "startAmount": 7}, {"id": "MOON"}]}})";
+    files["lootboxes.json"] = R"({"lootBoxes": [{"id": "BOX", "requirementType": "RequireHardCurrency",
+        "requirementCurrency": "STAR", "lootboxPacks": [{"price": 10}],
+        "lootboxRewards": [{"item": "KNIGHT", "amount": 1}]}]})";
+    files["stages.json"] = R"({"stages": [{"id": "S1", "rewardCurrencies": [{"currency": "MOON", "amount": 2}],
+        "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre("game.json: /game/currencies/1 (GOLD): the currency \"GOLD\" is "
+                                       "listed already; this entry is left out"));
+    const GameDatabase& db = *result.database;
+    EXPECT_EQ(db.Currencies().Keys(), (std::vector<std::string>{"GOLD", "GEM", "STAR", "MOON"}));
+    EXPECT_EQ(db.Currencies().Get("GOLD")->startAmount, 0) << "the soft currency keeps its own";
+    std::vector<bool> shown;
+    for (const auto& [id, currency] : db.Currencies()) shown.push_back(currency->showInHeader);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(db.LootBoxes().Get("BOX")->PriceCurrencyId(db), "STAR");
+    const auto& rewards = db.Stages().Get("S1")->rewardCurrencies;
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_EQ(rewards[0].currency, "MOON");
+    EXPECT_EQ(rewards[0].amount, 2);
 }
 
 TEST(ContentLoader, ShortAndLongFormsReadTheSame) {
