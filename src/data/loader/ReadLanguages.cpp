@@ -50,7 +50,7 @@ void PackBuilder::ReadLanguage(const Node& node) {
     }
     const Node texts = reader.Field("texts");
     if (!texts.Present()) {
-        node.Error("missing field \"texts\"");
+        node.Error(MissingField(*node.value, "texts"));
         return;
     }
     if (!texts.ExpectObject()) return;

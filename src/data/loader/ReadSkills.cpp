@@ -75,6 +75,22 @@ bool TargetsSelected(BuffScope scope) {
     return scope >= BuffScope::SelectedTarget && scope <= BuffScope::SelectedAndThreeRandomTargets;
 }
 
+// On an Enemy skill the chosen target and its side are foes, as are the random enemies.
+bool ReachesFoesOfEnemySkill(BuffScope scope) {
+    return TargetsSelected(scope) ||
+           (scope >= BuffScope::OneRandomEnemy && scope <= BuffScope::AllEnemies);
+}
+
+// In battle every skill stands at level 1, and a level never goes below it: with nothing to
+// grow from, a chance of 0 at level 1 stays 0 for good.
+bool NeverApplies(const SkillBuff& buff) {
+    return buff.applyChanceIncreaseEachLevel <= 0 && buff.GetApplyChance(1) <= 0;
+}
+
+bool Heals(const SkillBuff& buff) {
+    return buff.GetPAtkHealRate(1) > 0 || buff.GetMAtkHealRate(1) > 0;
+}
+
 }  // namespace
 
 void PackBuilder::ReadAttackAnimation(const Node& node, AttackAnimationData& animation) {
@@ -164,7 +180,28 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
                     "a Self or All skill has no target when used automatically; use Self, "
                     "random or all receivers instead");
         }
+        if (NeverApplies(buff)) {
+            const Node chance = buffReader.Field("applyChance");
+            (chance.Present() ? chance : entry)
+                .Warning("the buff can never apply: its applyChance is 0 at every level (1 "
+                         "applies it every time)");
+        }
+        if (skill.usageScope == SkillUsageScope::Enemy && Heals(buff) &&
+            ReachesFoesOfEnemySkill(buff.buffScope)) {
+            const Node scope = buffReader.Field("buffScope");
+            (scope.Present() ? scope : entry)
+                .Warning("an Enemy skill's buff that heals reaches foes and heals them; give it "
+                         "the Self or an allies' buffScope, or make the rates negative to poison");
+        }
         skill.buffs.push_back(buff);
+    }
+
+    const Node usage = reader.Field("usageScope");
+    if (skill.attacks.empty() && skill.buffs.empty()) {
+        node.Warning("the skill has no attack and no buff: using it does nothing");
+    } else if (skill.usageScope == SkillUsageScope::Ally && skill.buffs.empty()) {
+        usage.Warning("an Ally skill is aimed at a friend, yet it only strikes (attacks and no "
+                      "buff); make it an Enemy skill, or give it a buff for its target");
     }
 }
 

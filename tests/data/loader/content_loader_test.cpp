@@ -285,6 +285,17 @@ std::vector<BrokenCase> BrokenCases() {
          With(base, "more.json", R"({"game": {}})"),
          {"more.json: /game: the game settings are given twice (first in game.json)"}},
         {"an empty pack", {}, {"(pack): no content files (*.json)"}},
+        {"a misspelt required field is named with the field it has",
+         With(base, "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "skills": ["BASH"]},
+             {"Id": "SLIME", "itemTier": "T", "model": "m_slime"},
+             {"id": "ORC", "itemTier": "T", "modl": "m_orc"}]})"),
+         {"heroes.json: /heroes/1: missing field \"id\" of the hero; did you mean \"Id\"?",
+          "heroes.json: /heroes/2 (ORC): missing field \"model\"; did you mean \"modl\"?",
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/character: unknown hero \"SLIME\""}},
+        {"a syntax error in one file gives no warnings about the others (game.json)",
+         With(base, "game.json", R"({"game": {"unlockStages": ["S1"],}})"),
+         {"game.json: line 1, column 34: malformed JSON: *"}},
     };
 }
 
@@ -304,6 +315,11 @@ TEST(ContentLoader, BrokenPacksReportEveryErrorWithFileAndPathAndLoadNothing) {
             }
         }
         EXPECT_THAT(actual, ::testing::ElementsAreArray(expected));
+        // What an unreadable file held is missing from the pack; warnings that follow from that
+        // would blame files that are fine.
+        if (actual.size() == 1 && actual[0].find("malformed JSON") != std::string::npos) {
+            EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+        }
     }
 }
 
@@ -376,6 +392,54 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     engine::Random::Seed(7);
     for (int draw = 0; draw < 50; ++draw) {
         ASSERT_EQ(stage->RandomFoes(engine::Random::Gameplay()), &stage->randomFoes[1]);
+    }
+}
+
+// Skills that load but cannot do what they were written for: each warned about where the fix
+// goes. The last cases are the forms that work and must stay quiet.
+TEST(ContentLoader, SkillsThatCannotWorkAreWarnedAboutAtTheirPath) {
+    const struct {
+        const char* name;
+        const char* skill;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"an Ally skill that only strikes",
+         R"({"id": "BASH", "usageScope": "Ally", "attacks": [{"attackScope": "SelectedTarget"}]})",
+         {"skills.json: /skills/0 (BASH)/usageScope: an Ally skill is aimed at a friend, yet it "
+          "only strikes (attacks and no buff); make it an Enemy skill, or give it a buff for its "
+          "target"}},
+        {"an Enemy skill whose heal reaches foes",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}],
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.2, "buffScope": "AllEnemies"}]})",
+         {"skills.json: /skills/0 (BASH)/buffs/0/buffScope: an Enemy skill's buff that heals "
+          "reaches foes and heals them; give it the Self or an allies' buffScope, or make the "
+          "rates negative to poison"}},
+        {"a buff with no chance, and one whose chance only falls",
+         R"({"id": "BASH", "usageScope": "Self", "buffs": [{"buffScope": "Self"},
+             {"applyChance": 0, "applyChanceIncreaseEachLevel": -0.1, "buffScope": "Self"}]})",
+         {"skills.json: /skills/0 (BASH)/buffs/0: the buff can never apply: its applyChance is 0 "
+          "at every level (1 applies it every time)",
+          "skills.json: /skills/0 (BASH)/buffs/1/applyChance: the buff can never apply: its "
+          "applyChance is 0 at every level (1 applies it every time)"}},
+        {"a skill with no effect",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [], "buffs": []})",
+         {"skills.json: /skills/0 (BASH): the skill has no attack and no buff: using it does "
+          "nothing"}},
+        {"an Enemy drain heals its user, a chance that grows, an Ally heal",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}],
+             "buffs": [{"applyChanceIncreaseEachLevel": 0.5, "pAtkHealRate": 0.3,
+                        "buffScope": "Self"},
+                       {"applyChance": 1, "pAtkHealRate": -0.1, "buffScope": "SelectedTarget"}]},
+            {"id": "MEND", "usageScope": "Ally",
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.5, "buffScope": "SelectedTarget"}]})",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentLoadResult result = Load(
+            With(BasePack(), "skills.json", std::string(R"({"skills": [)") + c.skill + "]}"));
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings), ::testing::ElementsAreArray(c.warnings));
     }
 }
 
@@ -1056,7 +1120,8 @@ TEST(ContentFieldLooks, AreReadByIdAndAnIdUsedWithoutALookIsWarnedAboutOnce) {
         {"id": "toss", "damage": "p_rock"}]})");
     files = With(files, "skills.json", R"({"skills": [{"id": "BASH", "usageScope": "Enemy",
         "attacks": [{"attackScope": "SelectedTarget"}],
-        "buffs": [{"buffEffects": {"bodyEffect": "fx_rain", "floorEffect": "fx_ring"}}]}]})");
+        "buffs": [{"applyChance": 1,
+                   "buffEffects": {"bodyEffect": "fx_rain", "floorEffect": "fx_ring"}}]}]})");
     files = With(files, "environments.json", R"({"environments": [
         {"id": "env_a", "environmentObjects": ["tree_a", "cliff"]}, {"id": "env_b"}]})");
     files = With(files, "looks.json", R"({"looks": {"models": [
