@@ -978,6 +978,47 @@ TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
                     "model \"m_knight\" has no look in the \"looks\" section")));
 }
 
+// The looks and the heroes are checked against each other, and a frame range against the files:
+// each mistake named once, with the fix where one fits.
+TEST_F(LooksTest, MisspeltModelsUnusedLooksAndARangePastItsFilesAreNamed) {
+    const std::string models = "looks.json: /looks/models/";
+    const struct {
+        const char* name;
+        std::string looks;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a misspelt model id, named on both sides",
+         R"({"looks": {"models": [{"id": "m_knigt", "figure": {}}, {"id": "m_slime",
+             "figure": {}}, {"id": "m_dragon", "figure": {}}]}})",
+         {models + "0 (m_knigt)/id: no hero or foe uses model \"m_knigt\"; the look is never "
+                   "drawn; did you mean \"m_knight\"?",
+          models + "2 (m_dragon)/id: no hero or foe uses model \"m_dragon\"; the look is never "
+                   "drawn",
+          "heroes.json: /heroes/0 (KNIGHT)/model: model \"m_knight\" has no look in the "
+          "\"looks\" section; it is drawn as a plain figure; did you mean \"m_knigt\"?"}},
+        {"a range past its files",
+         R"({"looks": {"models": [{"id": "m_slime", "figure": {}}, {"id": "m_knight",
+             "figure": {}, "sprite": {"idle": {"frames": ["images/knight-{1..4}.png"]}}}]}})",
+         {models + "1 (m_knight)/sprite/idle/frames/0: the range \"images/knight-{1..4}.png\" runs "
+                   "past its files: frames 3 to 4 were not found; the range has 2 files "
+                   "(\"images/knight-{1..2}.png\")"}},
+        {"a range with a gap keeps a warning per missing file",
+         R"({"looks": {"models": [{"id": "m_slime", "figure": {}}, {"id": "m_knight",
+             "figure": {}, "sprite": {"idle": {"frames": ["images/knight-{0..2}.png"]}}}]}})",
+         {models + "1 (m_knight)/sprite/idle/frames/0: image \"images/knight-0.png\" was not "
+                   "found (" + (dir_ / "images" / "knight-0.png").string() +
+                   "); the frame is skipped and the rest of the state is drawn instead; did you "
+                   "mean \"images/knight-1.png\"?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("looks.json", c.looks);
+        const ContentLoadResult result = LoadContentPack(dir_);
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings), ::testing::ElementsAreArray(c.warnings));
+    }
+}
+
 // --- sounds ---------------------------------------------------------------------------------
 
 class SoundsTest : public ContentDirectoryTest {
@@ -1062,8 +1103,12 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
         std::string files;
         std::string warning;
         int missing = 1;
+        std::string ending = "";
     } cases[] = {
         {"missing", R"(["sounds/nope.ogg"])", at + "\"sounds/nope.ogg\" was not found ("},
+        {"misspelt: the closest file of its folder is named", R"(["sounds/tnoe.ogg"])",
+         at + "\"sounds/tnoe.ogg\" was not found (", 1,
+         "the game's own sound plays instead; did you mean \"sounds/tone.ogg\"?"},
         {"not a sound", R"(["sounds/words.ogg"])",
          at + "\"sounds/words.ogg\" is neither an OGG nor a WAV file ("},
         {"outside the pack", R"(["../tone.ogg"])",
@@ -1089,7 +1134,8 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
         const ContentLoadResult result = LoadContentPack(dir_);
         ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
         EXPECT_THAT(Texts(result.warnings),
-                    ::testing::ElementsAre(::testing::StartsWith(c.warning)));
+                    ::testing::ElementsAre(::testing::AllOf(::testing::StartsWith(c.warning),
+                                                            ::testing::EndsWith(c.ending))));
         EXPECT_TRUE(result.database->sounds.Clip("swing")->files.empty());
         EXPECT_EQ(SoundsSummary(*result.database),
                   "sounds: 3 clips resolved, " + std::to_string(c.missing) + " missing");
