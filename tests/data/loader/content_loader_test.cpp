@@ -1314,9 +1314,11 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
     }
 }
 
-// The definition texts a language leaves out are counted per field, over everything the screens
-// name: the heroes and, through them, their skills and tiers (each once, however many heroes share
-// it). Only authored texts count, so SLIME, which has none, is never untranslated.
+// The definition texts a language leaves out are named and counted per field, over everything
+// the screens name: the heroes and, through them, their skills and tiers (each once, however many
+// heroes share it), and the stages' chapters. Only authored texts count, so SLIME, which has none,
+// is never untranslated. A key nothing reads and a translation whose placeholders differ from
+// the authored text are named too.
 TEST(ContentLanguages, UntranslatedDefinitionTitlesAndDescriptionsAreCounted) {
     Files files = BasePack();
     files["tiers.json"] = R"({"tiers": [{"id": "T", "title": "Common", "maxLevel": 10,
@@ -1327,27 +1329,50 @@ TEST(ContentLanguages, UntranslatedDefinitionTitlesAndDescriptionsAreCounted) {
         {"id": "KNIGHT", "title": "Knight", "description": "Brave.", "itemTier": "T",
          "model": "m_knight", "skills": ["BASH"]},
         {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})";
-    files = With(files, "language-eng.json",
-                 R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": "A"}}]})");
+    files["stages.json"] = R"({"stages": [{"id": "S1", "chapter": "1", "chapterTitle": "Coast",
+        "description": "{0} waves", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})";
+    files = With(files, "language-eng.json", R"({"languages": [{"key": "ENG", "texts": {
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "SKILL_BASH_TITEL": "Bash"}}]})");
     files = With(files, "language-deu.json", R"({"languages": [{"key": "DEU", "texts": {
-        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "Ritter", "ITEM_KNIGHT_DESCRIPTION": "Tapfer.",
-        "SKILL_BASH_TITLE": "Hieb", "SKILL_BASH_DESCRIPTION": "Trifft.",
-        "TIER_T_TITLE": "Gewöhnlich"}}]})");
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "ITEM_KNIGHT_TITLE": "Ritter {0}",
+        "ITEM_KNIGHT_DESCRIPTION": "Tapfer.", "SKILL_BASH_TITLE": "Hieb",
+        "SKILL_BASH_DESCRIPTION": "Trifft.", "TIER_T_TITLE": "Gewöhnlich",
+        "STAGE_S1_DESCRIPTION": "{0} Wellen", "CHAPTER_1_TITLE": "Küste",
+        "ITEM_SLIME_TITLE": "Schleim", "ITEM_KNIGHT_TITEL": "Ritter", "TEXT_B": "B"}}]})");
     files = With(files, "language-jpn.json", R"({"languages": [{"key": "JPN", "texts": {
-        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "騎士"}}]})");
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "ITEM_KNIGHT_TITLE": "騎士",
+        "STAGE_S1_DESCRIPTION": "ウェーブ"}}]})");
     const ContentLoadResult result = Load(files);
     ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
 
     const LanguageFindings findings = CheckLanguages(*result.database, {});
     EXPECT_EQ(findings.definitions,
-              "definitions: 3 titles, 2 descriptions, DEU all translated, JPN 2 titles and 2 "
+              "definitions: 4 titles, 3 descriptions, DEU all translated, JPN 3 titles and 2 "
               "descriptions untranslated");
-    EXPECT_THAT(Texts(findings.warnings),
-                ::testing::UnorderedElementsAre(
-                    "language-jpn.json: /texts: 2 of 3 definition titles are not translated "
-                    "(their authored text is shown)",
-                    "language-jpn.json: /texts: 2 of 2 definition descriptions are not "
-                    "translated (their authored text is shown)"));
+    EXPECT_THAT(
+        Texts(findings.warnings),
+        ::testing::UnorderedElementsAre(
+            // The reference language is the game's own list, but a definition key it holds is
+            // checked against the definitions.
+            "language-eng.json: /texts/SKILL_BASH_TITEL: \"SKILL_BASH_TITEL\" is read by nothing; "
+            "its text is never shown; did you mean \"SKILL_BASH_TITLE\"?",
+            "language-deu.json: /texts/ITEM_KNIGHT_TITEL: \"ITEM_KNIGHT_TITEL\" is read by "
+            "nothing; its text is never shown; did you mean \"ITEM_KNIGHT_TITLE\"?",
+            "language-deu.json: /texts/TEXT_B: \"TEXT_B\" is read by nothing; its text is never "
+            "shown; did you mean \"TEXT_A\"?",
+            "language-deu.json: /texts/ITEM_KNIGHT_TITLE: the placeholders differ from the "
+            "authored title ({0} against none)",
+            "language-jpn.json: /texts/STAGE_S1_DESCRIPTION: the placeholders differ from the "
+            "authored description (none against {0})",
+            "language-jpn.json: /texts: \"SKILL_BASH_TITLE\" is missing; the authored title is "
+            "shown",
+            "language-jpn.json: /texts: \"SKILL_BASH_DESCRIPTION\" is missing; the authored "
+            "description is shown",
+            "language-jpn.json: /texts: \"ITEM_KNIGHT_DESCRIPTION\" is missing; the authored "
+            "description is shown",
+            "language-jpn.json: /texts: \"TIER_T_TITLE\" is missing; the authored title is shown",
+            "language-jpn.json: /texts: \"CHAPTER_1_TITLE\" is missing; the authored title is "
+            "shown"));
 }
 
 }  // namespace
