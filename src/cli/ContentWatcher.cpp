@@ -133,8 +133,7 @@ ContentWatcher* ContentWatcher::Add(engine::World& world, std::filesystem::path 
 ContentWatcher::Loader PackLoader(std::filesystem::path directory,
                                   std::function<void(data::GameDatabase&)> prepare) {
     return [directory = std::move(directory), prepare = std::move(prepare)](
-               std::string& errors,
-               std::string& warnings) -> std::unique_ptr<data::GameDatabase> {
+               std::string& errors, std::string& warnings) -> std::unique_ptr<data::GameDatabase> {
         // The panel has room for a few; the rest are the same kind of fault, as a rule.
         auto list = [](const std::vector<data::loader::ContentMessage>& messages) {
             constexpr size_t kShown = 8;

@@ -80,10 +80,10 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     for (const LootBoxReward& reward : box.lootboxRewards) {
         RewardOdds row;
         row.reward = &reward;
-        row.statedChance =
-            lone          ? 1.0
-            : weights > 0 ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
-                          : 0;
+        row.statedChance = lone ? 1.0
+                           : weights > 0
+                               ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
+                               : 0;
         row.drawn = counts[&reward];
         const double n = static_cast<double>(odds.draws);
         row.drawnShare = odds.draws > 0 ? row.drawn / n : 0;
@@ -138,14 +138,16 @@ std::vector<std::string> OddsReport(const LootBox& box, size_t pack, const LootB
     if (odds.draws == 0) {
         verdict = "nothing was drawn: ";
     } else if (stated <= 0) {
-        verdict = "every reward weighs 0 (a negative weight counts as 0), so none has a chance to "
-                  "be drawn: ";
+        verdict =
+            "every reward weighs 0 (a negative weight counts as 0), so none has a chance to "
+            "be drawn: ";
     } else if (odds.degreesOfFreedom == 0) {
         verdict = "only one reward can be drawn, so every draw should give it: ";
     } else {
         char text[160];
-        std::snprintf(text, sizeof text, "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ",
-                      odds.chiSquare, odds.degreesOfFreedom, odds.pValue);
+        std::snprintf(text, sizeof text,
+                      "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ", odds.chiSquare,
+                      odds.degreesOfFreedom, odds.pValue);
         verdict = text;
     }
     lines.push_back(verdict + (odds.agree ? "the draws agree with the stated chances"

@@ -153,9 +153,9 @@ std::vector<DefinitionText> DefinitionTexts(const GameDatabase& db) {
 }
 
 bool LooksLikeDefinitionKey(const std::string& key) {
-    static const char* const kKinds[] = {"ITEM_",    "TIER_",      "SKILL_",    "STAGE_",
-                                         "CHAPTER_", "LOOTBOX_",   "PACKAGE_",  "FORMATION_",
-                                         "CURRENCY_"};
+    static const char* const kKinds[] = {"ITEM_",    "TIER_",      "SKILL_",
+                                         "STAGE_",   "CHAPTER_",   "LOOTBOX_",
+                                         "PACKAGE_", "FORMATION_", "CURRENCY_"};
     return std::any_of(std::begin(kKinds), std::end(kKinds),
                        [&](const char* kind) { return key.starts_with(kind); });
 }
@@ -260,13 +260,15 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
                 continue;
             }
             findings.warnings.push_back({file, "/texts/" + key,
-                                         "\"" + key + "\" is read by nothing; its text is never "
-                                                      "shown" +
+                                         "\"" + key +
+                                             "\" is read by nothing; its text is never "
+                                             "shown" +
                                              DidYouMean(key, knownKeys)});
         }
         for (const auto& [key, value] : texts) {
             const auto definition = definitionKeys.find(key);
-            if (definition == definitionKeys.end() || definition->second->authored.empty()) continue;
+            if (definition == definitionKeys.end() || definition->second->authored.empty())
+                continue;
             const auto own = Placeholders(definition->second->authored);
             const auto translated = Placeholders(value);
             if (own == translated) continue;
@@ -300,10 +302,10 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
             for (const DefinitionText& text : definitionTexts) {
                 if (!text.toTranslate || texts.count(text.key)) continue;
                 ++(text.title ? titles : descriptions);
-                findings.warnings.push_back(
-                    {file, "/texts",
-                     "\"" + text.key + "\" is missing; the authored " +
-                         (text.title ? "title" : "description") + " is shown"});
+                findings.warnings.push_back({file, "/texts",
+                                             "\"" + text.key + "\" is missing; the authored " +
+                                                 (text.title ? "title" : "description") +
+                                                 " is shown"});
             }
             findings.definitions += std::string(", ") + language.languageKey + " ";
             findings.definitions += titles == 0 && descriptions == 0

@@ -183,15 +183,17 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
         if (NeverApplies(buff)) {
             const Node chance = buffReader.Field("applyChance");
             (chance.Present() ? chance : entry)
-                .Warning("the buff can never apply: its applyChance is 0 at every level (1 "
-                         "applies it every time)");
+                .Warning(
+                    "the buff can never apply: its applyChance is 0 at every level (1 "
+                    "applies it every time)");
         }
         if (skill.usageScope == SkillUsageScope::Enemy && Heals(buff) &&
             ReachesFoesOfEnemySkill(buff.buffScope)) {
             const Node scope = buffReader.Field("buffScope");
             (scope.Present() ? scope : entry)
-                .Warning("an Enemy skill's buff that heals reaches foes and heals them; give it "
-                         "the Self or an allies' buffScope, or make the rates negative to poison");
+                .Warning(
+                    "an Enemy skill's buff that heals reaches foes and heals them; give it "
+                    "the Self or an allies' buffScope, or make the rates negative to poison");
         }
         skill.buffs.push_back(buff);
     }
@@ -200,8 +202,9 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
     if (skill.attacks.empty() && skill.buffs.empty()) {
         node.Warning("the skill has no attack and no buff: using it does nothing");
     } else if (skill.usageScope == SkillUsageScope::Ally && skill.buffs.empty()) {
-        usage.Warning("an Ally skill is aimed at a friend, yet it only strikes (attacks and no "
-                      "buff); make it an Enemy skill, or give it a buff for its target");
+        usage.Warning(
+            "an Ally skill is aimed at a friend, yet it only strikes (attacks and no "
+            "buff); make it an Enemy skill, or give it a buff for its target");
     }
 }
 
