@@ -167,8 +167,10 @@ Command AddContentCommand(CLI::App& app, const std::string& executable) {
     odds->add_option("--seed", options->seed, "The draws' seed (default 1)");
     odds->add_option("--content", options->directory,
                      "Pack directory (default: the shipped content/default)");
-    command.run = [options, check, odds] {
+    const Command texts = AddContentTextsCommand(*command.app, executable);
+    command.run = [options, check, odds, texts] {
         if (check->parsed()) return Check(*options);
+        if (texts.app->parsed()) return texts.run();
         return odds->parsed() ? Odds(*options) : Export(*options);
     };
     return command;

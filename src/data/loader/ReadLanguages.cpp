@@ -175,6 +175,30 @@ std::string PlaceholderList(const std::vector<std::string>& placeholders) {
 
 }  // namespace
 
+std::vector<TranslatableText> TranslatableTexts(const GameDatabase& db) {
+    std::map<std::string, std::string> reference;
+    for (const app::Language& language : db.languages) {
+        if (language.languageKey != kReferenceLanguage) continue;
+        for (const auto& [key, value] : language.dataList) reference.emplace(key, value);
+    }
+    std::vector<TranslatableText> texts;
+    std::set<std::string> definitionKeys;
+    const std::vector<DefinitionText> definitions = DefinitionTexts(db);
+    for (const DefinitionText& text : definitions) definitionKeys.insert(text.key);
+    for (const auto& [key, value] : reference) {
+        if (!definitionKeys.count(key)) texts.push_back({key, value});
+    }
+    for (const DefinitionText& text : definitions) {
+        const auto given = reference.find(text.key);
+        if (given != reference.end()) {
+            texts.push_back({text.key, given->second});
+        } else if (!text.authored.empty()) {
+            texts.push_back({text.key, text.authored});
+        }
+    }
+    return texts;
+}
+
 LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::string>& usedKeys) {
     LanguageFindings findings;
     const app::Language* reference = nullptr;
