@@ -88,6 +88,13 @@ bool ParseCsv(const std::string& text, std::vector<Row>& rows, std::string& erro
                         "translation, got " + std::to_string(fields.size()) + " field(s)";
                 return false;
             }
+            // A file without the column names would lose its first text to the header.
+            if (header &&
+                (fields[0] != "key" || fields[1] != "source" || fields[2] != "translation")) {
+                error = "line " + std::to_string(rowLine) +
+                        ": the first row names the columns: key,source,translation";
+                return false;
+            }
             if (!header) rows.push_back({fields[0], fields[1], fields[2], rowLine});
             header = false;
         }

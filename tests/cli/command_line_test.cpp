@@ -159,6 +159,8 @@ TEST_F(CommandLineTest, ContentTextsGoOutAndComeBackAndBadFilesAreRefused) {
          "t.csv: line 3: \"TEXT_NAV_SHOP\" is given twice"},
         {"a row of two fields", "t.csv", "key,source,translation\nTEXT_NAV_SHOP,Laden\n",
          "t.csv: line 2: a row holds key, source and translation, got 2 field(s)"},
+        {"no column names", "t.csv", "TEXT_NAV_SHOP,Shop,Laden\n",
+         "t.csv: line 1: the first row names the columns: key,source,translation"},
         {"a quote never closed", "t.csv", "key,source,translation\nTEXT_NAV_SHOP,\"Shop,x\n",
          "t.csv: line 2: a quoted field is never closed"},
         {"an entry without its key", "t.po", "msgid \"Shop\"\nmsgstr \"Laden\"\n",

@@ -125,7 +125,8 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
     const bool noAutoTarget =
         skill.usageScope == SkillUsageScope::Self || skill.usageScope == SkillUsageScope::All;
 
-    for (const Node& entry : reader.Field("attacks").Entries()) {
+    const std::vector<Node> attackEntries = reader.Field("attacks").Entries();
+    for (const Node& entry : attackEntries) {
         ObjectReader attackReader(entry);
         if (!attackReader.Valid()) continue;
         SkillAttack attack;
@@ -205,6 +206,16 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
         usage.Warning(
             "an Ally skill is aimed at a friend, yet it only strikes (attacks and no "
             "buff); make it an Enemy skill, or give it a buff for its target");
+    } else if (skill.usageScope == SkillUsageScope::Ally) {
+        // An attack strikes the action target first, and an Ally skill's target is a friend.
+        for (size_t i = 0; i < attackEntries.size() && i < skill.attacks.size(); ++i) {
+            if (!TargetsSelected(skill.attacks[i].attackScope)) continue;
+            const Node scope = attackEntries[i].Child("attackScope");
+            (scope.Present() ? scope : attackEntries[i])
+                .Warning(
+                    "an Ally skill's target is a friend, and this attack strikes it; strike "
+                    "random or all enemies instead");
+        }
     }
 }
 

@@ -408,6 +408,11 @@ TEST(ContentLoader, SkillsThatCannotWorkAreWarnedAboutAtTheirPath) {
          {"skills.json: /skills/0 (BASH)/usageScope: an Ally skill is aimed at a friend, yet it "
           "only strikes (attacks and no buff); make it an Enemy skill, or give it a buff for its "
           "target"}},
+        {"an Ally skill whose attack strikes the friend it is aimed at",
+         R"({"id": "BASH", "usageScope": "Ally", "attacks": [{"attackScope": "AllEnemies"}, {}],
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.2, "buffScope": "SelectedTarget"}]})",
+         {"skills.json: /skills/0 (BASH)/attacks/1: an Ally skill's target is a friend, and this "
+          "attack strikes it; strike random or all enemies instead"}},
         {"an Enemy skill whose heal reaches foes",
          R"({"id": "BASH", "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}],
              "buffs": [{"applyChance": 1, "mAtkHealRate": 0.2, "buffScope": "AllEnemies"}]})",
