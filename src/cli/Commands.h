@@ -21,6 +21,8 @@ struct Command {
 Command AddPlayCommand(CLI::App& app);
 // `executable` (argv[0]) is where the shipped content pack is looked for first.
 Command AddContentCommand(CLI::App& app, const std::string& executable);
+// `vantorra content texts export|import` under `content`: TextsCommand.cpp.
+Command AddContentTextsCommand(CLI::App& content, const std::string& executable);
 Command AddServiceCommand(CLI::App& app, const std::string& executable);
 // `vantorra preview`: PreviewCommand.cpp.
 Command AddPreviewCommand(CLI::App& app, const std::string& executable);

@@ -59,31 +59,28 @@ std::vector<std::string> UsedTextKeys() {
     return keys;
 }
 
-int CheckLanguages(const data::GameDatabase& db) {
-    const auto findings = data::loader::CheckLanguages(db, UsedTextKeys());
-    for (const auto& error : findings.errors)
-        std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
-    for (const auto& warning : findings.warnings) {
-        std::fprintf(stderr, "warning: %s\n", warning.ToString().c_str());
-    }
-    std::printf("%s\n", findings.summary.c_str());
-    if (!db.languages.empty()) std::printf("%s\n", findings.definitions.c_str());
-    return findings.errors.empty() ? 0 : 1;
-}
-
 int Check(const ContentOptions& options) {
     const std::filesystem::path directory = PackDirectory(options);
     auto result = data::loader::LoadContentPack(directory);
+    // The languages are measured against the loaded definitions: their findings join the pack's,
+    // so the count below is what was printed and --strict fails on them as on any other.
+    data::loader::LanguageFindings languages;
+    if (result.Ok()) {
+        languages = data::loader::CheckLanguages(*result.database, UsedTextKeys());
+        result.errors.insert(result.errors.end(), languages.errors.begin(), languages.errors.end());
+        result.warnings.insert(result.warnings.end(), languages.warnings.begin(),
+                               languages.warnings.end());
+    }
     if (options.strict && !result.warnings.empty()) {
         // Under --strict a warning fails the pack: printed and counted as the error it now is.
         result.errors.insert(result.errors.end(), result.warnings.begin(), result.warnings.end());
         result.warnings.clear();
-        result.database.reset();
     }
     PrintMessages(result);
-    if (!result.Ok()) {
-        std::fprintf(stderr, "%s: %zu error(s), %zu warning(s); the pack does not load%s\n",
+    if (!result.errors.empty()) {
+        std::fprintf(stderr, "%s: %zu error(s), %zu warning(s); the pack %s%s\n",
                      directory.string().c_str(), result.errors.size(), result.warnings.size(),
+                     result.Ok() ? "fails the check" : "does not load",
                      options.strict ? " (warnings count as errors under --strict)" : "");
         return 1;
     }
@@ -91,7 +88,9 @@ int Check(const ContentOptions& options) {
                 data::loader::ContentSummary(*result.database).c_str(), result.warnings.size());
     std::printf("%s\n", data::loader::LooksSummary(*result.database).c_str());
     std::printf("%s\n", data::loader::SoundsSummary(*result.database).c_str());
-    return CheckLanguages(*result.database);
+    std::printf("%s\n", languages.summary.c_str());
+    if (!result.database->languages.empty()) std::printf("%s\n", languages.definitions.c_str());
+    return 0;
 }
 
 int Export(const ContentOptions& options) {
@@ -168,8 +167,10 @@ Command AddContentCommand(CLI::App& app, const std::string& executable) {
     odds->add_option("--seed", options->seed, "The draws' seed (default 1)");
     odds->add_option("--content", options->directory,
                      "Pack directory (default: the shipped content/default)");
-    command.run = [options, check, odds] {
+    const Command texts = AddContentTextsCommand(*command.app, executable);
+    command.run = [options, check, odds, texts] {
         if (check->parsed()) return Check(*options);
+        if (texts.app->parsed()) return texts.run();
         return odds->parsed() ? Odds(*options) : Export(*options);
     };
     return command;

@@ -49,7 +49,8 @@ void ContentWatcher::CheckNow() {
 
 void ContentWatcher::Reload() {
     std::string errors;
-    std::unique_ptr<data::GameDatabase> database = load ? load(errors) : nullptr;
+    std::string warnings;
+    std::unique_ptr<data::GameDatabase> database = load ? load(errors, warnings) : nullptr;
     if (database == nullptr) {
         ++refused_;
         engine::Log::Warning("The saved content pack has errors; the old content stays:\n" + errors);
@@ -61,7 +62,15 @@ void ContentWatcher::Reload() {
         return;
     }
     ++reloads_;
-    if (auto* panel = errorPanel.Get()) panel->SetActive(false);
+    // A warning is a mistake the game plays around (a missing image, a misspelt field): shown
+    // as the errors are, so a maker sees it on the save that made it.
+    if (!warnings.empty()) {
+        engine::Log::Warning("The saved content pack has warnings:\n" + warnings);
+        if (auto* text = errorText.Get()) {
+            text->SetText("The saved content pack loaded with warnings:\n" + warnings);
+        }
+    }
+    if (auto* panel = errorPanel.Get()) panel->SetActive(!warnings.empty());
     app::GameInstance* instance = app::GameInstance::Singleton();
     if (instance == nullptr) {
         engine::Log::Warning("The content pack changed, but no game is running to take it");
@@ -123,19 +132,25 @@ ContentWatcher* ContentWatcher::Add(engine::World& world, std::filesystem::path 
 
 ContentWatcher::Loader PackLoader(std::filesystem::path directory,
                                   std::function<void(data::GameDatabase&)> prepare) {
-    return [directory = std::move(directory),
-            prepare = std::move(prepare)](std::string& errors) -> std::unique_ptr<data::GameDatabase> {
+    return [directory = std::move(directory), prepare = std::move(prepare)](
+               std::string& errors, std::string& warnings) -> std::unique_ptr<data::GameDatabase> {
+        // The panel has room for a few; the rest are the same kind of fault, as a rule.
+        auto list = [](const std::vector<data::loader::ContentMessage>& messages) {
+            constexpr size_t kShown = 8;
+            std::string lines;
+            for (size_t i = 0; i < messages.size() && i < kShown; ++i)
+                lines += messages[i].ToString() + "\n";
+            if (messages.size() > kShown)
+                lines += "... and " + std::to_string(messages.size() - kShown) + " more\n";
+            return lines;
+        };
         data::loader::ContentLoadResult content = data::loader::LoadContentPack(directory);
         if (!content.Ok()) {
-            // The panel has room for a few; the rest are the same kind of fault, as a rule.
-            constexpr size_t kShown = 8;
-            for (size_t i = 0; i < content.errors.size() && i < kShown; ++i)
-                errors += content.errors[i].ToString() + "\n";
-            if (content.errors.size() > kShown)
-                errors += "... and " + std::to_string(content.errors.size() - kShown) + " more\n";
+            errors = list(content.errors);
             if (content.errors.empty()) errors = "the pack did not load\n";
             return nullptr;
         }
+        warnings = list(content.warnings);
         if (prepare) prepare(*content.database);
         return std::move(content.database);
     };

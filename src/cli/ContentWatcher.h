@@ -3,7 +3,9 @@
 // again. A pack that loads is swapped into the game (GameInstance::ReplaceGameDatabase), which
 // rebuilds the open scene and keeps the player's data (the manage scene comes back on the tab
 // that was open); a broken save keeps the old content and
-// shows the errors on screen (Watcher/Errors) until a good save clears them.
+// shows the errors on screen (Watcher/Errors) until a good save clears them. A save that loads
+// with warnings is swapped in and shows its warnings there, and in the log, until a save
+// without any.
 #pragma once
 
 #include <filesystem>
@@ -23,8 +25,10 @@ namespace vantorra::cli {
 
 class ContentWatcher : public engine::Component {
 public:
-    // Loads the pack: the database, or nullptr with the errors (one a line) in `errors`.
-    using Loader = std::function<std::unique_ptr<data::GameDatabase>(std::string& errors)>;
+    // Loads the pack: the database, or nullptr with the errors (one a line) in `errors`; the
+    // warnings of a pack that loads (one a line) in `warnings`.
+    using Loader = std::function<std::unique_ptr<data::GameDatabase>(std::string& errors,
+                                                                     std::string& warnings)>;
 
     std::filesystem::path directory;
     Loader load;

@@ -409,4 +409,64 @@ TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) 
     }
 }
 
+// A language's texts go out as CSV or PO and come back as the same language file; a file that is
+// not one, or names a key the game lacks, is refused with its line and nothing is written.
+TEST_F(CommandLineTest, ContentTextsGoOutAndComeBackAndBadFilesAreRefused) {
+    const std::string scratch =
+        "HOME=\"" + root_.string() + "\" XDG_DATA_HOME=\"" + root_.string() + "\"";
+    std::string imported[2];
+    const char* const formats[] = {"csv", "po"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formats[i]);
+        const fs::path file = root_ / (std::string("deu.") + formats[i]);
+        const Ran out = Vantorra(
+            std::string("content texts export --language DEU --format ") + formats[i], scratch);
+        ASSERT_EQ(out.code, 0) << out.err;
+        std::ofstream(file, std::ios::binary) << out.out;
+        const fs::path json = root_ / (std::string("deu-") + formats[i] + ".json");
+        const Ran in = Vantorra("content texts import \"" + file.string() +
+                                    "\" --language DEU --output \"" + json.string() + "\"",
+                                scratch);
+        ASSERT_EQ(in.code, 0) << in.err;
+        imported[i] = ReadFile(json);
+        EXPECT_NE(imported[i].find("\"TEXT_NAV_HEROES\": \"Helden\""), std::string::npos);
+    }
+    EXPECT_EQ(imported[0], imported[1]);
+
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* said;
+    } bad[] = {
+        {"a misspelt key", "t.csv", "key,source,translation\nTEXT_NAV_HEROSE,Heroes,Helden\n",
+         "t.csv: line 2: unknown key \"TEXT_NAV_HEROSE\"; did you mean \"TEXT_NAV_HEROES\"?"},
+        {"a key twice", "t.csv",
+         "key,source,translation\nTEXT_NAV_SHOP,Shop,Laden\nTEXT_NAV_SHOP,Shop,Markt\n",
+         "t.csv: line 3: \"TEXT_NAV_SHOP\" is given twice"},
+        {"a row of two fields", "t.csv", "key,source,translation\nTEXT_NAV_SHOP,Laden\n",
+         "t.csv: line 2: a row holds key, source and translation, got 2 field(s)"},
+        {"no column names", "t.csv", "TEXT_NAV_SHOP,Shop,Laden\n",
+         "t.csv: line 1: the first row names the columns: key,source,translation"},
+        {"a quote never closed", "t.csv", "key,source,translation\nTEXT_NAV_SHOP,\"Shop,x\n",
+         "t.csv: line 2: a quoted field is never closed"},
+        {"an entry without its key", "t.po", "msgid \"Shop\"\nmsgstr \"Laden\"\n",
+         "t.po: line 1: an entry without msgctxt (the key)"},
+        {"a bad escape", "t.po", "msgctxt \"TEXT_NAV_SHOP\"\nmsgid \"Shop\\q\"\n",
+         "t.po: line 2: expected a quoted text"},
+        {"no format", "t.txt", "", "--format is csv or po"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root_ / c.file, std::ios::binary) << c.text;
+        const fs::path json = root_ / "never.json";
+        const Ran in = Vantorra("content texts import \"" + (root_ / c.file).string() +
+                                    "\" --language DEU --output \"" + json.string() + "\"",
+                                scratch);
+        EXPECT_NE(in.code, 0);
+        EXPECT_NE(in.err.find(c.said), std::string::npos) << in.err;
+        EXPECT_FALSE(fs::exists(json));
+    }
+}
+
 }  // namespace

@@ -197,10 +197,30 @@ TEST_F(PlayToolsTest, AGoodSaveIsSwappedInAndABrokenOneKeepsTheOldContentWithIts
     EXPECT_NE(shown.find("lootboxes.json"), std::string::npos) << shown;
     EXPECT_EQ(player::PlayerItem::DataMap().Size(), owned);
 
-    // Mended: the errors go and the mended content comes in.
-    WriteFile(Pack("lootboxes.json"), boxes);
+    // Mended but for a misspelt field: the content comes in, and the warning shows on screen
+    // and in the log.
+    std::string misspelt = boxes;
+    misspelt.replace(misspelt.find("\"title\""), 7, "\"titel\"");
+    WriteFile(Pack("lootboxes.json"), misspelt);
     watcher->CheckNow();
     EXPECT_EQ(watcher->Reloads(), 2);
+    ASSERT_EQ(Run("wait 2\nexpect-active Watcher/Errors true\n"), "");
+    ASSERT_TRUE(frontend::UiDriver::ReadText(*world_->FindByPath("Watcher/Errors/Text"), shown));
+    EXPECT_NE(shown.find("lootboxes.json: /lootBoxes/0 (BOX_TAVERN)/titel: unknown field "
+                         "\"titel\" (ignored)"),
+              std::string::npos)
+        << shown;
+    bool logged = false;
+    for (const auto& line : quiet_.Lines()) {
+        logged |= line.level == engine::LogLevel::Warning &&
+                  line.text.find("unknown field \"titel\"") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+
+    // Mended: the warnings go and the mended content comes in.
+    WriteFile(Pack("lootboxes.json"), boxes);
+    watcher->CheckNow();
+    EXPECT_EQ(watcher->Reloads(), 3);
     ASSERT_EQ(Run("wait 2\nexpect-active Watcher/Errors false\nclick Canvas/Nav/Shop\nwait 2\n"
                   "expect-text " + title + " \"Tavern Recruits\"\n"),
               "");

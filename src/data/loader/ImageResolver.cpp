@@ -41,9 +41,10 @@ bool IsDirectory(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, code);
 }
 
-// "; did you mean \"heroes/seraphine.png\"?" when a file of the same folder has a close name.
-// The folder is listed only for an image that is missing, which a loading pack has few of.
-std::string NearbyImage(const std::string& name, const std::filesystem::path& file) {
+}  // namespace
+
+// The folder is listed only for a file that is missing, which a loading pack has few of.
+std::string NearbyFile(const std::string& name, const std::filesystem::path& file) {
     std::error_code code;
     std::vector<std::string> siblings;
     std::filesystem::directory_iterator it(file.parent_path(), code);
@@ -59,8 +60,6 @@ std::string NearbyImage(const std::string& name, const std::filesystem::path& fi
     const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
     return "; did you mean \"" + folder + closest + "\"?";
 }
-
-}  // namespace
 
 bool StaysInside(const std::filesystem::path& relative) {
     if (relative.empty() || relative.has_root_path()) return false;
@@ -178,7 +177,7 @@ ResolvedImage ImageResolver::Resolve(const Node& node, const std::string& name,
         }
         if (read.status == engine::FileRead::Status::Missing) {
             seen.problem = "was not found (" + file.string() + ")";
-            seen.hint = NearbyImage(name, file);
+            seen.hint = NearbyFile(name, file);
         } else if (read.status == engine::FileRead::Status::LeavesRoot) {
             seen.problem = location.LeavesBase();
         } else if (!read.Ok()) {

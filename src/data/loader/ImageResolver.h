@@ -36,6 +36,10 @@ std::string ArtRootVariable(const std::string& name, ArtKind kind = ArtKind::Ima
 // A relative path that stays inside its base: no root, no "..".
 bool StaysInside(const std::filesystem::path& relative);
 
+// "; did you mean \"heroes/seraphine.png\"?" when a file of the folder of the missing `file`
+// (named `name` in the content) has a close name, or "".
+std::string NearbyFile(const std::string& name, const std::filesystem::path& file);
+
 // Where a content file name points, before anything is read: "ROOT:relative/path" under the art
 // root's directory of that kind, or a path inside the pack. `problem` says why a name is refused
 // (it leaves its base, or the pack has no directory); `absentRoot` names a root that is not

@@ -219,8 +219,16 @@ Node ObjectReader::Field(std::string_view key) {
 bool ObjectReader::Required(std::string_view key) {
     if (!valid_) return false;
     if (node_.value->contains(key)) return true;
-    node_.Error("missing field " + Quoted(key));
+    node_.Error(MissingField(*node_.value, key));
     return false;
+}
+
+std::string MissingField(const Json& object, std::string_view key, std::string_view why) {
+    std::string reason = "missing field " + Quoted(key) + std::string(why);
+    if (!object.is_object()) return reason;
+    std::vector<std::string> present;
+    for (const auto& [name, value] : object.items()) present.push_back(name);
+    return reason + DidYouMean(key, present);
 }
 
 bool ObjectReader::Text(std::string_view key, std::string& out, size_t maxCharacters) {

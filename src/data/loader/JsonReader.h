@@ -54,6 +54,11 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& k
 // "; did you mean \"attributes\"?" for the end of a message, or "" without a close name.
 std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
 
+// "missing field \"item\"; did you mean \"itme\"?": the reason for a required field that `object`
+// lacks, naming the closest field it does hold (most often the same name misspelt). `why` goes
+// between the two: ": a stage needs at least one wave".
+std::string MissingField(const Json& object, std::string_view key, std::string_view why = {});
+
 // "/heroes/3" + "skills" -> "/heroes/3/skills", with the JSON Pointer escapes for "~" and "/".
 std::string ChildPath(const std::string& path, std::string_view key);
 std::string ChildPath(const std::string& path, size_t index);

@@ -30,6 +30,18 @@ struct LanguageFindings {
 // a language lacks.
 LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::string>& usedKeys);
 
+// A text a translator is given: its key and the text it translates (the reference language's,
+// else the definition's own).
+struct TranslatableText {
+    std::string key;
+    std::string source;
+};
+
+// Every key of the reference language (in key order), then every definition text there is to
+// translate (an authored title or description, or one the reference language gives), in database
+// order: what `vantorra content texts export` lists.
+std::vector<TranslatableText> TranslatableTexts(const GameDatabase& db);
+
 // The "{n}" placeholders a text holds, sorted and each once ("{{" and "}}" are not placeholders).
 std::vector<std::string> Placeholders(const std::string& text);
 

@@ -74,11 +74,16 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     }
     bool zeroDrawn = false;
     int tested = 0;
+    // A box of one reward gives it whatever it weighs (LootBox::RandomReward), so its chance is
+    // all of it even at 0.
+    const bool lone = box.lootboxRewards.size() == 1;
     for (const LootBoxReward& reward : box.lootboxRewards) {
         RewardOdds row;
         row.reward = &reward;
-        row.statedChance =
-            weights > 0 ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights : 0;
+        row.statedChance = lone ? 1.0
+                           : weights > 0
+                               ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
+                               : 0;
         row.drawn = counts[&reward];
         const double n = static_cast<double>(odds.draws);
         row.drawnShare = odds.draws > 0 ? row.drawn / n : 0;
@@ -98,7 +103,7 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     }
     odds.degreesOfFreedom = std::max(tested - 1, 0);
     odds.pValue = ChiSquarePValue(odds.chiSquare, odds.degreesOfFreedom);
-    odds.agree = odds.draws > 0 && weights > 0 && !zeroDrawn && odds.pValue >= kAgreeP;
+    odds.agree = odds.draws > 0 && (weights > 0 || lone) && !zeroDrawn && odds.pValue >= kAgreeP;
     return odds;
 }
 
@@ -125,13 +130,28 @@ std::vector<std::string> OddsReport(const LootBox& box, size_t pack, const LootB
             cell(Percent(row.statedChance), 8) + "  " + cell(Percent(row.drawnShare), 8) + "  " +
             (row.agrees ? "yes" : "NO"));
     }
-    char verdict[160];
-    std::snprintf(verdict, sizeof verdict,
-                  "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ", odds.chiSquare,
-                  odds.degreesOfFreedom, odds.pValue);
-    lines.push_back(std::string(verdict) +
-                    (odds.agree ? "the draws agree with the stated chances"
-                                : "the draws do NOT agree with the stated chances"));
+    // With fewer than two rewards that can be drawn there is no spread to test: say why instead of
+    // a chi-square of 0 with 0 degrees of freedom.
+    double stated = 0;
+    for (const RewardOdds& row : odds.rewards) stated += row.statedChance;
+    std::string verdict;
+    if (odds.draws == 0) {
+        verdict = "nothing was drawn: ";
+    } else if (stated <= 0) {
+        verdict =
+            "every reward weighs 0 (a negative weight counts as 0), so none has a chance to "
+            "be drawn: ";
+    } else if (odds.degreesOfFreedom == 0) {
+        verdict = "only one reward can be drawn, so every draw should give it: ";
+    } else {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "chi-square %.2f with %d degree(s) of freedom, p = %.4f: ", odds.chiSquare,
+                      odds.degreesOfFreedom, odds.pValue);
+        verdict = text;
+    }
+    lines.push_back(verdict + (odds.agree ? "the draws agree with the stated chances"
+                                          : "the draws do NOT agree with the stated chances"));
     return lines;
 }
 

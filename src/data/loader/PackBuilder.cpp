@@ -143,7 +143,7 @@ static std::optional<std::pair<std::string, Node>> EntryId(const Node& entry, co
     if (!entry.ExpectObject()) return std::nullopt;
     const auto found = entry.value->find("id");
     if (found == entry.value->end()) {
-        entry.Error(std::string("missing field \"id\" of the ") + kind);
+        entry.Error(MissingField(*entry.value, "id", std::string(" of the ") + kind));
         return std::nullopt;
     }
     Node idNode{entry.messages, entry.file, &*found, ChildPath(entry.Path(), "id")};
@@ -496,7 +496,10 @@ ContentLoadResult PackBuilder::Build(std::vector<ContentFile> files) {
 
     ContentLoadResult result;
     result.errors = std::move(messages.errors);
-    result.warnings = std::move(messages.warnings);
+    // While a file cannot be parsed, what it holds is missing from the pack, and the warnings
+    // that follow (a stage nobody reaches, a model with no look) would blame the files that are
+    // fine. The pack is refused anyway; its real warnings show once every file parses.
+    if (!unreadableFiles_) result.warnings = std::move(messages.warnings);
     if (result.errors.empty()) {
         db->Setup();
         result.database = std::move(db);
@@ -574,6 +577,7 @@ ContentLoadResult LoadContentPack(const std::filesystem::path& directory) {
     ContentLoadResult result = PackBuilder(directory).Build(std::move(files));
     if (!readErrors.empty()) {
         result.errors.insert(result.errors.begin(), readErrors.begin(), readErrors.end());
+        result.warnings.clear();  // as for a file that does not parse (Build)
         result.database.reset();
     }
     return result;

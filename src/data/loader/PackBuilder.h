@@ -69,6 +69,11 @@ bool ReadColour(ObjectReader& reader, std::string_view key, LookColor& out);
 // The names one frame entry stands for: "units/x-idle-{1..12}.png" gives twelve; empty (reported)
 // when the range is malformed.
 std::vector<std::string> ExpandFrames(const Node& node, const std::string& text);
+// The frames of one entry (a text node) that resolve, as name and image; those that do not are
+// reported with `fallback`, and a range that runs past its last file says the range it has.
+std::vector<std::pair<std::string, ResolvedImage>> ResolveFrames(ImageResolver& images,
+                                                                 const Node& entry,
+                                                                 const char* fallback);
 
 // An authored entry waiting for its second pass.
 template <class T>

@@ -58,10 +58,8 @@ void ReadFieldImage(ImageResolver& images, ObjectReader& owner, FieldImage& out)
             entry.Error(std::string("a frame is an image name, got ") + DescribeType(*entry.value));
             continue;
         }
-        for (const std::string& name : ExpandFrames(entry, entry.value->get<std::string>())) {
-            const ResolvedImage found =
-                images.Resolve(entry, name, "the frame is left out (none left: the vector look)");
-            if (found.path.empty()) continue;
+        for (const auto& [name, found] :
+             ResolveFrames(images, entry, "the frame is left out (none left: the vector look)")) {
             out.frames.push_back(ImageRef{name, found.path, *entry.file + ": " + entry.Path(),
                                           found.width, found.height});
         }

@@ -50,7 +50,7 @@ void PackBuilder::ReadLanguage(const Node& node) {
     }
     const Node texts = reader.Field("texts");
     if (!texts.Present()) {
-        node.Error("missing field \"texts\"");
+        node.Error(MissingField(*node.value, "texts"));
         return;
     }
     if (!texts.ExpectObject()) return;
@@ -94,6 +94,111 @@ std::vector<std::string> Placeholders(const std::string& text) {
     return {found.begin(), found.end()};
 }
 
+namespace {
+
+// A text of a definition that a language may translate: its key and the authored text it stands
+// in for ("" when the definition has none, so there is nothing to translate, though a translation
+// is still shown).
+struct DefinitionText {
+    std::string key;
+    std::string authored;
+    bool title = true;
+    bool toTranslate = false;
+};
+
+// Every definition text the screens look up by key ("<KIND>_<id>_TITLE" and "_DESCRIPTION"),
+// each once and in database order: the items, their tiers and skills, stages and their chapters,
+// loot boxes, packages, formations and currencies.
+std::vector<DefinitionText> DefinitionTexts(const GameDatabase& db) {
+    std::vector<DefinitionText> texts;
+    std::set<const BaseGameData*> seen;
+    auto addDefinition = [&](const BaseGameData* definition) {
+        if (definition == nullptr || !seen.insert(definition).second) return;
+        const std::string stem =
+            std::string(definition->TextKind()) + "_" + definition->AuthoredId();
+        texts.push_back({stem + "_TITLE", definition->title, true, false});
+        texts.push_back({stem + "_DESCRIPTION", definition->description, false, false});
+    };
+    for (const BaseItem* item : db.items) {
+        addDefinition(item);
+        if (item == nullptr) continue;
+        addDefinition(item->itemTier);
+        if (const auto* character = dynamic_cast<const CharacterItem*>(item)) {
+            for (const BaseSkill* skill : character->skills) addDefinition(skill);
+        }
+    }
+    // A chapter's tab reads the first chapterTitle its stages give (or "Chapter" and its id).
+    std::vector<std::string> chapters;
+    std::map<std::string, std::string> chapterTitles;
+    for (const BaseStage* stage : db.stages) {
+        addDefinition(stage);
+        if (stage == nullptr) continue;
+        const std::string chapter = stage->ChapterId();
+        if (!chapterTitles.count(chapter)) chapters.push_back(chapter);
+        std::string& title = chapterTitles[chapter];
+        if (title.empty()) title = stage->chapterTitle;
+    }
+    for (const std::string& chapter : chapters) {
+        texts.push_back({"CHAPTER_" + chapter + "_TITLE", chapterTitles[chapter], true, false});
+    }
+    for (const LootBox* box : db.lootBoxes) addDefinition(box);
+    for (const IapPackage* package : db.iapPackages) addDefinition(package);
+    for (const Formation& formation : db.stageFormations) {
+        texts.push_back({"FORMATION_" + formation.id + "_TITLE", formation.title, true, false});
+    }
+    for (const auto& [id, currency] : db.Currencies()) {
+        if (currency != nullptr) texts.push_back({"CURRENCY_" + id + "_TITLE", {}, true, false});
+    }
+    return texts;
+}
+
+bool LooksLikeDefinitionKey(const std::string& key) {
+    static const char* const kKinds[] = {"ITEM_",    "TIER_",      "SKILL_",
+                                         "STAGE_",   "CHAPTER_",   "LOOTBOX_",
+                                         "PACKAGE_", "FORMATION_", "CURRENCY_"};
+    return std::any_of(std::begin(kKinds), std::end(kKinds),
+                       [&](const char* kind) { return key.starts_with(kind); });
+}
+
+// "ITEM_KNIGHT_TITEL" names the pack's KNIGHT; "ITEM_KNIGHT_DAWN_TITLE" names a KNIGHT_DAWN that
+// another pack may have.
+bool NamesADefinition(const std::string& key, const std::set<std::string>& stems) {
+    return stems.count(key.substr(0, key.rfind('_') + 1)) != 0;
+}
+
+std::string PlaceholderList(const std::vector<std::string>& placeholders) {
+    if (placeholders.empty()) return "none";
+    std::string list;
+    for (const std::string& p : placeholders) list += (list.empty() ? "" : " ") + p;
+    return list;
+}
+
+}  // namespace
+
+std::vector<TranslatableText> TranslatableTexts(const GameDatabase& db) {
+    std::map<std::string, std::string> reference;
+    for (const app::Language& language : db.languages) {
+        if (language.languageKey != kReferenceLanguage) continue;
+        for (const auto& [key, value] : language.dataList) reference.emplace(key, value);
+    }
+    std::vector<TranslatableText> texts;
+    std::set<std::string> definitionKeys;
+    const std::vector<DefinitionText> definitions = DefinitionTexts(db);
+    for (const DefinitionText& text : definitions) definitionKeys.insert(text.key);
+    for (const auto& [key, value] : reference) {
+        if (!definitionKeys.count(key)) texts.push_back({key, value});
+    }
+    for (const DefinitionText& text : definitions) {
+        const auto given = reference.find(text.key);
+        if (given != reference.end()) {
+            texts.push_back({text.key, given->second});
+        } else if (!text.authored.empty()) {
+            texts.push_back({text.key, text.authored});
+        }
+    }
+    return texts;
+}
+
 LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::string>& usedKeys) {
     LanguageFindings findings;
     const app::Language* reference = nullptr;
@@ -118,36 +223,34 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
         }
     }
 
-    // The definition texts a translation names, "<KIND>_<id>_TITLE" and "_DESCRIPTION", for every
-    // definition the screens show (items, their tiers and skills, stages, loot boxes, packages,
-    // formations), each once and in database order. Only authored texts count: a definition
-    // without a description has nothing to translate.
-    std::vector<std::string> titleKeys;
-    std::vector<std::string> descriptionKeys;
-    std::set<const BaseGameData*> seen;
-    auto addDefinition = [&](const BaseGameData* definition) {
-        if (definition == nullptr || !seen.insert(definition).second) return;
-        const std::string stem =
-            std::string(definition->TextKind()) + "_" + definition->AuthoredId();
-        if (!definition->title.empty()) titleKeys.push_back(stem + "_TITLE");
-        if (!definition->description.empty()) descriptionKeys.push_back(stem + "_DESCRIPTION");
-    };
-    for (const BaseItem* item : db.items) {
-        addDefinition(item);
-        if (item == nullptr) continue;
-        addDefinition(item->itemTier);
-        if (const auto* character = dynamic_cast<const CharacterItem*>(item)) {
-            for (const BaseSkill* skill : character->skills) addDefinition(skill);
-        }
+    std::vector<DefinitionText> definitionTexts = DefinitionTexts(db);
+    std::map<std::string, const DefinitionText*> definitionKeys;
+    size_t titleCount = 0;
+    size_t descriptionCount = 0;
+    for (DefinitionText& text : definitionTexts) {
+        definitionKeys.emplace(text.key, &text);
+        // A text the reference language gives (a currency's title) is one to translate too: a
+        // language without it shows the definition's own, not the reference's.
+        text.toTranslate = !text.authored.empty() || referenceTexts.count(text.key) != 0;
+        if (text.toTranslate) ++(text.title ? titleCount : descriptionCount);
     }
-    for (const BaseStage* stage : db.stages) addDefinition(stage);
-    for (const LootBox* box : db.lootBoxes) addDefinition(box);
-    for (const IapPackage* package : db.iapPackages) addDefinition(package);
-    for (const Formation& formation : db.stageFormations) {
-        if (!formation.title.empty()) titleKeys.push_back("FORMATION_" + formation.id + "_TITLE");
+    findings.definitions = "definitions: " + std::to_string(titleCount) + " titles, " +
+                           std::to_string(descriptionCount) + " descriptions";
+
+    // The keys a text may have: what the game reads, the default table, the reference language
+    // and the definitions. Without the game's own list the reference language stands for it.
+    std::set<std::string> gameKeys(usedKeys.begin(), usedKeys.end());
+    for (const auto& [key, value] : app::DefaultLocale::Texts()) gameKeys.insert(key);
+    std::vector<std::string> knownKeys(gameKeys.begin(), gameKeys.end());
+    for (const auto& [key, value] : referenceTexts) {
+        if (!gameKeys.count(key)) knownKeys.push_back(key);
     }
-    findings.definitions = "definitions: " + std::to_string(titleKeys.size()) + " titles, " +
-                           std::to_string(descriptionKeys.size()) + " descriptions";
+    for (const auto& [key, text] : definitionKeys) knownKeys.push_back(key);
+    // "ITEM_KNIGHT_" for "ITEM_KNIGHT_TITLE": what a definition's keys start with.
+    std::set<std::string> definitionStems;
+    for (const auto& [key, text] : definitionKeys) {
+        definitionStems.insert(key.substr(0, key.rfind('_') + 1));
+    }
 
     findings.summary = "languages:";
     if (db.languages.empty()) findings.summary += " none (every text is the built-in English)";
@@ -160,6 +263,7 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
     }
     for (const app::Language* listed : ordered) {
         const app::Language& language = *listed;
+        const bool isReference = &language == reference;
         const std::string file = LanguageFile(db, language.languageKey);
         std::map<std::string, std::string> texts;
         for (const auto& [key, value] : language.dataList) texts.emplace(key, value);
@@ -167,9 +271,43 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
         for (const auto& [key, value] : texts) {
             if (reference == nullptr || referenceTexts.count(key)) ++uiKeys;
         }
+        // A key nothing reads is most often a misspelt one ("..._TITEL"): its text is never shown.
+        // The reference language is the list of the game's own keys (some are put together
+        // where they are read, "TEXT_EQUIP_POSITION_" and the position), so only the other
+        // languages are held to it. A definition's key is wrong when it names one of this pack's
+        // definitions with a field it does not have; one naming a definition the pack lacks is
+        // most often a language file shared with a pack that has it.
+        for (const auto& [key, value] : texts) {
+            if (definitionKeys.count(key) || gameKeys.count(key)) continue;
+            if (LooksLikeDefinitionKey(key) ? !NamesADefinition(key, definitionStems)
+                                            : isReference || referenceTexts.count(key) != 0) {
+                continue;
+            }
+            findings.warnings.push_back({file, "/texts/" + key,
+                                         "\"" + key +
+                                             "\" is read by nothing; its text is never "
+                                             "shown" +
+                                             DidYouMean(key, knownKeys)});
+        }
+        for (const auto& [key, value] : texts) {
+            const auto definition = definitionKeys.find(key);
+            if (definition == definitionKeys.end() || definition->second->authored.empty())
+                continue;
+            const auto own = Placeholders(definition->second->authored);
+            const auto translated = Placeholders(value);
+            if (own == translated) continue;
+            findings.warnings.push_back(
+                {file, "/texts/" + key,
+                 "the placeholders differ from the authored " +
+                     std::string(definition->second->title ? "title" : "description") + " (" +
+                     PlaceholderList(translated) + " against " + PlaceholderList(own) + ")"});
+        }
         size_t missing = 0;
-        if (&language != reference) {
+        if (!isReference) {
             for (const auto& [key, englishText] : referenceTexts) {
+                // A definition's text is measured against the definition, and a misspelt one
+                // is named in the reference language, not asked of every other.
+                if (LooksLikeDefinitionKey(key)) continue;
                 const auto found = texts.find(key);
                 if (found == texts.end()) {
                     ++missing;
@@ -183,26 +321,15 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
                              " text (\"" + found->second + "\" against \"" + englishText + "\")"});
                 }
             }
-            auto untranslated = [&texts](const std::vector<std::string>& keys) {
-                return std::count_if(keys.begin(), keys.end(), [&texts](const std::string& key) {
-                    return !texts.count(key);
-                });
-            };
-            const auto titles = untranslated(titleKeys);
-            const auto descriptions = untranslated(descriptionKeys);
-            if (titles > 0) {
-                findings.warnings.push_back(
-                    {file, "/texts",
-                     std::to_string(titles) + " of " + std::to_string(titleKeys.size()) +
-                         " definition titles are not translated (their authored text is shown)"});
-            }
-            if (descriptions > 0) {
-                findings.warnings.push_back(
-                    {file, "/texts",
-                     std::to_string(descriptions) + " of " +
-                         std::to_string(descriptionKeys.size()) +
-                         " definition descriptions are not translated (their authored text is "
-                         "shown)"});
+            size_t titles = 0;
+            size_t descriptions = 0;
+            for (const DefinitionText& text : definitionTexts) {
+                if (!text.toTranslate || texts.count(text.key)) continue;
+                ++(text.title ? titles : descriptions);
+                findings.warnings.push_back({file, "/texts",
+                                             "\"" + text.key + "\" is missing; the authored " +
+                                                 (text.title ? "title" : "description") +
+                                                 " is shown"});
             }
             findings.definitions += std::string(", ") + language.languageKey + " ";
             findings.definitions += titles == 0 && descriptions == 0
@@ -214,7 +341,7 @@ LanguageFindings CheckLanguages(const GameDatabase& db, const std::vector<std::s
         findings.summary += first ? " " : ", ";
         first = false;
         findings.summary += language.languageKey + " " + std::to_string(uiKeys);
-        if (&language == reference || reference == nullptr) {
+        if (isReference || reference == nullptr) {
             findings.summary += " keys";
         } else {
             findings.summary += " (" + std::to_string(missing) + " missing)";

@@ -68,6 +68,49 @@ std::vector<std::string> ExpandFrames(const Node& node, const std::string& text)
     return names;
 }
 
+std::vector<std::pair<std::string, ResolvedImage>> ResolveFrames(ImageResolver& images,
+                                                                 const Node& entry,
+                                                                 const char* fallback) {
+    const std::string& text = entry.value->get_ref<const std::string&>();
+    const std::vector<std::string> names = ExpandFrames(entry, text);
+    std::vector<std::pair<std::string, ResolvedImage>> resolved;
+    // A range's warnings wait until it is known whether only its end is missing: "{1..6}" over
+    // four files is one mistake, the range, not two missing files.
+    Messages held;
+    Node quiet = entry;
+    quiet.messages = &held;
+    size_t head = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ResolvedImage found = images.Resolve(quiet, names[i], fallback);
+        if (found.path.empty()) continue;
+        if (head == i) ++head;
+        resolved.emplace_back(names[i], found);
+    }
+    const size_t open = text.find('{');
+    const size_t close = text.find('}', open);
+    const bool pastTheFiles = names.size() > 1 && head > 0 && head < names.size() &&
+                              resolved.size() == head &&
+                              held.warnings.size() == names.size() - head;
+    if (!pastTheFiles) {
+        for (ContentMessage& warning : held.warnings) {
+            entry.messages->Warning(warning.file, warning.path, std::move(warning.reason));
+        }
+        return resolved;
+    }
+    const long first = std::strtol(text.c_str() + open + 1, nullptr, 10);
+    const long found = first + static_cast<long>(head) - 1;
+    const long last = first + static_cast<long>(names.size()) - 1;
+    const std::string range = text.substr(0, open) + "{" + std::to_string(first) + ".." +
+                              std::to_string(found) + "}" + text.substr(close + 1);
+    entry.Warning("the range \"" + text + "\" runs past its files: " +
+                  (found + 1 == last ? "frame " + std::to_string(last) + " was"
+                                     : "frames " + std::to_string(found + 1) + " to " +
+                                           std::to_string(last) + " were") +
+                  " not found; the range has " + std::to_string(head) +
+                  (head == 1 ? " file" : " files") + " (\"" + range + "\")");
+    return resolved;
+}
+
 namespace {
 
 void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state,
@@ -80,7 +123,7 @@ void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state
     reader.Bool("loop", out.loop);
     const Node frames = reader.Field("frames");
     if (!frames.Present()) {
-        node.Error("missing field \"frames\"");
+        node.Error(MissingField(*node.value, "frames"));
         return;
     }
     const std::vector<Node> entries = frames.Entries();
@@ -95,17 +138,15 @@ void ReadAnimation(ImageResolver& images, ObjectReader& owner, SpriteState state
             entry.Error(std::string("a frame is an image name, got ") + DescribeType(*entry.value));
             continue;
         }
-        for (const std::string& name : ExpandFrames(entry, entry.value->get<std::string>())) {
+        // A frame that cannot be drawn is dropped; its warning already says so.
+        for (const auto& [name, found] :
+             ResolveFrames(images, entry, "the frame is skipped and the rest of the state")) {
             if (out.frames.size() >= kMaxFramesPerState) {
                 entry.Error("more than " + std::to_string(kMaxFramesPerState) + " frames");
                 return;
             }
-            const ResolvedImage found =
-                images.Resolve(entry, name, "the frame is skipped and the rest of the state");
-            const ImageRef frame{name, found.path, *entry.file + ": " + entry.Path(), found.width,
-                                 found.height};
-            // A frame that cannot be drawn is dropped; its warning already says so.
-            if (frame.Resolved()) out.frames.push_back(std::move(frame));
+            out.frames.push_back(ImageRef{name, found.path, *entry.file + ": " + entry.Path(),
+                                          found.width, found.height});
         }
     }
 }
@@ -182,7 +223,14 @@ void PackBuilder::ReadLooks(const Node& node) {
         ReadColour(colours, "party", looks.partyColor);
         ReadColour(colours, "foes", looks.foeColor);
     }
-    for (const Node& entry : reader.Field("models").Entries()) {
+    // The heroes are read by now: a look no hero or foe names is never drawn, which is most often
+    // a misspelt id on one side or the other.
+    std::set<std::string> heroModels;
+    for (const auto& [heroNode, item] : pendingHeroes_) {
+        heroModels.insert(static_cast<const CharacterItem*>(item)->model.id);
+    }
+    const std::vector<Node> modelEntries = reader.Field("models").Entries();
+    for (const Node& entry : modelEntries) {
         ObjectReader model(entry);
         if (!model.Valid()) continue;
         ModelLook look;
@@ -213,6 +261,18 @@ void PackBuilder::ReadLooks(const Node& node) {
             entry.Warning("duplicate model look \"" + id + "\"; the first one is used");
         }
     }
+    std::vector<std::string> unmatched;
+    for (const std::string& heroModel : heroModels) {
+        if (db->looks.Model(heroModel) == nullptr) unmatched.push_back(heroModel);
+    }
+    for (const Node& entry : modelEntries) {
+        const Node id = entry.Child("id");
+        if (!id.Present() || !id.value->is_string()) continue;
+        const std::string& modelId = id.value->get_ref<const std::string&>();
+        if (modelId.empty() || heroModels.count(modelId) != 0) continue;
+        id.Warning("no hero or foe uses model \"" + modelId + "\"; the look is never drawn" +
+                   DidYouMean(modelId, unmatched));
+    }
     for (const Node& entry : reader.Field("portraits").Entries()) {
         ObjectReader portrait(entry);
         if (!portrait.Valid()) continue;
@@ -240,8 +300,12 @@ void PackBuilder::CheckLooks() {
         const auto* hero = static_cast<const CharacterItem*>(item);
         if (!hero->model.Empty() && db->looks.Model(hero->model.id) == nullptr &&
             reported.insert(hero->model.id).second) {
-            node.Warning("model \"" + hero->model.id + "\" has no look in the \"looks\" section; "
-                         "it is drawn as a plain figure");
+            std::vector<std::string> lookIds;
+            for (const auto& [id, look] : db->looks.models) lookIds.push_back(id);
+            node.Child("model").Warning("model \"" + hero->model.id +
+                                        "\" has no look in the \"looks\" section; it is drawn "
+                                        "as a plain figure" +
+                                        DidYouMean(hero->model.id, lookIds));
         }
     }
 }

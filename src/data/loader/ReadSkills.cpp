@@ -75,6 +75,22 @@ bool TargetsSelected(BuffScope scope) {
     return scope >= BuffScope::SelectedTarget && scope <= BuffScope::SelectedAndThreeRandomTargets;
 }
 
+// On an Enemy skill the chosen target and its side are foes, as are the random enemies.
+bool ReachesFoesOfEnemySkill(BuffScope scope) {
+    return TargetsSelected(scope) ||
+           (scope >= BuffScope::OneRandomEnemy && scope <= BuffScope::AllEnemies);
+}
+
+// In battle every skill stands at level 1, and a level never goes below it: with nothing to
+// grow from, a chance of 0 at level 1 stays 0 for good.
+bool NeverApplies(const SkillBuff& buff) {
+    return buff.applyChanceIncreaseEachLevel <= 0 && buff.GetApplyChance(1) <= 0;
+}
+
+bool Heals(const SkillBuff& buff) {
+    return buff.GetPAtkHealRate(1) > 0 || buff.GetMAtkHealRate(1) > 0;
+}
+
 }  // namespace
 
 void PackBuilder::ReadAttackAnimation(const Node& node, AttackAnimationData& animation) {
@@ -109,7 +125,8 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
     const bool noAutoTarget =
         skill.usageScope == SkillUsageScope::Self || skill.usageScope == SkillUsageScope::All;
 
-    for (const Node& entry : reader.Field("attacks").Entries()) {
+    const std::vector<Node> attackEntries = reader.Field("attacks").Entries();
+    for (const Node& entry : attackEntries) {
         ObjectReader attackReader(entry);
         if (!attackReader.Valid()) continue;
         SkillAttack attack;
@@ -164,7 +181,41 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
                     "a Self or All skill has no target when used automatically; use Self, "
                     "random or all receivers instead");
         }
+        if (NeverApplies(buff)) {
+            const Node chance = buffReader.Field("applyChance");
+            (chance.Present() ? chance : entry)
+                .Warning(
+                    "the buff can never apply: its applyChance is 0 at every level (1 "
+                    "applies it every time)");
+        }
+        if (skill.usageScope == SkillUsageScope::Enemy && Heals(buff) &&
+            ReachesFoesOfEnemySkill(buff.buffScope)) {
+            const Node scope = buffReader.Field("buffScope");
+            (scope.Present() ? scope : entry)
+                .Warning(
+                    "an Enemy skill's buff that heals reaches foes and heals them; give it "
+                    "the Self or an allies' buffScope, or make the rates negative to poison");
+        }
         skill.buffs.push_back(buff);
+    }
+
+    const Node usage = reader.Field("usageScope");
+    if (skill.attacks.empty() && skill.buffs.empty()) {
+        node.Warning("the skill has no attack and no buff: using it does nothing");
+    } else if (skill.usageScope == SkillUsageScope::Ally && skill.buffs.empty()) {
+        usage.Warning(
+            "an Ally skill is aimed at a friend, yet it only strikes (attacks and no "
+            "buff); make it an Enemy skill, or give it a buff for its target");
+    } else if (skill.usageScope == SkillUsageScope::Ally) {
+        // An attack strikes the action target first, and an Ally skill's target is a friend.
+        for (size_t i = 0; i < attackEntries.size() && i < skill.attacks.size(); ++i) {
+            if (!TargetsSelected(skill.attacks[i].attackScope)) continue;
+            const Node scope = attackEntries[i].Child("attackScope");
+            (scope.Present() ? scope : attackEntries[i])
+                .Warning(
+                    "an Ally skill's target is a friend, and this attack strikes it; strike "
+                    "random or all enemies instead");
+        }
     }
 }
 

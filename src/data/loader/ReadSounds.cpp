@@ -28,7 +28,7 @@ public:
     std::string Resolve(const Node& node, const std::string& name) {
         const auto found = seen_.find(name);
         if (found != seen_.end()) {
-            if (!found->second.problem.empty()) Report(node, name, found->second.problem);
+            if (!found->second.problem.empty()) Report(node, name, found->second);
             return found->second.path;
         }
         Seen& seen = seen_[name];
@@ -45,6 +45,7 @@ public:
             const std::string_view head = read.bytes;
             if (read.status == engine::FileRead::Status::Missing) {
                 seen.problem = "was not found (" + file.string() + ")";
+                seen.hint = NearbyFile(name, file);
             } else if (read.status == engine::FileRead::Status::LeavesRoot) {
                 seen.problem = location.LeavesBase();
             } else if (!read.Ok()) {
@@ -58,7 +59,7 @@ public:
                 ++resolved_;
             }
         }
-        if (!seen.problem.empty()) Report(node, name, seen.problem);
+        if (!seen.problem.empty()) Report(node, name, seen);
         return seen.path;
     }
 
@@ -77,14 +78,15 @@ public:
     int Resolved() const { return resolved_; }
 
 private:
-    static void Report(const Node& node, const std::string& name, const std::string& problem) {
-        node.Warning("sound file \"" + name + "\" " + problem +
-                     "; the game's own sound plays instead");
-    }
     struct Seen {
         std::string path;
         std::string problem;
+        std::string hint;
     };
+    static void Report(const Node& node, const std::string& name, const Seen& seen) {
+        node.Warning("sound file \"" + name + "\" " + seen.problem +
+                     "; the game's own sound plays instead" + seen.hint);
+    }
     std::filesystem::path packDirectory_;
     std::map<std::string, Seen> seen_;
     std::map<std::string, int> absentRoots_;

@@ -116,7 +116,7 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
     // The battle starts by placing the first wave, so a stage needs at least one.
     const Node wavesNode = reader.Field("waves");
     if (!wavesNode.Present()) {
-        node.Error("missing field \"waves\": a stage needs at least one wave");
+        node.Error(MissingField(*node.value, "waves", ": a stage needs at least one wave"));
     } else if (wavesNode.value->is_array() && wavesNode.value->empty()) {
         wavesNode.Error("a stage needs at least one wave");
     }

@@ -427,10 +427,12 @@ void BuildStagePanels(ManageContext& context) {
         WidgetFactory::Prefer(tabBack->Owner(), l.tab.x, l.tab.y);
         auto* tabButton = tabBack->Owner()->AddComponent<engine::Button>();
         tabButton->SetTargetGraphic(tabBack);
-        Text* label = WidgetFactory::Label(
-            tabBack->Owner(), "Label",
-            chapter.title.empty() ? chapterWord + " " + chapter.name : chapter.title, t.bodySize,
-            t.text, TextAnchor::MiddleCenter);
+        // The language's "CHAPTER_<id>_TITLE" first, then the authored title, then "Chapter 2".
+        const std::string title = app::LocalisedText(
+            "CHAPTER", chapter.name, "TITLE",
+            chapter.title.empty() ? chapterWord + " " + chapter.name : chapter.title);
+        Text* label = WidgetFactory::Label(tabBack->Owner(), "Label", title, t.bodySize, t.text,
+                                           TextAnchor::MiddleCenter);
         RectOf(label->Owner())->Stretch(l.labelLeft, 0, l.labelRight, 0);
         label->SetRaycastTarget(false);
         Text* lock = WidgetFactory::Label(tabBack->Owner(), "Lock", "\u2716", t.bodySize,

@@ -304,6 +304,17 @@ std::vector<BrokenCase> BrokenCases() {
          With(base, "more.json", R"({"game": {}})"),
          {"more.json: /game: the game settings are given twice (first in game.json)"}},
         {"an empty pack", {}, {"(pack): no content files (*.json)"}},
+        {"a misspelt required field is named with the field it has",
+         With(base, "heroes.json", R"({"heroes": [
+             {"id": "KNIGHT", "itemTier": "T", "model": "m_knight", "skills": ["BASH"]},
+             {"Id": "SLIME", "itemTier": "T", "model": "m_slime"},
+             {"id": "ORC", "itemTier": "T", "modl": "m_orc"}]})"),
+         {"heroes.json: /heroes/1: missing field \"id\" of the hero; did you mean \"Id\"?",
+          "heroes.json: /heroes/2 (ORC): missing field \"model\"; did you mean \"modl\"?",
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/character: unknown hero \"SLIME\""}},
+        {"a syntax error in one file gives no warnings about the others (game.json)",
+         With(base, "game.json", R"({"game": {"unlockStages": ["S1"],}})"),
+         {"game.json: line 1, column 34: malformed JSON: *"}},
     };
 }
 
@@ -323,6 +334,11 @@ TEST(ContentLoader, BrokenPacksReportEveryErrorWithFileAndPathAndLoadNothing) {
             }
         }
         EXPECT_THAT(actual, ::testing::ElementsAreArray(expected));
+        // What an unreadable file held is missing from the pack; warnings that follow from that
+        // would blame files that are fine.
+        if (actual.size() == 1 && actual[0].find("malformed JSON") != std::string::npos) {
+            EXPECT_THAT(Texts(result.warnings), ::testing::IsEmpty());
+        }
     }
 }
 
@@ -395,6 +411,59 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     engine::Random::Seed(7);
     for (int draw = 0; draw < 50; ++draw) {
         ASSERT_EQ(stage->RandomFoes(engine::Random::Gameplay()), &stage->randomFoes[1]);
+    }
+}
+
+// Skills that load but cannot do what they were written for: each warned about where the fix
+// goes. The last cases are the forms that work and must stay quiet.
+TEST(ContentLoader, SkillsThatCannotWorkAreWarnedAboutAtTheirPath) {
+    const struct {
+        const char* name;
+        const char* skill;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"an Ally skill that only strikes",
+         R"({"id": "BASH", "usageScope": "Ally", "attacks": [{"attackScope": "SelectedTarget"}]})",
+         {"skills.json: /skills/0 (BASH)/usageScope: an Ally skill is aimed at a friend, yet it "
+          "only strikes (attacks and no buff); make it an Enemy skill, or give it a buff for its "
+          "target"}},
+        {"an Ally skill whose attack strikes the friend it is aimed at",
+         R"({"id": "BASH", "usageScope": "Ally", "attacks": [{"attackScope": "AllEnemies"}, {}],
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.2, "buffScope": "SelectedTarget"}]})",
+         {"skills.json: /skills/0 (BASH)/attacks/1: an Ally skill's target is a friend, and this "
+          "attack strikes it; strike random or all enemies instead"}},
+        {"an Enemy skill whose heal reaches foes",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}],
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.2, "buffScope": "AllEnemies"}]})",
+         {"skills.json: /skills/0 (BASH)/buffs/0/buffScope: an Enemy skill's buff that heals "
+          "reaches foes and heals them; give it the Self or an allies' buffScope, or make the "
+          "rates negative to poison"}},
+        {"a buff with no chance, and one whose chance only falls",
+         R"({"id": "BASH", "usageScope": "Self", "buffs": [{"buffScope": "Self"},
+             {"applyChance": 0, "applyChanceIncreaseEachLevel": -0.1, "buffScope": "Self"}]})",
+         {"skills.json: /skills/0 (BASH)/buffs/0: the buff can never apply: its applyChance is 0 "
+          "at every level (1 applies it every time)",
+          "skills.json: /skills/0 (BASH)/buffs/1/applyChance: the buff can never apply: its "
+          "applyChance is 0 at every level (1 applies it every time)"}},
+        {"a skill with no effect",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [], "buffs": []})",
+         {"skills.json: /skills/0 (BASH): the skill has no attack and no buff: using it does "
+          "nothing"}},
+        {"an Enemy drain heals its user, a chance that grows, an Ally heal",
+         R"({"id": "BASH", "usageScope": "Enemy", "attacks": [{"attackScope": "SelectedTarget"}],
+             "buffs": [{"applyChanceIncreaseEachLevel": 0.5, "pAtkHealRate": 0.3,
+                        "buffScope": "Self"},
+                       {"applyChance": 1, "pAtkHealRate": -0.1, "buffScope": "SelectedTarget"}]},
+            {"id": "MEND", "usageScope": "Ally",
+             "buffs": [{"applyChance": 1, "mAtkHealRate": 0.5, "buffScope": "SelectedTarget"}]})",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContentLoadResult result = Load(
+            With(BasePack(), "skills.json", std::string(R"({"skills": [)") + c.skill + "]}"));
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings), ::testing::ElementsAreArray(c.warnings));
     }
 }
 
@@ -968,6 +1037,47 @@ TEST_F(LooksTest, AHeroModelWithoutALookIsWarnedAboutOnce) {
                     "model \"m_knight\" has no look in the \"looks\" section")));
 }
 
+// The looks and the heroes are checked against each other, and a frame range against the files:
+// each mistake named once, with the fix where one fits.
+TEST_F(LooksTest, MisspeltModelsUnusedLooksAndARangePastItsFilesAreNamed) {
+    const std::string models = "looks.json: /looks/models/";
+    const struct {
+        const char* name;
+        std::string looks;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a misspelt model id, named on both sides",
+         R"({"looks": {"models": [{"id": "m_knigt", "figure": {}}, {"id": "m_slime",
+             "figure": {}}, {"id": "m_dragon", "figure": {}}]}})",
+         {models + "0 (m_knigt)/id: no hero or foe uses model \"m_knigt\"; the look is never "
+                   "drawn; did you mean \"m_knight\"?",
+          models + "2 (m_dragon)/id: no hero or foe uses model \"m_dragon\"; the look is never "
+                   "drawn",
+          "heroes.json: /heroes/0 (KNIGHT)/model: model \"m_knight\" has no look in the "
+          "\"looks\" section; it is drawn as a plain figure; did you mean \"m_knigt\"?"}},
+        {"a range past its files",
+         R"({"looks": {"models": [{"id": "m_slime", "figure": {}}, {"id": "m_knight",
+             "figure": {}, "sprite": {"idle": {"frames": ["images/knight-{1..4}.png"]}}}]}})",
+         {models + "1 (m_knight)/sprite/idle/frames/0: the range \"images/knight-{1..4}.png\" runs "
+                   "past its files: frames 3 to 4 were not found; the range has 2 files "
+                   "(\"images/knight-{1..2}.png\")"}},
+        {"a range with a gap keeps a warning per missing file",
+         R"({"looks": {"models": [{"id": "m_slime", "figure": {}}, {"id": "m_knight",
+             "figure": {}, "sprite": {"idle": {"frames": ["images/knight-{0..2}.png"]}}}]}})",
+         {models + "1 (m_knight)/sprite/idle/frames/0: image \"images/knight-0.png\" was not "
+                   "found (" + (dir_ / "images" / "knight-0.png").string() +
+                   "); the frame is skipped and the rest of the state is drawn instead; did you "
+                   "mean \"images/knight-1.png\"?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("looks.json", c.looks);
+        const ContentLoadResult result = LoadContentPack(dir_);
+        ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+        EXPECT_THAT(Texts(result.warnings), ::testing::ElementsAreArray(c.warnings));
+    }
+}
+
 // --- sounds ---------------------------------------------------------------------------------
 
 class SoundsTest : public ContentDirectoryTest {
@@ -1052,8 +1162,12 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
         std::string files;
         std::string warning;
         int missing = 1;
+        std::string ending = "";
     } cases[] = {
         {"missing", R"(["sounds/nope.ogg"])", at + "\"sounds/nope.ogg\" was not found ("},
+        {"misspelt: the closest file of its folder is named", R"(["sounds/tnoe.ogg"])",
+         at + "\"sounds/tnoe.ogg\" was not found (", 1,
+         "the game's own sound plays instead; did you mean \"sounds/tone.ogg\"?"},
         {"not a sound", R"(["sounds/words.ogg"])",
          at + "\"sounds/words.ogg\" is neither an OGG nor a WAV file ("},
         {"outside the pack", R"(["../tone.ogg"])",
@@ -1079,7 +1193,8 @@ TEST_F(SoundsTest, BadSoundFilesAreWarningsAndTheClipFallsBack) {
         const ContentLoadResult result = LoadContentPack(dir_);
         ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
         EXPECT_THAT(Texts(result.warnings),
-                    ::testing::ElementsAre(::testing::StartsWith(c.warning)));
+                    ::testing::ElementsAre(::testing::AllOf(::testing::StartsWith(c.warning),
+                                                            ::testing::EndsWith(c.ending))));
         EXPECT_TRUE(result.database->sounds.Clip("swing")->files.empty());
         EXPECT_EQ(SoundsSummary(*result.database),
                   "sounds: 3 clips resolved, " + std::to_string(c.missing) + " missing");
@@ -1110,7 +1225,8 @@ TEST(ContentFieldLooks, AreReadByIdAndAnIdUsedWithoutALookIsWarnedAboutOnce) {
         {"id": "toss", "damage": "p_rock"}]})");
     files = With(files, "skills.json", R"({"skills": [{"id": "BASH", "usageScope": "Enemy",
         "attacks": [{"attackScope": "SelectedTarget"}],
-        "buffs": [{"buffEffects": {"bodyEffect": "fx_rain", "floorEffect": "fx_ring"}}]}]})");
+        "buffs": [{"applyChance": 1,
+                   "buffEffects": {"bodyEffect": "fx_rain", "floorEffect": "fx_ring"}}]}]})");
     files = With(files, "environments.json", R"({"environments": [
         {"id": "env_a", "environmentObjects": ["tree_a", "cliff"]}, {"id": "env_b"}]})");
     files = With(files, "looks.json", R"({"looks": {"models": [
@@ -1257,9 +1373,11 @@ TEST(ContentLanguages, LanguagesAreReadAndCheckedAgainstEnglish) {
     }
 }
 
-// The definition texts a language leaves out are counted per field, over everything the screens
-// name: the heroes and, through them, their skills and tiers (each once, however many heroes share
-// it). Only authored texts count, so SLIME, which has none, is never untranslated.
+// The definition texts a language leaves out are named and counted per field, over everything
+// the screens name: the heroes and, through them, their skills and tiers (each once, however many
+// heroes share it), and the stages' chapters. Only authored texts count, so SLIME, which has none,
+// is never untranslated. A key nothing reads and a translation whose placeholders differ from
+// the authored text are named too.
 TEST(ContentLanguages, UntranslatedDefinitionTitlesAndDescriptionsAreCounted) {
     Files files = BasePack();
     files["tiers.json"] = R"({"tiers": [{"id": "T", "title": "Common", "maxLevel": 10,
@@ -1270,27 +1388,50 @@ TEST(ContentLanguages, UntranslatedDefinitionTitlesAndDescriptionsAreCounted) {
         {"id": "KNIGHT", "title": "Knight", "description": "Brave.", "itemTier": "T",
          "model": "m_knight", "skills": ["BASH"]},
         {"id": "SLIME", "itemTier": "T", "model": "m_slime"}]})";
-    files = With(files, "language-eng.json",
-                 R"({"languages": [{"key": "ENG", "texts": {"TEXT_A": "A"}}]})");
+    files["stages.json"] = R"({"stages": [{"id": "S1", "chapter": "1", "chapterTitle": "Coast",
+        "description": "{0} waves", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}]}]})";
+    files = With(files, "language-eng.json", R"({"languages": [{"key": "ENG", "texts": {
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "SKILL_BASH_TITEL": "Bash"}}]})");
     files = With(files, "language-deu.json", R"({"languages": [{"key": "DEU", "texts": {
-        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "Ritter", "ITEM_KNIGHT_DESCRIPTION": "Tapfer.",
-        "SKILL_BASH_TITLE": "Hieb", "SKILL_BASH_DESCRIPTION": "Trifft.",
-        "TIER_T_TITLE": "Gewöhnlich"}}]})");
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "ITEM_KNIGHT_TITLE": "Ritter {0}",
+        "ITEM_KNIGHT_DESCRIPTION": "Tapfer.", "SKILL_BASH_TITLE": "Hieb",
+        "SKILL_BASH_DESCRIPTION": "Trifft.", "TIER_T_TITLE": "Gewöhnlich",
+        "STAGE_S1_DESCRIPTION": "{0} Wellen", "CHAPTER_1_TITLE": "Küste",
+        "ITEM_SLIME_TITLE": "Schleim", "ITEM_KNIGHT_TITEL": "Ritter", "TEXT_B": "B"}}]})");
     files = With(files, "language-jpn.json", R"({"languages": [{"key": "JPN", "texts": {
-        "TEXT_A": "A", "ITEM_KNIGHT_TITLE": "騎士"}}]})");
+        "TEXT_A": "A", "TEXT_OF_THE_GAME": "B", "ITEM_KNIGHT_TITLE": "騎士",
+        "STAGE_S1_DESCRIPTION": "ウェーブ"}}]})");
     const ContentLoadResult result = Load(files);
     ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
 
     const LanguageFindings findings = CheckLanguages(*result.database, {});
     EXPECT_EQ(findings.definitions,
-              "definitions: 3 titles, 2 descriptions, DEU all translated, JPN 2 titles and 2 "
+              "definitions: 4 titles, 3 descriptions, DEU all translated, JPN 3 titles and 2 "
               "descriptions untranslated");
-    EXPECT_THAT(Texts(findings.warnings),
-                ::testing::UnorderedElementsAre(
-                    "language-jpn.json: /texts: 2 of 3 definition titles are not translated "
-                    "(their authored text is shown)",
-                    "language-jpn.json: /texts: 2 of 2 definition descriptions are not "
-                    "translated (their authored text is shown)"));
+    EXPECT_THAT(
+        Texts(findings.warnings),
+        ::testing::UnorderedElementsAre(
+            // The reference language is the game's own list, but a definition key it holds is
+            // checked against the definitions.
+            "language-eng.json: /texts/SKILL_BASH_TITEL: \"SKILL_BASH_TITEL\" is read by nothing; "
+            "its text is never shown; did you mean \"SKILL_BASH_TITLE\"?",
+            "language-deu.json: /texts/ITEM_KNIGHT_TITEL: \"ITEM_KNIGHT_TITEL\" is read by "
+            "nothing; its text is never shown; did you mean \"ITEM_KNIGHT_TITLE\"?",
+            "language-deu.json: /texts/TEXT_B: \"TEXT_B\" is read by nothing; its text is never "
+            "shown; did you mean \"TEXT_A\"?",
+            "language-deu.json: /texts/ITEM_KNIGHT_TITLE: the placeholders differ from the "
+            "authored title ({0} against none)",
+            "language-jpn.json: /texts/STAGE_S1_DESCRIPTION: the placeholders differ from the "
+            "authored description (none against {0})",
+            "language-jpn.json: /texts: \"SKILL_BASH_TITLE\" is missing; the authored title is "
+            "shown",
+            "language-jpn.json: /texts: \"SKILL_BASH_DESCRIPTION\" is missing; the authored "
+            "description is shown",
+            "language-jpn.json: /texts: \"ITEM_KNIGHT_DESCRIPTION\" is missing; the authored "
+            "description is shown",
+            "language-jpn.json: /texts: \"TIER_T_TITLE\" is missing; the authored title is shown",
+            "language-jpn.json: /texts: \"CHAPTER_1_TITLE\" is missing; the authored title is "
+            "shown"));
 }
 
 }  // namespace

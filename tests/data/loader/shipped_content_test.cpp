@@ -437,7 +437,8 @@ TEST(LootBoxOddsTest, ChiSquarePValuesMatchTheTables) {
 }
 
 // The draw gives the heaviest reward when every weight is 0, which no stated chance says: such a
-// box is flagged, as is a box whose odds are tested on no draws.
+// box is flagged, as is a box whose odds are tested on no draws, each with a verdict that says
+// why; a box of one reward gives it whatever it weighs.
 TEST(LootBoxOddsTest, ABoxOfZeroWeightsDisagrees) {
     GameDatabase db;
     const BaseItem* gem = db.Create<EquipmentItem>("GEM");
@@ -450,9 +451,23 @@ TEST(LootBoxOddsTest, ABoxOfZeroWeightsDisagrees) {
     EXPECT_FALSE(odds.agree);
     EXPECT_EQ(odds.rewards[1].drawn, 100);
     EXPECT_FALSE(odds.rewards[1].agrees);
+    EXPECT_EQ(OddsReport(box, 0, odds).back(),
+              "every reward weighs 0 (a negative weight counts as 0), so none has a chance to be "
+              "drawn: the draws do NOT agree with the stated chances");
     box.lootboxRewards[0].randomWeight = 1;
     EXPECT_FALSE(DrawOdds(box, 0, 0, random).agree);
+    EXPECT_EQ(OddsReport(box, 0, DrawOdds(box, 0, 0, random)).back(),
+              "nothing was drawn: the draws do NOT agree with the stated chances");
     EXPECT_TRUE(DrawOdds(box, 0, 100, random).agree);
+    // Only the first can be drawn: nothing to weigh, and every draw gives it.
+    EXPECT_EQ(OddsReport(box, 0, DrawOdds(box, 0, 100, random)).back(),
+              "only one reward can be drawn, so every draw should give it: the draws agree with "
+              "the stated chances");
+    // A lone reward is given whatever it weighs, so its chance is all of it.
+    box.lootboxRewards = {LootBoxReward{ItemAmount{gem, 1}, 0}};
+    const LootBoxOdds lone = DrawOdds(box, 0, 100, random);
+    EXPECT_TRUE(lone.agree);
+    EXPECT_DOUBLE_EQ(lone.rewards[0].statedChance, 1.0);
 }
 
 // A rough duel model, not the battle: it checks that the numbers leave room for a win. Every start
