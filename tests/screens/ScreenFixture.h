@@ -36,6 +36,8 @@ public:
         engine::Screen::SetSize(1280, 720);
         language_.Start();
         service::BaseGameService::SetCurrent(service_);
+        // The screens count on the game's routing, which the service runs for them.
+        service_->SetResultRouter(&app::ServiceResultRouting::Router());
         ScreenServices::Current() = {};
         ScreenServices::Current().showError = [this](const std::string& error) {
             errors.push_back(error);
