@@ -110,7 +110,6 @@ public:
                 service_->SetFormation("", slot->DataId(), slot->Position(), ok, fail);
             });
             ASSERT_TRUE(out.Ok()) << out.error;
-            app::ServiceResultRouting::OnGameServiceFormationListResult(*out.result);
         }
         ASSERT_TRUE(player::PlayerItem::DataMap().Find(itemId)->CanBeMaterial());
     }
