@@ -390,6 +390,20 @@ std::string ConsoleOperationsText() {
     return text;
 }
 
+std::string ConsoleOperationsMarkdown() {
+    std::string text = "| Operation | Arguments | What it does |\n|---|---|---|\n";
+    for (const ConsoleOperation& op : ConsoleOperations()) {
+        std::string arguments;
+        for (const ConsoleArgument& argument : op.arguments) {
+            if (!arguments.empty()) arguments += ", ";
+            arguments += std::string("`") + argument.name + "`: " + argument.type;
+        }
+        text += std::string("| `") + op.name + "` | " + (arguments.empty() ? "—" : arguments) + " | " +
+                op.summary + " |\n";
+    }
+    return text;
+}
+
 struct ServiceConsole::State {
     std::unique_ptr<data::GameDatabase> database;
     engine::World world;
