@@ -433,13 +433,11 @@ void GameInstance::OnGetAuthListSuccess(const std::shared_ptr<service::AuthListR
     State().loaded.isPlayerAuthListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetCurrencyListSuccess(
-    const std::shared_ptr<service::CurrencyListResult>&) {
+void GameInstance::OnGetCurrencyListSuccess(const std::shared_ptr<service::CurrencyListResult>&) {
     State().loaded.isPlayerCurrencyListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetFormationListSuccess(
-    const std::shared_ptr<service::FormationListResult>&) {
+void GameInstance::OnGetFormationListSuccess(const std::shared_ptr<service::FormationListResult>&) {
     State().loaded.isPlayerFormationListLoaded = true;
     ValidatePlayerData();
 }
@@ -447,8 +445,7 @@ void GameInstance::OnGetItemListSuccess(const std::shared_ptr<service::ItemListR
     State().loaded.isPlayerItemListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetStaminaListSuccess(
-    const std::shared_ptr<service::StaminaListResult>&) {
+void GameInstance::OnGetStaminaListSuccess(const std::shared_ptr<service::StaminaListResult>&) {
     State().loaded.isPlayerStaminaListLoaded = true;
     ValidatePlayerData();
 }

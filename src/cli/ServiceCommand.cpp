@@ -40,12 +40,16 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
     command.app->add_flag("--fast-password-hash", options->fastHash,
                           "Hash passwords with the least cost (scripted tests only)");
     CLI::Option* ops = command.app->add_flag(
-        "--ops", options->ops, "Print every operation with its argument names and JSON types, and exit");
-    command.app->add_flag("--markdown", options->markdown, "With --ops: print them as the table of docs/console.md")
+        "--ops", options->ops,
+        "Print every operation with its argument names and JSON types, and exit");
+    command.app
+        ->add_flag("--markdown", options->markdown,
+                   "With --ops: print them as the table of docs/console.md")
         ->needs(ops);
     command.run = [options] {
         if (options->ops) {
-            std::cout << (options->markdown ? ConsoleOperationsMarkdown() : ConsoleOperationsText());
+            std::cout << (options->markdown ? ConsoleOperationsMarkdown()
+                                            : ConsoleOperationsText());
             return 0;
         }
         ServiceConsoleOptions console;

@@ -271,10 +271,10 @@ private:
     void Register() {
         using namespace service;
 #define VANTORRA_CONSOLE_READ(T, n) Read<T>(a, #n),
-#define VANTORRA_CONSOLE_HANDLER(Name, Who, Result, Route, LogLine, Summary, Args)                 \
-    On<Result>(#Name, ServiceIdentity::Who,                                                         \
-               [](BaseGameService& s, [[maybe_unused]] const Json& a, auto ok, auto fail) {         \
-                   s.Name(VANTORRA_FOR_ARGS(VANTORRA_CONSOLE_READ, Args) ok, fail);                 \
+#define VANTORRA_CONSOLE_HANDLER(Name, Who, Result, Route, LogLine, Summary, Args)          \
+    On<Result>(#Name, ServiceIdentity::Who,                                                 \
+               [](BaseGameService& s, [[maybe_unused]] const Json& a, auto ok, auto fail) { \
+                   s.Name(VANTORRA_FOR_ARGS(VANTORRA_CONSOLE_READ, Args) ok, fail);         \
                });
         VANTORRA_SERVICE_OPERATIONS(VANTORRA_CONSOLE_HANDLER)
 #undef VANTORRA_CONSOLE_HANDLER
@@ -364,6 +364,7 @@ const std::vector<ConsoleOperation>& ConsoleOperations() {
 #define VANTORRA_CONSOLE_ARGUMENT(T, n) ConsoleArgument{#n, JsonTypeOf<T>()},
 #define VANTORRA_CONSOLE_ROW(Name, Who, Result, Route, LogLine, Summary, Args) \
     {#Name, {VANTORRA_FOR_ARGS(VANTORRA_CONSOLE_ARGUMENT, Args)}, Summary},
+    // clang-format off
     static const std::vector<ConsoleOperation> kOperations = {
         VANTORRA_SERVICE_OPERATIONS(VANTORRA_CONSOLE_ROW)
         {"Logout", {}, "Forget the current login"},
@@ -372,6 +373,7 @@ const std::vector<ConsoleOperation>& ConsoleOperations() {
         {"Seed", {{"seed", "integer"}}, "Seed the gameplay random draws (loot boxes, drops)"},
         {"Tables", {}, "Every stored record of the session, as the game holds them"},
     };
+    // clang-format on
 #undef VANTORRA_CONSOLE_ROW
 #undef VANTORRA_CONSOLE_ARGUMENT
     return kOperations;
@@ -398,8 +400,8 @@ std::string ConsoleOperationsMarkdown() {
             if (!arguments.empty()) arguments += ", ";
             arguments += std::string("`") + argument.name + "`: " + argument.type;
         }
-        text += std::string("| `") + op.name + "` | " + (arguments.empty() ? "—" : arguments) + " | " +
-                op.summary + " |\n";
+        text += std::string("| `") + op.name + "` | " + (arguments.empty() ? "—" : arguments) +
+                " | " + op.summary + " |\n";
     }
     return text;
 }

@@ -135,16 +135,16 @@ void BaseGameService::HandleServiceCall() {
 
 // --- the operations: each public call runs its backend slot through RunCall ---
 
-#define VANTORRA_SERVICE_CALL_BODY(Name, Who, Result, Route, LogLine, Summary, Args)                \
-    void BaseGameService::Name(VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args)                          \
-                                   ResultCallback<Result> onSuccess,                               \
-                               ErrorCallback onError) {                                            \
-        RunCall<Result>(#Name, LogLine, IdentitySource::Who, &ResultRouter::Route,                 \
-                        std::move(onSuccess), std::move(onError),                                  \
-                        [&]([[maybe_unused]] const Identity& who, ResultCallback<Result> done) {   \
-                            Do##Name(VANTORRA_IDENTITY_ARGS_##Who VANTORRA_FOR_ARGS(               \
-                                VANTORRA_ARG_NAME, Args) std::move(done));                         \
-                        });                                                                        \
+#define VANTORRA_SERVICE_CALL_BODY(Name, Who, Result, Route, LogLine, Summary, Args)             \
+    void BaseGameService::Name(                                                                  \
+        VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args) ResultCallback<Result> onSuccess,            \
+        ErrorCallback onError) {                                                                 \
+        RunCall<Result>(#Name, LogLine, IdentitySource::Who, &ResultRouter::Route,               \
+                        std::move(onSuccess), std::move(onError),                                \
+                        [&]([[maybe_unused]] const Identity& who, ResultCallback<Result> done) { \
+                            Do##Name(VANTORRA_IDENTITY_ARGS_##Who VANTORRA_FOR_ARGS(             \
+                                VANTORRA_ARG_NAME, Args) std::move(done));                       \
+                        });                                                                      \
     }
 VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_CALL_BODY)
 #undef VANTORRA_SERVICE_CALL_BODY

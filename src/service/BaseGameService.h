@@ -82,7 +82,8 @@ public:
     // two package grants: store purchasing is not part of it. GetSentFriendRequestList answers
     // the players the current player has asked to be friends, oldest request first: what every
     // screen reads to know whom it has asked already.
-#define VANTORRA_SERVICE_PUBLIC_CALL(Name, Who, Result, Route, LogLine, Summary, Args)       \
+    // clang-format off
+#define VANTORRA_SERVICE_PUBLIC_CALL(Name, Who, Result, Route, LogLine, Summary, Args)           \
     void Name(VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args) ResultCallback<Result> onSuccess = {}, \
               ErrorCallback onError = {});
     VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_PUBLIC_CALL)
@@ -93,6 +94,7 @@ public:
     // be taken away first.
     void SetResultRouter(ResultRouter* router) { resultRouter_ = router; }
     ResultRouter* GetResultRouter() const { return resultRouter_; }
+    // clang-format on
 
     // --- the stored login ---
     // Stores the player id and token under Consts::KeyPlayerId / KeyLoginToken and flushes the
@@ -143,10 +145,12 @@ protected:
     // its result: a game-rule failure is a result whose error is a GameServiceErrorCode. A store
     // fault is thrown instead, after the operation's transaction has been rolled back; complete
     // only once the transaction has committed.
+    // clang-format off
 #define VANTORRA_SERVICE_BACKEND_SLOT(Name, Who, Result, Route, LogLine, Summary, Args) \
     virtual VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, = 0);
     VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_BACKEND_SLOT)
 #undef VANTORRA_SERVICE_BACKEND_SLOT
+    // clang-format on
     virtual void DoGetServiceTime(ResultCallback<ServiceTimeResult> onFinish) = 0;
 
 private:
@@ -178,8 +182,7 @@ private:
 
 template <class T>
 void BaseGameService::HandleResult(const std::shared_ptr<T>& result,
-                                   const ResultCallback<T>& onSuccess,
-                                   const ErrorCallback& onError,
+                                   const ResultCallback<T>& onSuccess, const ErrorCallback& onError,
                                    const std::function<void(const T&)>& route) {
     engine::Log::Info("Call Service: StartStage  4");
     onServiceFinish_.Invoke();

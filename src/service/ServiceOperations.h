@@ -120,7 +120,8 @@
 #define VANTORRA_ARGS_CAT(a, b) VANTORRA_ARGS_CAT_(a, b)
 #define VANTORRA_ARGS_CAT_(a, b) a##b
 #define VANTORRA_ARGS_NTH(_0, _1, _2, _3, _4, _5, _6, N, ...) N
-#define VANTORRA_ARGS_COUNT(...) VANTORRA_ARGS_NTH(_ __VA_OPT__(, ) __VA_ARGS__, 6, 5, 4, 3, 2, 1, 0)
+#define VANTORRA_ARGS_COUNT(...) \
+    VANTORRA_ARGS_NTH(_ __VA_OPT__(, ) __VA_ARGS__, 6, 5, 4, 3, 2, 1, 0)
 #define VANTORRA_ARGS_0(M, ...)
 #define VANTORRA_ARGS_2(M, T1, n1) M(T1, n1)
 #define VANTORRA_ARGS_4(M, T1, n1, T2, n2) M(T1, n1) M(T2, n2)
@@ -141,10 +142,11 @@
 #define VANTORRA_IDENTITY_ARGS_Stored VANTORRA_IDENTITY_ARGS_Current
 
 // The head of an operation's backend slot; `Tail` is `= 0` or `override`.
-#define VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, Tail)                        \
+// clang-format off
+#define VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, Tail)                              \
     void Do##Name(VANTORRA_IDENTITY_PARAMS_##Who VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args) \
-                      ::vantorra::service::ResultCallback<Result>                           \
-                          onFinish) Tail
+                      ::vantorra::service::ResultCallback<Result> onFinish) Tail
+// clang-format on
 // Declares every backend slot as an override (the rules, a test backend).
 #define VANTORRA_SERVICE_OVERRIDE_ONE(Name, Who, Result, Route, LogLine, Summary, Args) \
     VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, override);

@@ -236,7 +236,8 @@ TEST(ServiceConsoleDocs, TheDocsTableIsTheOperationTable) {
         if (line.empty()) break;
         table += line + "\n";
     }
-    EXPECT_EQ(table, ConsoleOperationsMarkdown()) << "the table for docs/console.md:\n" << ConsoleOperationsMarkdown();
+    EXPECT_EQ(table, ConsoleOperationsMarkdown()) << "the table for docs/console.md:\n"
+                                                  << ConsoleOperationsMarkdown();
 }
 
 TEST_F(ServiceConsoleTest, BadLinesAreAnsweredAndTheConsoleGoesOn) {

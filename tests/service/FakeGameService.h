@@ -49,12 +49,13 @@ public:
 protected:
     // Each slot records its call ("Do<Name>", the identity or two empty texts, the arguments
     // joined with "|") and answers.
-#define VANTORRA_FAKE_SLOT(Name, Who, Result, Route, LogLine, Summary, Args)                   \
-    VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, override) {                             \
-        std::string arguments;                                                                \
-        [[maybe_unused]] const char* separator = "";                                          \
-        VANTORRA_FOR_ARGS(VANTORRA_FAKE_ARGUMENT, Args)                                       \
-        Answer("Do" #Name, VANTORRA_FAKE_IDENTITY_##Who std::move(arguments), onFinish);      \
+    // clang-format off
+#define VANTORRA_FAKE_SLOT(Name, Who, Result, Route, LogLine, Summary, Args)             \
+    VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, override) {                        \
+        std::string arguments;                                                           \
+        [[maybe_unused]] const char* separator = "";                                     \
+        VANTORRA_FOR_ARGS(VANTORRA_FAKE_ARGUMENT, Args)                                  \
+        Answer("Do" #Name, VANTORRA_FAKE_IDENTITY_##Who std::move(arguments), onFinish); \
     }
 #define VANTORRA_FAKE_ARGUMENT(T, n) Append(arguments, separator, n);
 #define VANTORRA_FAKE_IDENTITY_None "", "",
@@ -81,6 +82,7 @@ private:
     static std::string Show(int number) { return std::to_string(number); }
     static std::string Show(uint16_t number) { return std::to_string(number); }
     static std::string Show(const ItemAmounts& amounts) { return Join(amounts); }
+    // clang-format on
     template <class T>
     static void Append(std::string& arguments, const char*& separator, const T& value) {
         arguments += separator;

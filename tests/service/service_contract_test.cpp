@@ -345,8 +345,10 @@ TEST_F(ServiceContractTest, WithoutALoggedInPlayerTheirOperationsAnswerInvalidLo
 class TracingRouter final : public ResultRouter {
 public:
     explicit TracingRouter(std::vector<std::string>& trace) : trace_(trace) {}
-#define VANTORRA_TRACE_ROUTE(Route, Type) \
-    void OnGameService##Route##Result(const Type&) override { trace_.push_back("route " #Route); }
+#define VANTORRA_TRACE_ROUTE(Route, Type)                     \
+    void OnGameService##Route##Result(const Type&) override { \
+        trace_.push_back("route " #Route);                    \
+    }
     VANTORRA_TRACE_ROUTE(Item, ItemResult)
     VANTORRA_TRACE_ROUTE(StartStage, StartStageResult)
     VANTORRA_TRACE_ROUTE(FinishRewardVideo, FinishRewardVideoResult)

@@ -102,7 +102,9 @@ namespace {
 class TableRouter final : public service::ResultRouter {
 public:
     using R = ServiceResultRouting;
-    void OnGameServiceItemResult(const service::ItemResult& r) override { R::OnGameServiceItemResult(r); }
+    void OnGameServiceItemResult(const service::ItemResult& r) override {
+        R::OnGameServiceItemResult(r);
+    }
     void OnGameServiceStartStageResult(const service::StartStageResult& r) override {
         R::OnGameServiceStartStageResult(r);
     }
@@ -112,19 +114,27 @@ public:
     void OnGameServiceFinishStageResult(const service::FinishStageResult& r) override {
         R::OnGameServiceFinishStageResult(r);
     }
-    void OnGameServiceCurrencyResult(const service::CurrencyResult& r) override { R::OnGameServiceCurrencyResult(r); }
-    void OnGameServicePlayerResult(const service::PlayerResult& r) override { R::OnGameServicePlayerResult(r); }
+    void OnGameServiceCurrencyResult(const service::CurrencyResult& r) override {
+        R::OnGameServiceCurrencyResult(r);
+    }
+    void OnGameServicePlayerResult(const service::PlayerResult& r) override {
+        R::OnGameServicePlayerResult(r);
+    }
     void OnGameServiceSetProfileNameResult(const service::PlayerResult& r) override {
         R::OnGameServiceSetProfileNameResult(r);
     }
-    void OnGameServiceAuthListResult(const service::AuthListResult& r) override { R::OnGameServiceAuthListResult(r); }
+    void OnGameServiceAuthListResult(const service::AuthListResult& r) override {
+        R::OnGameServiceAuthListResult(r);
+    }
     void OnGameServiceCurrencyListResult(const service::CurrencyListResult& r) override {
         R::OnGameServiceCurrencyListResult(r);
     }
     void OnGameServiceFormationListResult(const service::FormationListResult& r) override {
         R::OnGameServiceFormationListResult(r);
     }
-    void OnGameServiceItemListResult(const service::ItemListResult& r) override { R::OnGameServiceItemListResult(r); }
+    void OnGameServiceItemListResult(const service::ItemListResult& r) override {
+        R::OnGameServiceItemListResult(r);
+    }
     void OnGameServiceStaminaListResult(const service::StaminaListResult& r) override {
         R::OnGameServiceStaminaListResult(r);
     }
@@ -134,10 +144,12 @@ public:
     void OnGameServiceClearStageListResult(const service::ClearStageListResult& r) override {
         R::OnGameServiceClearStageListResult(r);
     }
-    void OnGameServiceAvailableLootBoxListResult(const service::AvailableLootBoxListResult& r) override {
+    void OnGameServiceAvailableLootBoxListResult(
+        const service::AvailableLootBoxListResult& r) override {
         R::OnGameServiceAvailableLootBoxListResult(r);
     }
-    void OnGameServiceAvailableIapPackageListResult(const service::AvailableIapPackageListResult& r) override {
+    void OnGameServiceAvailableIapPackageListResult(
+        const service::AvailableIapPackageListResult& r) override {
         R::OnGameServiceAvailableIapPackageListResult(r);
     }
 };

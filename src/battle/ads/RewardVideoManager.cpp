@@ -21,7 +21,9 @@ void RaiseHardCurrency(int amount) {
 
 // A grant the service routed is in the local record already (the stored amount, which the raise
 // would count twice); without a router the shown amount is raised by hand.
-bool Routed(const service::BaseGameService& service) { return service.GetResultRouter() != nullptr; }
+bool Routed(const service::BaseGameService& service) {
+    return service.GetResultRouter() != nullptr;
+}
 }  // namespace
 
 void BaseRewardVideoManager::RewardVideo(ErrorAction onError) {
