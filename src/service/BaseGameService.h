@@ -1,7 +1,8 @@
 // The game service contract: the one door through which the client reads and changes stored
 // progress. Each public operation does the shared bookkeeping (log line, events, the caller's
-// identity, store faults) and hands the rule to a backend operation named Do...; the backends
-// (the SQL store, the document store) implement those. Results are in GameServiceResult.h.
+// identity, store faults, routing the answer) and hands the rule to a backend operation named
+// Do...; the rules (src/service/rules/, over either store) implement those. The operations
+// themselves are listed once, in ServiceOperations.h. Results are in GameServiceResult.h.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ using ErrorCallback = std::function<void(const std::string& error)>;
 //   4. DoLevelUpItem(P, K, "hero-1", materials, done): the backend checks and applies the rule in
 //      one transaction and calls done(result) exactly once, after it has committed
 //   5. done runs HandleResult: log "Call Service: StartStage  4", raise OnServiceFinish (the
-//      overlay hides), log "...  5", then onSuccess(result) and "...  6" when result->Success(),
+//      overlay hides), log "...  5", then, when result->Success(), the result goes to the
+//      installed router along the operation's route and onSuccess(result) runs, and "...  6";
 //      otherwise onError(result->error) and "...  7". Those four lines read "StartStage" for
 //      every operation, whatever its name: the log is compared line by line, so they stay as
 //      they have always been written.
