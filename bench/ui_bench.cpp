@@ -463,9 +463,7 @@ struct ManageScene {
                 rules->Store().InsertItem(item);
             }
         });
-        rules->GetItemList([](auto result) {
-            app::ServiceResultRouting::OnGameServiceItemListResult(*result);
-        });
+        rules->GetItemList();  // the game instance's service routes the list into the table
         ready = true;
     }
     ~ManageScene() {

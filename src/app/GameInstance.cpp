@@ -107,6 +107,9 @@ void GameInstance::Awake() {
         return;
     }
     service::BaseGameService::SetCurrent(service);
+    // Every result the screens, the battle and the loads below are answered is merged into the
+    // tables by the service itself, before their own callbacks run.
+    service->SetResultRouter(&ServiceResultRouting::Router());
     service->OnServiceStart().Remove(this, "OnGameServiceStart");
     service->OnServiceStart().Add(this, "OnGameServiceStart", [this] { OnGameServiceStart(); });
     service->OnServiceFinish().Remove(this, "OnGameServiceFinish");
@@ -384,8 +387,8 @@ void GameInstance::ShowProfileNameInputDialog(
     dialog->SetInputPlaceHolder(LanguageManager::GetText(GameText::PLACE_HOLDER_PROFILE_NAME));
 }
 
-void GameInstance::OnSetProfileNameSuccess(const std::shared_ptr<service::PlayerResult>& result) {
-    if (result != nullptr) OnGameServiceSetProfileNameResult(*result);
+// The service has routed the new name into the current player already.
+void GameInstance::OnSetProfileNameSuccess(const std::shared_ptr<service::PlayerResult>&) {
     GetAllPlayerData(LoadAllPlayerDataState::GoToManageScene);
 }
 
@@ -426,55 +429,43 @@ VANTORRA_LIST_REQUEST(GetAvailableIAPPackageList, GetAvailableIapPackageList,
                       AvailableIapPackageListResult)
 #undef VANTORRA_LIST_REQUEST
 
-void GameInstance::OnGetAuthListSuccess(const std::shared_ptr<service::AuthListResult>& result) {
-    ServiceResultRouting::OnGameServiceAuthListResult(*result);
+void GameInstance::OnGetAuthListSuccess(const std::shared_ptr<service::AuthListResult>&) {
     State().loaded.isPlayerAuthListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetCurrencyListSuccess(
-    const std::shared_ptr<service::CurrencyListResult>& result) {
-    ServiceResultRouting::OnGameServiceCurrencyListResult(*result);
+void GameInstance::OnGetCurrencyListSuccess(const std::shared_ptr<service::CurrencyListResult>&) {
     State().loaded.isPlayerCurrencyListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetFormationListSuccess(
-    const std::shared_ptr<service::FormationListResult>& result) {
-    ServiceResultRouting::OnGameServiceFormationListResult(*result);
+void GameInstance::OnGetFormationListSuccess(const std::shared_ptr<service::FormationListResult>&) {
     State().loaded.isPlayerFormationListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetItemListSuccess(const std::shared_ptr<service::ItemListResult>& result) {
-    ServiceResultRouting::OnGameServiceItemListResult(*result);
+void GameInstance::OnGetItemListSuccess(const std::shared_ptr<service::ItemListResult>&) {
     State().loaded.isPlayerItemListLoaded = true;
     ValidatePlayerData();
 }
-void GameInstance::OnGetStaminaListSuccess(
-    const std::shared_ptr<service::StaminaListResult>& result) {
-    ServiceResultRouting::OnGameServiceStaminaListResult(*result);
+void GameInstance::OnGetStaminaListSuccess(const std::shared_ptr<service::StaminaListResult>&) {
     State().loaded.isPlayerStaminaListLoaded = true;
     ValidatePlayerData();
 }
 void GameInstance::OnGetUnlockItemListSuccess(
-    const std::shared_ptr<service::UnlockItemListResult>& result) {
-    ServiceResultRouting::OnGameServiceUnlockItemListResult(*result);
+    const std::shared_ptr<service::UnlockItemListResult>&) {
     State().loaded.isPlayerUnlockItemListLoaded = true;
     ValidatePlayerData();
 }
 void GameInstance::OnGetClearStageListSuccess(
-    const std::shared_ptr<service::ClearStageListResult>& result) {
-    ServiceResultRouting::OnGameServiceClearStageListResult(*result);
+    const std::shared_ptr<service::ClearStageListResult>&) {
     State().loaded.isPlayerClearStageListLoaded = true;
     ValidatePlayerData();
 }
 void GameInstance::OnGetAvailableLootBoxListSuccess(
-    const std::shared_ptr<service::AvailableLootBoxListResult>& result) {
-    ServiceResultRouting::OnGameServiceAvailableLootBoxListResult(*result);
+    const std::shared_ptr<service::AvailableLootBoxListResult>&) {
     State().loaded.isAvailableLootBoxListLoaded = true;
     ValidatePlayerData();
 }
 void GameInstance::OnGetAvailableIAPPackageListSuccess(
-    const std::shared_ptr<service::AvailableIapPackageListResult>& result) {
-    ServiceResultRouting::OnGameServiceAvailableIapPackageListResult(*result);
+    const std::shared_ptr<service::AvailableIapPackageListResult>&) {
     State().loaded.isAvailableIapPackageListLoaded = true;
     ValidatePlayerData();
 }

@@ -4,7 +4,6 @@
 #include <random>
 #include <set>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleHost.h"
@@ -96,7 +95,6 @@ void BaseGamePlayManager::StartStage(const data::BaseStage* data,
         data->Id(),
         [](std::shared_ptr<service::StartStageResult> result) {
             engine::Log::Info("StartStage  1");
-            app::ServiceResultRouting::OnGameServiceStartStageResult(*result);
             Run().session = result->session;
             BattleHost::LoadBattleScene();
         },
@@ -243,7 +241,6 @@ void BaseGamePlayManager::WinGame() {
         Run().session, service::BaseGameService::BATTLE_RESULT_WIN, dead,
         [self, dead](std::shared_ptr<service::FinishStageResult> result) {
             BaseGamePlayManager* manager = self.Get();
-            app::ServiceResultRouting::OnGameServiceFinishStageResult(*result);
             BattleEvents::Emit([&](BattleObserver& o) { o.OnWin(*result, dead); });
             if (manager == nullptr) return;
             manager->isEnding_ = true;
@@ -293,8 +290,7 @@ void BaseGamePlayManager::Revive(ErrorAction onError) {
     if (service == nullptr) return;
     engine::Ref<BaseGamePlayManager> self(this);
     service->ReviveCharacters(
-        [self](std::shared_ptr<service::CurrencyResult> result) {
-            app::ServiceResultRouting::OnGameServiceCurrencyResult(*result);
+        [self](std::shared_ptr<service::CurrencyResult>) {
             if (auto* manager = self.Get()) manager->OnRevive();
         },
         [onError](const std::string& error) { BattleHost::ShowError(error, onError); });

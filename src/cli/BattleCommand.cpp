@@ -72,10 +72,10 @@ bool LogIn(service::BaseGameService& service, const std::string& deviceId, std::
     if (current == nullptr) return false;
     player::Player::SetCurrentPlayer(current);
     service.SetPrefsLogin(current->Id(), current->LoginToken());
-    service.GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-    service.GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-    service.GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
-    service.GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
+    service.GetItemList();
+    service.GetFormationList();
+    service.GetStaminaList();
+    service.GetCurrencyList();
     return true;
 }
 
@@ -160,6 +160,7 @@ int Run(const BattleOptions& options) {
         }
         world.DontDestroyOnLoad(serviceObject);
         service::BaseGameService::SetCurrent(service);
+        service->SetResultRouter(&Routing::Router());
         std::string loginError;
         if (!LogIn(*service, deviceId, loginError)) {
             std::fprintf(stderr, "no player to play with: %s\n", loginError.c_str());

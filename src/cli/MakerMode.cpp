@@ -4,7 +4,6 @@
 #include <charconv>
 #include <sstream>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "data/GameDatabase.h"
 #include "engine/Device.h"
 #include "engine/World.h"
@@ -19,7 +18,6 @@
 namespace vantorra::cli {
 
 namespace {
-using Routing = app::ServiceResultRouting;
 
 bool ParseWhole(const std::string& text, int64_t low, int64_t high, int64_t& value) {
     if (text.empty()) return false;
@@ -45,12 +43,12 @@ std::string Granter(service::RulesGameService*& rules, std::string& playerId) {
     return {};
 }
 
-// The screens read the player's tables: reload the ones a grant changed, as a login does.
+// The screens read the player's tables: reload the ones a grant changed, as a login does (the
+// game's service routes the answers into them).
 void ReloadTables(service::BaseGameService& service) {
-    service.GetCurrencyList([](auto result) { Routing::OnGameServiceCurrencyListResult(*result); });
-    service.GetItemList([](auto result) { Routing::OnGameServiceItemListResult(*result); });
-    service.GetUnlockItemList(
-        [](auto result) { Routing::OnGameServiceUnlockItemListResult(*result); });
+    service.GetCurrencyList();
+    service.GetItemList();
+    service.GetUnlockItemList();
 }
 
 constexpr int64_t kYearSeconds = 366LL * 24 * 3600;

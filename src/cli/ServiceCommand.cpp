@@ -22,6 +22,7 @@ struct ServiceCommandOptions {
     std::string executable;
     bool fastHash = false;
     bool ops = false;
+    bool markdown = false;
 };
 }  // namespace
 
@@ -41,11 +42,17 @@ Command AddServiceCommand(CLI::App& app, const std::string& executable) {
         ->type_name("DIR");
     command.app->add_flag("--fast-password-hash", options->fastHash,
                           "Hash passwords with the least cost (scripted tests only)");
-    command.app->add_flag("--ops", options->ops,
-                          "Print every operation with its argument names and JSON types, and exit");
+    CLI::Option* ops = command.app->add_flag(
+        "--ops", options->ops,
+        "Print every operation with its argument names and JSON types, and exit");
+    command.app
+        ->add_flag("--markdown", options->markdown,
+                   "With --ops: print them as the table of docs/console.md")
+        ->needs(ops);
     command.run = [options] {
         if (options->ops) {
-            std::cout << ConsoleOperationsText();
+            std::cout << (options->markdown ? ConsoleOperationsMarkdown()
+                                            : ConsoleOperationsText());
             return 0;
         }
         ServiceConsoleOptions console;

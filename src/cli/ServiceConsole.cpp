@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "app/routing/ServiceResultRouting.h"
 #include "cli/ServiceJson.h"
@@ -27,6 +28,7 @@
 #include "player/PlayerTables.h"
 #include "player/PlayerUnlockItem.h"
 #include "service/GameServiceErrorCode.h"
+#include "service/ServiceOperations.h"
 #include "service/docstore/DocumentStoreGameService.h"
 #include "service/sqlstore/SQLiteGameService.h"
 
@@ -96,6 +98,39 @@ service::ItemAmounts Amounts(const Json& args, const char* name) {
         amounts.Set(id, static_cast<int>(number));
     }
     return amounts;
+}
+
+// An argument of a service operation, read as its C++ type (ServiceOperations.h).
+template <class T>
+T Read(const Json& args, const char* name);
+template <>
+std::string Read<std::string>(const Json& args, const char* name) {
+    return Text(args, name);
+}
+template <>
+bool Read<bool>(const Json& args, const char* name) {
+    return Boolean(args, name);
+}
+template <>
+int Read<int>(const Json& args, const char* name) {
+    return static_cast<int>(Integer(args, name));
+}
+template <>
+uint16_t Read<uint16_t>(const Json& args, const char* name) {
+    return static_cast<uint16_t>(Integer(args, name, 0, UINT16_MAX));
+}
+template <>
+service::ItemAmounts Read<service::ItemAmounts>(const Json& args, const char* name) {
+    return Amounts(args, name);
+}
+
+// The JSON type a script writes for an argument of that C++ type.
+template <class T>
+constexpr const char* JsonTypeOf() {
+    if constexpr (std::is_same_v<T, std::string>) return "string";
+    if constexpr (std::is_same_v<T, bool>) return "boolean";
+    if constexpr (std::is_same_v<T, service::ItemAmounts>) return "object";
+    if constexpr (std::is_integral_v<T>) return "integer";
 }
 
 // True when no array or object of `line` lies deeper than `limit`. A plain scan, not the parser:
@@ -186,7 +221,7 @@ private:
         Print(Json{{"op", op}, {"ok", false}, {"error", error}});
     }
 
-    // Callbacks that print the answer after routing a success through `route`.
+    // Callbacks that print the answer; `route` runs on a success first.
     template <class T>
     std::pair<service::ResultCallback<T>, service::ErrorCallback> Answer(const std::string& op,
                                                                           std::function<void(const T&)> route = {}) {
@@ -207,135 +242,43 @@ private:
     }
 
     // A login-type success (a new account's too) makes its player current and keeps the login, as
-    // the game does.
-    std::function<void(const service::PlayerResult&)> AsLogin() {
-        return [this](const service::PlayerResult& result) {
-            if (!result.player) return;
-            player::Player::SetCurrentPlayer(result.player);
-            service_.SetPrefsLogin(result.player->Id(), result.player->LoginToken());
-        };
+    // the game does. A login is a call that answers a player without acting for the current one.
+    template <class T>
+    std::function<void(const T&)> AfterSuccess(service::ServiceIdentity who) {
+        if constexpr (std::is_same_v<T, service::PlayerResult>) {
+            if (who == service::ServiceIdentity::Current) return {};
+            return [this](const service::PlayerResult& result) {
+                if (!result.player) return;
+                player::Player::SetCurrentPlayer(result.player);
+                service_.SetPrefsLogin(result.player->Id(), result.player->LoginToken());
+            };
+        } else {
+            (void)who;
+            return {};
+        }
     }
 
     template <class T, class Call>
-    void On(const std::string& name, Call call, std::function<void(const T&)> route = {}) {
-        handlers_[name] = [this, call, route](const std::string& op, const Json& args) {
+    void On(const std::string& name, service::ServiceIdentity who, Call call) {
+        handlers_[name] = [this, call, route = AfterSuccess<T>(who)](const std::string& op,
+                                                                     const Json& args) {
             auto [ok, fail] = Answer<T>(op, route);
-            call(args, ok, fail);
+            call(service_, args, ok, fail);
         };
     }
 
+    // One handler per service operation; the service itself routes each success into the tables.
     void Register() {
         using namespace service;
-        BaseGameService& s = service_;
-        On<PlayerResult>("Register", [&s](const Json& a, auto ok, auto fail) {
-            s.Register(Text(a, "username"), Text(a, "password"), ok, fail);
-        }, AsLogin());
-        On<PlayerResult>("Login", [&s](const Json& a, auto ok, auto fail) {
-            s.Login(Text(a, "username"), Text(a, "password"), ok, fail);
-        }, AsLogin());
-        On<PlayerResult>("RegisterOrLogin", [&s](const Json& a, auto ok, auto fail) {
-            s.RegisterOrLogin(Text(a, "username"), Text(a, "password"), ok, fail);
-        }, AsLogin());
-        On<PlayerResult>("GuestLogin", [&s](const Json& a, auto ok, auto fail) {
-            s.GuestLogin(Text(a, "deviceId"), ok, fail);
-        }, AsLogin());
-        On<PlayerResult>("ValidateLoginToken", [&s](const Json& a, auto ok, auto fail) {
-            s.ValidateLoginToken(Boolean(a, "refreshToken"), ok, fail);
-        }, AsLogin());
-        On<PlayerResult>("SetProfileName", [&s](const Json& a, auto ok, auto fail) {
-            s.SetProfileName(Text(a, "profileName"), ok, fail);
-        }, std::function<void(const PlayerResult&)>(Routing::OnGameServiceSetProfileNameResult));
-        const std::function<void(const ItemResult&)> items = Routing::OnGameServiceItemResult;
-        On<ItemResult>("LevelUpItem", [&s](const Json& a, auto ok, auto fail) {
-            s.LevelUpItem(Text(a, "itemId"), Amounts(a, "materials"), ok, fail);
-        }, items);
-        On<ItemResult>("EvolveItem", [&s](const Json& a, auto ok, auto fail) {
-            s.EvolveItem(Text(a, "itemId"), Amounts(a, "materials"), ok, fail);
-        }, items);
-        On<ItemResult>("SellItems", [&s](const Json& a, auto ok, auto fail) {
-            s.SellItems(Amounts(a, "items"), ok, fail);
-        }, items);
-        On<StartStageResult>("StartStage", [&s](const Json& a, auto ok, auto fail) {
-            s.StartStage(Text(a, "stageDataId"), ok, fail);
-        }, std::function<void(const StartStageResult&)>(Routing::OnGameServiceStartStageResult));
-        On<FinishStageResult>("FinishStage", [&s](const Json& a, auto ok, auto fail) {
-            s.FinishStage(Text(a, "session"), static_cast<uint16_t>(Integer(a, "battleResult", 0, UINT16_MAX)),
-                          static_cast<int>(Integer(a, "deadCharacters")), ok, fail);
-        }, std::function<void(const FinishStageResult&)>(Routing::OnGameServiceFinishStageResult));
-        On<FinishRewardVideoResult>("FinishRewardVideo", [&s](const Json& a, auto ok, auto fail) {
-            s.FinishRewardVideo(static_cast<int>(Integer(a, "amount")), ok, fail);
-        }, std::function<void(const FinishRewardVideoResult&)>(Routing::OnGameServiceFinishRewardVideoResult));
-        const std::function<void(const CurrencyResult&)> currencies = Routing::OnGameServiceCurrencyResult;
-        On<CurrencyResult>("ReviveCharacters", [&s](const Json&, auto ok, auto fail) { s.ReviveCharacters(ok, fail); },
-                           currencies);
-        On<CurrencyResult>("RewardVideo2", [&s](const Json&, auto ok, auto fail) { s.RewardVideo2(ok, fail); },
-                           currencies);
-        On<PlayerResult>("SelectFormation", [&s](const Json& a, auto ok, auto fail) {
-            s.SelectFormation(Text(a, "formationName"), ok, fail);
-        }, std::function<void(const PlayerResult&)>(Routing::OnGameServicePlayerResult));
-        On<ItemResult>("EquipItem", [&s](const Json& a, auto ok, auto fail) {
-            s.EquipItem(Text(a, "characterId"), Text(a, "equipmentId"), Text(a, "equipPosition"), ok, fail);
-        }, items);
-        On<ItemResult>("UnEquipItem", [&s](const Json& a, auto ok, auto fail) {
-            s.UnEquipItem(Text(a, "equipmentId"), ok, fail);
-        }, items);
-        On<ItemResult>("OpenLootBox", [&s](const Json& a, auto ok, auto fail) {
-            s.OpenLootBox(Text(a, "lootBoxDataId"), static_cast<int>(Integer(a, "packIndex")), ok, fail);
-        }, items);
-        On<ItemResult>("OpenIapPackage_iOS", [&s](const Json& a, auto ok, auto fail) {
-            s.OpenIapPackage_iOS(Text(a, "iapPackageDataId"), Text(a, "receipt"), ok, fail);
-        }, items);
-        On<ItemResult>("OpenIapPackage_Android", [&s](const Json& a, auto ok, auto fail) {
-            s.OpenIapPackage_Android(Text(a, "iapPackageDataId"), Text(a, "data"), Text(a, "signature"), ok, fail);
-        }, items);
-        On<AuthListResult>("GetAuthList", [&s](const Json&, auto ok, auto fail) { s.GetAuthList(ok, fail); },
-                           std::function<void(const AuthListResult&)>(Routing::OnGameServiceAuthListResult));
-        On<ItemListResult>("GetItemList", [&s](const Json&, auto ok, auto fail) { s.GetItemList(ok, fail); },
-                           std::function<void(const ItemListResult&)>(Routing::OnGameServiceItemListResult));
-        On<CurrencyListResult>(
-            "GetCurrencyList", [&s](const Json&, auto ok, auto fail) { s.GetCurrencyList(ok, fail); },
-            std::function<void(const CurrencyListResult&)>(Routing::OnGameServiceCurrencyListResult));
-        On<StaminaListResult>(
-            "GetStaminaList", [&s](const Json&, auto ok, auto fail) { s.GetStaminaList(ok, fail); },
-            std::function<void(const StaminaListResult&)>(Routing::OnGameServiceStaminaListResult));
-        const std::function<void(const FormationListResult&)> formations = Routing::OnGameServiceFormationListResult;
-        On<FormationListResult>(
-            "GetFormationList", [&s](const Json&, auto ok, auto fail) { s.GetFormationList(ok, fail); }, formations);
-        On<FormationListResult>("SetFormation", [&s](const Json& a, auto ok, auto fail) {
-            s.SetFormation(Text(a, "characterId"), Text(a, "formationName"), static_cast<int>(Integer(a, "position")),
-                           ok, fail);
-        }, formations);
-        On<UnlockItemListResult>(
-            "GetUnlockItemList", [&s](const Json&, auto ok, auto fail) { s.GetUnlockItemList(ok, fail); },
-            std::function<void(const UnlockItemListResult&)>(Routing::OnGameServiceUnlockItemListResult));
-        On<ClearStageListResult>(
-            "GetClearStageList", [&s](const Json&, auto ok, auto fail) { s.GetClearStageList(ok, fail); },
-            std::function<void(const ClearStageListResult&)>(Routing::OnGameServiceClearStageListResult));
-        On<AvailableLootBoxListResult>(
-            "GetAvailableLootBoxList", [&s](const Json&, auto ok, auto fail) { s.GetAvailableLootBoxList(ok, fail); },
-            std::function<void(const AvailableLootBoxListResult&)>(Routing::OnGameServiceAvailableLootBoxListResult));
-        On<AvailableIapPackageListResult>(
-            "GetAvailableIapPackageList",
-            [&s](const Json&, auto ok, auto fail) { s.GetAvailableIapPackageList(ok, fail); },
-            std::function<void(const AvailableIapPackageListResult&)>(
-                Routing::OnGameServiceAvailableIapPackageListResult));
-        On<FriendListResult>("GetHelperList", [&s](const Json&, auto ok, auto fail) { s.GetHelperList(ok, fail); });
-        On<FriendListResult>("GetFriendList", [&s](const Json&, auto ok, auto fail) { s.GetFriendList(ok, fail); });
-        On<FriendListResult>("GetFriendRequestList",
-                             [&s](const Json&, auto ok, auto fail) { s.GetFriendRequestList(ok, fail); });
-        On<FriendListResult>("GetSentFriendRequestList", [&s](const Json&, auto ok, auto fail) {
-            s.GetSentFriendRequestList(ok, fail);
-        });
-        for (const char* name : {"FriendRequest", "FriendAccept", "FriendDecline", "FriendDelete"}) {
-            const std::string op = name;
-            On<GameServiceResult>(op, [&s, op](const Json& a, auto ok, auto fail) {
-                const std::string target = Text(a, "targetPlayerId");
-                if (op == "FriendRequest") s.FriendRequest(target, ok, fail);
-                if (op == "FriendAccept") s.FriendAccept(target, ok, fail);
-                if (op == "FriendDecline") s.FriendDecline(target, ok, fail);
-                if (op == "FriendDelete") s.FriendDelete(target, ok, fail);
-            });
-        }
+#define VANTORRA_CONSOLE_READ(T, n) Read<T>(a, #n),
+#define VANTORRA_CONSOLE_HANDLER(Name, Who, Result, Route, LogLine, Summary, Args)          \
+    On<Result>(#Name, ServiceIdentity::Who,                                                 \
+               [](BaseGameService& s, [[maybe_unused]] const Json& a, auto ok, auto fail) { \
+                   s.Name(VANTORRA_FOR_ARGS(VANTORRA_CONSOLE_READ, Args) ok, fail);         \
+               });
+        VANTORRA_SERVICE_OPERATIONS(VANTORRA_CONSOLE_HANDLER)
+#undef VANTORRA_CONSOLE_HANDLER
+#undef VANTORRA_CONSOLE_READ
         RegisterTools();
     }
 
@@ -413,62 +356,26 @@ private:
 
 }  // namespace
 
-// The operations as a script author sees them; Console::Register reads the same names, and the
-// console test checks the two against each other.
+// The operations as a script author sees them: the service's own, from their one description,
+// then the console's tools (RegisterTools). The console test checks the names and arguments
+// against what the console reads, and docs/console.md's table against this list.
 const std::vector<ConsoleOperation>& ConsoleOperations() {
+    using namespace service;
+#define VANTORRA_CONSOLE_ARGUMENT(T, n) ConsoleArgument{#n, JsonTypeOf<T>()},
+#define VANTORRA_CONSOLE_ROW(Name, Who, Result, Route, LogLine, Summary, Args) \
+    {#Name, {VANTORRA_FOR_ARGS(VANTORRA_CONSOLE_ARGUMENT, Args)}, Summary},
+    // clang-format off
     static const std::vector<ConsoleOperation> kOperations = {
-        {"Register", {{"username", "string"}, {"password", "string"}}, "Make an account and log in to it"},
-        {"Login", {{"username", "string"}, {"password", "string"}}, "Log in with a user name and password"},
-        {"RegisterOrLogin", {{"username", "string"}, {"password", "string"}},
-         "Log in, making the account first when there is none"},
-        {"GuestLogin", {{"deviceId", "string"}}, "Log in as the guest of a device"},
-        {"ValidateLoginToken", {{"refreshToken", "boolean"}}, "Log in again with the kept login"},
+        VANTORRA_SERVICE_OPERATIONS(VANTORRA_CONSOLE_ROW)
         {"Logout", {}, "Forget the current login"},
-        {"SetProfileName", {{"profileName", "string"}}, "Rename the current player"},
-        {"LevelUpItem", {{"itemId", "string"}, {"materials", "object"}},
-         "Feed materials (item id to amount) to an item"},
-        {"EvolveItem", {{"itemId", "string"}, {"materials", "object"}}, "Evolve an item with materials"},
-        {"SellItems", {{"items", "object"}}, "Sell items (item id to amount)"},
-        {"StartStage", {{"stageDataId", "string"}}, "Pay a stage's stamina and open a battle session"},
-        {"FinishStage", {{"session", "string"}, {"battleResult", "integer"}, {"deadCharacters", "integer"}},
-         "End a battle session (battleResult 1 lose, 2 win)"},
-        {"FinishRewardVideo", {{"amount", "integer"}}, "Grant a watched reward video's currency"},
-        {"ReviveCharacters", {}, "Pay to revive the fallen formation"},
-        {"RewardVideo2", {}, "Grant the second reward video's currency"},
-        {"SelectFormation", {{"formationName", "string"}}, "Make a formation the one that fights"},
-        {"EquipItem", {{"characterId", "string"}, {"equipmentId", "string"}, {"equipPosition", "string"}},
-         "Put a piece of equipment on a hero"},
-        {"UnEquipItem", {{"equipmentId", "string"}}, "Take a piece of equipment off"},
-        {"OpenLootBox", {{"lootBoxDataId", "string"}, {"packIndex", "integer"}}, "Buy a loot box pack"},
-        {"OpenIapPackage_iOS", {{"iapPackageDataId", "string"}, {"receipt", "string"}},
-         "Grant a package bought in the iOS store"},
-        {"OpenIapPackage_Android",
-         {{"iapPackageDataId", "string"}, {"data", "string"}, {"signature", "string"}},
-         "Grant a package bought in the Android store"},
-        {"GetAuthList", {}, "The current player's logins"},
-        {"GetItemList", {}, "The current player's items"},
-        {"GetCurrencyList", {}, "The current player's currencies"},
-        {"GetStaminaList", {}, "The current player's staminas"},
-        {"GetFormationList", {}, "The current player's formation slots"},
-        {"SetFormation", {{"characterId", "string"}, {"formationName", "string"}, {"position", "integer"}},
-         "Put a hero in a formation slot"},
-        {"GetUnlockItemList", {}, "The items the current player has unlocked"},
-        {"GetClearStageList", {}, "The stages the current player has cleared"},
-        {"GetAvailableLootBoxList", {}, "The loot boxes on offer"},
-        {"GetAvailableIapPackageList", {}, "The packages on offer"},
-        {"GetHelperList", {}, "The helpers a battle may take along"},
-        {"GetFriendList", {}, "The current player's friends"},
-        {"GetFriendRequestList", {}, "The friend requests waiting for the current player"},
-        {"GetSentFriendRequestList", {}, "The players the current player has asked to be friends"},
-        {"FriendRequest", {{"targetPlayerId", "string"}}, "Ask a player to be friends"},
-        {"FriendAccept", {{"targetPlayerId", "string"}}, "Accept a friend request"},
-        {"FriendDecline", {{"targetPlayerId", "string"}}, "Decline a friend request"},
-        {"FriendDelete", {{"targetPlayerId", "string"}}, "End a friendship"},
         {"AdvanceClock", {{"ms", "integer"}}, "Move the game clock on by milliseconds"},
         {"SetClock", {{"ticks", "integer"}}, "Fix the game clock at a time (100 ns ticks since 0001-01-01)"},
         {"Seed", {{"seed", "integer"}}, "Seed the gameplay random draws (loot boxes, drops)"},
         {"Tables", {}, "Every stored record of the session, as the game holds them"},
     };
+    // clang-format on
+#undef VANTORRA_CONSOLE_ROW
+#undef VANTORRA_CONSOLE_ARGUMENT
     return kOperations;
 }
 
@@ -481,6 +388,20 @@ std::string ConsoleOperationsText() {
         }
         line.resize(std::max<size_t>(line.size() + 2, 72), ' ');
         text += line + op.summary + "\n";
+    }
+    return text;
+}
+
+std::string ConsoleOperationsMarkdown() {
+    std::string text = "| Operation | Arguments | What it does |\n|---|---|---|\n";
+    for (const ConsoleOperation& op : ConsoleOperations()) {
+        std::string arguments;
+        for (const ConsoleArgument& argument : op.arguments) {
+            if (!arguments.empty()) arguments += ", ";
+            arguments += std::string("`") + argument.name + "`: " + argument.type;
+        }
+        text += std::string("| `") + op.name + "` | " + (arguments.empty() ? "—" : arguments) +
+                " | " + op.summary + " |\n";
     }
     return text;
 }
@@ -525,6 +446,8 @@ ServiceConsole::ServiceConsole(const ServiceConsoleOptions& options) {
     }
     if (options.fastPasswordHash) state->service->SetPasswordCost(service::PasswordCost::Minimum());
     BaseGameService::SetCurrent(state->service);
+    // The console plays the game instance's part: every answer is merged into the tables.
+    state->service->SetResultRouter(&Routing::Router());
     state->console = std::make_unique<Console>(state->answer, *state->service);
     state_ = std::move(state);
 }

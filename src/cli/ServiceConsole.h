@@ -25,11 +25,15 @@ struct ConsoleOperation {
     const char* summary;
 };
 
-// Every operation the console answers, by name, with the arguments it reads (`vantorra service
-// --ops` prints them; docs/console.md is written from them).
+// Every operation the console answers, by name, with the arguments it reads: the game service's
+// (src/service/ServiceOperations.h), then the console's own tools.
 const std::vector<ConsoleOperation>& ConsoleOperations();
-// "Login username:string password:string  -- ..." one line per operation.
+// "Login username:string password:string  -- ..." one line per operation (`vantorra service
+// --ops`).
 std::string ConsoleOperationsText();
+// The same as the Markdown table of docs/console.md (`vantorra service --ops --markdown`); the
+// console test holds the doc to it.
+std::string ConsoleOperationsMarkdown();
 
 enum class ServiceBackend { Sqlite, DocStore };
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/routing/ServiceResultRouting.h"
 #include "data/EquipmentItem.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
@@ -139,8 +138,7 @@ void UIEquipmentManager::OnClickUIEquipmentSlot(ui::UIDataItem<>* ui) {
     if (!isSlot) return;
     auto success = [self = engine::Ref<UIEquipmentManager>(this)](const char* key,
                                                                   const std::string& title) {
-        return [self, key, title](std::shared_ptr<service::ItemResult> result) {
-            app::ServiceResultRouting::OnGameServiceItemResult(*result);
+        return [self, key, title](std::shared_ptr<service::ItemResult>) {
             ScreenServices::Toast(
                 app::CompositeFormat(app::LanguageManager::GetText(key), {title}));
             if (UIEquipmentManager* screen = self.Get()) screen->Setup();

@@ -1,7 +1,6 @@
 // Formation screen, its panels, toggles and the flat line-up display.
 #include "screens/UIFormationManager.h"
 
-#include "app/routing/ServiceResultRouting.h"
 #include "data/Currency.h"
 #include "data/GameDatabase.h"
 #include "engine/widgets/RectTransform.h"
@@ -128,8 +127,7 @@ void UIFormation::OnClickUITeamMember(ui::UIDataItem<>* ui) {
         engine::Ref<UIFormation> self(this);
         gameService->SetFormation(
             characterId, formationName, position,
-            [self](std::shared_ptr<service::FormationListResult> result) {
-                app::ServiceResultRouting::OnGameServiceFormationListResult(*result);
+            [self](std::shared_ptr<service::FormationListResult>) {
                 if (UIFormation* panel = self.Get()) panel->SetFormationData(panel->slotTemplate);
             },
             [](const std::string& error) { ScreenServices::OnGameServiceError(error); });

@@ -1,7 +1,6 @@
 // Level-up, evolve and sell screens.
 #include "screens/UIItemUpgrade.h"
 
-#include "app/routing/ServiceResultRouting.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
@@ -14,7 +13,6 @@
 
 namespace vantorra::screens {
 
-using app::ServiceResultRouting;
 using player::PlayerItem;
 using PlayerItems = std::vector<std::shared_ptr<PlayerItem>>;
 
@@ -169,7 +167,6 @@ void UIItemLevelUp::OnClickLevelUp() {
     gameService->LevelUpItem(
         item->Id(), GetSelectedItemIdAmountPair(),
         [self](std::shared_ptr<service::ItemResult> result) {
-            ServiceResultRouting::OnGameServiceItemResult(*result);
             UIItemLevelUp* screen = self.Get();
             if (screen == nullptr) return;
             screen->eventLevelUpSuccess.Invoke();
@@ -283,7 +280,6 @@ void UIItemEvolve::OnClickEvolve() {
     gameService->EvolveItem(
         item->Id(), GetSelectedItemIdAmountPair(),
         [self, before](std::shared_ptr<service::ItemResult> result) {
-            ServiceResultRouting::OnGameServiceItemResult(*result);
             UIItemEvolve* screen = self.Get();
             if (screen == nullptr) return;
             screen->eventEvolveSuccess.Invoke();
@@ -396,7 +392,6 @@ void UIItemSell::Sell() {
     gameService->SellItems(
         GetSelectedItemIdAmountPair(),
         [self, count, goldBefore](std::shared_ptr<service::ItemResult> result) {
-            ServiceResultRouting::OnGameServiceItemResult(*result);
             ScreenServices::Toast(Say(GameText::TOAST_SOLD,
                                       {app::FormatN0(count), app::FormatN0(Gold() - goldBefore)}));
             UIItemSell* screen = self.Get();

@@ -123,8 +123,6 @@ void UILootBox::Open(int packIndex) {
     gameService->OpenLootBox(
         data->Id(), packIndex,
         [](std::shared_ptr<service::ItemResult> result) {
-            // The routing stores the charged currency along with the items.
-            app::ServiceResultRouting::OnGameServiceItemResult(*result);
             ScreenServices::Items rewards;
             for (const auto& item : result->createItems) rewards.push_back(item);
             for (const auto& item : result->updateItems) rewards.push_back(item);

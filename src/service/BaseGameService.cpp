@@ -42,8 +42,8 @@ std::string CurrentExceptionText() {
 
 template <class T, class Backend>
 void BaseGameService::RunCall(const char* operation, const char* logLine, IdentitySource source,
-                              ResultCallback<T> onSuccess, ErrorCallback onError,
-                              Backend&& backend) {
+                              ResultRoute<T> route, ResultCallback<T> onSuccess,
+                              ErrorCallback onError, Backend&& backend) {
     // The stage start is traced step by step, so its name line is the first of the numbered ones.
     const bool stageTrace = logLine == nullptr;
     Log::Info(stageTrace ? "Call Service: StartStage  1" : logLine);
@@ -54,9 +54,14 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
     HandleServiceCall();
     if (stageTrace) Log::Info("Call Service: StartStage  2");
 
+    // The router is read when the answer comes, the same moment the caller's callback runs.
+    std::function<void(const T&)> toRouter = [this, route](const T& result) {
+        if (resultRouter_ != nullptr) (resultRouter_->*route)(result);
+    };
     auto state = std::make_shared<CallState>();
     ResultCallback<T> done = [this, state, operation, onSuccess = std::move(onSuccess),
-                              onError = std::move(onError)](std::shared_ptr<T> result) {
+                              onError = std::move(onError),
+                              toRouter = std::move(toRouter)](std::shared_ptr<T> result) {
         if (state->completed) {
             Log::Error(fmt::format("Game service: {} answered twice; the second answer is ignored",
                                    operation));
@@ -64,11 +69,11 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
         }
         state->completed = true;
         if (!state->insideCall) {
-            HandleResult(result, onSuccess, onError);
+            HandleResult(result, onSuccess, onError, toRouter);
             return;
         }
         try {
-            HandleResult(result, onSuccess, onError);
+            HandleResult(result, onSuccess, onError, toRouter);
         } catch (...) {
             state->callbackFault = std::current_exception();
         }
@@ -128,392 +133,21 @@ void BaseGameService::HandleServiceCall() {
     onServiceStart_.Invoke();
 }
 
-// --- accounts ---
+// --- the operations: each public call runs its backend slot through RunCall ---
 
-void BaseGameService::Register(const std::string& username, const std::string& password,
-                               ResultCallback<PlayerResult> onSuccess, ErrorCallback onError) {
-    RunCall<PlayerResult>("Register", "Call Service: Register", IdentitySource::None,
-                          std::move(onSuccess), std::move(onError),
-                          [&](const Identity&, ResultCallback<PlayerResult> done) {
-                              DoRegister(username, password, std::move(done));
-                          });
-}
-
-void BaseGameService::Login(const std::string& username, const std::string& password,
-                            ResultCallback<PlayerResult> onSuccess, ErrorCallback onError) {
-    RunCall<PlayerResult>("Login", "Call Service: Login", IdentitySource::None,
-                          std::move(onSuccess), std::move(onError),
-                          [&](const Identity&, ResultCallback<PlayerResult> done) {
-                              DoLogin(username, password, std::move(done));
-                          });
-}
-
-void BaseGameService::RegisterOrLogin(const std::string& username, const std::string& password,
-                                      ResultCallback<PlayerResult> onSuccess,
-                                      ErrorCallback onError) {
-    RunCall<PlayerResult>("RegisterOrLogin", "Call Service: RegisterOrLogin", IdentitySource::None,
-                          std::move(onSuccess), std::move(onError),
-                          [&](const Identity&, ResultCallback<PlayerResult> done) {
-                              DoRegisterOrLogin(username, password, std::move(done));
-                          });
-}
-
-void BaseGameService::GuestLogin(const std::string& deviceId,
-                                 ResultCallback<PlayerResult> onSuccess, ErrorCallback onError) {
-    RunCall<PlayerResult>("GuestLogin", "Call Service: GuestLogin", IdentitySource::None,
-                          std::move(onSuccess), std::move(onError),
-                          [&](const Identity&, ResultCallback<PlayerResult> done) {
-                              DoGuestLogin(deviceId, std::move(done));
-                          });
-}
-
-void BaseGameService::ValidateLoginToken(bool refreshToken, ResultCallback<PlayerResult> onSuccess,
-                                         ErrorCallback onError) {
-    RunCall<PlayerResult>("ValidateLoginToken", "Call Service: ValidateLoginToken",
-                          IdentitySource::Stored, std::move(onSuccess), std::move(onError),
-                          [&](const Identity& who, ResultCallback<PlayerResult> done) {
-                              DoValidateLoginToken(who.playerId, who.loginToken, refreshToken,
-                                                   std::move(done));
-                          });
-}
-
-// --- the logged-in player's progress ---
-
-void BaseGameService::SetProfileName(const std::string& profileName,
-                                     ResultCallback<PlayerResult> onSuccess,
-                                     ErrorCallback onError) {
-    RunCall<PlayerResult>("SetProfileName", "Call Service: SetProfileName", IdentitySource::Current,
-                          std::move(onSuccess), std::move(onError),
-                          [&](const Identity& who, ResultCallback<PlayerResult> done) {
-                              DoSetProfileName(who.playerId, who.loginToken, profileName,
-                                               std::move(done));
-                          });
-}
-
-void BaseGameService::LevelUpItem(const std::string& itemId, const ItemAmounts& materials,
-                                  ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemResult>(
-        "LevelUpItem", "Call Service: LevelUpItem", IdentitySource::Current, std::move(onSuccess),
-        std::move(onError), [&](const Identity& who, ResultCallback<ItemResult> done) {
-            DoLevelUpItem(who.playerId, who.loginToken, itemId, materials, std::move(done));
-        });
-}
-
-void BaseGameService::EvolveItem(const std::string& itemId, const ItemAmounts& materials,
-                                 ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemResult>(
-        "EvolveItem", "Call Service: EvolveItem", IdentitySource::Current, std::move(onSuccess),
-        std::move(onError), [&](const Identity& who, ResultCallback<ItemResult> done) {
-            DoEvolveItem(who.playerId, who.loginToken, itemId, materials, std::move(done));
-        });
-}
-
-void BaseGameService::SellItems(const ItemAmounts& items, ResultCallback<ItemResult> onSuccess,
-                                ErrorCallback onError) {
-    RunCall<ItemResult>("SellItems", "Call Service: SellItems", IdentitySource::Current,
-                        std::move(onSuccess), std::move(onError),
-                        [&](const Identity& who, ResultCallback<ItemResult> done) {
-                            DoSellItems(who.playerId, who.loginToken, items, std::move(done));
-                        });
-}
-
-void BaseGameService::StartStage(const std::string& stageDataId,
-                                 ResultCallback<StartStageResult> onSuccess,
-                                 ErrorCallback onError) {
-    // No name line: the stage start writes its numbered trace instead.
-    RunCall<StartStageResult>(
-        "StartStage", nullptr, IdentitySource::Current, std::move(onSuccess), std::move(onError),
-        [&](const Identity& who, ResultCallback<StartStageResult> done) {
-            DoStartStage(who.playerId, who.loginToken, stageDataId, std::move(done));
-        });
-}
-
-void BaseGameService::FinishStage(const std::string& session, uint16_t battleResult,
-                                  int deadCharacters, ResultCallback<FinishStageResult> onSuccess,
-                                  ErrorCallback onError) {
-    RunCall<FinishStageResult>("FinishStage", "Call Service: FinishStage", IdentitySource::Current,
-                               std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<FinishStageResult> done) {
-                                   DoFinishStage(who.playerId, who.loginToken, session,
-                                                 battleResult, deadCharacters, std::move(done));
-                               });
-}
-
-void BaseGameService::FinishRewardVideo(int amount,
-                                        ResultCallback<FinishRewardVideoResult> onSuccess,
-                                        ErrorCallback onError) {
-    RunCall<FinishRewardVideoResult>(
-        "FinishRewardVideo", "Call Service: FinishRewardVideo", IdentitySource::Current,
-        std::move(onSuccess), std::move(onError),
-        [&](const Identity& who, ResultCallback<FinishRewardVideoResult> done) {
-            DoFinishRewardVideo(who.playerId, who.loginToken, amount, std::move(done));
-        });
-}
-
-void BaseGameService::ReviveCharacters(ResultCallback<CurrencyResult> onSuccess,
-                                       ErrorCallback onError) {
-    RunCall<CurrencyResult>("ReviveCharacters", "Call Service: ReviveCharacters",
-                            IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                            [&](const Identity& who, ResultCallback<CurrencyResult> done) {
-                                DoReviveCharacters(who.playerId, who.loginToken, std::move(done));
-                            });
-}
-
-void BaseGameService::RewardVideo2(ResultCallback<CurrencyResult> onSuccess,
-                                   ErrorCallback onError) {
-    RunCall<CurrencyResult>("RewardVideo2", "Call Service: RewardVideo2", IdentitySource::Current,
-                            std::move(onSuccess), std::move(onError),
-                            [&](const Identity& who, ResultCallback<CurrencyResult> done) {
-                                DoRewardVideo2(who.playerId, who.loginToken, std::move(done));
-                            });
-}
-
-void BaseGameService::SelectFormation(const std::string& formationName,
-                                      ResultCallback<PlayerResult> onSuccess,
-                                      ErrorCallback onError) {
-    RunCall<PlayerResult>("SelectFormation", "Call Service: SelectFormation",
-                          IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                          [&](const Identity& who, ResultCallback<PlayerResult> done) {
-                              DoSelectFormation(who.playerId, who.loginToken, formationName,
-                                                std::move(done));
-                          });
-}
-
-void BaseGameService::EquipItem(const std::string& characterId, const std::string& equipmentId,
-                                const std::string& equipPosition,
-                                ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemResult>("EquipItem", "Call Service: EquipItem", IdentitySource::Current,
-                        std::move(onSuccess), std::move(onError),
-                        [&](const Identity& who, ResultCallback<ItemResult> done) {
-                            DoEquipItem(who.playerId, who.loginToken, characterId, equipmentId,
-                                        equipPosition, std::move(done));
-                        });
-}
-
-void BaseGameService::UnEquipItem(const std::string& equipmentId,
-                                  ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemResult>(
-        "UnEquipItem", "Call Service: UnEquipItem", IdentitySource::Current, std::move(onSuccess),
-        std::move(onError), [&](const Identity& who, ResultCallback<ItemResult> done) {
-            DoUnEquipItem(who.playerId, who.loginToken, equipmentId, std::move(done));
-        });
-}
-
-void BaseGameService::OpenLootBox(const std::string& lootBoxDataId, int packIndex,
-                                  ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemResult>(
-        "OpenLootBox", "Call Service: OpenLootBox", IdentitySource::Current, std::move(onSuccess),
-        std::move(onError), [&](const Identity& who, ResultCallback<ItemResult> done) {
-            DoOpenLootBox(who.playerId, who.loginToken, lootBoxDataId, packIndex, std::move(done));
-        });
-}
-
-// The two package grants log other names than their own; the log keeps them as they are.
-void BaseGameService::OpenIapPackage_iOS(const std::string& iapPackageDataId,
-                                         const std::string& receipt,
-                                         ResultCallback<ItemResult> onSuccess,
-                                         ErrorCallback onError) {
-    RunCall<ItemResult>("OpenIapPackage_iOS", "Call Service: OpenIAPPackage_iOS",
-                        IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                        [&](const Identity& who, ResultCallback<ItemResult> done) {
-                            DoOpenIapPackage_iOS(who.playerId, who.loginToken, iapPackageDataId,
-                                                 receipt, std::move(done));
-                        });
-}
-
-void BaseGameService::OpenIapPackage_Android(const std::string& iapPackageDataId,
-                                             const std::string& data, const std::string& signature,
-                                             ResultCallback<ItemResult> onSuccess,
-                                             ErrorCallback onError) {
-    RunCall<ItemResult>("OpenIapPackage_Android", "Call Service: DoOpenIAPPackage_Android",
-                        IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                        [&](const Identity& who, ResultCallback<ItemResult> done) {
-                            DoOpenIapPackage_Android(who.playerId, who.loginToken, iapPackageDataId,
-                                                     data, signature, std::move(done));
-                        });
-}
-
-// --- list reads ---
-
-void BaseGameService::GetAuthList(ResultCallback<AuthListResult> onSuccess, ErrorCallback onError) {
-    RunCall<AuthListResult>("GetAuthList", "Call Service: GetAuthList", IdentitySource::Current,
-                            std::move(onSuccess), std::move(onError),
-                            [&](const Identity& who, ResultCallback<AuthListResult> done) {
-                                DoGetAuthList(who.playerId, who.loginToken, std::move(done));
-                            });
-}
-
-void BaseGameService::GetItemList(ResultCallback<ItemListResult> onSuccess, ErrorCallback onError) {
-    RunCall<ItemListResult>("GetItemList", "Call Service: GetItemList", IdentitySource::Current,
-                            std::move(onSuccess), std::move(onError),
-                            [&](const Identity& who, ResultCallback<ItemListResult> done) {
-                                DoGetItemList(who.playerId, who.loginToken, std::move(done));
-                            });
-}
-
-void BaseGameService::GetCurrencyList(ResultCallback<CurrencyListResult> onSuccess,
-                                      ErrorCallback onError) {
-    RunCall<CurrencyListResult>("GetCurrencyList", "Call Service: GetCurrencyList",
-                                IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                                [&](const Identity& who, ResultCallback<CurrencyListResult> done) {
-                                    DoGetCurrencyList(who.playerId, who.loginToken,
-                                                      std::move(done));
-                                });
-}
-
-void BaseGameService::GetStaminaList(ResultCallback<StaminaListResult> onSuccess,
-                                     ErrorCallback onError) {
-    RunCall<StaminaListResult>("GetStaminaList", "Call Service: GetStaminaList",
-                               IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<StaminaListResult> done) {
-                                   DoGetStaminaList(who.playerId, who.loginToken, std::move(done));
-                               });
-}
-
-void BaseGameService::GetFormationList(ResultCallback<FormationListResult> onSuccess,
-                                       ErrorCallback onError) {
-    RunCall<FormationListResult>(
-        "GetFormationList", "Call Service: GetFormationList", IdentitySource::Current,
-        std::move(onSuccess), std::move(onError),
-        [&](const Identity& who, ResultCallback<FormationListResult> done) {
-            DoGetFormationList(who.playerId, who.loginToken, std::move(done));
-        });
-}
-
-void BaseGameService::SetFormation(const std::string& characterId, const std::string& formationName,
-                                   int position, ResultCallback<FormationListResult> onSuccess,
-                                   ErrorCallback onError) {
-    RunCall<FormationListResult>(
-        "SetFormation", "Call Service: SetFormation", IdentitySource::Current, std::move(onSuccess),
-        std::move(onError), [&](const Identity& who, ResultCallback<FormationListResult> done) {
-            DoSetFormation(who.playerId, who.loginToken, characterId, formationName, position,
-                           std::move(done));
-        });
-}
-
-void BaseGameService::GetUnlockItemList(ResultCallback<UnlockItemListResult> onSuccess,
-                                        ErrorCallback onError) {
-    RunCall<UnlockItemListResult>(
-        "GetUnlockItemList", "Call Service: GetUnlockItemList", IdentitySource::Current,
-        std::move(onSuccess), std::move(onError),
-        [&](const Identity& who, ResultCallback<UnlockItemListResult> done) {
-            DoGetUnlockItemList(who.playerId, who.loginToken, std::move(done));
-        });
-}
-
-void BaseGameService::GetClearStageList(ResultCallback<ClearStageListResult> onSuccess,
-                                        ErrorCallback onError) {
-    RunCall<ClearStageListResult>(
-        "GetClearStageList", "Call Service: GetClearStageList", IdentitySource::Current,
-        std::move(onSuccess), std::move(onError),
-        [&](const Identity& who, ResultCallback<ClearStageListResult> done) {
-            DoGetClearStageList(who.playerId, who.loginToken, std::move(done));
-        });
-}
-
-void BaseGameService::GetAvailableLootBoxList(ResultCallback<AvailableLootBoxListResult> onSuccess,
-                                              ErrorCallback onError) {
-    RunCall<AvailableLootBoxListResult>(
-        "GetAvailableLootBoxList", "Call Service: GetAvailableLootBoxList", IdentitySource::None,
-        std::move(onSuccess), std::move(onError),
-        [&](const Identity&, ResultCallback<AvailableLootBoxListResult> done) {
-            DoGetAvailableLootBoxList(std::move(done));
-        });
-}
-
-void BaseGameService::GetAvailableIapPackageList(
-    ResultCallback<AvailableIapPackageListResult> onSuccess, ErrorCallback onError) {
-    RunCall<AvailableIapPackageListResult>(
-        "GetAvailableIapPackageList", "Call Service: GetAvailableIapPackageList",
-        IdentitySource::None, std::move(onSuccess), std::move(onError),
-        [&](const Identity&, ResultCallback<AvailableIapPackageListResult> done) {
-            DoGetAvailableIapPackageList(std::move(done));
-        });
-}
-
-// --- other players (their log lines name the calls differently; the log keeps them) ---
-
-void BaseGameService::GetHelperList(ResultCallback<FriendListResult> onSuccess,
-                                    ErrorCallback onError) {
-    RunCall<FriendListResult>("GetHelperList", "Call Service: GetRandomPlayerList",
-                              IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                              [&](const Identity& who, ResultCallback<FriendListResult> done) {
-                                  DoGetHelperList(who.playerId, who.loginToken, std::move(done));
-                              });
-}
-
-void BaseGameService::GetFriendList(ResultCallback<FriendListResult> onSuccess,
-                                    ErrorCallback onError) {
-    RunCall<FriendListResult>("GetFriendList", "Call Service: GetFriendList",
-                              IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                              [&](const Identity& who, ResultCallback<FriendListResult> done) {
-                                  DoGetFriendList(who.playerId, who.loginToken, std::move(done));
-                              });
-}
-
-void BaseGameService::GetFriendRequestList(ResultCallback<FriendListResult> onSuccess,
-                                           ErrorCallback onError) {
-    RunCall<FriendListResult>("GetFriendRequestList", "Call Service: GetFriendRequestList",
-                              IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                              [&](const Identity& who, ResultCallback<FriendListResult> done) {
-                                  DoGetFriendRequestList(who.playerId, who.loginToken,
-                                                         std::move(done));
-                              });
-}
-
-void BaseGameService::GetSentFriendRequestList(ResultCallback<FriendListResult> onSuccess,
-                                               ErrorCallback onError) {
-    RunCall<FriendListResult>("GetSentFriendRequestList", "Call Service: GetSentFriendRequestList",
-                              IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                              [&](const Identity& who, ResultCallback<FriendListResult> done) {
-                                  DoGetSentFriendRequestList(who.playerId, who.loginToken,
-                                                             std::move(done));
-                              });
-}
-
-void BaseGameService::FriendRequest(const std::string& targetPlayerId,
-                                    ResultCallback<GameServiceResult> onSuccess,
-                                    ErrorCallback onError) {
-    RunCall<GameServiceResult>("FriendRequest", "Call Service: SendFriendRequest",
-                               IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<GameServiceResult> done) {
-                                   DoFriendRequest(who.playerId, who.loginToken, targetPlayerId,
-                                                   std::move(done));
-                               });
-}
-
-void BaseGameService::FriendAccept(const std::string& targetPlayerId,
-                                   ResultCallback<GameServiceResult> onSuccess,
-                                   ErrorCallback onError) {
-    RunCall<GameServiceResult>("FriendAccept", "Call Service: SendFriendAccept",
-                               IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<GameServiceResult> done) {
-                                   DoFriendAccept(who.playerId, who.loginToken, targetPlayerId,
-                                                  std::move(done));
-                               });
-}
-
-void BaseGameService::FriendDecline(const std::string& targetPlayerId,
-                                    ResultCallback<GameServiceResult> onSuccess,
-                                    ErrorCallback onError) {
-    RunCall<GameServiceResult>("FriendDecline", "Call Service: SendFriendDecline",
-                               IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<GameServiceResult> done) {
-                                   DoFriendDecline(who.playerId, who.loginToken, targetPlayerId,
-                                                   std::move(done));
-                               });
-}
-
-void BaseGameService::FriendDelete(const std::string& targetPlayerId,
-                                   ResultCallback<GameServiceResult> onSuccess,
-                                   ErrorCallback onError) {
-    RunCall<GameServiceResult>("FriendDelete", "Call Service: SendFriendDelete",
-                               IdentitySource::Current, std::move(onSuccess), std::move(onError),
-                               [&](const Identity& who, ResultCallback<GameServiceResult> done) {
-                                   DoFriendDelete(who.playerId, who.loginToken, targetPlayerId,
-                                                  std::move(done));
-                               });
-}
+#define VANTORRA_SERVICE_CALL_BODY(Name, Who, Result, Route, LogLine, Summary, Args)             \
+    void BaseGameService::Name(                                                                  \
+        VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args) ResultCallback<Result> onSuccess,            \
+        ErrorCallback onError) {                                                                 \
+        RunCall<Result>(#Name, LogLine, IdentitySource::Who, &ResultRouter::Route,               \
+                        std::move(onSuccess), std::move(onError),                                \
+                        [&]([[maybe_unused]] const Identity& who, ResultCallback<Result> done) { \
+                            Do##Name(VANTORRA_IDENTITY_ARGS_##Who VANTORRA_FOR_ARGS(             \
+                                VANTORRA_ARG_NAME, Args) std::move(done));                       \
+                        });                                                                      \
+    }
+VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_CALL_BODY)
+#undef VANTORRA_SERVICE_CALL_BODY
 
 // --- the stored login ---
 

@@ -1,7 +1,8 @@
 // The game service contract: the one door through which the client reads and changes stored
 // progress. Each public operation does the shared bookkeeping (log line, events, the caller's
-// identity, store faults) and hands the rule to a backend operation named Do...; the backends
-// (the SQL store, the document store) implement those. Results are in GameServiceResult.h.
+// identity, store faults, routing the answer) and hands the rule to a backend operation named
+// Do...; the rules (src/service/rules/, over either store) implement those. The operations
+// themselves are listed once, in ServiceOperations.h. Results are in GameServiceResult.h.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "engine/Log.h"
 #include "service/GameServiceErrorCode.h"
 #include "service/GameServiceResult.h"
+#include "service/ResultRouter.h"
+#include "service/ServiceOperations.h"
 
 namespace vantorra::service {
 
@@ -33,7 +36,8 @@ using ErrorCallback = std::function<void(const std::string& error)>;
 //   4. DoLevelUpItem(P, K, "hero-1", materials, done): the backend checks and applies the rule in
 //      one transaction and calls done(result) exactly once, after it has committed
 //   5. done runs HandleResult: log "Call Service: StartStage  4", raise OnServiceFinish (the
-//      overlay hides), log "...  5", then onSuccess(result) and "...  6" when result->Success(),
+//      overlay hides), log "...  5", then, when result->Success(), the result goes to the
+//      installed router along the operation's route and onSuccess(result) runs, and "...  6";
 //      otherwise onError(result->error) and "...  7". Those four lines read "StartStage" for
 //      every operation, whatever its name: the log is compared line by line, so they stay as
 //      they have always been written.
@@ -70,95 +74,29 @@ public:
     engine::Event<>& OnServiceStart() { return onServiceStart_; }
     engine::Event<>& OnServiceFinish() { return onServiceFinish_; }
 
-    // --- accounts (no identity; ValidateLoginToken uses the stored login) ---
-    void Register(const std::string& username, const std::string& password,
-                  ResultCallback<PlayerResult> onSuccess = {}, ErrorCallback onError = {});
-    void Login(const std::string& username, const std::string& password,
-               ResultCallback<PlayerResult> onSuccess = {}, ErrorCallback onError = {});
-    void RegisterOrLogin(const std::string& username, const std::string& password,
-                         ResultCallback<PlayerResult> onSuccess = {}, ErrorCallback onError = {});
-    void GuestLogin(const std::string& deviceId, ResultCallback<PlayerResult> onSuccess = {},
-                    ErrorCallback onError = {});
-    void ValidateLoginToken(bool refreshToken, ResultCallback<PlayerResult> onSuccess = {},
-                            ErrorCallback onError = {});
-
-    // --- the logged-in player's progress ---
-    void SetProfileName(const std::string& profileName, ResultCallback<PlayerResult> onSuccess = {},
-                        ErrorCallback onError = {});
-    void LevelUpItem(const std::string& itemId, const ItemAmounts& materials,
-                     ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
-    void EvolveItem(const std::string& itemId, const ItemAmounts& materials,
-                    ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
-    void SellItems(const ItemAmounts& items, ResultCallback<ItemResult> onSuccess = {},
-                   ErrorCallback onError = {});
-    void StartStage(const std::string& stageDataId, ResultCallback<StartStageResult> onSuccess = {},
-                    ErrorCallback onError = {});
-    // battleResult is one of BATTLE_RESULT_*.
-    void FinishStage(const std::string& session, uint16_t battleResult, int deadCharacters,
-                     ResultCallback<FinishStageResult> onSuccess = {}, ErrorCallback onError = {});
-    void FinishRewardVideo(int amount, ResultCallback<FinishRewardVideoResult> onSuccess = {},
-                           ErrorCallback onError = {});
-    void ReviveCharacters(ResultCallback<CurrencyResult> onSuccess = {},
-                          ErrorCallback onError = {});
-    void RewardVideo2(ResultCallback<CurrencyResult> onSuccess = {}, ErrorCallback onError = {});
-    // formationName is a formation definition id.
-    void SelectFormation(const std::string& formationName,
-                         ResultCallback<PlayerResult> onSuccess = {}, ErrorCallback onError = {});
-    void EquipItem(const std::string& characterId, const std::string& equipmentId,
-                   const std::string& equipPosition, ResultCallback<ItemResult> onSuccess = {},
-                   ErrorCallback onError = {});
-    void UnEquipItem(const std::string& equipmentId, ResultCallback<ItemResult> onSuccess = {},
-                     ErrorCallback onError = {});
-    void OpenLootBox(const std::string& lootBoxDataId, int packIndex,
-                     ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
-    // Nothing in the game calls the two package grants: store purchasing is not part of it.
-    void OpenIapPackage_iOS(const std::string& iapPackageDataId, const std::string& receipt,
-                            ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
-    void OpenIapPackage_Android(const std::string& iapPackageDataId, const std::string& data,
-                                const std::string& signature,
-                                ResultCallback<ItemResult> onSuccess = {},
-                                ErrorCallback onError = {});
-
-    // --- list reads (the two "available" lists need no identity) ---
-    void GetAuthList(ResultCallback<AuthListResult> onSuccess = {}, ErrorCallback onError = {});
-    void GetItemList(ResultCallback<ItemListResult> onSuccess = {}, ErrorCallback onError = {});
-    void GetCurrencyList(ResultCallback<CurrencyListResult> onSuccess = {},
-                         ErrorCallback onError = {});
-    void GetStaminaList(ResultCallback<StaminaListResult> onSuccess = {},
-                        ErrorCallback onError = {});
-    void GetFormationList(ResultCallback<FormationListResult> onSuccess = {},
-                          ErrorCallback onError = {});
-    void SetFormation(const std::string& characterId, const std::string& formationName,
-                      int position, ResultCallback<FormationListResult> onSuccess = {},
-                      ErrorCallback onError = {});
-    void GetUnlockItemList(ResultCallback<UnlockItemListResult> onSuccess = {},
-                           ErrorCallback onError = {});
-    void GetClearStageList(ResultCallback<ClearStageListResult> onSuccess = {},
-                           ErrorCallback onError = {});
-    void GetAvailableLootBoxList(ResultCallback<AvailableLootBoxListResult> onSuccess = {},
-                                 ErrorCallback onError = {});
-    void GetAvailableIapPackageList(ResultCallback<AvailableIapPackageListResult> onSuccess = {},
-                                    ErrorCallback onError = {});
-
-    // --- other players ---
-    void GetHelperList(ResultCallback<FriendListResult> onSuccess = {}, ErrorCallback onError = {});
-    void GetFriendList(ResultCallback<FriendListResult> onSuccess = {}, ErrorCallback onError = {});
-    void GetFriendRequestList(ResultCallback<FriendListResult> onSuccess = {},
-                              ErrorCallback onError = {});
-    // The players the current player has asked to be friends, oldest request first: what every
+    // --- the operations (ServiceOperations.h), for example
+    //   void LevelUpItem(const std::string& itemId, const ItemAmounts& materials,
+    //                    ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
+    // Register, Login, RegisterOrLogin, GuestLogin and the two "available" lists need no
+    // identity; ValidateLoginToken uses the stored login; every other one acts for the logged-in
+    // player. FinishStage's battleResult is one of BATTLE_RESULT_*; SelectFormation's and
+    // SetFormation's formationName is a formation definition id. Nothing in the game calls the
+    // two package grants: store purchasing is not part of it. GetSentFriendRequestList answers
+    // the players the current player has asked to be friends, oldest request first: what every
     // screen reads to know whom it has asked already.
-    void GetSentFriendRequestList(ResultCallback<FriendListResult> onSuccess = {},
-                                  ErrorCallback onError = {});
-    void FriendRequest(const std::string& targetPlayerId,
-                       ResultCallback<GameServiceResult> onSuccess = {},
-                       ErrorCallback onError = {});
-    void FriendAccept(const std::string& targetPlayerId,
-                      ResultCallback<GameServiceResult> onSuccess = {}, ErrorCallback onError = {});
-    void FriendDecline(const std::string& targetPlayerId,
-                       ResultCallback<GameServiceResult> onSuccess = {},
-                       ErrorCallback onError = {});
-    void FriendDelete(const std::string& targetPlayerId,
-                      ResultCallback<GameServiceResult> onSuccess = {}, ErrorCallback onError = {});
+    // clang-format off
+#define VANTORRA_SERVICE_PUBLIC_CALL(Name, Who, Result, Route, LogLine, Summary, Args)           \
+    void Name(VANTORRA_FOR_ARGS(VANTORRA_ARG_PARAM, Args) ResultCallback<Result> onSuccess = {}, \
+              ErrorCallback onError = {});
+    VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_PUBLIC_CALL)
+#undef VANTORRA_SERVICE_PUBLIC_CALL
+
+    // Every successful result of an operation goes to `router` (nullptr: to nobody) before the
+    // caller's callback, through the operation's Route. The router must outlive the service or
+    // be taken away first.
+    void SetResultRouter(ResultRouter* router) { resultRouter_ = router; }
+    ResultRouter* GetResultRouter() const { return resultRouter_; }
+    // clang-format on
 
     // --- the stored login ---
     // Stores the player id and token under Consts::KeyPlayerId / KeyLoginToken and flushes the
@@ -198,117 +136,27 @@ protected:
     void HandleServiceCall();
     // Raises OnServiceFinish and calls the one callback the result asks for (either may be
     // empty); a missing result counts as "ERROR_UNKNOW".
+    // `route`, when given, runs on a success just before onSuccess.
     template <class T>
     void HandleResult(const std::shared_ptr<T>& result, const ResultCallback<T>& onSuccess,
-                      const ErrorCallback& onError);
+                      const ErrorCallback& onError,
+                      const std::function<void(const T&)>& route = {});
 
     // The backend. Each operation takes the caller's identity (player id, login token) where it
     // needs one, then the arguments of its public operation, and calls onFinish exactly once with
     // its result: a game-rule failure is a result whose error is a GameServiceErrorCode. A store
     // fault is thrown instead, after the operation's transaction has been rolled back; complete
     // only once the transaction has committed.
-    virtual void DoRegister(const std::string& username, const std::string& password,
-                            ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoLogin(const std::string& username, const std::string& password,
-                         ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoRegisterOrLogin(const std::string& username, const std::string& password,
-                                   ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoGuestLogin(const std::string& deviceId,
-                              ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoValidateLoginToken(const std::string& playerId, const std::string& loginToken,
-                                      bool refreshToken, ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoSetProfileName(const std::string& playerId, const std::string& loginToken,
-                                  const std::string& profileName,
-                                  ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoLevelUpItem(const std::string& playerId, const std::string& loginToken,
-                               const std::string& itemId, const ItemAmounts& materials,
-                               ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoEvolveItem(const std::string& playerId, const std::string& loginToken,
-                              const std::string& itemId, const ItemAmounts& materials,
-                              ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoSellItems(const std::string& playerId, const std::string& loginToken,
-                             const ItemAmounts& items, ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoStartStage(const std::string& playerId, const std::string& loginToken,
-                              const std::string& stageDataId,
-                              ResultCallback<StartStageResult> onFinish) = 0;
-    virtual void DoFinishStage(const std::string& playerId, const std::string& loginToken,
-                               const std::string& session, uint16_t battleResult,
-                               int deadCharacters, ResultCallback<FinishStageResult> onFinish) = 0;
-    virtual void DoFinishRewardVideo(const std::string& playerId, const std::string& loginToken,
-                                     int amount,
-                                     ResultCallback<FinishRewardVideoResult> onFinish) = 0;
-    virtual void DoRewardVideo2(const std::string& playerId, const std::string& loginToken,
-                                ResultCallback<CurrencyResult> onFinish) = 0;
-    virtual void DoReviveCharacters(const std::string& playerId, const std::string& loginToken,
-                                    ResultCallback<CurrencyResult> onFinish) = 0;
-    virtual void DoSelectFormation(const std::string& playerId, const std::string& loginToken,
-                                   const std::string& formationName,
-                                   ResultCallback<PlayerResult> onFinish) = 0;
-    virtual void DoEquipItem(const std::string& playerId, const std::string& loginToken,
-                             const std::string& characterId, const std::string& equipmentId,
-                             const std::string& equipPosition,
-                             ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoUnEquipItem(const std::string& playerId, const std::string& loginToken,
-                               const std::string& equipmentId,
-                               ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoGetAuthList(const std::string& playerId, const std::string& loginToken,
-                               ResultCallback<AuthListResult> onFinish) = 0;
-    virtual void DoGetItemList(const std::string& playerId, const std::string& loginToken,
-                               ResultCallback<ItemListResult> onFinish) = 0;
-    virtual void DoGetCurrencyList(const std::string& playerId, const std::string& loginToken,
-                                   ResultCallback<CurrencyListResult> onFinish) = 0;
-    virtual void DoGetStaminaList(const std::string& playerId, const std::string& loginToken,
-                                  ResultCallback<StaminaListResult> onFinish) = 0;
-    virtual void DoGetFormationList(const std::string& playerId, const std::string& loginToken,
-                                    ResultCallback<FormationListResult> onFinish) = 0;
-    virtual void DoGetUnlockItemList(const std::string& playerId, const std::string& loginToken,
-                                     ResultCallback<UnlockItemListResult> onFinish) = 0;
-    virtual void DoGetClearStageList(const std::string& playerId, const std::string& loginToken,
-                                     ResultCallback<ClearStageListResult> onFinish) = 0;
-    virtual void DoGetAvailableLootBoxList(ResultCallback<AvailableLootBoxListResult> onFinish) = 0;
-    virtual void DoGetAvailableIapPackageList(
-        ResultCallback<AvailableIapPackageListResult> onFinish) = 0;
-    virtual void DoSetFormation(const std::string& playerId, const std::string& loginToken,
-                                const std::string& characterId, const std::string& formationName,
-                                int position, ResultCallback<FormationListResult> onFinish) = 0;
-    virtual void DoOpenLootBox(const std::string& playerId, const std::string& loginToken,
-                               const std::string& lootBoxDataId, int packIndex,
-                               ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoOpenIapPackage_iOS(const std::string& playerId, const std::string& loginToken,
-                                      const std::string& iapPackageDataId,
-                                      const std::string& receipt,
-                                      ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoOpenIapPackage_Android(const std::string& playerId,
-                                          const std::string& loginToken,
-                                          const std::string& iapPackageDataId,
-                                          const std::string& data, const std::string& signature,
-                                          ResultCallback<ItemResult> onFinish) = 0;
-    virtual void DoGetHelperList(const std::string& playerId, const std::string& loginToken,
-                                 ResultCallback<FriendListResult> onFinish) = 0;
-    virtual void DoGetFriendList(const std::string& playerId, const std::string& loginToken,
-                                 ResultCallback<FriendListResult> onFinish) = 0;
-    virtual void DoGetFriendRequestList(const std::string& playerId, const std::string& loginToken,
-                                        ResultCallback<FriendListResult> onFinish) = 0;
-    virtual void DoGetSentFriendRequestList(const std::string& playerId,
-                                            const std::string& loginToken,
-                                            ResultCallback<FriendListResult> onFinish) = 0;
-    virtual void DoFriendRequest(const std::string& playerId, const std::string& loginToken,
-                                 const std::string& targetPlayerId,
-                                 ResultCallback<GameServiceResult> onFinish) = 0;
-    virtual void DoFriendAccept(const std::string& playerId, const std::string& loginToken,
-                                const std::string& targetPlayerId,
-                                ResultCallback<GameServiceResult> onFinish) = 0;
-    virtual void DoFriendDecline(const std::string& playerId, const std::string& loginToken,
-                                 const std::string& targetPlayerId,
-                                 ResultCallback<GameServiceResult> onFinish) = 0;
-    virtual void DoFriendDelete(const std::string& playerId, const std::string& loginToken,
-                                const std::string& targetPlayerId,
-                                ResultCallback<GameServiceResult> onFinish) = 0;
+    // clang-format off
+#define VANTORRA_SERVICE_BACKEND_SLOT(Name, Who, Result, Route, LogLine, Summary, Args) \
+    virtual VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, = 0);
+    VANTORRA_SERVICE_OPERATIONS(VANTORRA_SERVICE_BACKEND_SLOT)
+#undef VANTORRA_SERVICE_BACKEND_SLOT
+    // clang-format on
     virtual void DoGetServiceTime(ResultCallback<ServiceTimeResult> onFinish) = 0;
 
 private:
-    // Where a call takes the caller's identity from.
-    enum class IdentitySource { None, Current, Stored };
+    using IdentitySource = ServiceIdentity;
     struct Identity {
         std::string playerId;
         std::string loginToken;
@@ -316,10 +164,12 @@ private:
     struct CallState;
 
     // The lifecycle described above the class. `operation` names the call in fault lines,
-    // `logLine` is the line of step 1; `backend(identity, done)` runs the Do... operation.
+    // `logLine` is the line of step 1 (nullptr: the stage trace); `route` takes a success to the
+    // router; `backend(identity, done)` runs the Do... operation.
     template <class T, class Backend>
     void RunCall(const char* operation, const char* logLine, IdentitySource source,
-                 ResultCallback<T> onSuccess, ErrorCallback onError, Backend&& backend);
+                 ResultRoute<T> route, ResultCallback<T> onSuccess, ErrorCallback onError,
+                 Backend&& backend);
     // False when the operation needs a logged-in player and there is none.
     bool ReadIdentity(IdentitySource source, Identity& identity) const;
     void SetServiceTimeOffset(int64_t offset);
@@ -329,16 +179,18 @@ private:
     int64_t serviceTimeOffset_ = 0;
     float updateTimeCounter_ = 0;
     std::string lastFaultReason_;
+    ResultRouter* resultRouter_ = nullptr;
 };
 
 template <class T>
 void BaseGameService::HandleResult(const std::shared_ptr<T>& result,
-                                   const ResultCallback<T>& onSuccess,
-                                   const ErrorCallback& onError) {
+                                   const ResultCallback<T>& onSuccess, const ErrorCallback& onError,
+                                   const std::function<void(const T&)>& route) {
     engine::Log::Info("Call Service: StartStage  4");
     onServiceFinish_.Invoke();
     engine::Log::Info("Call Service: StartStage  5");
     if (result != nullptr && result->Success()) {
+        if (route) route(*result);
         if (onSuccess) onSuccess(result);
         engine::Log::Info("Call Service: StartStage  6");
     } else {

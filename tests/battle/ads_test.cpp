@@ -3,6 +3,8 @@
 // reward, the +200 shown at once, a refused grant, and the stored ad unit settings.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BattleFixture.h"
 #include "battle/BattleHost.h"
 #include "battle/ads/MobileAds.h"
@@ -125,6 +127,38 @@ TEST_F(AdsTest, WatchedVideoRaisesTheShownGemsBy200AtOnceThenLoadsTheNextAd) {
     EXPECT_EQ(Logged("HandleRewardedAdLoaded event received"), 2);
     EXPECT_EQ(Find(FullScreenAd::kOverlayName), nullptr);
     EXPECT_EQ(Gems(), before + 200);
+}
+
+// A grant shows once: the service routes the stored amount into the local record, and a service
+// without a router leaves the raise to the manager; neither counts the reward twice.
+TEST_F(AdsTest, AGrantedRewardIsShownOnceWhetherTheServiceRoutesItOrNot) {
+    auto* manager = world_.CreateObject("RewardVideoManager")->AddComponent<RewardVideoManager>();
+    struct Case {
+        const char* name;
+        bool routed;
+        std::function<void()> grant;
+        int shown;
+    };
+    const Case cases[] = {
+        {"RewardVideo, routed", true, [&] { manager->RewardVideo(); },
+         RewardVideoManager::kRewardVideoHardCurrency},
+        {"RewardVideo, raised by hand", false, [&] { manager->RewardVideo(); },
+         RewardVideoManager::kRewardVideoHardCurrency},
+        {"OnRewardVideo, routed", true, [&] { manager->OnRewardVideo(); },
+         RewardVideoManager::kFinishRewardVideoAmount},
+        {"OnRewardVideo, raised by hand", false, [&] { manager->OnRewardVideo(); },
+         RewardVideoManager::kFinishRewardVideoAmount},
+    };
+    service::ResultRouter* router = service_->GetResultRouter();
+    ASSERT_NE(router, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_->SetResultRouter(c.routed ? router : nullptr);
+        const int before = Gems();
+        c.grant();
+        EXPECT_EQ(Gems(), before + c.shown);
+    }
+    service_->SetResultRouter(router);
 }
 
 TEST_F(AdsTest, ClosedBeforeTheRewardGrantsNothingAndLoadsAnotherAd) {

@@ -223,6 +223,23 @@ TEST_F(ServiceConsoleTest, TheOperationTableMatchesWhatTheConsoleReads) {
     EXPECT_NE(text.find("OpenLootBox lootBoxDataId:string packIndex:integer"), std::string::npos) << text;
 }
 
+// docs/console.md's table of operations is the one `service --ops --markdown` prints, so the doc
+// follows every operation added to the service; on a difference the message is the table to paste.
+TEST(ServiceConsoleDocs, TheDocsTableIsTheOperationTable) {
+    std::ifstream doc(std::string(VANTORRA_SOURCE_DIR) + "/docs/console.md");
+    ASSERT_TRUE(doc) << "docs/console.md";
+    std::string line, table;
+    bool inTable = false;
+    while (std::getline(doc, line)) {
+        if (line.rfind("| Operation |", 0) == 0) inTable = true;
+        if (!inTable) continue;
+        if (line.empty()) break;
+        table += line + "\n";
+    }
+    EXPECT_EQ(table, ConsoleOperationsMarkdown()) << "the table for docs/console.md:\n"
+                                                  << ConsoleOperationsMarkdown();
+}
+
 TEST_F(ServiceConsoleTest, BadLinesAreAnsweredAndTheConsoleGoesOn) {
     ServiceConsole console(options_);
     ASSERT_TRUE(console.Ok()) << console.Error();

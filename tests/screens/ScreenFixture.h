@@ -36,6 +36,8 @@ public:
         engine::Screen::SetSize(1280, 720);
         language_.Start();
         service::BaseGameService::SetCurrent(service_);
+        // The screens count on the game's routing, which the service runs for them.
+        service_->SetResultRouter(&app::ServiceResultRouting::Router());
         ScreenServices::Current() = {};
         ScreenServices::Current().showError = [this](const std::string& error) {
             errors.push_back(error);
@@ -108,7 +110,6 @@ public:
                 service_->SetFormation("", slot->DataId(), slot->Position(), ok, fail);
             });
             ASSERT_TRUE(out.Ok()) << out.error;
-            app::ServiceResultRouting::OnGameServiceFormationListResult(*out.result);
         }
         ASSERT_TRUE(player::PlayerItem::DataMap().Find(itemId)->CanBeMaterial());
     }

@@ -140,12 +140,10 @@ TEST_P(FormationTest, CharactersShowWhetherTheyAreInTheShownFormationOrAnother) 
         auto out = Ask<service::FormationListResult>(
             [&](auto ok, auto fail) { service_->SetFormation("", shown, position, ok, fail); });
         ASSERT_TRUE(out.Ok()) << out.error;
-        app::ServiceResultRouting::OnGameServiceFormationListResult(*out.result);
     }
     auto placed = Ask<service::FormationListResult>(
         [&](auto ok, auto fail) { service_->SetFormation(other, hidden, 0, ok, fail); });
     ASSERT_TRUE(placed.Ok()) << placed.error;
-    app::ServiceResultRouting::OnGameServiceFormationListResult(*placed.result);
     ASSERT_FALSE(ItemOf("ARCHER")->IsInTeamFormation(shown));
     Frame();
     UIItem* a = screen->uiCharacterList->UIEntries.Find(inShown);

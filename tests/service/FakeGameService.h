@@ -47,182 +47,26 @@ public:
     using BaseGameService::HandleResult;
 
 protected:
-    void DoRegister(const std::string& username, const std::string& password,
-                    ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoRegister", "", "", username + "|" + password, onFinish);
+    // Each slot records its call ("Do<Name>", the identity or two empty texts, the arguments
+    // joined with "|") and answers.
+    // clang-format off
+#define VANTORRA_FAKE_SLOT(Name, Who, Result, Route, LogLine, Summary, Args)             \
+    VANTORRA_SERVICE_DO_SLOT(Name, Who, Result, Args, override) {                        \
+        std::string arguments;                                                           \
+        [[maybe_unused]] const char* separator = "";                                     \
+        VANTORRA_FOR_ARGS(VANTORRA_FAKE_ARGUMENT, Args)                                  \
+        Answer("Do" #Name, VANTORRA_FAKE_IDENTITY_##Who std::move(arguments), onFinish); \
     }
-    void DoLogin(const std::string& username, const std::string& password,
-                 ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoLogin", "", "", username + "|" + password, onFinish);
-    }
-    void DoRegisterOrLogin(const std::string& username, const std::string& password,
-                           ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoRegisterOrLogin", "", "", username + "|" + password, onFinish);
-    }
-    void DoGuestLogin(const std::string& deviceId, ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoGuestLogin", "", "", deviceId, onFinish);
-    }
-    void DoValidateLoginToken(const std::string& playerId, const std::string& loginToken,
-                              bool refreshToken, ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoValidateLoginToken", playerId, loginToken, refreshToken ? "true" : "false",
-               onFinish);
-    }
-    void DoSetProfileName(const std::string& playerId, const std::string& loginToken,
-                          const std::string& profileName,
-                          ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoSetProfileName", playerId, loginToken, profileName, onFinish);
-    }
-    void DoLevelUpItem(const std::string& playerId, const std::string& loginToken,
-                       const std::string& itemId, const ItemAmounts& materials,
-                       ResultCallback<ItemResult> onFinish) override {
-        Answer("DoLevelUpItem", playerId, loginToken, itemId + "|" + Join(materials), onFinish);
-    }
-    void DoEvolveItem(const std::string& playerId, const std::string& loginToken,
-                      const std::string& itemId, const ItemAmounts& materials,
-                      ResultCallback<ItemResult> onFinish) override {
-        Answer("DoEvolveItem", playerId, loginToken, itemId + "|" + Join(materials), onFinish);
-    }
-    void DoSellItems(const std::string& playerId, const std::string& loginToken,
-                     const ItemAmounts& items, ResultCallback<ItemResult> onFinish) override {
-        Answer("DoSellItems", playerId, loginToken, Join(items), onFinish);
-    }
-    void DoStartStage(const std::string& playerId, const std::string& loginToken,
-                      const std::string& stageDataId,
-                      ResultCallback<StartStageResult> onFinish) override {
-        Answer("DoStartStage", playerId, loginToken, stageDataId, onFinish);
-    }
-    void DoFinishStage(const std::string& playerId, const std::string& loginToken,
-                       const std::string& session, uint16_t battleResult, int deadCharacters,
-                       ResultCallback<FinishStageResult> onFinish) override {
-        Answer("DoFinishStage", playerId, loginToken,
-               session + "|" + std::to_string(battleResult) + "|" + std::to_string(deadCharacters),
-               onFinish);
-    }
-    void DoFinishRewardVideo(const std::string& playerId, const std::string& loginToken, int amount,
-                             ResultCallback<FinishRewardVideoResult> onFinish) override {
-        Answer("DoFinishRewardVideo", playerId, loginToken, std::to_string(amount), onFinish);
-    }
-    void DoRewardVideo2(const std::string& playerId, const std::string& loginToken,
-                        ResultCallback<CurrencyResult> onFinish) override {
-        Answer("DoRewardVideo2", playerId, loginToken, "", onFinish);
-    }
-    void DoReviveCharacters(const std::string& playerId, const std::string& loginToken,
-                            ResultCallback<CurrencyResult> onFinish) override {
-        Answer("DoReviveCharacters", playerId, loginToken, "", onFinish);
-    }
-    void DoSelectFormation(const std::string& playerId, const std::string& loginToken,
-                           const std::string& formationName,
-                           ResultCallback<PlayerResult> onFinish) override {
-        Answer("DoSelectFormation", playerId, loginToken, formationName, onFinish);
-    }
-    void DoEquipItem(const std::string& playerId, const std::string& loginToken,
-                     const std::string& characterId, const std::string& equipmentId,
-                     const std::string& equipPosition,
-                     ResultCallback<ItemResult> onFinish) override {
-        Answer("DoEquipItem", playerId, loginToken,
-               characterId + "|" + equipmentId + "|" + equipPosition, onFinish);
-    }
-    void DoUnEquipItem(const std::string& playerId, const std::string& loginToken,
-                       const std::string& equipmentId,
-                       ResultCallback<ItemResult> onFinish) override {
-        Answer("DoUnEquipItem", playerId, loginToken, equipmentId, onFinish);
-    }
-    void DoGetAuthList(const std::string& playerId, const std::string& loginToken,
-                       ResultCallback<AuthListResult> onFinish) override {
-        Answer("DoGetAuthList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetItemList(const std::string& playerId, const std::string& loginToken,
-                       ResultCallback<ItemListResult> onFinish) override {
-        Answer("DoGetItemList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetCurrencyList(const std::string& playerId, const std::string& loginToken,
-                           ResultCallback<CurrencyListResult> onFinish) override {
-        Answer("DoGetCurrencyList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetStaminaList(const std::string& playerId, const std::string& loginToken,
-                          ResultCallback<StaminaListResult> onFinish) override {
-        Answer("DoGetStaminaList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetFormationList(const std::string& playerId, const std::string& loginToken,
-                            ResultCallback<FormationListResult> onFinish) override {
-        Answer("DoGetFormationList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetUnlockItemList(const std::string& playerId, const std::string& loginToken,
-                             ResultCallback<UnlockItemListResult> onFinish) override {
-        Answer("DoGetUnlockItemList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetClearStageList(const std::string& playerId, const std::string& loginToken,
-                             ResultCallback<ClearStageListResult> onFinish) override {
-        Answer("DoGetClearStageList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetAvailableLootBoxList(ResultCallback<AvailableLootBoxListResult> onFinish) override {
-        Answer("DoGetAvailableLootBoxList", "", "", "", onFinish);
-    }
-    void DoGetAvailableIapPackageList(
-        ResultCallback<AvailableIapPackageListResult> onFinish) override {
-        Answer("DoGetAvailableIapPackageList", "", "", "", onFinish);
-    }
-    void DoSetFormation(const std::string& playerId, const std::string& loginToken,
-                        const std::string& characterId, const std::string& formationName,
-                        int position, ResultCallback<FormationListResult> onFinish) override {
-        Answer("DoSetFormation", playerId, loginToken,
-               characterId + "|" + formationName + "|" + std::to_string(position), onFinish);
-    }
-    void DoOpenLootBox(const std::string& playerId, const std::string& loginToken,
-                       const std::string& lootBoxDataId, int packIndex,
-                       ResultCallback<ItemResult> onFinish) override {
-        Answer("DoOpenLootBox", playerId, loginToken,
-               lootBoxDataId + "|" + std::to_string(packIndex), onFinish);
-    }
-    void DoOpenIapPackage_iOS(const std::string& playerId, const std::string& loginToken,
-                              const std::string& iapPackageDataId, const std::string& receipt,
-                              ResultCallback<ItemResult> onFinish) override {
-        Answer("DoOpenIapPackage_iOS", playerId, loginToken, iapPackageDataId + "|" + receipt,
-               onFinish);
-    }
-    void DoOpenIapPackage_Android(const std::string& playerId, const std::string& loginToken,
-                                  const std::string& iapPackageDataId, const std::string& data,
-                                  const std::string& signature,
-                                  ResultCallback<ItemResult> onFinish) override {
-        Answer("DoOpenIapPackage_Android", playerId, loginToken,
-               iapPackageDataId + "|" + data + "|" + signature, onFinish);
-    }
-    void DoGetHelperList(const std::string& playerId, const std::string& loginToken,
-                         ResultCallback<FriendListResult> onFinish) override {
-        Answer("DoGetHelperList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetFriendList(const std::string& playerId, const std::string& loginToken,
-                         ResultCallback<FriendListResult> onFinish) override {
-        Answer("DoGetFriendList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetFriendRequestList(const std::string& playerId, const std::string& loginToken,
-                                ResultCallback<FriendListResult> onFinish) override {
-        Answer("DoGetFriendRequestList", playerId, loginToken, "", onFinish);
-    }
-    void DoGetSentFriendRequestList(const std::string& playerId, const std::string& loginToken,
-                                    ResultCallback<FriendListResult> onFinish) override {
-        Answer("DoGetSentFriendRequestList", playerId, loginToken, "", onFinish);
-    }
-    void DoFriendRequest(const std::string& playerId, const std::string& loginToken,
-                         const std::string& targetPlayerId,
-                         ResultCallback<GameServiceResult> onFinish) override {
-        Answer("DoFriendRequest", playerId, loginToken, targetPlayerId, onFinish);
-    }
-    void DoFriendAccept(const std::string& playerId, const std::string& loginToken,
-                        const std::string& targetPlayerId,
-                        ResultCallback<GameServiceResult> onFinish) override {
-        Answer("DoFriendAccept", playerId, loginToken, targetPlayerId, onFinish);
-    }
-    void DoFriendDecline(const std::string& playerId, const std::string& loginToken,
-                         const std::string& targetPlayerId,
-                         ResultCallback<GameServiceResult> onFinish) override {
-        Answer("DoFriendDecline", playerId, loginToken, targetPlayerId, onFinish);
-    }
-    void DoFriendDelete(const std::string& playerId, const std::string& loginToken,
-                        const std::string& targetPlayerId,
-                        ResultCallback<GameServiceResult> onFinish) override {
-        Answer("DoFriendDelete", playerId, loginToken, targetPlayerId, onFinish);
-    }
+#define VANTORRA_FAKE_ARGUMENT(T, n) Append(arguments, separator, n);
+#define VANTORRA_FAKE_IDENTITY_None "", "",
+#define VANTORRA_FAKE_IDENTITY_Current playerId, loginToken,
+#define VANTORRA_FAKE_IDENTITY_Stored playerId, loginToken,
+    VANTORRA_SERVICE_OPERATIONS(VANTORRA_FAKE_SLOT)
+#undef VANTORRA_FAKE_SLOT
+#undef VANTORRA_FAKE_ARGUMENT
+#undef VANTORRA_FAKE_IDENTITY_None
+#undef VANTORRA_FAKE_IDENTITY_Current
+#undef VANTORRA_FAKE_IDENTITY_Stored
     void DoGetServiceTime(ResultCallback<ServiceTimeResult> onFinish) override {
         calls.push_back({"DoGetServiceTime", "", "", ""});
         if (fault == Fault::ThrowBeforeAnswer) throw std::runtime_error("database is locked");
@@ -233,6 +77,19 @@ protected:
     }
 
 private:
+    static std::string Show(const std::string& text) { return text; }
+    static std::string Show(bool flag) { return flag ? "true" : "false"; }
+    static std::string Show(int number) { return std::to_string(number); }
+    static std::string Show(uint16_t number) { return std::to_string(number); }
+    static std::string Show(const ItemAmounts& amounts) { return Join(amounts); }
+    // clang-format on
+    template <class T>
+    static void Append(std::string& arguments, const char*& separator, const T& value) {
+        arguments += separator;
+        arguments += Show(value);
+        separator = "|";
+    }
+
     static std::string Join(const ItemAmounts& amounts) {
         std::string text;
         for (const auto& [id, amount] : amounts) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -338,6 +339,101 @@ TEST_F(ServiceContractTest, WithoutALoggedInPlayerTheirOperationsAnswerInvalidLo
                                            " needs a logged-in player; call it after a login has "
                                            "set Player::SetCurrentPlayer"});
     }
+}
+
+// A router that writes each route it is handed into the trace, as "route <Route>".
+class TracingRouter final : public ResultRouter {
+public:
+    explicit TracingRouter(std::vector<std::string>& trace) : trace_(trace) {}
+#define VANTORRA_TRACE_ROUTE(Route, Type)                     \
+    void OnGameService##Route##Result(const Type&) override { \
+        trace_.push_back("route " #Route);                    \
+    }
+    VANTORRA_TRACE_ROUTE(Item, ItemResult)
+    VANTORRA_TRACE_ROUTE(StartStage, StartStageResult)
+    VANTORRA_TRACE_ROUTE(FinishRewardVideo, FinishRewardVideoResult)
+    VANTORRA_TRACE_ROUTE(FinishStage, FinishStageResult)
+    VANTORRA_TRACE_ROUTE(Currency, CurrencyResult)
+    VANTORRA_TRACE_ROUTE(Player, PlayerResult)
+    VANTORRA_TRACE_ROUTE(SetProfileName, PlayerResult)
+    VANTORRA_TRACE_ROUTE(AuthList, AuthListResult)
+    VANTORRA_TRACE_ROUTE(CurrencyList, CurrencyListResult)
+    VANTORRA_TRACE_ROUTE(FormationList, FormationListResult)
+    VANTORRA_TRACE_ROUTE(ItemList, ItemListResult)
+    VANTORRA_TRACE_ROUTE(StaminaList, StaminaListResult)
+    VANTORRA_TRACE_ROUTE(UnlockItemList, UnlockItemListResult)
+    VANTORRA_TRACE_ROUTE(ClearStageList, ClearStageListResult)
+    VANTORRA_TRACE_ROUTE(AvailableLootBoxList, AvailableLootBoxListResult)
+    VANTORRA_TRACE_ROUTE(AvailableIapPackageList, AvailableIapPackageListResult)
+#undef VANTORRA_TRACE_ROUTE
+
+private:
+    std::vector<std::string>& trace_;
+};
+
+// Every success reaches the router once, through the route that keeps its tables, after the
+// finish event and before the caller's callback; a refusal and a store fault reach it not at all.
+// Logins and the friend lists are kept in no table.
+TEST_F(ServiceContractTest, EverySuccessIsRoutedOnceBeforeTheCallersCallback) {
+    const std::map<std::string, std::string> routes = {
+        {"SetProfileName", "SetProfileName"},
+        {"LevelUpItem", "Item"},
+        {"EvolveItem", "Item"},
+        {"SellItems", "Item"},
+        {"EquipItem", "Item"},
+        {"UnEquipItem", "Item"},
+        {"OpenLootBox", "Item"},
+        {"OpenIapPackage_iOS", "Item"},
+        {"OpenIapPackage_Android", "Item"},
+        {"StartStage", "StartStage"},
+        {"FinishStage", "FinishStage"},
+        {"FinishRewardVideo", "FinishRewardVideo"},
+        {"ReviveCharacters", "Currency"},
+        {"RewardVideo2", "Currency"},
+        {"SelectFormation", "Player"},
+        {"GetAuthList", "AuthList"},
+        {"GetItemList", "ItemList"},
+        {"GetCurrencyList", "CurrencyList"},
+        {"GetStaminaList", "StaminaList"},
+        {"GetFormationList", "FormationList"},
+        {"SetFormation", "FormationList"},
+        {"GetUnlockItemList", "UnlockItemList"},
+        {"GetClearStageList", "ClearStageList"},
+        {"GetAvailableLootBoxList", "AvailableLootBoxList"},
+        {"GetAvailableIapPackageList", "AvailableIapPackageList"},
+    };
+    struct Answer {
+        const char* error;
+        Fault fault;
+        const char* callback;
+    };
+    const Answer answers[] = {{"", Fault::None, "success"},
+                              {"ERROR_INVALID_DATA", Fault::None, "error"},
+                              {"", Fault::ThrowBeforeAnswer, "error"}};
+    TracingRouter router(trace_);
+    service_->SetResultRouter(&router);
+    LogIn("current-player", "current-token");
+    service_->SetPrefsLogin("stored-player", "stored-token");
+    for (const OperationCase& op : Operations()) {
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(std::string(op.name) + " answering \"" + answer.error + "\" " +
+                         answer.callback);
+            Reset();
+            service_->answerError = answer.error;
+            service_->fault = answer.fault;
+            op.call(
+                *service_, [&] { trace_.push_back("success"); },
+                [&](const std::string&) { trace_.push_back("error"); });
+            std::vector<std::string> expected = {"start", op.backend, "finish"};
+            const auto route = routes.find(op.name);
+            if (answer.callback == std::string("success") && route != routes.end()) {
+                expected.push_back("route " + route->second);
+            }
+            expected.push_back(answer.callback);
+            EXPECT_EQ(trace_, expected);
+        }
+    }
+    service_->SetResultRouter(nullptr);
 }
 
 // A current-player id that names no record in the player table is nobody logged in too.

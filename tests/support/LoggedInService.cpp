@@ -51,8 +51,9 @@ std::string LoggedInService::Open(engine::World& world, const std::string& tag,
     service = OpenStore(world, directory, options.store, options.sqlite);
     world.DontDestroyOnLoad(service->Owner());
     service::BaseGameService::SetCurrent(service);
+    // As the game instance does: the service routes every answer into the tables.
+    service->SetResultRouter(&app::ServiceResultRouting::Router());
 
-    using Routing = app::ServiceResultRouting;
     std::string error = "the guest login did not answer";
     service->GuestLogin(
         options.deviceId,
@@ -64,10 +65,10 @@ std::string LoggedInService::Open(engine::World& world, const std::string& tag,
         },
         [&error](const std::string& message) { error = message; });
     if (!error.empty()) return error;
-    service->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-    service->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-    service->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
-    service->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
+    service->GetItemList();
+    service->GetFormationList();
+    service->GetCurrencyList();
+    service->GetStaminaList();
     return "";
 }
 

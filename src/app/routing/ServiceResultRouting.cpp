@@ -97,6 +97,70 @@ void ServiceResultRouting::OnGameServiceAvailableIapPackageListResult(
     if (result.Success()) AvailableIapPackages() = result.list;
 }
 
+namespace {
+
+class TableRouter final : public service::ResultRouter {
+public:
+    using R = ServiceResultRouting;
+    void OnGameServiceItemResult(const service::ItemResult& r) override {
+        R::OnGameServiceItemResult(r);
+    }
+    void OnGameServiceStartStageResult(const service::StartStageResult& r) override {
+        R::OnGameServiceStartStageResult(r);
+    }
+    void OnGameServiceFinishRewardVideoResult(const service::FinishRewardVideoResult& r) override {
+        R::OnGameServiceFinishRewardVideoResult(r);
+    }
+    void OnGameServiceFinishStageResult(const service::FinishStageResult& r) override {
+        R::OnGameServiceFinishStageResult(r);
+    }
+    void OnGameServiceCurrencyResult(const service::CurrencyResult& r) override {
+        R::OnGameServiceCurrencyResult(r);
+    }
+    void OnGameServicePlayerResult(const service::PlayerResult& r) override {
+        R::OnGameServicePlayerResult(r);
+    }
+    void OnGameServiceSetProfileNameResult(const service::PlayerResult& r) override {
+        R::OnGameServiceSetProfileNameResult(r);
+    }
+    void OnGameServiceAuthListResult(const service::AuthListResult& r) override {
+        R::OnGameServiceAuthListResult(r);
+    }
+    void OnGameServiceCurrencyListResult(const service::CurrencyListResult& r) override {
+        R::OnGameServiceCurrencyListResult(r);
+    }
+    void OnGameServiceFormationListResult(const service::FormationListResult& r) override {
+        R::OnGameServiceFormationListResult(r);
+    }
+    void OnGameServiceItemListResult(const service::ItemListResult& r) override {
+        R::OnGameServiceItemListResult(r);
+    }
+    void OnGameServiceStaminaListResult(const service::StaminaListResult& r) override {
+        R::OnGameServiceStaminaListResult(r);
+    }
+    void OnGameServiceUnlockItemListResult(const service::UnlockItemListResult& r) override {
+        R::OnGameServiceUnlockItemListResult(r);
+    }
+    void OnGameServiceClearStageListResult(const service::ClearStageListResult& r) override {
+        R::OnGameServiceClearStageListResult(r);
+    }
+    void OnGameServiceAvailableLootBoxListResult(
+        const service::AvailableLootBoxListResult& r) override {
+        R::OnGameServiceAvailableLootBoxListResult(r);
+    }
+    void OnGameServiceAvailableIapPackageListResult(
+        const service::AvailableIapPackageListResult& r) override {
+        R::OnGameServiceAvailableIapPackageListResult(r);
+    }
+};
+
+}  // namespace
+
+service::ResultRouter& ServiceResultRouting::Router() {
+    static TableRouter router;
+    return router;
+}
+
 std::vector<std::string>& ServiceResultRouting::AvailableLootBoxes() {
     static std::vector<std::string> ids;
     return ids;

@@ -1,12 +1,14 @@
 // How the client merges what the game service answers into its player tables: created and
-// updated records are stored, deleted ones removed. The game instance routes every result through
-// here; so does the service console, which plays the game instance's part.
+// updated records are stored, deleted ones removed. Whoever plays the game instance's part (the
+// game instance, the service console, the command-line tools) installs Router() on its service,
+// which then routes every successful result through here before the caller's own callback.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "service/GameServiceResult.h"
+#include "service/ResultRouter.h"
 
 namespace vantorra::app {
 
@@ -30,6 +32,9 @@ public:
     static void OnGameServiceAvailableLootBoxListResult(const service::AvailableLootBoxListResult& result);
     static void OnGameServiceAvailableIapPackageListResult(
         const service::AvailableIapPackageListResult& result);
+
+    // The functions above as the service's router.
+    static service::ResultRouter& Router();
 
     // The ids the shop may offer, in the service's order.
     static std::vector<std::string>& AvailableLootBoxes();

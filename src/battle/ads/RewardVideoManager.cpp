@@ -18,6 +18,12 @@ engine::Ref<RewardVideoManager>& SingletonRef() {
 void RaiseHardCurrency(int amount) {
     if (auto hard = player::PlayerCurrency::HardCurrency()) hard->SetAmount(hard->Amount() + amount);
 }
+
+// A grant the service routed is in the local record already (the stored amount, which the raise
+// would count twice); without a router the shown amount is raised by hand.
+bool Routed(const service::BaseGameService& service) {
+    return service.GetResultRouter() != nullptr;
+}
 }  // namespace
 
 void BaseRewardVideoManager::RewardVideo(ErrorAction onError) {
@@ -27,8 +33,8 @@ void BaseRewardVideoManager::RewardVideo(ErrorAction onError) {
         return;
     }
     service->RewardVideo2(
-        [](std::shared_ptr<service::CurrencyResult>) {
-            RaiseHardCurrency(kRewardVideoHardCurrency);
+        [routed = Routed(*service)](std::shared_ptr<service::CurrencyResult>) {
+            if (!routed) RaiseHardCurrency(kRewardVideoHardCurrency);
         },
         [onError](const std::string& error) { BattleHost::ShowError(error, onError); });
 }
@@ -47,10 +53,14 @@ void RewardVideoManager::OnDestroy() {
 
 void RewardVideoManager::OnRewardVideo() {
     BaseRewardVideoManager::OnRewardVideo();
+    bool shown = false;
     if (service::BaseGameService* service = service::BaseGameService::Current()) {
-        service->FinishRewardVideo(kFinishRewardVideoAmount);
+        const bool routed = Routed(*service);
+        service->FinishRewardVideo(kFinishRewardVideoAmount,
+                                   [&shown, routed](const auto&) { shown = routed; });
     }
-    RaiseHardCurrency(kFinishRewardVideoAmount);
+    // The reward shows at once, granted or not.
+    if (!shown) RaiseHardCurrency(kFinishRewardVideoAmount);
 }
 
 }  // namespace vantorra::battle::ads

@@ -49,6 +49,7 @@ SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int
     world_.DontDestroyOnLoad(object);
     service_->SetPasswordCost(service::PasswordCost::Minimum());
     service::BaseGameService::SetCurrent(service_);
+    service_->SetResultRouter(&Routing::Router());
     // Only once nothing above can throw: a clock reading a session that never came to be would
     // outlive it.
     engine::Device::SetClock([this] { return now_; });
@@ -87,12 +88,12 @@ void SimSession::ReloadTables() {
     if (current == nullptr) return;
     player::ClearAllPlayerData();
     player::Player::SetCurrentPlayer(current);
-    service_->GetItemList([](auto r) { Routing::OnGameServiceItemListResult(*r); });
-    service_->GetFormationList([](auto r) { Routing::OnGameServiceFormationListResult(*r); });
-    service_->GetStaminaList([](auto r) { Routing::OnGameServiceStaminaListResult(*r); });
-    service_->GetCurrencyList([](auto r) { Routing::OnGameServiceCurrencyListResult(*r); });
-    service_->GetUnlockItemList([](auto r) { Routing::OnGameServiceUnlockItemListResult(*r); });
-    service_->GetClearStageList([](auto r) { Routing::OnGameServiceClearStageListResult(*r); });
+    service_->GetItemList();
+    service_->GetFormationList();
+    service_->GetStaminaList();
+    service_->GetCurrencyList();
+    service_->GetUnlockItemList();
+    service_->GetClearStageList();
 }
 
 BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed) {
