@@ -95,10 +95,12 @@ void SimSession::ReloadTables() {
     service_->GetClearStageList([](auto r) { Routing::OnGameServiceClearStageListResult(*r); });
 }
 
-BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed) {
+BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed,
+                               std::shared_ptr<player::Player> helper) {
     BattleOutcome outcome;
     scenes::HeadlessBattleOptions options;
     options.seed = seed;
+    options.helper = std::move(helper);
     lastError_.clear();
     scenes::HeadlessBattleResult result = scenes::RunHeadlessBattle(world_, stage, options);
     // Waiting for stamina: each point needs the recovery time in full, counted from when the

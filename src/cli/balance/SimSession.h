@@ -15,6 +15,9 @@
 namespace vantorra::data {
 class BaseStage;
 }
+namespace vantorra::player {
+class Player;
+}
 namespace vantorra::service {
 class RulesGameService;
 }
@@ -68,7 +71,8 @@ public:
 
     // One battle on auto play, seeded. Short of stamina, the clock moves on until enough has
     // recovered; the battle's own game time passes on the clock too.
-    BattleOutcome Play(const data::BaseStage& stage, uint32_t seed);
+    BattleOutcome Play(const data::BaseStage& stage, uint32_t seed,
+                       std::shared_ptr<player::Player> helper = nullptr);
 
     // Off: a battle short of stamina is not played (the outcome says why).
     void SetRecoverStamina(bool recover) { recoverStamina_ = recover; }

@@ -5,6 +5,7 @@
 #include "battle/GamePlayManager.h"
 #include "data/BaseStage.h"
 #include "engine/World.h"
+#include "player/Player.h"
 #include "service/GameServiceResult.h"
 
 namespace vantorra::scenes {
@@ -48,7 +49,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
 
     std::string startError;
     const std::string sessionBefore = Manager::BattleSession();
-    Manager::StartStage(&stage, nullptr);
+    Manager::StartStage(&stage, options.helper);
     // The service answers inside the call; a new session means the scene load is on its way.
     if (Manager::BattleSession() == sessionBefore) {
         result.error = "the stage did not start";
