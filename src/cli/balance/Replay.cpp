@@ -306,9 +306,8 @@ std::string CheckPack(const Replay& replay, const data::GameDatabase& database) 
 
 // --- recording ---
 
-ReplayRecorder::ReplayRecorder(std::string pack, Backend backend,
-                               std::function<void(const Replay&)> onRecorded)
-    : pack_(std::move(pack)), backend_(backend), onRecorded_(std::move(onRecorded)) {
+ReplayRecorder::ReplayRecorder(Backend backend, std::function<void(const Replay&)> onRecorded)
+    : backend_(backend), onRecorded_(std::move(onRecorded)) {
     battle::BattleEvents::Add(this);
 }
 
@@ -320,7 +319,8 @@ void ReplayRecorder::OnBattleStart(const battle::GamePlayManager& manager) {
     replay_ = Replay{};
     lines_.str("");
     recording_ = true;
-    replay_.pack = pack_;
+    if (const data::GameDatabase* database = data::GameDatabase::Current())
+        replay_.pack = PackHash(*database);
     replay_.backend = backend_;
     replay_.seed = manager.RunSeed().value_or(0);
     if (const data::BaseStage* stage = battle::BaseGamePlayManager::PlayingStage())

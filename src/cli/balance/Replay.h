@@ -83,8 +83,8 @@ std::string CheckPack(const Replay& replay, const data::GameDatabase& database);
 // handed to `onRecorded`. Listens for as long as it lives.
 class ReplayRecorder final : public battle::BattleObserver {
 public:
-    ReplayRecorder(std::string pack, Backend backend,
-                   std::function<void(const Replay&)> onRecorded);
+    // The pack's hash is taken as each battle starts (a maker's pack may be reloaded between).
+    ReplayRecorder(Backend backend, std::function<void(const Replay&)> onRecorded);
     ~ReplayRecorder() override;
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -110,7 +110,6 @@ public:
 private:
     void Finish();
 
-    std::string pack_;
     Backend backend_;
     std::function<void(const Replay&)> onRecorded_;
     bool recording_ = false;

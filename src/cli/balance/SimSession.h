@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/World.h"
+#include "scenes/battle/BattleScene.h"
 #include "scenes/battle/HeadlessBattle.h"
 
 namespace vantorra::data {
@@ -54,13 +55,17 @@ public:
     // Opens (creates) the store at dbPath and points the process-wide service, database clock and
     // tables at this session. One session at a time per process. Throws when the store cannot be
     // opened.
+    // `views` Shown builds the battle with its screens, for a battle someone watches (a replay
+    // shown by `play --replay`); the simulations leave them out.
     SimSession(Backend backend, const std::filesystem::path& dbPath,
-               int64_t startTicks = SimulationStartTicks());
+               int64_t startTicks = SimulationStartTicks(),
+               scenes::BattleViews views = scenes::BattleViews::Left);
     ~SimSession();
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
     service::RulesGameService& Service() { return *service_; }
+    engine::World& World() { return world_; }
 
     // A new guest (the start team, fresh currencies and stamina) becomes the current player with
     // its tables loaded. False (with the service's error) when the login fails.
