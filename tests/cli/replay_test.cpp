@@ -26,7 +26,11 @@
 #include "data/Skill.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Screen.h"
+#include "frontend/UiDriver.h"
+#include "scenes/battle/ReplayControls.h"
 
 namespace vantorra::cli::balance {
 namespace {
@@ -129,16 +133,17 @@ TEST_F(ReplayTest, AHandPlayedBattleReplaysEventForEventOnBothStoresInTheOtherSh
         Backend backend;
         int width, height;
         bool autoPlay;
+        float playback;  // the replay shown at x1, x2 or x4
     };
     // Auto play's choices are recorded as the hand's are: the replay feeds them back and draws
     // nothing for them.
-    const Case cases[] = {{Backend::Sqlite, 1280, 720, false},
-                          {Backend::DocStore, 720, 1280, false},
-                          {Backend::Sqlite, 720, 1280, true}};
+    const Case cases[] = {{Backend::Sqlite, 1280, 720, false, 1},
+                          {Backend::DocStore, 720, 1280, false, 4},
+                          {Backend::Sqlite, 720, 1280, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.backend == Backend::DocStore ? "docstore " : "sqlite ") +
                      std::to_string(c.width) + "x" + std::to_string(c.height) +
-                     (c.autoPlay ? " auto" : " by hand"));
+                     (c.autoPlay ? " auto" : " by hand") + " x" + std::to_string(c.playback));
         // Seed 4 of the third stage fires volleys whose landing order once hung on the shape.
         const Replay played = PlayByHand(c.backend, "STAGE_1_3", 4, c.width, c.height, c.autoPlay);
         ASSERT_FALSE(played.choices.empty());
@@ -151,7 +156,9 @@ TEST_F(ReplayTest, AHandPlayedBattleReplaysEventForEventOnBothStoresInTheOtherSh
         std::string error;
         ASSERT_TRUE(ParseReplay(ReplayText(played), *database_, read, error)) << error;
         EXPECT_EQ(ReplayText(read), ReplayText(played));
+        battle::BaseGamePlayManager::SetPlaybackSpeed(c.playback);
         const ReplayCheck check = Run(read, c.height, c.width);
+        battle::BaseGamePlayManager::SetPlaybackSpeed(1);
         EXPECT_TRUE(check.matches) << check.message << "\n  recorded: " << check.recorded
                                    << "\n  replayed: " << check.replayed;
     }
@@ -242,6 +249,29 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedNamingTheField) {
     EXPECT_EQ(error.rfind("not JSON: ", 0), 0u) << error;
     EXPECT_FALSE(ReadReplayFile(scratch_, *database_, read, error)) << "a directory";
     EXPECT_NE(error.find(scratch_.string()), std::string::npos) << error;
+}
+
+TEST(ReplayControlsTest, PauseHoldsTheBattleAndASpeedButtonGoesOnAtThatSpeed) {
+    engine::World world;
+    engine::Screen::SetSize(720, 1280);
+    engine::EventSystem::Ensure(world);
+    scenes::AddReplayControls(world);
+    frontend::UiDriver driver(world);
+    driver.Frames(1);
+    struct Step {
+        const char* button;
+        float speed;
+    };
+    const Step steps[] = {{"X4", 4},    {"Pause", 0}, {"Pause", 4},
+                          {"Pause", 0}, {"X2", 2},    {"X1", 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.button);
+        ASSERT_EQ(driver.Click(std::string("ReplayControls/Bar/") + step.button), "");
+        driver.Frames(1);
+        EXPECT_EQ(battle::BaseGamePlayManager::PlaybackSpeed(), step.speed);
+    }
+    battle::BaseGamePlayManager::ResetRun();
+    engine::Screen::SetSize(1280, 720);
 }
 
 // The binary, in a data directory, home and data home of its own.
