@@ -19,11 +19,11 @@ namespace vantorra::scenes {
 
 namespace {
 
-// Where the bar sits: top centre, below the battle's top bar, clear of the turn-order strip's
-// ends on a tall screen.
+// Where the bar sits: bottom centre, where the action menu would be; a replay's party never
+// waits for a tap, so the menu stays hidden and the top bar and turn-order strip stay clear.
 constexpr float kBarWidth = 300;
 constexpr float kBarHeight = 36;
-constexpr float kBarTop = 64;
+constexpr float kBarBottom = 24;
 constexpr float kButtonWidth = 70;
 
 }  // namespace
@@ -65,10 +65,10 @@ ReplayControls* AddReplayControls(engine::World& world) {
     auto* controls = canvas->AddComponent<ReplayControls>();
     engine::GameObject* bar = ui::WidgetFactory::Object(canvas, "Bar");
     engine::RectTransform* rect = engine::RectOf(bar);
-    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect->SetPivot({0.5f, 1});
+    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect->SetPivot({0.5f, 0});
     rect->SetSizeDelta({kBarWidth, kBarHeight});
-    rect->SetAnchoredPosition({0, -kBarTop});
+    rect->SetAnchoredPosition({0, kBarBottom});
     const auto button = [&](const std::string& name, const std::string& label, int index,
                             auto onClick) {
         engine::Button* made =
