@@ -297,19 +297,44 @@ Ran Vantorra(const std::filesystem::path& place, const std::string& arguments) {
     return ran;
 }
 
-TEST_F(ReplayTest, TheBinaryChecksAReplayAndShowsItHeadless) {
-    Replay replay = PlayByHand(Backend::Sqlite, "STAGE_1_1", 5, 1280, 720);
+TEST_F(ReplayTest, TheGameKeepsItsBattlesAndTheBinaryChecksAndShowsThem) {
+    // A new player's first battle in the game: the first hero's turn by the menu's default
+    // attack, then auto play switched on for the rest.
     const std::filesystem::path file = scratch_ / "kept.replay.json";
-    std::ofstream(file) << ReplayText(replay);
+    const std::filesystem::path script = scratch_ / "first-battle.script";
+    std::ofstream(script)
+        << "wait 2s\nclick Canvas/ClickStart\nwait 2\nclick Canvas/LoginDialog/Guest\n"
+           "wait 2\ntype Overlay/InputDialog/Card/Input Aria\n"
+           "click Overlay/InputDialog/Card/Buttons/Ok\nwait 3\n"
+           "click Canvas/Nav/Stages\nwait 2\n"
+           "click Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1\nwait 2\n"
+           "click Canvas/Body/Preparation/Helpers/Start\nwait 6s\n"
+           "click BattleCanvas/TopBar/AutoPlay\nwait 120s\n"
+           "expect-active BattleCanvas/Win/Card true\n";
+    const Ran played = Vantorra(scratch_, "play --headless --seed 5 --record \"" + file.string() +
+                                              "\" --script \"" + script.string() + "\"");
+    ASSERT_EQ(played.code, 0) << played.err;
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(file, *database_, replay, error)) << error;
+    EXPECT_EQ(replay.stage, "STAGE_1_1");
+    EXPECT_EQ(replay.seed, 5u);
+    ASSERT_FALSE(replay.choices.empty());
+    std::ifstream last(scratch_ / "data" / kLastBattleReplay);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(last), {}), ReplayText(replay))
+        << "the last battle is kept in the data directory as well";
 
-    const Ran checked = Vantorra(scratch_, "battle --replay \"" + file.string() + "\"");
+    // The tools play on scratch stores: their data directory gets no battle of its own.
+    const std::filesystem::path tools = scratch_ / "tools";
+    std::filesystem::create_directories(tools);
+    const Ran checked = Vantorra(tools, "battle --replay \"" + file.string() + "\"");
     EXPECT_EQ(checked.code, 0) << checked.err;
     EXPECT_NE(checked.out.find("STAGE_1_1 seed 5: replayed, " +
                                std::to_string(replay.events.size()) + " events as recorded"),
               std::string::npos)
         << checked.out;
     const Ran shown =
-        Vantorra(scratch_, "play --headless --size 720x1280 --replay \"" + file.string() + "\"");
+        Vantorra(tools, "play --headless --size 720x1280 --replay \"" + file.string() + "\"");
     EXPECT_EQ(shown.code, 0) << shown.err;
     EXPECT_NE(shown.out.find("replayed"), std::string::npos) << shown.out;
 
@@ -323,13 +348,13 @@ TEST_F(ReplayTest, TheBinaryChecksAReplayAndShowsItHeadless) {
     const std::string original = replay.events[hit];
     replay.events[hit] = line.dump();
     std::ofstream(file, std::ios::trunc) << ReplayText(replay);
-    const Ran differs = Vantorra(scratch_, "battle --replay \"" + file.string() + "\"");
+    const Ran differs = Vantorra(tools, "battle --replay \"" + file.string() + "\"");
     EXPECT_EQ(differs.code, 1);
     EXPECT_NE(differs.err.find("event " + std::to_string(hit) + " differs:\n  recorded: " +
                                replay.events[hit] + "\n  replayed: " + original),
               std::string::npos)
         << differs.err;
-    EXPECT_FALSE(std::filesystem::exists(scratch_ / "data" / kLastBattleReplay))
+    EXPECT_FALSE(std::filesystem::exists(tools / "data" / kLastBattleReplay))
         << "the tools keep no battle of the player's";
 }
 
