@@ -58,6 +58,7 @@ struct BattleOptions {
     std::string content;
     std::string executable;
     std::string replay;
+    bool backendGiven = false;
 };
 
 using Routing = app::ServiceResultRouting;
@@ -118,6 +119,12 @@ int PlayReplay(const BattleOptions& options, const data::GameDatabase& database)
 }
 
 int Run(const BattleOptions& options) {
+    if (!options.replay.empty() && options.backendGiven) {
+        std::fprintf(stderr,
+                     "battle: --replay plays on the store it was recorded with; drop "
+                     "--backend\n");
+        return 2;
+    }
     if (options.stage.empty() && options.replay.empty()) {
         std::fprintf(stderr, "battle: --stage is required (or --replay FILE)\n");
         return 2;
@@ -346,7 +353,16 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     command.app
         ->add_option("--content", options->content, "The content pack (default: the shipped one)")
         ->type_name("DIR");
-    command.run = [options] { return Run(*options); };
+    // A replay brings its own stage, seed, team and store: the options that would choose them
+    // are refused beside it rather than ignored.
+    for (const char* other :
+         {"--seed", "--runs", "--events", "--db", "--recover-stamina", "--keep-progress"})
+        command.app->get_option("--replay")->excludes(other);
+    CLI::App* battle = command.app;
+    command.run = [options, battle] {
+        options->backendGiven = battle->get_option("--backend")->count() > 0;
+        return Run(*options);
+    };
     return command;
 }
 

@@ -126,6 +126,7 @@ std::unique_ptr<balance::ReplayRecorder> RecordBattles(const std::string& backen
             for (const std::filesystem::path& path : {last, std::filesystem::path(recordPath)}) {
                 if (path.empty()) continue;
                 try {
+                    if (path.has_parent_path()) engine::EnsureDirectory(path.parent_path());
                     engine::WriteFileAtomically(path, text);
                 } catch (const std::exception& error) {
                     std::cerr << "The battle's replay was not kept: " << error.what() << "\n";
@@ -350,9 +351,10 @@ int Play(const PlayOptions& options) {
     }
     if (!options.replay.empty()) {
         if (gallery || options.maker || options.watch || options.listPaths ||
-            !options.record.empty() || options.seed) {
-            std::cerr << "--replay shows a kept battle; --scene, --maker, --watch, --list-paths, "
-                         "--record and --seed play the game\n";
+            !options.record.empty() || options.seed || !options.backend.empty()) {
+            std::cerr << "--replay shows a kept battle with its own seed and store; --scene, "
+                         "--maker, --watch, --list-paths, --record, --seed and --backend play "
+                         "the game\n";
             return kExitUsage;
         }
         if (!options.headless && !options.screenshot.empty()) {

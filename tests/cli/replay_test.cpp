@@ -225,6 +225,11 @@ TEST_F(ReplayTest, DamagedOrForeignReplaysAreRefusedNamingTheField) {
          "stage: no stage \"STAGE_9_9\" in the loaded pack"},
         {"no such hero", [](auto& j) { j["team"]["slots"][0]["hero"]["id"] = "NOBODY"; },
          "team.slots[0].hero.id: no hero \"NOBODY\" in the loaded pack"},
+        {"a slot twice",
+         [](auto& j) {
+             j["team"]["slots"].push_back(nlohmann::json{{"position", 0}});
+         },
+         "team.slots[1].position: slot 0 is given twice"},
         {"a choice without target", [](auto& j) { j["choices"][0].erase("target"); },
          "choices[0].target: missing"},
         {"a turn of 0", [](auto& j) { j["choices"][0]["turn"] = 0; },

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "battle/BaseGamePlayManager.h"
@@ -117,6 +118,11 @@ bool ReadTeam(Reader& read, const Json& team, Replay& replay) {
         long long position = 0;
         if (!read.Whole(entry, "position", where, 0, 15, position)) return false;
         slot.position = static_cast<int>(position);
+        for (const ReplaySlot& earlier : replay.slots) {
+            if (earlier.position == slot.position)
+                return read.Fail(where + ".position",
+                                 "slot " + std::to_string(position) + " is given twice");
+        }
         if (entry.contains("hero")) {
             ReplayItem hero;
             if (!read.Item(entry["hero"], where + ".hero", false, hero)) return false;
@@ -412,7 +418,9 @@ void ReplayRecorder::Finish() {
 
 // --- playing again ---
 
-ReplayChoices::ReplayChoices(const std::vector<battle::BattleChoice>& choices) : choices_(choices) {
+ReplayChoices::ReplayChoices(const std::vector<battle::BattleChoice>& choices) {
+    // The first choice given for a turn is the one taken.
+    for (const battle::BattleChoice& choice : choices) byTurn_.emplace(choice.turn, &choice);
     battle::BaseGamePlayManager::SetChoiceSource(this);
 }
 
@@ -422,10 +430,8 @@ ReplayChoices::~ReplayChoices() {
 }
 
 const battle::BattleChoice* ReplayChoices::ChoiceFor(int turn) {
-    for (const battle::BattleChoice& choice : choices_) {
-        if (choice.turn == turn) return &choice;
-    }
-    return nullptr;
+    const auto found = byTurn_.find(turn);
+    return found != byTurn_.end() ? found->second : nullptr;
 }
 
 void ApplyReplayTeam(SimSession& session, const Replay& replay) {

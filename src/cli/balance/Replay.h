@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -118,7 +119,8 @@ private:
     battle::BattleEventLog log_{lines_};
 };
 
-// Feeds a replay's choices to the party's turns for as long as it lives.
+// Feeds a replay's choices to the party's turns for as long as it lives (the choices must outlive
+// it).
 class ReplayChoices final : public battle::IBattleChoiceSource {
 public:
     explicit ReplayChoices(const std::vector<battle::BattleChoice>& choices);
@@ -126,7 +128,7 @@ public:
     const battle::BattleChoice* ChoiceFor(int turn) override;
 
 private:
-    const std::vector<battle::BattleChoice>& choices_;
+    std::map<int, const battle::BattleChoice*> byTurn_;
 };
 
 // Gives the session's current player the replay's team (heroes, their experience and equipment,
