@@ -28,6 +28,8 @@ struct RunData {
     uint32_t seed = 0;
     std::optional<bool> forcedAutoPlay;
     std::optional<bool> forcedSpeedMultiply;
+    IBattleChoiceSource* choices = nullptr;
+    float playbackSpeed = 1;
 };
 
 RunData& Run() {
@@ -73,6 +75,22 @@ void BaseGamePlayManager::SetForcedAutoPlay(std::optional<bool> autoPlay) {
 
 void BaseGamePlayManager::SetForcedSpeedMultiply(std::optional<bool> speedMultiply) {
     Run().forcedSpeedMultiply = speedMultiply;
+}
+
+void BaseGamePlayManager::SetChoiceSource(IBattleChoiceSource* source) {
+    Run().choices = source;
+}
+
+IBattleChoiceSource* BaseGamePlayManager::ChoiceSource() {
+    return Run().choices;
+}
+
+void BaseGamePlayManager::SetPlaybackSpeed(float speed) {
+    Run().playbackSpeed = speed >= 0 ? speed : 1;
+}
+
+float BaseGamePlayManager::PlaybackSpeed() {
+    return Run().playbackSpeed;
 }
 
 void BaseGamePlayManager::ResetRun() {

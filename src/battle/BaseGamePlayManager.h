@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/BattleChoices.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleScreens.h"
 #include "engine/Component.h"
@@ -48,6 +49,13 @@ public:
     static void SetForcedAutoPlay(std::optional<bool> autoPlay);
     // The same for double speed (the balancing tool and the bench run at either speed).
     static void SetForcedSpeedMultiply(std::optional<bool> speedMultiply);
+    // A replay's choices for the party's turns (not owned; nullptr: the menu or auto play).
+    static void SetChoiceSource(IBattleChoiceSource* source);
+    static IBattleChoiceSource* ChoiceSource();
+    // How fast a replay is shown (1, 2, 4; 0 holds it): multiplies the battle's time scale.
+    // Time passes in the same steps at every speed, so the battle stays the same.
+    static void SetPlaybackSpeed(float speed);
+    static float PlaybackSpeed();
     // Clears the run data (tests, tools).
     static void ResetRun();
 

@@ -14,6 +14,7 @@ struct FinishStageResult;
 
 namespace vantorra::battle {
 
+struct BattleChoice;
 class BaseCharacterBuff;
 class BaseCharacterEntity;
 class CharacterBuff;
@@ -41,6 +42,9 @@ public:
     virtual void OnTurn(const GamePlayManager&, const CharacterEntity& /*actor*/, int /*turn*/) {}
     // The chosen action and target, as the action starts.
     virtual void OnAction(const CharacterEntity& /*actor*/) {}
+    // A party member's choice as GamePlayManager::ChooseAction took it (before OnAction); auto
+    // play's choices come this way too. Not in the event log: a replay keeps them.
+    virtual void OnChoice(const BattleChoice&) {}
     virtual void OnHit(const CharacterEntity* /*attacker*/, const BaseCharacterEntity& /*target*/,
                        int /*damage*/, bool /*critical*/, bool /*blocked*/) {}
     virtual void OnMiss(const CharacterEntity* /*attacker*/,

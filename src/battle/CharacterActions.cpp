@@ -90,34 +90,54 @@ void CharacterEntity::DoAction() {
     }
 }
 
-void CharacterEntity::RandomAction() {
+CharacterEntity::RandomChoice CharacterEntity::PickRandomAction(
+    engine::RandomGenerator& random) const {
     data::OrderedMap<int, int> weights;
     weights.Set(ACTION_ATTACK, 5);
     for (size_t i = 0; i < Skills().size(); ++i) {
         const auto* skill = dynamic_cast<const CharacterSkill*>(Skills()[i].get());
         if (skill != nullptr && skill->IsReady()) weights.Set(static_cast<int>(i), 5);
     }
-    action_ = data::WeightedRandomizer<int>::From(std::move(weights)).TakeOne(BattleRandom());
-
-    CharacterEntity* target = nullptr;
-    if (action_ == ACTION_ATTACK) {
-        target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
-    } else if (const CharacterSkill* skill = SelectedSkill();
-               skill != nullptr && skill->CastedSkill() != nullptr) {
-        switch (skill->CastedSkill()->usageScope) {
-            case data::SkillUsageScope::Ally:
-                target = PickOne(GamePlayManager::GetAllies(this), BattleRandom());
-                break;
-            case data::SkillUsageScope::Enemy:
-                target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
-                break;
-            case data::SkillUsageScope::Self:
-            case data::SkillUsageScope::All:
-                break;
-        }
+    RandomChoice choice;
+    choice.action = data::WeightedRandomizer<int>::From(std::move(weights)).TakeOne(random);
+    if (choice.action == ACTION_ATTACK) {
+        choice.target = PickOne(GamePlayManager::GetFoes(this), random);
+        return choice;
     }
-    actionTarget_ = target;
+    const auto* skill =
+        dynamic_cast<const CharacterSkill*>(Skills()[static_cast<size_t>(choice.action)].get());
+    if (skill == nullptr || skill->CastedSkill() == nullptr) return choice;
+    switch (skill->CastedSkill()->usageScope) {
+        case data::SkillUsageScope::Ally:
+            choice.target = PickOne(GamePlayManager::GetAllies(this), random);
+            break;
+        case data::SkillUsageScope::Enemy:
+            choice.target = PickOne(GamePlayManager::GetFoes(this), random);
+            break;
+        case data::SkillUsageScope::Self:
+        case data::SkillUsageScope::All:
+            break;
+    }
+    return choice;
+}
+
+void CharacterEntity::RandomAction() {
+    const RandomChoice choice = PickRandomAction(BattleRandom());
+    action_ = choice.action;
+    actionTarget_ = choice.target;
     DoAction();
+}
+
+bool CharacterEntity::DoActionWithoutTarget() {
+    if (isDoingAction_ || action_ == ACTION_ATTACK) return false;
+    const CharacterSkill* selected = SelectedSkill();
+    if (selected == nullptr || !selected->IsReady() || selected->CastedSkill() == nullptr)
+        return false;
+    const data::SkillUsageScope scope = selected->CastedSkill()->usageScope;
+    if (scope != data::SkillUsageScope::Self && scope != data::SkillUsageScope::All) return false;
+    actionTarget_.Reset();
+    DoAction();
+    return true;
 }
 
 void CharacterEntity::ResetStates() {

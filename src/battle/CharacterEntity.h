@@ -85,7 +85,17 @@ public:
     bool SetAction(int action);
     bool DoAction(CharacterEntity* target);
     void DoAction();
+    // Auto play's pick: the attack or any ready skill alike, then a living target the action
+    // takes (none for a Self or All skill). Draws from `random` only.
+    struct RandomChoice {
+        int action = ACTION_ATTACK;
+        CharacterEntity* target = nullptr;
+    };
+    RandomChoice PickRandomAction(engine::RandomGenerator& random) const;
+    // Picks from the battle's generator and acts at once (the foes' turns).
     void RandomAction();
+    // A Self or All skill the way auto play uses it, with no target; false for anything else.
+    bool DoActionWithoutTarget();
     void ResetStates();
     void NotifyEndAction();
 

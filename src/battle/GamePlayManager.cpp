@@ -92,6 +92,7 @@ void GamePlayManager::Start() {
     // service's drops at the finish replay with the battle.
     if (const std::optional<uint32_t> seed = RunSeed()) {
         random_.Seed(*seed);
+        autoPlayRandom_.Seed(AutoPlaySeed(*seed));
         engine::Random::Seed(*seed);
     }
     if (GamePlayFormation* party = playerFormation.Get()) party->EnsureFilled();
@@ -179,8 +180,14 @@ void GamePlayManager::NewTurn() {
     best->DecreaseSkillsTurn();
     best->ResetStates();
     if (best->Hp() > 0) {
-        if (!best->IsPlayerCharacter() || IsAutoPlay()) {
+        if (!best->IsPlayerCharacter()) {
             best->RandomAction();
+        } else if (IBattleChoiceSource* source = ChoiceSource()) {
+            const BattleChoice* choice = source->ChoiceFor(turnCount_);
+            if (choice == nullptr || !ChooseAction(choice->action, choice->target))
+                AutoChoose(*best);
+        } else if (IsAutoPlay()) {
+            AutoChoose(*best);
         } else if (IBattlePanel* menu = uiCharacterActionManager.Get()) {
             menu->Show();
         } else {
@@ -318,11 +325,14 @@ void GamePlayManager::Update() {
         if (autoPlay) {
             if (IBattlePanel* menu = uiCharacterActionManager.Get()) menu->Hide();
             CharacterEntity* active = activeCharacter_.Get();
-            if (active != nullptr && !active->IsDoingAction()) active->RandomAction();
+            if (active != nullptr && active->IsPlayerCharacter() && !active->IsDoingAction() &&
+                ChoiceSource() == nullptr)
+                AutoChoose(*active);
         }
         isAutoPlayDirty_ = autoPlay;
     }
-    GetWorld().SetTimeScale(isEnding_ ? 1.0f : (IsSpeedMultiply() ? 2.0f : 1.0f));
+    GetWorld().SetTimeScale((isEnding_ ? 1.0f : (IsSpeedMultiply() ? 2.0f : 1.0f)) *
+                            PlaybackSpeed());
 }
 
 CharacterEntity* GamePlayManager::FindCharacter(const std::string& label) const {
@@ -335,18 +345,38 @@ CharacterEntity* GamePlayManager::FindCharacter(const std::string& label) const 
     return nullptr;
 }
 
-// The player's choice, from a tap, a script or (later) a replay: the action first (which starts
-// at once when it needs no target), then the target by its event-log label. The same checks
-// hold whoever calls: only for the party's waiting character, and only what DoAction accepts.
+// The player's choice, from a tap, a script, auto play or a replay: the action first, then the
+// target by its event-log label ("-": none, for a Self or All skill as auto play uses it). The
+// same checks hold whoever calls: only for the party's waiting character, and only what
+// DoAction accepts. Every accepted choice is told to the observers, which is what a replay
+// records; a replay feeds it back here, so it never depends on how auto play picks.
 bool GamePlayManager::ChooseAction(int action, const std::string& target) {
     CharacterEntity* active = activeCharacter_.Get();
     if (active == nullptr || !active->IsPlayerCharacter() || active->IsDoingAction()) return false;
     if (action != active->Action() && !active->SetAction(action)) return false;
-    if (active->IsDoingAction()) return true;
-    if (!active->DoAction(FindCharacter(target))) return false;
+    const bool started =
+        target == "-" ? active->DoActionWithoutTarget() : active->DoAction(FindCharacter(target));
+    if (!started) return false;
+    const BattleChoice choice{turnCount_, CharacterLabel(active), action, target};
+    BattleEvents::Emit([&](BattleObserver& o) { o.OnChoice(choice); });
     if (GamePlayFormation* party = playerFormation.Get()) party->SetCharactersSelectable(false);
     if (GamePlayFormation* foes = foeFormation.Get()) foes->SetCharactersSelectable(false);
     return true;
+}
+
+// Auto play for a party member: the random pick of RandomAction, drawn from a generator of its
+// own and taken through ChooseAction like a tap. Its draws stay out of the battle's generator,
+// so a replay that feeds the same choices back (drawing nothing) keeps every later hit roll.
+void GamePlayManager::AutoChoose(CharacterEntity& character) {
+    if (&character != activeCharacter_.Get()) return;
+    const CharacterEntity::RandomChoice pick = character.PickRandomAction(autoPlayRandom_);
+    if (ChooseAction(pick.action, CharacterLabel(pick.target))) return;
+    // Nothing the rules take (no living foe left to aim at): act as before, so the turn ends.
+    character.RandomAction();
+}
+
+uint32_t GamePlayManager::AutoPlaySeed(uint32_t seed) {
+    return seed ^ 0x9E3779B9u;
 }
 
 }  // namespace vantorra::battle

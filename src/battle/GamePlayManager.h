@@ -54,6 +54,10 @@ public:
     // skill index) and target (its event-log label, "F2"; "-" for an action without one) for
     // the party's waiting character. False, changing nothing but the action, when it is refused.
     bool ChooseAction(int action, const std::string& target);
+    // Auto play's choice for the party's waiting character, through ChooseAction.
+    void AutoChoose(CharacterEntity& character);
+    // Auto play's own generator starts from the battle's seed, apart from the rules' draws.
+    static uint32_t AutoPlaySeed(uint32_t seed);
     // The character standing under an event-log label ("P0", "F2"), or nullptr.
     CharacterEntity* FindCharacter(const std::string& label) const;
 
@@ -88,6 +92,7 @@ private:
     // TurnCount() when the turn limit started counting: the battle's start or the last revive.
     int turnLimitFrom_ = 0;
     engine::RandomGenerator random_;
+    engine::RandomGenerator autoPlayRandom_;
 };
 
 }  // namespace vantorra::battle

@@ -5,6 +5,8 @@
 // from the player's state as stored: it plays on a scratch copy of the player's records, so runs
 // neither feed each other experience nor touch the database. --keep-progress plays on the database
 // itself, each run going on from the last.
+// `vantorra battle --replay FILE` plays a recorded battle again instead, on a scratch store of its
+// own with the recorded team, and checks that it gives the recorded events.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -22,6 +24,7 @@
 #include "cli/ContentPaths.h"
 #include "cli/ScratchPlace.h"
 #include "cli/balance/PlayerSnapshot.h"
+#include "cli/balance/Replay.h"
 #include "cli/balance/SimSession.h"
 #include "data/BaseStage.h"
 #include "data/GameDatabase.h"
@@ -55,6 +58,8 @@ struct BattleOptions {
     bool keepProgress = false;
     std::string content;
     std::string executable;
+    std::string replay;
+    bool backendGiven = false;
 };
 
 using Routing = app::ServiceResultRouting;
@@ -79,7 +84,52 @@ bool LogIn(service::BaseGameService& service, const std::string& deviceId, std::
     return true;
 }
 
+// The replay's battle again, headless, on a scratch store seeded with its team; nothing of the
+// player's is read or written. 0 when every recorded event comes again, 1 naming the first that
+// does not (or why it could not be played).
+int PlayReplay(const BattleOptions& options, const data::GameDatabase& database) {
+    balance::Replay replay;
+    std::string error;
+    if (!balance::ReadReplayFile(options.replay, database, replay, error)) {
+        std::fprintf(stderr, "battle --replay: %s\n", error.c_str());
+        return 1;
+    }
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-replay", error);
+    if (place == nullptr) {
+        std::fprintf(stderr, "battle --replay: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Log::SetMinimumLevel(GivenLogLevel().value_or(engine::LogLevel::Warning));
+    data::GameDatabase::SetCurrent(&database);
+    const balance::ReplayCheck check = balance::RunReplay(replay, place->Path());
+    battle::BaseGamePlayManager::ResetRun();
+    data::GameDatabase::SetCurrent(nullptr);
+    if (check.matches) {
+        std::printf("%s seed %u: replayed, %s\n", replay.stage.c_str(), replay.seed,
+                    check.message.c_str());
+        return 0;
+    }
+    if (check.index < 0) {
+        std::fprintf(stderr, "battle --replay: %s\n", check.message.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%s seed %u: %s:\n  recorded: %s\n  replayed: %s\n", replay.stage.c_str(),
+                 replay.seed, check.message.c_str(), check.recorded.c_str(),
+                 check.replayed.c_str());
+    return 1;
+}
+
 int Run(const BattleOptions& options) {
+    if (!options.replay.empty() && options.backendGiven) {
+        std::fprintf(stderr,
+                     "battle: --replay plays on the store it was recorded with; drop "
+                     "--backend\n");
+        return 2;
+    }
+    if (options.stage.empty() && options.replay.empty()) {
+        std::fprintf(stderr, "battle: --stage is required (or --replay FILE)\n");
+        return 2;
+    }
     const auto loaded = data::loader::LoadContentPack(
         ContentDirectoryOrDefault(options.content, options.executable));
     if (!loaded.Ok()) {
@@ -92,6 +142,7 @@ int Run(const BattleOptions& options) {
         std::fprintf(stderr, "%s\n", ContentWarningsLine(loaded.warnings.size()).c_str());
     }
     const data::GameDatabase& database = *loaded.database;
+    if (!options.replay.empty()) return PlayReplay(options, database);
     const data::BaseStage* const* found = database.Stages().Find(options.stage);
     if (found == nullptr || *found == nullptr) {
         std::string known;
@@ -272,7 +323,12 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     Command command;
     command.app =
         app.add_subcommand("battle", "Play a stage headless on auto play and print how it went");
-    command.app->add_option("--stage", options->stage, "The stage id")->required();
+    CLI::Option* stage = command.app->add_option("--stage", options->stage, "The stage id");
+    command.app
+        ->add_option("--replay", options->replay,
+                     "Play a recorded battle again (a replay file) and check its events")
+        ->type_name("FILE")
+        ->excludes(stage);
     command.app->add_option("--seed", options->seed, "The first battle's seed (default 1)");
     command.app->add_option("--runs", options->runs,
                             "Battles to play, with consecutive seeds (default 1)");
@@ -299,7 +355,16 @@ Command AddBattleCommand(CLI::App& app, const std::string& executable) {
     command.app
         ->add_option("--content", options->content, "The content pack (default: the shipped one)")
         ->type_name("DIR");
-    command.run = [options] { return Run(*options); };
+    // A replay brings its own stage, seed, team and store: the options that would choose them
+    // are refused beside it rather than ignored.
+    for (const char* other :
+         {"--seed", "--runs", "--events", "--db", "--recover-stamina", "--keep-progress"})
+        command.app->get_option("--replay")->excludes(other);
+    CLI::App* battle = command.app;
+    command.run = [options, battle] {
+        options->backendGiven = battle->get_option("--backend")->count() > 0;
+        return Run(*options);
+    };
     return command;
 }
 

@@ -5,6 +5,9 @@
 //   vantorra play --headless --scene gallery --frames 2 --screenshot out.png --size 720x1280
 //   vantorra play --maker --watch                   a content maker's run (MakerMode.h), the
 //                                                   pack reloaded on every save (ContentWatcher.h)
+//   vantorra play --record last.json                every battle kept as a replay (the last one
+//                                                   always in the data directory too)
+//   vantorra play --replay last.json [--headless]   a kept battle shown again, on a scratch store
 // The settings and the database files live in the data directory (the global --data-dir).
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "battle/BaseGamePlayManager.h"
@@ -23,8 +27,12 @@
 #include "cli/ContentWatcher.h"
 #include "cli/MakerMode.h"
 #include "cli/PathList.h"
+#include "cli/ScratchPlace.h"
+#include "cli/balance/Replay.h"
+#include "cli/balance/SimSession.h"
 #include "data/loader/ContentLoader.h"
 #include "engine/Device.h"
+#include "engine/FileUtil.h"
 #include "engine/Random.h"
 #include "engine/StopSignal.h"
 #include "engine/World.h"
@@ -38,6 +46,7 @@
 #include "scenes/app/GameLanguages.h"
 #include "scenes/app/GameScenes.h"
 #include "scenes/battle/BattleScene.h"
+#include "scenes/battle/ReplayControls.h"
 #include "scenes/gallery/GalleryScene.h"
 
 namespace vantorra::cli {
@@ -61,6 +70,8 @@ struct PlayOptions {
     // The same seed and script give the same battles and the same loot (and so the same pictures).
     std::optional<uint32_t> seed;
     std::string events;
+    std::string record;
+    std::string replay;
 };
 
 // --seed: the service's draws (loot boxes, drops) start from it, and every battle of the run
@@ -100,6 +111,30 @@ private:
     std::unique_ptr<std::ofstream> file_;
     std::unique_ptr<battle::BattleEventLog> log_;
 };
+
+// Every battle of the run, from its start to its first end, kept as a replay: always as the data
+// directory's last battle, and under --record FILE too. A file that cannot be written is reported
+// and the game goes on.
+std::unique_ptr<balance::ReplayRecorder> RecordBattles(const std::string& backend,
+                                                       const std::string& recordPath) {
+    const balance::Backend store =
+        backend == "docstore" ? balance::Backend::DocStore : balance::Backend::Sqlite;
+    return std::make_unique<balance::ReplayRecorder>(
+        store, [recordPath](const balance::Replay& replay) {
+            const std::string text = balance::ReplayText(replay);
+            const std::filesystem::path last =
+                engine::Device::DataDirectory() / balance::kLastBattleReplay;
+            for (const std::filesystem::path& path : {last, std::filesystem::path(recordPath)}) {
+                if (path.empty()) continue;
+                try {
+                    if (path.has_parent_path()) engine::EnsureDirectory(path.parent_path());
+                    engine::WriteFileAtomically(path, text);
+                } catch (const std::exception& error) {
+                    std::cerr << "The battle's replay was not kept: " << error.what() << "\n";
+                }
+            }
+        });
+}
 
 // The game needs its content and its backend before the first scene; both are checked here so
 // that a bad pack or flag ends with a message instead of a half-started game. Answers 0, or the
@@ -162,6 +197,136 @@ std::string CommandAsTyped() {
     return (error ? std::string("vantorra") : self.string()) + " play";
 }
 
+// Counts the replayed battle's event lines as they come, for the check at its end.
+class ReplayWatch final : public battle::BattleObserver {
+public:
+    explicit ReplayWatch(const balance::Replay& replay) : replay_(replay) {
+        battle::BattleEvents::Add(&log_);
+    }
+    ~ReplayWatch() override { battle::BattleEvents::Remove(&log_); }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    bool Done() const { return log_.Lines() >= replay_.events.size(); }
+
+private:
+    const balance::Replay& replay_;
+    std::ostringstream out_;
+    battle::BattleEventLog log_{out_};
+};
+
+// `play --replay FILE`: the battle again with its screens, on a scratch store seeded with the
+// recorded team, the choices fed to the party's turns, with pause and x1/x2/x4. Headless without
+// a script it plays to the battle's end and says whether every recorded event came again.
+int ShowReplay(const PlayOptions& options, int width, int height) {
+    const auto directory = ContentDirectoryOrDefault(options.content, "");
+    data::loader::ContentLoadResult content = data::loader::LoadContentPack(directory);
+    if (!content.Ok()) {
+        std::cerr << "The content pack " << directory.string() << " cannot be loaded:\n";
+        for (const auto& message : content.errors) std::cerr << "  " << message.ToString() << "\n";
+        return kExitFailed;
+    }
+    const data::GameDatabase& database = *content.database;
+    balance::Replay replay;
+    std::string error;
+    if (!balance::ReadReplayFile(options.replay, database, replay, error)) {
+        std::cerr << "play --replay: " << error << "\n";
+        return kExitFailed;
+    }
+    // The replay's guest, its settings and its store live here, never in the player's folder.
+    const std::unique_ptr<ScratchPlace> place = ScratchPlace::Make("vantorra-replay", error);
+    if (place == nullptr) {
+        std::cerr << "play --replay: " << error << "\n";
+        return kExitFailed;
+    }
+    std::vector<std::string> available;
+    for (const app::Language& language : database.languages)
+        available.push_back(language.languageKey);
+    std::string chosen = scenes::ChooseLanguage(options.language, available, error);
+    if (chosen.empty()) {
+        std::cerr << error << "\n";
+        return kExitUsage;
+    }
+    PlayEventLog events;
+    if (!events.Open(options.events, error)) {
+        std::cerr << error << "\n";
+        return kExitFailed;
+    }
+    app::LanguageManager languages;
+    scenes::StartLanguages(languages, &database, chosen);
+    data::GameDatabase::SetCurrent(&database);
+    engine::Random::Presentation().Seed(replay.seed);
+    int code = kExitOk;
+    {
+        balance::SimSession session(replay.backend, place->Path() / "replay.store",
+                                    balance::SimulationStartTicks(), scenes::BattleViews::Shown);
+        if (!session.NewGuest("replay", error)) {
+            std::cerr << "play --replay: no player on the scratch store: " << error << "\n";
+            data::GameDatabase::SetCurrent(nullptr);
+            return kExitFailed;
+        }
+        balance::ApplyReplayTeam(session, replay);
+        balance::ReplayChoices choices(replay.choices);
+        ReplayWatch watch(replay);
+        using Manager = battle::BaseGamePlayManager;
+        Manager::SetRunSeed(replay.seed);
+        Manager::SetForcedAutoPlay(replay.autoPlay);
+        engine::World& world = session.World();
+        engine::Screen::SetSize(width, height);
+        engine::EventSystem::Ensure(world);
+        scenes::AddReplayControls(world);
+        Manager::StartStage(*database.Stages().Find(replay.stage), balance::ReplayHelper(replay));
+        if (!options.headless) {
+            engine::Device::SetHasGraphicsDevice(true);
+            frontend::WindowOptions window;
+            window.width = width;
+            window.height = height;
+            window.script = options.script;
+            window.title = "Vantorra replay: " + replay.stage;
+            code = frontend::WindowApp::Run(world, window, std::cerr);
+        } else {
+            frontend::HeadlessRunner runner(world, width, height);
+            runner.Driver().Frames(options.frames);
+            if (!options.script.empty()) {
+                frontend::ScriptDriver script(runner.Driver(), [&runner](const std::string& path) {
+                    return runner.Screenshot(path);
+                });
+                code = script.RunFile(options.script, std::cerr);
+            } else {
+                for (int frame = 0; frame < frontend::kMaxWaitFrames && !watch.Done(); ++frame)
+                    runner.Driver().Frames(1);
+            }
+            if (code == kExitOk && !options.screenshot.empty()) {
+                if (const std::string failed = runner.Screenshot(options.screenshot);
+                    !failed.empty()) {
+                    std::cerr << "Screenshot " << options.screenshot << " failed: " << failed
+                              << "\n";
+                    code = kExitFailed;
+                }
+            }
+        }
+        if (code == kExitOk && watch.Done()) {
+            const balance::ReplayCheck check = balance::CompareEvents(replay.events, watch.Lines());
+            if (check.matches) {
+                std::cout << replay.stage << " seed " << replay.seed << ": replayed, "
+                          << check.message << "\n";
+            } else {
+                std::cerr << replay.stage << " seed " << replay.seed << ": " << check.message
+                          << ":\n  recorded: " << check.recorded
+                          << "\n  replayed: " << check.replayed << "\n";
+                code = kExitFailed;
+            }
+        }
+        Manager::SetForcedAutoPlay(std::nullopt);
+        Manager::SetPlaybackSpeed(1);
+    }
+    data::GameDatabase::SetCurrent(nullptr);
+    return code;
+}
+
 int Play(const PlayOptions& options) {
     int width = 0, height = 0;
     if (!ParseWindowSize(options.size, width, height)) {
@@ -184,6 +349,28 @@ int Play(const PlayOptions& options) {
     if (gallery && (options.maker || options.watch || options.listPaths)) {
         std::cerr << "--maker, --watch and --list-paths play the game, not the gallery\n";
         return 2;
+    }
+    if (!options.replay.empty()) {
+        if (gallery || options.maker || options.watch || options.listPaths ||
+            !options.record.empty() || options.seed || !options.backend.empty()) {
+            std::cerr << "--replay shows a kept battle with its own seed and store; --scene, "
+                         "--maker, --watch, --list-paths, --record, --seed and --backend play "
+                         "the game\n";
+            return kExitUsage;
+        }
+        if (!options.headless && !options.screenshot.empty()) {
+            std::cerr << "--screenshot takes the picture of a --headless run: add --headless\n";
+            return kExitUsage;
+        }
+        if (!options.headless) {
+            std::string why;
+            if (!frontend::WindowApp::DisplayAvailable(why)) {
+                std::cerr << "Cannot open a window: " << why << ".\nWithout a window:\n  "
+                          << CommandAsTyped() << " --headless --replay " << options.replay << "\n";
+                return kExitFailed;
+            }
+        }
+        return ShowReplay(options, width, height);
     }
     if (options.listPaths) {
         scenes::GameOptions game;
@@ -225,6 +412,7 @@ int Play(const PlayOptions& options) {
     }
     SeedTheRun(options);
 
+    std::unique_ptr<balance::ReplayRecorder> recorder;
     engine::World world;
     std::string sceneName = scenes::kGalleryScene;
     // A save that cannot be opened is shown in the game's error dialog, and the run still ends
@@ -241,6 +429,7 @@ int Play(const PlayOptions& options) {
         scenes::GameOptions game;
         if (const int code = PrepareGame(options, game); code != kExitOk) return code;
         game.onServiceFailure = [saveFailure](const std::string& why) { *saveFailure = why; };
+        recorder = RecordBattles(game.backend, options.record);
         scenes::RegisterGameScenes(world, std::move(game));
         scenes::RegisterBattleScene(world);
         sceneName = scenes::kFirstScene;
@@ -334,6 +523,15 @@ Command AddPlayCommand(CLI::App& app) {
     command.app
         ->add_option("--events", options->events,
                      "Write one JSON line per battle event here (- for stdout)")
+        ->type_name("FILE");
+    command.app
+        ->add_option("--record", options->record,
+                     "Keep every battle as a replay file here (the last battle is always kept "
+                     "in the data directory as last-battle.replay.json)")
+        ->type_name("FILE");
+    command.app
+        ->add_option("--replay", options->replay,
+                     "Show a kept battle again (pause and x1/x2/x4), on a scratch store")
         ->type_name("FILE");
     CLI::App* root = &app;
     command.run = [options, root] {

@@ -836,8 +836,9 @@ TEST_F(TapTest, ATapOnAFoeStartsTheAttackAndRefusedTapsKeepThePartyWaiting) {
     EXPECT_EQ(hero->ActionTarget(), foe);
 }
 
-// The one way in for a choice, as a tap or a replay makes it: the action, then the target by its
-// label. Whatever the rules refuse leaves the hero waiting for another choice.
+// The one way in for a choice, as a tap, auto play or a replay makes it: the action, then the
+// target by its label ("-" for none, as auto play casts a Self or All skill). Whatever the rules
+// refuse leaves the hero waiting for another choice.
 TEST_F(TurnTest, ChooseActionTakesTheActionAndTheTargetByLabelAndRefusesWhatTheRulesRefuse) {
     SetSpeed(content.knight, 50);
     struct Case {
@@ -845,6 +846,7 @@ TEST_F(TurnTest, ChooseActionTakesTheActionAndTheTargetByLabelAndRefusesWhatTheR
         int action;
         const char* target;
         bool accepted;
+        data::SkillUsageScope healScope = data::SkillUsageScope::Ally;
     };
     const Case cases[] = {
         {"an ally for the attack", CharacterEntity::ACTION_ATTACK, "P2", false},
@@ -854,9 +856,14 @@ TEST_F(TurnTest, ChooseActionTakesTheActionAndTheTargetByLabelAndRefusesWhatTheR
         {"a foe for the heal", 0, "F4", false},
         {"an ally for the heal", 0, "P2", true},
         {"a foe for the attack", CharacterEntity::ACTION_ATTACK, "F4", true},
+        {"no target for the attack", CharacterEntity::ACTION_ATTACK, "-", false},
+        {"no target for the heal on an ally", 0, "-", false},
+        {"no target for a heal on oneself", 0, "-", true, data::SkillUsageScope::Self},
+        {"no target for a heal on all", 0, "-", true, data::SkillUsageScope::All},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        content.heal->usageScope = c.healScope;
         CharacterEntity* hero = Place(party, 0, content.knight);
         Place(party, 2, content.archer);
         Place(foes, 0, content.goblin)->SetHp(0);

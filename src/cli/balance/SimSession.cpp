@@ -30,7 +30,8 @@ bool IsStalled(const scenes::HeadlessBattleResult& result) {
                                  result.gameSeconds > scenes::HeadlessBattleOptions{}.maxGameSeconds);
 }
 
-SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int64_t startTicks)
+SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int64_t startTicks,
+                       scenes::BattleViews views)
     : now_(startTicks) {
     player::ClearAllPlayerData();
     engine::GameObject* object = world_.CreateObject("GameService");
@@ -53,7 +54,7 @@ SimSession::SimSession(Backend backend, const std::filesystem::path& dbPath, int
     // Only once nothing above can throw: a clock reading a session that never came to be would
     // outlive it.
     engine::Device::SetClock([this] { return now_; });
-    scenes::RegisterBattleScene(world_, scenes::BattleViews::Left);
+    scenes::RegisterBattleScene(world_, views);
     // No dialogs: a refusal is kept for the outcome of the battle it stopped.
     battle::BattleHost::ShowErrorHandler() = [this](const std::string& error, auto) {
         lastError_ = error;
@@ -96,10 +97,12 @@ void SimSession::ReloadTables() {
     service_->GetClearStageList();
 }
 
-BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed) {
+BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed,
+                               std::shared_ptr<player::Player> helper) {
     BattleOutcome outcome;
     scenes::HeadlessBattleOptions options;
     options.seed = seed;
+    options.helper = std::move(helper);
     lastError_.clear();
     scenes::HeadlessBattleResult result = scenes::RunHeadlessBattle(world_, stage, options);
     // Waiting for stamina: each point needs the recovery time in full, counted from when the

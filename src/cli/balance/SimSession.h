@@ -10,10 +10,14 @@
 #include <string>
 
 #include "engine/World.h"
+#include "scenes/battle/BattleScene.h"
 #include "scenes/battle/HeadlessBattle.h"
 
 namespace vantorra::data {
 class BaseStage;
+}
+namespace vantorra::player {
+class Player;
 }
 namespace vantorra::service {
 class RulesGameService;
@@ -51,13 +55,17 @@ public:
     // Opens (creates) the store at dbPath and points the process-wide service, database clock and
     // tables at this session. One session at a time per process. Throws when the store cannot be
     // opened.
+    // `views` Shown builds the battle with its screens, for a battle someone watches (a replay
+    // shown by `play --replay`); the simulations leave them out.
     SimSession(Backend backend, const std::filesystem::path& dbPath,
-               int64_t startTicks = SimulationStartTicks());
+               int64_t startTicks = SimulationStartTicks(),
+               scenes::BattleViews views = scenes::BattleViews::Left);
     ~SimSession();
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
 
     service::RulesGameService& Service() { return *service_; }
+    engine::World& World() { return world_; }
 
     // A new guest (the start team, fresh currencies and stamina) becomes the current player with
     // its tables loaded. False (with the service's error) when the login fails.
@@ -68,7 +76,8 @@ public:
 
     // One battle on auto play, seeded. Short of stamina, the clock moves on until enough has
     // recovered; the battle's own game time passes on the clock too.
-    BattleOutcome Play(const data::BaseStage& stage, uint32_t seed);
+    BattleOutcome Play(const data::BaseStage& stage, uint32_t seed,
+                       std::shared_ptr<player::Player> helper = nullptr);
 
     // Off: a battle short of stamina is not played (the outcome says why).
     void SetRecoverStamina(bool recover) { recoverStamina_ = recover; }

@@ -6,6 +6,7 @@
 #include "data/BaseStage.h"
 #include "engine/StopSignal.h"
 #include "engine/World.h"
+#include "player/Player.h"
 #include "service/GameServiceResult.h"
 
 namespace vantorra::scenes {
@@ -49,7 +50,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
 
     std::string startError;
     const std::string sessionBefore = Manager::BattleSession();
-    Manager::StartStage(&stage, nullptr);
+    Manager::StartStage(&stage, options.helper);
     // The service answers inside the call; a new session means the scene load is on its way.
     if (Manager::BattleSession() == sessionBefore) {
         result.error = "the stage did not start";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vantorra::data {
@@ -12,6 +13,9 @@ class BaseStage;
 }
 namespace vantorra::engine {
 class World;
+}
+namespace vantorra::player {
+class Player;
 }
 
 namespace vantorra::scenes {
@@ -22,6 +26,8 @@ struct HeadlessBattleOptions {
     // Gives up a battle that has not ended after this much game time (a content bug).
     double maxGameSeconds = 3600;
     bool doubleSpeed = false;
+    // The friend who helps in the battle (none by default), as the stage screen passes one.
+    std::shared_ptr<player::Player> helper;
 };
 
 struct HeadlessBattleResult {
