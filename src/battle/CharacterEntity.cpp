@@ -170,6 +170,9 @@ engine::Routine CharacterEntity::MoveRoutine(float speed) {
 }
 
 void CharacterEntity::OnTriggerStay(engine::Collider& other) {
+    // Heard every physics step for every character it stands against; once the target is reached
+    // there is nothing left to find out until the next walk starts.
+    if (isReachedTargetCharacter_) return;
     CharacterEntity* target = targetCharacter_.Get();
     if (target == nullptr) return;
     if (other.Owner()->GetComponentInParent<CharacterEntity>() == target)
