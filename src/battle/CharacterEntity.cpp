@@ -170,9 +170,17 @@ engine::Routine CharacterEntity::MoveRoutine(float speed) {
 }
 
 void CharacterEntity::OnTriggerStay(engine::Collider& other) {
+    // Heard every physics step for every character it stands against; once the target is reached
+    // there is nothing left to find out until the next walk starts.
+    if (isReachedTargetCharacter_) return;
     CharacterEntity* target = targetCharacter_.Get();
     if (target == nullptr) return;
-    if (other.Owner()->GetComponentInParent<CharacterEntity>() == target)
+    // Only a collider on the target's object or under it can belong to the target: the walk up
+    // the parents is a few pointer reads, where looking for the character on the way casts every
+    // component of every object passed (a walker passes the target's neighbours too).
+    const engine::GameObject* touched = other.Owner();
+    if (!touched->IsChildOf(target->Owner())) return;
+    if (touched->GetComponentInParent<CharacterEntity>() == target)
         isReachedTargetCharacter_ = true;
 }
 

@@ -1,12 +1,19 @@
 // Straight-line movement toward a point, stopping once the body has passed it.
 #include "battle/TargetingRigidbody.h"
 
+#include <cstring>
 #include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace vantorra::battle {
+
+namespace {
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof(engine::Quaternion)) == 0;
+}
+}  // namespace
 
 void TargetingRigidbody::Awake() {
     body_ = Owner()->GetComponent<engine::Rigidbody>();
@@ -48,7 +55,23 @@ void TargetingRigidbody::FixedUpdate() {
     lastSqrMag_ = d;
     if (engine::Rigidbody* body = Body()) {
         body->SetVelocity(desiredVelocity_);
-        body->SetRotation(desiredRotation_);
+        // The same world rotation under a parent that has not moved gives the local rotation it
+        // gave at the last step, bit for bit: then there is nothing to write (working it out
+        // takes the parent's inverse and a square root). Anything that turned the object or its
+        // parent meanwhile shows in the local rotation or the parent's pose version.
+        const engine::GameObject* object = Owner();
+        const engine::GameObject* parent = object->Parent();
+        const uint64_t parentVersion = parent != nullptr ? parent->PoseVersion() : 0;
+        if (!turned_ || parent != turnedParent_ || parentVersion != turnedParentVersion_ ||
+            !SameBits(desiredRotation_, turnedTo_) ||
+            !SameBits(object->LocalRotation(), turnedLocal_)) {
+            body->SetRotation(desiredRotation_);
+            turned_ = true;
+            turnedTo_ = desiredRotation_;
+            turnedParent_ = parent;
+            turnedParentVersion_ = parent != nullptr ? parent->PoseVersion() : 0;
+            turnedLocal_ = object->LocalRotation();
+        }
     }
 }
 

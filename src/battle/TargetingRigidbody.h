@@ -2,11 +2,14 @@
 // notices arrival; battle characters walk with it and projectiles fly with it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace vantorra::engine {
+class GameObject;
 class Rigidbody;
 }
 
@@ -34,6 +37,12 @@ private:
     engine::Vector3 desiredVelocity_;
     engine::Quaternion desiredRotation_;
     float lastSqrMag_ = 0;
+    // What the last turn wrote, so a step that would write it again can pass over it.
+    bool turned_ = false;
+    engine::Quaternion turnedTo_;
+    const engine::GameObject* turnedParent_ = nullptr;
+    uint64_t turnedParentVersion_ = 0;
+    engine::Quaternion turnedLocal_;
 };
 
 }  // namespace vantorra::battle

@@ -134,12 +134,11 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     if (activeInHierarchy_) world_->ActivateComponent(*component);
 }
 
-GameObject::Pose GameObject::WorldPose() const {
-    if (!poseChanged_) return worldPose_;
+const GameObject::Pose& GameObject::WorkOutWorldPose() const {
     if (parent_ == nullptr) {
         worldPose_ = {localPosition_, localRotation_, localScale_};
     } else {
-        const Pose parent = parent_->WorldPose();
+        const Pose& parent = parent_->WorldPose();
         worldPose_ = {
             parent.position + parent.rotation * Vector3::Scale(parent.scale, localPosition_),
             parent.rotation * localRotation_, Vector3::Scale(parent.scale, localScale_)};
@@ -156,20 +155,14 @@ void GameObject::MarkPoseChanged() {
     for (const auto& child : children_) child->MarkPoseChanged();
 }
 
-Vector3 GameObject::Position() const { return WorldPose().position; }
-
 void GameObject::SetPosition(Vector3 position) {
     SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
 }
-
-Quaternion GameObject::Rotation() const { return WorldPose().rotation; }
 
 void GameObject::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized()
                                         : rotation);
 }
-
-Vector3 GameObject::LossyScale() const { return WorldPose().scale; }
 
 void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
     const Vector3 direction = worldPoint - Position();
@@ -178,12 +171,12 @@ void GameObject::LookAt(Vector3 worldPoint, Vector3 up) {
 }
 
 Vector3 GameObject::TransformPoint(Vector3 localPoint) const {
-    const Pose pose = WorldPose();
+    const Pose& pose = WorldPose();
     return pose.position + pose.rotation * Vector3::Scale(pose.scale, localPoint);
 }
 
 Vector3 GameObject::InverseTransformPoint(Vector3 worldPoint) const {
-    const Pose pose = WorldPose();
+    const Pose& pose = WorldPose();
     const Vector3 unrotated = pose.rotation.Inverse() * (worldPoint - pose.position);
     const Vector3 scale = pose.scale;
     auto divide = [](float a, float b) { return b != 0 ? a / b : 0.0f; };

@@ -69,11 +69,17 @@ public:
         MarkPoseChanged();
     }
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        return poseChanged_ ? WorkOutWorldPose().position : worldPose_.position;
+    }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        return poseChanged_ ? WorkOutWorldPose().rotation : worldPose_.rotation;
+    }
     void SetRotation(Quaternion rotation);
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        return poseChanged_ ? WorkOutWorldPose().scale : worldPose_.scale;
+    }
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -90,7 +96,8 @@ public:
         Quaternion rotation;
         Vector3 scale = Vector3::One();
     };
-    Pose WorldPose() const;
+    // The kept pose is answered inline: most asks (the physics, every mover) find it clean.
+    const Pose& WorldPose() const { return poseChanged_ ? WorkOutWorldPose() : worldPose_; }
     // Changes whenever the world pose may have changed (this object or a parent moved), so a
     // value worked out from a clean pose can be kept until it differs.
     uint64_t PoseVersion() const { return poseVersion_; }
@@ -201,6 +208,8 @@ private:
     uint64_t poseVersion_ = 1;
     uint64_t componentsVersion_ = 1;
     void MarkPoseChanged();
+    // Works the stale pose out from the parent's (and theirs, as far up as they are stale).
+    const Pose& WorkOutWorldPose() const;
 };
 
 }  // namespace vantorra::engine

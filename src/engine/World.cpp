@@ -121,21 +121,31 @@ void World::RunPendingStarts() {
 
 int World::AddHook(Hook hook, std::function<void()> callback) {
     hooks_.push_back({nextHookId_, hook, std::move(callback)});
+    ++hookCounts_[static_cast<int>(hook)];
     return nextHookId_++;
 }
 
 void World::RemoveHook(int id) {
     if (runningHooks_ > 0) {
         for (HookEntry& entry : hooks_) {
-            if (entry.id == id) entry.removed = true;
+            if (entry.id != id || entry.removed) continue;
+            entry.removed = true;
+            --hookCounts_[static_cast<int>(entry.hook)];
         }
         hooksRemoved_ = true;
         return;
     }
-    std::erase_if(hooks_, [id](const HookEntry& entry) { return entry.id == id; });
+    std::erase_if(hooks_, [this, id](const HookEntry& entry) {
+        if (entry.id != id || entry.removed) return false;
+        --hookCounts_[static_cast<int>(entry.hook)];
+        return true;
+    });
 }
 
 void World::RunHooks(Hook hook) {
+    // Most frames have hooks of one kind only (a headless battle: the physics step), so the
+    // other two runs of the frame pass over the list without walking it.
+    if (hookCounts_[static_cast<int>(hook)] == 0) return;
     // Hooks added meanwhile wait for the next run; hooks removed meanwhile do not run again.
     ++runningHooks_;
     const size_t count = hooks_.size();
@@ -314,6 +324,12 @@ void World::DestroyImmediate(Component* component) {
 void World::RunEndOfFrame() {
     // OnDestroy may destroy more; keep going until nothing due is left.
     for (;;) {
+        // Destroys set for later (effects that fade, views that linger) wait over many frames;
+        // a frame where none of them is due leaves the list as it is.
+        const auto isDue = [this](const PendingDestroy& entry) {
+            return entry.dueTime <= time_.time;
+        };
+        if (std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), isDue)) break;
         // One pass that keeps the order of both parts: erasing each due entry in place was
         // quadratic in a frame that drops a whole list of views.
         std::vector<PendingDestroy> due;

@@ -215,6 +215,7 @@ private:
     int runningHooks_ = 0;
     bool hooksRemoved_ = false;  // some entry is marked removed and waits to be dropped
     int nextHookId_ = 1;
+    int hookCounts_[3] = {0, 0, 0};  // hooks of each kind not removed, so a run of none is free
     uint64_t hierarchyVersion_ = 1;
     uint64_t poseChanges_ = 1;
 

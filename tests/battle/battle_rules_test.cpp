@@ -505,6 +505,37 @@ TEST_F(BattleTest, MovingToACharacterEndsOnContactAndToAPointSnapsOntoIt) {
     EXPECT_TRUE(engine::NearlyEqual(mover->Owner()->Position(), point));
 }
 
+// A walker faces its heading at every step, whatever turned it or the formation meanwhile (the
+// step passes over a turn that would write what is already there).
+TEST_F(BattleTest, AWalkerTurnedMidwayFacesItsHeadingAgainAtTheNextStep) {
+    struct Case {
+        const char* name;
+        bool turnParent;
+    };
+    for (const Case& c : {Case{"the walker", false}, Case{"its container", true}}) {
+        SCOPED_TRACE(c.name);
+        CharacterEntity* mover = Place(party, c.turnParent ? 1 : 0, content.knight);
+        engine::GameObject* object = mover->Owner();
+        const engine::Vector3 point = object->Position() + engine::Vector3(-20, 0, 3);
+        const engine::Vector3 heading = (point - object->Position()).Normalized();
+        engine::RoutineHandle move = mover->MoveTo(point, 2);
+        Frames(3);
+        ASSERT_TRUE(move.Running());
+        EXPECT_TRUE(engine::NearlyEqual(object->Forward(), heading, 1e-3f));
+        engine::GameObject* turned = c.turnParent ? object->Parent() : object;
+        ASSERT_NE(turned, nullptr);
+        const engine::Vector3 standing = object->Position();
+        turned->SetRotation(turned->Rotation() * engine::Quaternion::Euler(0, 70, 0));
+        object->SetPosition(standing);  // turned where it stands, still short of the point
+        Frames(1);
+        ASSERT_TRUE(move.Running());
+        EXPECT_TRUE(engine::NearlyEqual(object->Forward(), heading, 1e-3f))
+            << object->Forward().x << " " << object->Forward().z;
+        move = mover->MoveTo(point, 50);
+        for (int i = 0; i < 200 && move.Running(); ++i) Frames(1);
+    }
+}
+
 TEST_F(BattleTest, ProjectileLandsAndTheAttackerWaitsForIt) {
     CharacterEntity* archer = Place(party, 0, content.archer);
     CharacterEntity* foe = Place(foes, 0, content.goblin);

@@ -212,11 +212,20 @@ TEST(Lifecycle, DelayedDestroyFollowsGameTime) {
     World world;
     Ref<GameObject> handle(world.CreateObject("later"));
     world.Destroy(handle.Get(), 1.0f);
+    // Set after the later one and due before it: a frame is not passed over because the first
+    // destroy waiting is not due.
+    Ref<GameObject> sooner(world.CreateObject("sooner"));
+    world.Destroy(sooner.Get(), 0.5f);
     world.SetTimeScale(0);
     for (int i = 0; i < 100; ++i) world.Tick(0.1f);
     EXPECT_TRUE(handle) << "time stands still at scale 0";
+    EXPECT_TRUE(sooner);
     world.SetTimeScale(1);
-    for (int i = 0; i < 9; ++i) world.Tick(0.1f);
+    for (int i = 0; i < 4; ++i) world.Tick(0.1f);
+    EXPECT_TRUE(sooner);
+    world.Tick(0.11f);
+    EXPECT_FALSE(sooner);
+    for (int i = 0; i < 4; ++i) world.Tick(0.1f);
     EXPECT_TRUE(handle);
     world.Tick(0.11f);
     EXPECT_FALSE(handle);
@@ -318,6 +327,31 @@ TEST(Lifecycle, AHookRemovedMeanwhileDoesNotRunAndOneAddedWaitsForTheNextRun) {
     journal.clear();
     world.Tick(0);
     EXPECT_EQ(journal, (Journal{"a", "added"}));
+}
+
+// A kind of hook with none left is passed over; removing one twice, or while hooks run, must not
+// hide the hooks of that kind added later.
+TEST(Lifecycle, HooksOfAKindRunAfterOthersOfItCameAndWent) {
+    World world;
+    Journal journal;
+    const int input = world.AddHook(World::Hook::Input, [&] { journal.push_back("input"); });
+    int render = 0;
+    render = world.AddHook(World::Hook::Render, [&] {
+        journal.push_back("render");
+        world.RemoveHook(render);
+        world.RemoveHook(render);
+    });
+    world.Tick(0);
+    EXPECT_EQ(journal, (Journal{"input", "render"}));
+    world.RemoveHook(input);
+    world.RemoveHook(input);
+    journal.clear();
+    world.Tick(0);
+    EXPECT_EQ(journal, Journal{});
+    world.AddHook(World::Hook::Input, [&] { journal.push_back("input again"); });
+    world.AddHook(World::Hook::Render, [&] { journal.push_back("render again"); });
+    world.Tick(0);
+    EXPECT_EQ(journal, (Journal{"input again", "render again"}));
 }
 
 TEST(Lifecycle, WorldSystemsAreMadeOnceAndOutliveTheObjects) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/physics/Shapes.h"
@@ -16,10 +17,10 @@ struct CapsuleGeometry {
 };
 
 // Scaled as the object is: the height follows the scale along the axis, the radius the larger of
-// the two scales across it, so the capsule always stays round.
-CapsuleGeometry Geometry(const GameObject& object, Vector3 center, float radius, float height,
-                         CapsuleAxis axis) {
-    const GameObject::Pose pose = object.WorldPose();
+// the two scales across it, so the capsule always stays round. Everything here but the position
+// follows from the rotation and the scale alone.
+CapsuleCollider::Turned Turn(const GameObject::Pose& pose, Vector3 center, float radius,
+                             float height, CapsuleAxis axis) {
     const Vector3 s = pose.scale;
     const float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
     float along = sy, across = std::max(sx, sz);
@@ -33,11 +34,28 @@ CapsuleGeometry Geometry(const GameObject& object, Vector3 center, float radius,
         across = std::max(sx, sy);
         local = Vector3::Forward();
     }
-    const float r = radius * across;
-    const float halfSegment = std::max(height * along * 0.5f - r, 0.0f);
-    const Vector3 c = pose.position + pose.rotation * Vector3::Scale(pose.scale, center);
-    const Vector3 direction = pose.rotation * local;
-    return {c - direction * halfSegment, c + direction * halfSegment, r};
+    CapsuleCollider::Turned turned;
+    turned.rotation = pose.rotation;
+    turned.scale = pose.scale;
+    turned.radius = radius * across;
+    turned.halfSegment = std::max(height * along * 0.5f - turned.radius, 0.0f);
+    turned.offset = pose.rotation * Vector3::Scale(pose.scale, center);
+    turned.direction = pose.rotation * local;
+    turned.valid = true;
+    return turned;
+}
+
+CapsuleGeometry Place(Vector3 position, const CapsuleCollider::Turned& turned) {
+    const Vector3 c = position + turned.offset;
+    return {c - turned.direction * turned.halfSegment, c + turned.direction * turned.halfSegment,
+            turned.radius};
+}
+
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
 }
 
 engine::Bounds AroundSegment(Vector3 a, Vector3 b, float r) {
@@ -48,7 +66,9 @@ engine::Bounds AroundSegment(Vector3 a, Vector3 b, float r) {
 }  // namespace
 
 engine::Bounds CapsuleCollider::Bounds() const {
-    const auto g = Geometry(*Owner(), center_, std::max(radius_, 0.0f), height_, axis_);
+    const GameObject::Pose& pose = Owner()->WorldPose();
+    const auto g =
+        Place(pose.position, Turn(pose, center_, std::max(radius_, 0.0f), height_, axis_));
     return AroundSegment(g.a, g.b, g.radius);
 }
 
@@ -57,7 +77,14 @@ bool CapsuleCollider::BuildShape(ColliderShape& out, const char*& why) const {
         why = "its radius is zero, negative or not a number";
         return false;
     }
-    const auto g = Geometry(*Owner(), center_, radius_, height_, axis_);
+    // A walker moves without turning (or turns once at the start): while the rotation and the
+    // scale are bit for bit the last build's, so is everything worked out from them.
+    const GameObject::Pose& pose = Owner()->WorldPose();
+    if (!turned_.valid || !SameBits(pose.rotation, turned_.rotation) ||
+        !SameBits(pose.scale, turned_.scale)) {
+        turned_ = Turn(pose, center_, radius_, height_, axis_);
+    }
+    const auto g = Place(pose.position, turned_);
     if (!(g.radius > 0)) {
         why = "its object is scaled to zero across the capsule";
         return false;

@@ -185,6 +185,8 @@ TEST(PhysicsBounds, AKeptShapeFollowsEveryMoveAndResize) {
         {"capsule height", [&] { capsule->SetHeight(7); }},
         {"capsule centre", [&] { capsule->SetCenter({0, 1, 0}); }},
         {"capsule axis", [&] { capsule->SetAxis(CapsuleAxis::X); }},
+        {"object moved, not turned", [&] { object->SetLocalPosition({1, 2, 3}); }},
+        {"object turned", [&] { object->SetLocalEulerAngles({0, 45, 0}); }},
         {"box size", [&] { box->SetSize({3, 1, 1}); }},
         {"box centre", [&] { box->SetCenter({1, 1, 1}); }},
         {"object under another parent", [&] { object->SetParent(nullptr, false); }},
