@@ -20,7 +20,7 @@ class CharacterBuff;
 class CharacterEntity;
 class GamePlayManager;
 
-enum class BuffRemoveReason { Expired, Replaced, Death, NotKept };
+enum class BuffRemoveReason { Expired, Replaced, Death, NotKept, Cleansed };
 std::string_view BuffRemoveReasonName(BuffRemoveReason reason);
 
 // Why a battle was lost: the party fell, or the battle ran out of turns (content's
@@ -50,6 +50,8 @@ public:
     virtual void OnBuffApplied(const BaseCharacterBuff&) {}
     virtual void OnBuffRemoved(const BaseCharacterBuff&, BuffRemoveReason) {}
     virtual void OnDeath(const BaseCharacterEntity&) {}
+    // A stunned character's turn passes without an action (after its turn's buff ticks).
+    virtual void OnStunned(const CharacterEntity&) {}
     virtual void OnRevive(const GamePlayManager&) {}
     virtual void OnWin(const service::FinishStageResult&, int /*deadCharacters*/) {}
     // The battle is lost (the last party member fell, or the turns ran out); the lose screen
@@ -99,6 +101,7 @@ public:
     void OnBuffApplied(const BaseCharacterBuff& buff) override;
     void OnBuffRemoved(const BaseCharacterBuff& buff, BuffRemoveReason reason) override;
     void OnDeath(const BaseCharacterEntity& character) override;
+    void OnStunned(const CharacterEntity& character) override;
     void OnRevive(const GamePlayManager& manager) override;
     void OnWin(const service::FinishStageResult& result, int deadCharacters) override;
     void OnLoss(int deadCharacters, BattleLossReason reason) override;

@@ -4,6 +4,7 @@
 
 #include "battle/BattleAssets.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleTactics.h"
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/Damage.h"
@@ -29,6 +30,13 @@ template <class T>
 T* PickOne(const std::vector<T*>& list, engine::RandomGenerator& random) {
     if (list.empty()) return nullptr;
     return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
+}
+
+// A foe to strike, drawn by threat (uniform, as PickOne, without rows, threat or taunts).
+CharacterEntity* PickFoe(const std::vector<CharacterEntity*>& foes,
+                         engine::RandomGenerator& random) {
+    if (foes.empty()) return nullptr;
+    return foes[PickIndexByThreat(foes, random)];
 }
 
 template <class T>
@@ -101,7 +109,7 @@ void CharacterEntity::RandomAction() {
 
     CharacterEntity* target = nullptr;
     if (action_ == ACTION_ATTACK) {
-        target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
+        target = PickFoe(GamePlayManager::GetFoes(this), BattleRandom());
     } else if (const CharacterSkill* skill = SelectedSkill();
                skill != nullptr && skill->CastedSkill() != nullptr) {
         switch (skill->CastedSkill()->usageScope) {
@@ -109,7 +117,7 @@ void CharacterEntity::RandomAction() {
                 target = PickOne(GamePlayManager::GetAllies(this), BattleRandom());
                 break;
             case data::SkillUsageScope::Enemy:
-                target = PickOne(GamePlayManager::GetFoes(this), BattleRandom());
+                target = PickFoe(GamePlayManager::GetFoes(this), BattleRandom());
                 break;
             case data::SkillUsageScope::Self:
             case data::SkillUsageScope::All:
@@ -332,7 +340,7 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
         // The action target stays in the list: a random strike may hit it a second time.
         int count = RandomStrikeCount(attack.attackScope, foes.size());
         while (count > 0 && !foes.empty()) {
-            const size_t pick = PickIndex(foes, BattleRandom());
+            const size_t pick = PickIndexByThreat(foes, BattleRandom());
             Attack(foes[pick], damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);
             foes.erase(foes.begin() + static_cast<std::ptrdiff_t>(pick));
             --count;
