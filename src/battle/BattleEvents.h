@@ -84,6 +84,8 @@ std::string CharacterLabel(const BaseCharacterEntity* character);
 // Writes each event as one JSON line:
 //   {"event":"turn","turn":3,"actor":"P1","timeCounts":{"P0":28,"P1":45,"F0":0}}
 //   {"event":"hit","attacker":"P1","target":"F0","damage":37,"critical":false,"blocked":false,"hp":63}
+//   {"event":"stunned","character":"F0"}                  (its turn passes without an action)
+//   {"event":"buff_removed",...,"reason":"cleansed"}       (taken off by another buff's cleanse)
 // Nothing random about ids or clocks goes in (no session id), so two runs with the same seed
 // write the same bytes.
 class BattleEventLog final : public BattleObserver {

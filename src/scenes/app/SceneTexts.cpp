@@ -117,6 +117,10 @@ const std::vector<const char*>& SceneTexts::Keys() {
         "TEXT_SKILL_TARGET_ENEMY",
         "TEXT_SKILL_TARGET_ALL",
         "TEXT_SKILL_HITS_ALL_FOES",
+        "TEXT_SKILL_STUNS",
+        "TEXT_SKILL_CLEANSES",
+        "TEXT_SKILL_TAUNTS",
+        "TEXT_SKILL_FRONT_ROW_FIRST",
     };
     return kKeys;
 }
