@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/CharacterEntity.h"
@@ -146,7 +147,13 @@ void UICharacterStatsGeneric::Update() {
     const int maxHp = character->MaxHp();
     const float rate = maxHp > 0 ? hp / static_cast<float>(maxHp) : 0;
     vantorra::screens::SetText(textHpPerMaxHp, app::FormatN0(hp) + "/" + app::FormatN0(maxHp));
-    vantorra::screens::SetText(textHpPercent, app::FormatN2(rate * 100) + "%");
+    // A stunned character shows it where its hp share stands, which needs no room of its own.
+    if (character->IsStunned()) {
+        const std::string stunned = app::LanguageManager::GetText("TEXT_STUNNED");
+        vantorra::screens::SetText(textHpPercent, stunned.empty() ? "Stunned" : stunned);
+    } else {
+        vantorra::screens::SetText(textHpPercent, app::FormatN2(rate * 100) + "%");
+    }
     if (engine::Image* gage = imageHpGage.Get()) gage->SetFillAmount(rate);
     if (const auto& item = character->Item()) {
         if (const data::BaseItem* definition = item->ItemData()) {

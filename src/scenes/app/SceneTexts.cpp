@@ -106,6 +106,8 @@ const std::vector<const char*>& SceneTexts::Keys() {
         // UISkillInfo.cpp), which carry their English for a language without them.
         "TEXT_DAMAGE_RANGE",
         "TEXT_DAMAGE_CRITICAL",
+        "TEXT_DAMAGE_ELEMENT_STRONG",
+        "TEXT_DAMAGE_ELEMENT_WEAK",
         "TEXT_SKILL_COOLDOWN",
         "TEXT_SKILL_COOLDOWN_ONE",
         "TEXT_SKILL_NO_COOLDOWN",
