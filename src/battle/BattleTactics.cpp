@@ -46,8 +46,8 @@ size_t PickIndexByThreat(const std::vector<CharacterEntity*>& foes,
         weights.push_back(ThreatOf(*foe));
         total += weights.back();
     }
-    const bool even = std::all_of(weights.begin(), weights.end(),
-                                  [&](float w) { return w == weights.front(); });
+    const bool even =
+        std::all_of(weights.begin(), weights.end(), [&](float w) { return w == weights.front(); });
     if (even || !(total > 0))
         return static_cast<size_t>(random.Range(0, static_cast<int>(foes.size())));
     const float draw = random.Value() * total;

@@ -203,8 +203,7 @@ void PrintFoes(std::ostream& out, const std::vector<data::StageFoe>& foes) {
         out << "    " << foe.character->Id() << " \"" << foe.character->title << "\" level "
             << record->Level() << ", power " << one;
         if (foe.row != data::BattleRow::None) out << ", " << data::BattleRowName(foe.row) << " row";
-        if (!foe.character->element.empty())
-            out << ", element " << foe.character->element;
+        if (!foe.character->element.empty()) out << ", element " << foe.character->element;
         out << "\n";
     }
     out << "    total power: " << power << "\n";

@@ -10,9 +10,9 @@
 #include "battle/BattleTactics.h"
 #include "battle/CharacterBuff.h"
 #include "battle/CharacterSkill.h"
+#include "battle/DamagePreview.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
-#include "battle/DamagePreview.h"
 #include "battle/HitRoll.h"
 #include "battle/TurnOrder.h"
 #include "battle/screens/BattleTapInput.h"
@@ -124,8 +124,8 @@ TEST(HitRoll, ElementRatesScaleTheDamageAndTheChanceToHit) {
         int hits = 0;
         const int rolls = 4000;
         for (int i = 0; i < rolls; ++i) {
-            const HitOutcome hit = RollHit(
-                Strike{70, 0, c.acc, 0, 2, 0, c.damageRate, c.hitRate}, target, 0, 0, random);
+            const HitOutcome hit = RollHit(Strike{70, 0, c.acc, 0, 2, 0, c.damageRate, c.hitRate},
+                                           target, 0, 0, random);
             if (!hit.isHit) continue;
             ++hits;
             EXPECT_EQ(hit.damage, c.damage);
@@ -395,8 +395,8 @@ TEST_F(BattleTest, ElementsOfTheHeroesScaleTheirStrikesAndThePreview) {
         float rate;
     };
     const Case cases[] = {
-        {"", "", 1}, {"FIRE", "WOOD", 1.3f}, {"WOOD", "FIRE", 0.8f}, {"FIRE", "FIRE", 1},
-        {"FIRE", "", 1},
+        {"", "", 1},         {"FIRE", "WOOD", 1.3f}, {"WOOD", "FIRE", 0.8f},
+        {"FIRE", "FIRE", 1}, {"FIRE", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.attacker) + " on " + c.target);
@@ -495,8 +495,8 @@ TEST_F(BattleTest, RandomStrikesFollowThreat) {
         for (int i = 0; i < draws; ++i) {
             const size_t pick = PickIndexByThreat(targets, random);
             ++counts[pick];
-            sameAsUniform = sameAsUniform &&
-                            static_cast<int>(pick) == twin.Range(0, static_cast<int>(targets.size()));
+            sameAsUniform = sameAsUniform && static_cast<int>(pick) ==
+                                                 twin.Range(0, static_cast<int>(targets.size()));
         }
         for (size_t i = 0; i < targets.size(); ++i)
             EXPECT_NEAR(static_cast<float>(counts[i]) / draws, c.shares[i], 0.025f) << i;

@@ -99,7 +99,9 @@ std::string UISkillInfo::TargetsText(const data::Skill& skill) {
         return a.attackScope == data::AttackScope::AllEnemies;
     });
     if (everyFoe) line += " · " + Text("TEXT_SKILL_HITS_ALL_FOES");
-    auto anyBuff = [&](auto test) { return std::any_of(skill.buffs.begin(), skill.buffs.end(), test); };
+    auto anyBuff = [&](auto test) {
+        return std::any_of(skill.buffs.begin(), skill.buffs.end(), test);
+    };
     if (anyBuff([](const data::SkillBuff& b) { return b.isStun; }))
         line += " · " + Text("TEXT_SKILL_STUNS");
     if (anyBuff([](const data::SkillBuff& b) { return b.clearBuffs != 0 || b.clearNerfs != 0; }))
@@ -109,12 +111,14 @@ std::string UISkillInfo::TargetsText(const data::Skill& skill) {
     // Where the pack weighs the front row above the back, the foes a skill picks at random (and
     // the one an automatic use aims at) come mostly from the front.
     const data::GameDatabase* database = data::GameDatabase::Current();
-    const bool frontFirst = database != nullptr &&
-                            database->rows.ThreatOf(data::BattleRow::Front) >
-                                database->rows.ThreatOf(data::BattleRow::Back);
-    const bool picksFoes = std::any_of(skill.attacks.begin(), skill.attacks.end(), [](const auto& a) {
-        return RandomStrikeCount(a.attackScope, 2) > 0 && a.attackScope != data::AttackScope::AllEnemies;
-    });
+    const bool frontFirst =
+        database != nullptr && database->rows.ThreatOf(data::BattleRow::Front) >
+                                   database->rows.ThreatOf(data::BattleRow::Back);
+    const bool picksFoes =
+        std::any_of(skill.attacks.begin(), skill.attacks.end(), [](const auto& a) {
+            return RandomStrikeCount(a.attackScope, 2) > 0 &&
+                   a.attackScope != data::AttackScope::AllEnemies;
+        });
     if (frontFirst && picksFoes) line += " · " + Text("TEXT_SKILL_FRONT_ROW_FIRST");
     return line;
 }
