@@ -3,6 +3,8 @@
 // switches, pausing, and the win and lose screens' buttons.
 #include <unistd.h>
 
+#include <optional>
+
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "BattleFixture.h"
@@ -473,6 +475,39 @@ TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {
     ASSERT_TRUE(knight->DoAction(GamePlayManager::GetFoes(knight).front()));
     ui_.Frames(2);
     EXPECT_FALSE(Active(Menu + "SkillInfo"));
+}
+
+// The card names what a skill does beyond its target: a stun, a cleanse, a taunt, and where the
+// pack weighs the front row above the back, that its random strikes fall there first. The
+// damage badge names an element advantage either way.
+TEST(SkillCardTest, TargetsTellStunsCleansesTauntsAndAFrontRowDrawnFirst) {
+    BattleContent content;
+    data::GameDatabase::SetCurrent(&content.db);
+    content.venom->attacks[0].attackScope = data::AttackScope::SelectedAndOneRandomTargets;
+    struct Case {
+        const char* name;
+        const data::Skill* skill;
+        std::optional<float> front;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"stun, taunt and cleanse", content.tactics, 3,
+         "Used on: one foe · stuns · cleanses · taunts"},
+        {"random strikes, front weighed above back", content.venom, 3,
+         "Used on: one foe · hits the front row first"},
+        {"random strikes, front weighed below back", content.venom, 0.5f, "Used on: one foe"},
+        {"random strikes, no rows weighed", content.venom, {}, "Used on: one foe"},
+        {"a heal", content.heal, 3, "Used on: one ally"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.db.rows.frontThreat = c.front;
+        EXPECT_EQ(UISkillInfo::TargetsText(*c.skill), c.text);
+    }
+    EXPECT_EQ(UIDamagePreview::ElementText(1.3f), "strong");
+    EXPECT_EQ(UIDamagePreview::ElementText(0.8f), "weak");
+    EXPECT_EQ(UIDamagePreview::ElementText(1), "");
+    data::GameDatabase::SetCurrent(nullptr);
 }
 
 TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
