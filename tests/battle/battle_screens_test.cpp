@@ -534,6 +534,33 @@ TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
     EXPECT_EQ(stats->Find("Buff" + std::to_string(kBuffViews)), nullptr);
 }
 
+// A stunned character says so in its stats view, and its portrait in the turn-order strip is
+// greyed; both go with the stun.
+TEST_F(BattleScreensTest, AStunShowsInTheStatsViewAndTheStrip) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    engine::GameObject* stats = knight->uiCharacterStats.Get();
+    ASSERT_NE(stats, nullptr);
+    auto title = [&] { return stats->Find("Title")->GetComponent<engine::Text>()->GetText(); };
+    auto portrait = [&] {
+        return Find("TurnOrder/Slots/Slot0/Portrait")->GetComponent<engine::Image>()->GetColor();
+    };
+    const std::string name = title();
+    const engine::Color plain = portrait();
+    knight->ApplyBuff(knight, 1, content_.tactics, 0);
+    ui_.Frames(1);
+    EXPECT_EQ(title(), "Stunned · " + name);
+    EXPECT_NE(portrait().r, plain.r) << "the acting one, greyed";
+    knight->DecreaseBuffsTurn();
+    knight->DecreaseBuffsTurn();
+    ui_.Frames(1);
+    EXPECT_FALSE(knight->IsStunned());
+    EXPECT_EQ(title(), name);
+    EXPECT_EQ(portrait().r, plain.r);
+}
+
 TEST_F(BattleScreensTest, StoredAutoPlayShowsOnFromTheFirstFrameAndTheSwitchStoresIt) {
     engine::Settings::SetInt(service::Consts::KeyIsAutoPlay, 1);
     Start();

@@ -147,17 +147,18 @@ void UICharacterStatsGeneric::Update() {
     const int maxHp = character->MaxHp();
     const float rate = maxHp > 0 ? hp / static_cast<float>(maxHp) : 0;
     vantorra::screens::SetText(textHpPerMaxHp, app::FormatN0(hp) + "/" + app::FormatN0(maxHp));
-    // A stunned character shows it where its hp share stands, which needs no room of its own.
-    if (character->IsStunned()) {
-        const std::string stunned = app::LanguageManager::GetText("TEXT_STUNNED");
-        vantorra::screens::SetText(textHpPercent, stunned.empty() ? "Stunned" : stunned);
-    } else {
-        vantorra::screens::SetText(textHpPercent, app::FormatN2(rate * 100) + "%");
-    }
+    vantorra::screens::SetText(textHpPercent, app::FormatN2(rate * 100) + "%");
     if (engine::Image* gage = imageHpGage.Get()) gage->SetFillAmount(rate);
     if (const auto& item = character->Item()) {
         if (const data::BaseItem* definition = item->ItemData()) {
-            vantorra::screens::SetText(textTitle, definition->LocalTitle());
+            // A stunned character says so before its name (a long name is cut short, not the
+            // word).
+            std::string title = definition->LocalTitle();
+            if (character->IsStunned()) {
+                const std::string stunned = app::LanguageManager::GetText("TEXT_STUNNED");
+                title = (stunned.empty() ? "Stunned" : stunned) + " · " + title;
+            }
+            vantorra::screens::SetText(textTitle, title);
             if (engine::Image* icon = imageIcon.Get()) {
                 vantorra::screens::DrawIcon(icon, &definition->icon);
             }
