@@ -399,6 +399,21 @@ TEST(ContentLoader, WarningsForNegativeWeightsUnknownFieldsAndUnreachableStages)
     }
 }
 
+// An element the game does not list would take part in no advantage without a word.
+TEST(ContentLoader, AHeroOfAnElementTheGameDoesNotListIsWarnedAbout) {
+    Files files = BasePack();
+    files["heroes.json"] = R"({"heroes": [
+        {"id": "KNIGHT", "itemTier": "T", "model": "m", "element": "FIRE"},
+        {"id": "SLIME", "itemTier": "T", "model": "m", "element": "FIER"}]})";
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "elements": [{"id": "FIRE"}]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre("heroes.json: /heroes/1 (SLIME): element \"FIER\" is not one "
+                                       "of the game's elements; it has no advantage either way"));
+}
+
 TEST(ContentLoader, ClosestNameSuggestsOnlyNamesWithinAThirdOfTheLength) {
     const std::vector<std::string> known = {"attributes", "title", "hp", "Enemy", "SERAPHINE"};
     const struct {
