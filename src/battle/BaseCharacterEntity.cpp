@@ -141,6 +141,8 @@ void BaseCharacterEntity::ApplyBuff(BaseCharacterEntity* caster, int level,
     if (entries[static_cast<size_t>(buffIndex)] == nullptr) return;
 
     std::unique_ptr<BaseCharacterBuff> buff = NewBuff(level, skill, buffIndex, caster, this);
+    // A cleanse works on application, so one of no duration (never kept) still clears.
+    Cleanse(*buff);
     if (!(buff->GetRemainsDuration() > 0)) {
         buff->BuffRemove();
         BattleEvents::Emit(
@@ -183,6 +185,39 @@ void BaseCharacterEntity::DecreaseBuffsTurn() {
                 [&](BattleObserver& o) { o.OnBuffRemoved(*ended, BuffRemoveReason::Expired); });
         }
     }
+}
+
+void BaseCharacterEntity::Cleanse(const BaseCharacterBuff& buff) {
+    const data::BaseSkillBuff* entry = buff.Buff();
+    if (entry == nullptr || (entry->clearBuffs == 0 && entry->clearNerfs == 0)) return;
+    int buffsLeft = entry->clearBuffs;
+    int nerfsLeft = entry->clearNerfs;
+    // Newest first: a replaced buff goes to the back of the list, so the back is the newest.
+    std::vector<std::string> ids;
+    for (auto it = buffs_.rbegin(); it != buffs_.rend(); ++it) {
+        const data::BaseSkillBuff* other = it->second->Buff();
+        if (other == nullptr || it->first == buff.Id()) continue;
+        int& left = other->type == data::BuffType::Nerf ? nerfsLeft : buffsLeft;
+        if (left == 0) continue;
+        if (left > 0) --left;
+        ids.push_back(it->first);
+    }
+    for (const std::string& id : ids) {
+        if (std::unique_ptr<BaseCharacterBuff> removed = TakeBuff(id)) {
+            removed->BuffRemove();
+            BattleEvents::Emit(
+                [&](BattleObserver& o) { o.OnBuffRemoved(*removed, BuffRemoveReason::Cleansed); });
+            retiredBuffs_.push_back(std::move(removed));
+        }
+    }
+}
+
+bool BaseCharacterEntity::IsStunned() const {
+    for (const auto& [id, buff] : buffs_) {
+        if (const data::BaseSkillBuff* entry = buff->Buff(); entry != nullptr && entry->isStun)
+            return true;
+    }
+    return false;
 }
 
 void BaseCharacterEntity::DecreaseSkillsTurn() {

@@ -10,6 +10,7 @@
 
 #include "battle/CharacterBuff.h"
 #include "battle/CharacterSkill.h"
+#include "data/BattleTactics.h"
 #include "data/CalculationAttributes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -83,6 +84,8 @@ public:
                                                        BaseCharacterEntity* receiver) = 0;
     void DecreaseBuffsTurn();
     void DecreaseSkillsTurn();
+    // A buff with isStun stands on the character: it skips its turns while that lasts.
+    bool IsStunned() const;
 
     // --- slot ---
     BaseGamePlayFormation* Formation() const;
@@ -91,6 +94,9 @@ public:
     virtual void SetFormation(BaseGamePlayFormation* formation, int position,
                               engine::GameObject* container);
     bool IsSameTeamWith(const BaseCharacterEntity* target) const;
+    // The row its slot stands in (the formation's rows for the party, the wave's for foes).
+    data::BattleRow Row() const { return row_; }
+    void SetRow(data::BattleRow row) { row_ = row; }
 
     engine::Animator* GetAnimator() const;
     void ChangeActionClip(const std::string& clipName, float length);
@@ -102,6 +108,9 @@ protected:
     std::unique_ptr<BaseCharacterBuff> TakeBuff(const std::string& id);
     void RemoveAllBuffs();
     void ReleaseRetiredBuffs() { retiredBuffs_.clear(); }
+    // Takes off the receiver's buffs and nerfs that `buff` clears, newest first; never `buff`
+    // itself or one of its id (which it replaces).
+    void Cleanse(const BaseCharacterBuff& buff);
 
 private:
     engine::GameObject* PointOr(const engine::Ref<engine::GameObject>& point) const {
@@ -118,6 +127,7 @@ private:
     std::vector<std::unique_ptr<BaseCharacterBuff>> retiredBuffs_;
     engine::Ref<BaseGamePlayFormation> formation_;
     int position_ = 0;
+    data::BattleRow row_ = data::BattleRow::None;
     engine::Ref<engine::GameObject> container_;
     float hp_ = 0;
     engine::Ref<engine::Animator> animator_;

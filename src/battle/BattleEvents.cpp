@@ -28,6 +28,8 @@ std::string_view BuffRemoveReasonName(BuffRemoveReason reason) {
             return "death";
         case BuffRemoveReason::NotKept:
             return "not kept";
+        case BuffRemoveReason::Cleansed:
+            return "cleansed";
     }
     return "";
 }
@@ -192,6 +194,10 @@ void BattleEventLog::OnDeath(const BaseCharacterEntity& character) {
     Write(
         Json{{"event", "death"}, {"character", CharacterLabel(&character)}, {"hp", character.Hp()}}
             .dump());
+}
+
+void BattleEventLog::OnStunned(const CharacterEntity& character) {
+    Write(Json{{"event", "stunned"}, {"character", CharacterLabel(&character)}}.dump());
 }
 
 void BattleEventLog::OnRevive(const GamePlayManager& manager) {

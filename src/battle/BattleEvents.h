@@ -21,7 +21,7 @@ class CharacterBuff;
 class CharacterEntity;
 class GamePlayManager;
 
-enum class BuffRemoveReason { Expired, Replaced, Death, NotKept };
+enum class BuffRemoveReason { Expired, Replaced, Death, NotKept, Cleansed };
 std::string_view BuffRemoveReasonName(BuffRemoveReason reason);
 
 // Why a battle was lost: the party fell, or the battle ran out of turns (content's
@@ -54,6 +54,8 @@ public:
     virtual void OnBuffApplied(const BaseCharacterBuff&) {}
     virtual void OnBuffRemoved(const BaseCharacterBuff&, BuffRemoveReason) {}
     virtual void OnDeath(const BaseCharacterEntity&) {}
+    // A stunned character's turn passes without an action (after its turn's buff ticks).
+    virtual void OnStunned(const CharacterEntity&) {}
     virtual void OnRevive(const GamePlayManager&) {}
     virtual void OnWin(const service::FinishStageResult&, int /*deadCharacters*/) {}
     // The battle is lost (the last party member fell, or the turns ran out); the lose screen
@@ -86,6 +88,8 @@ std::string CharacterLabel(const BaseCharacterEntity* character);
 // Writes each event as one JSON line:
 //   {"event":"turn","turn":3,"actor":"P1","timeCounts":{"P0":28,"P1":45,"F0":0}}
 //   {"event":"hit","attacker":"P1","target":"F0","damage":37,"critical":false,"blocked":false,"hp":63}
+//   {"event":"stunned","character":"F0"}                  (its turn passes without an action)
+//   {"event":"buff_removed",...,"reason":"cleansed"}       (taken off by another buff's cleanse)
 // Nothing random about ids or clocks goes in (no session id), so two runs with the same seed
 // write the same bytes.
 class BattleEventLog final : public BattleObserver {
@@ -103,6 +107,7 @@ public:
     void OnBuffApplied(const BaseCharacterBuff& buff) override;
     void OnBuffRemoved(const BaseCharacterBuff& buff, BuffRemoveReason reason) override;
     void OnDeath(const BaseCharacterEntity& character) override;
+    void OnStunned(const CharacterEntity& character) override;
     void OnRevive(const GamePlayManager& manager) override;
     void OnWin(const service::FinishStageResult& result, int deadCharacters) override;
     void OnLoss(int deadCharacters, BattleLossReason reason) override;

@@ -4,6 +4,7 @@
 
 #include "battle/BattleAssets.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleTactics.h"
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/Damage.h"
@@ -29,6 +30,13 @@ template <class T>
 T* PickOne(const std::vector<T*>& list, engine::RandomGenerator& random) {
     if (list.empty()) return nullptr;
     return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
+}
+
+// A foe to strike, drawn by threat (uniform, as PickOne, without rows, threat or taunts).
+CharacterEntity* PickFoe(const std::vector<CharacterEntity*>& foes,
+                         engine::RandomGenerator& random) {
+    if (foes.empty()) return nullptr;
+    return foes[PickIndexByThreat(foes, random)];
 }
 
 template <class T>
@@ -101,7 +109,7 @@ CharacterEntity::RandomChoice CharacterEntity::PickRandomAction(
     RandomChoice choice;
     choice.action = data::WeightedRandomizer<int>::From(std::move(weights)).TakeOne(random);
     if (choice.action == ACTION_ATTACK) {
-        choice.target = PickOne(GamePlayManager::GetFoes(this), random);
+        choice.target = PickFoe(GamePlayManager::GetFoes(this), random);
         return choice;
     }
     const auto* skill =
@@ -112,7 +120,7 @@ CharacterEntity::RandomChoice CharacterEntity::PickRandomAction(
             choice.target = PickOne(GamePlayManager::GetAllies(this), random);
             break;
         case data::SkillUsageScope::Enemy:
-            choice.target = PickOne(GamePlayManager::GetFoes(this), random);
+            choice.target = PickFoe(GamePlayManager::GetFoes(this), random);
             break;
         case data::SkillUsageScope::Self:
         case data::SkillUsageScope::All:
@@ -352,7 +360,7 @@ engine::Routine CharacterEntity::SkillAttackRoutine(const data::Skill* skill, in
         // The action target stays in the list: a random strike may hit it a second time.
         int count = RandomStrikeCount(attack.attackScope, foes.size());
         while (count > 0 && !foes.empty()) {
-            const size_t pick = PickIndex(foes, BattleRandom());
+            const size_t pick = PickIndexByThreat(foes, BattleRandom());
             Attack(foes[pick], damageTemplate, pAtkRate, mAtkRate, damage.hitCount, fixDamage);
             foes.erase(foes.begin() + static_cast<std::ptrdiff_t>(pick));
             --count;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "battle/BattleEvents.h"
+#include "battle/BattleTactics.h"
 #include "battle/CharacterBuff.h"
 #include "battle/CharacterSkill.h"
 #include "battle/Damage.h"
@@ -103,9 +104,10 @@ void CharacterEntity::ReceiveDamage(int pAtk, int mAtk, int acc, float critChanc
     const data::GameDatabase* database = data::GameDatabase::Current();
     const float minVary = database != nullptr ? database->minAtkVaryRate : 0.0f;
     const float maxVary = database != nullptr ? database->maxAtkVaryRate : 0.0f;
-    const HitOutcome hit =
-        RollHit(Strike{pAtk, mAtk, acc, critChance, critDamageRate, fixDamage},
-                GetTotalAttributes(), minVary, maxVary, BattleRandom());
+    const data::ElementRates element = ElementRatesBetween(attacker, *this);
+    const HitOutcome hit = RollHit(Strike{pAtk, mAtk, acc, critChance, critDamageRate, fixDamage,
+                                          element.damageRate, element.hitRate},
+                                   GetTotalAttributes(), minVary, maxVary, BattleRandom());
     const bool isCritical = hit.isCritical;
     const bool isBlocked = hit.isBlocked;
 

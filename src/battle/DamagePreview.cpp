@@ -1,6 +1,8 @@
 // The damage preview of the chosen action; see DamagePreview.h.
 #include "battle/DamagePreview.h"
 
+#include "battle/BattleTactics.h"
+
 #include <algorithm>
 
 #include "battle/CharacterEntity.h"
@@ -61,8 +63,15 @@ std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker, const Chara
     std::vector<StrikePlan> plans;
     if (&attacker == &target || attacker.IsSameTeamWith(&target)) return plans;
     const data::CalculationAttributes totals = attacker.GetTotalAttributes();
+    // The range shows the element advantage as the strike will meet it.
+    const data::ElementRates element = ElementRatesBetween(&attacker, target);
+    auto withElement = [&](Strike strike) {
+        strike.damageRate = element.damageRate;
+        strike.hitRate = element.hitRate;
+        return strike;
+    };
     if (attacker.Action() == CharacterEntity::ACTION_ATTACK) {
-        plans.push_back({StrikeFrom(totals, 1, 1, 0), 1, 0});
+        plans.push_back({withElement(StrikeFrom(totals, 1, 1, 0)), 1, 0});
         return plans;
     }
     const CharacterSkill* selected = attacker.SelectedSkill();
@@ -73,9 +82,9 @@ std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker, const Chara
     for (const data::SkillAttack& attack : skill->attacks) {
         const data::SkillAttackDamage& damage = attack.attackDamage;
         StrikePlan plan;
-        plan.strike = StrikeFrom(totals, damage.GetPAtkDamageRate(level),
-                                 damage.GetMAtkDamageRate(level),
-                                 data::TruncateToInt(damage.GetFixDamage(level)));
+        plan.strike = withElement(StrikeFrom(totals, damage.GetPAtkDamageRate(level),
+                                             damage.GetMAtkDamageRate(level),
+                                             data::TruncateToInt(damage.GetFixDamage(level))));
         if (StrikesSelectedTarget(attack.attackScope)) plan.sure = 1;
         // Each random strike picks a different living foe: enough of them reach every foe.
         const int random = RandomStrikeCount(attack.attackScope, foes);

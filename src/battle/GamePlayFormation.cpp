@@ -41,8 +41,11 @@ std::vector<BaseCharacterEntity*> BaseGamePlayFormation::CharacterList() const {
 void BaseGamePlayFormation::SetFormationCharacters() {
     ClearCharacters();
     const std::shared_ptr<player::Player> current = player::Player::CurrentPlayer();
+    const data::GameDatabase* database = data::GameDatabase::Current();
     if (current != nullptr) {
         const std::string& formationId = current->SelectedFormation();
+        const data::Formation* const* formation =
+            database != nullptr ? database->Formations().Find(formationId) : nullptr;
         for (int slot = 0; slot < static_cast<int>(containers.size()); ++slot) {
             std::shared_ptr<player::PlayerFormation> record;
             if (!player::PlayerFormation::TryGetData(formationId, slot, record) ||
@@ -51,11 +54,12 @@ void BaseGamePlayFormation::SetFormationCharacters() {
             if (record->ItemId().empty()) continue;
             std::shared_ptr<player::PlayerItem> item =
                 player::PlayerItem::DataMap().Find(record->ItemId());
-            if (item != nullptr) SetCharacter(slot, item);
+            BaseCharacterEntity* placed = item != nullptr ? SetCharacter(slot, item) : nullptr;
+            if (placed != nullptr && formation != nullptr && *formation != nullptr)
+                placed->SetRow((*formation)->RowOf(slot));
         }
     }
     const std::shared_ptr<player::Player>& helper = BaseGamePlayManager::Helper();
-    const data::GameDatabase* database = data::GameDatabase::Current();
     if (helper != nullptr && !helper->MainCharacter().empty() && database != nullptr &&
         database->Items().Contains(helper->MainCharacter()) && helperContainer) {
         auto item = std::make_shared<player::PlayerItem>();

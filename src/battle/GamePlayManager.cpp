@@ -138,6 +138,10 @@ void GamePlayManager::NextWave() {
     if (items.empty()) engine::Log::Error("Missing Foes Data");
     if (foes != nullptr) {
         foes->SetCharacters(items);
+        for (const auto& [slot, foe] : foes->Characters()) {
+            if (foe && slot >= 0 && static_cast<size_t>(slot) < entries->size())
+                foe->SetRow((*entries)[static_cast<size_t>(slot)].row);
+        }
         foes->Revive();
     }
     ++currentWave_;
@@ -176,10 +180,17 @@ void GamePlayManager::NewTurn() {
     }
     ++turnCount_;
     BattleEvents::Emit([&](BattleObserver& o) { o.OnTurn(*this, *best, turnCount_); });
+    // Read before the ticks: a stun of N turns skips the character's next N turns, the last of
+    // them being the one whose tick ends it.
+    const bool stunned = best->IsStunned();
     best->DecreaseBuffsTurn();
     best->DecreaseSkillsTurn();
     best->ResetStates();
-    if (best->Hp() > 0) {
+    if (best->Hp() > 0 && stunned) {
+        // The turn passes as if it acted: its time count restarts at the next pick.
+        BattleEvents::Emit([&](BattleObserver& o) { o.OnStunned(*best); });
+        NotifyEndAction(*best);
+    } else if (best->Hp() > 0) {
         if (!best->IsPlayerCharacter()) {
             best->RandomAction();
         } else if (IBattleChoiceSource* source = ChoiceSource()) {

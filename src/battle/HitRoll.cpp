@@ -18,8 +18,12 @@ float VariedDamage(const Strike& strike, const data::CalculationAttributes& targ
     const float physical = std::max(static_cast<float>(strike.pAtk) - target.pDef, 0.0f);
     const float magical = std::max(static_cast<float>(strike.mAtk) - target.mDef, 0.0f);
     const float damage = physical + magical;
-    return damage + static_cast<float>(static_cast<long long>(data::CeilToInt(damage * vary)) +
-                                       strike.fixDamage);
+    const float varied =
+        damage + static_cast<float>(static_cast<long long>(data::CeilToInt(damage * vary)) +
+                                    strike.fixDamage);
+    // Rounded up as the other rates are; skipped at 1 so that a pack without elements keeps
+    // its numbers to the last bit.
+    return strike.damageRate != 1 ? std::ceil(varied * strike.damageRate) : varied;
 }
 
 float CriticalDamage(const Strike& strike, float damage) {
@@ -58,6 +62,7 @@ HitOutcome RollHit(const Strike& strike, const data::CalculationAttributes& targ
     if (strike.acc >= 1) {
         chance = target.eva != 0 ? static_cast<float>(strike.acc) / target.eva
                                  : std::numeric_limits<float>::infinity();
+        if (strike.hitRate != 1) chance *= strike.hitRate;
     }
     outcome.isHit = chance >= 0 && random.Value() <= chance;
     outcome.damage = data::TruncateToInt(damage);

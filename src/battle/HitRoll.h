@@ -16,6 +16,10 @@ struct Strike {
     float critChance = 0;
     float critDamageRate = 0;
     int fixDamage = 0;
+    // The element advantage of the attacker over the target (BattleTactics.h): 1 leaves the
+    // damage and the chance to hit as they are.
+    float damageRate = 1;
+    float hitRate = 1;
 };
 
 // The strike of an attacker with these totals, at the rates of its attack or skill entry.

@@ -97,6 +97,13 @@ void PrintSkill(std::ostream& out, const data::BaseSkill& base, int level) {
         if (buff.GetMAtkHealRate(level) != 0)
             out << ", heal " << Number(buff.GetMAtkHealRate(level)) << " x mAtk";
         if (buff.isStun) out << ", stuns";
+        if (buff.clearBuffs != 0)
+            out << ", clears " << (buff.clearBuffs < 0 ? "all" : std::to_string(buff.clearBuffs))
+                << (buff.clearBuffs == 1 ? " buff" : " buffs");
+        if (buff.clearNerfs != 0)
+            out << ", clears " << (buff.clearNerfs < 0 ? "all" : std::to_string(buff.clearNerfs))
+                << (buff.clearNerfs == 1 ? " nerf" : " nerfs");
+        if (buff.threat != 0) out << ", taunts (threat +" << Number(buff.threat) << ")";
         out << "\n";
     }
 }
@@ -145,6 +152,8 @@ int PreviewItem(const data::GameDatabase& db, const PreviewOptions& options) {
         out << "Power: " << player::ItemPower(*record) << "\n";
     }
     if (const data::CharacterItem* character = record->CharacterData()) {
+        if (!character->element.empty())
+            out << "Element: " << db.elements.Title(character->element) << "\n";
         out << "Skills (at level " << record->Level() << "):\n";
         if (character->skills.empty()) out << "  none\n";
         for (const data::BaseSkill* skill : character->skills) {
@@ -192,7 +201,10 @@ void PrintFoes(std::ostream& out, const std::vector<data::StageFoe>& foes) {
         const int one = player::ItemPower(*record);
         power += one;
         out << "    " << foe.character->Id() << " \"" << foe.character->title << "\" level "
-            << record->Level() << ", power " << one << "\n";
+            << record->Level() << ", power " << one;
+        if (foe.row != data::BattleRow::None) out << ", " << data::BattleRowName(foe.row) << " row";
+        if (!foe.character->element.empty()) out << ", element " << foe.character->element;
+        out << "\n";
     }
     out << "    total power: " << power << "\n";
 }

@@ -1,6 +1,7 @@
 // A hero: stat curves, normal attacks, skills, battle model and evolve rule.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/BaseActorItem.h"
@@ -22,6 +23,8 @@ public:
     // The battle model placed into formation slots.
     AssetRef model;
     CharacterItemEvolve evolveInfo;
+    // An element id of the game's element table; empty for none (no advantage either way).
+    std::string element;
 
     const SpecificItemEvolve* GetSpecificItemEvolve() const override { return &evolveInfo; }
 

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/Attribute.h"
+#include "data/BattleTactics.h"
 #include "data/PresentationRef.h"
 #include "localisation/LanguageManager.h"
 
@@ -56,6 +58,13 @@ struct Formation {
     std::string id;
     std::string title;
     IconRef icon;
+    // The row of each slot, by position; slots past the list stand in no row.
+    std::vector<BattleRow> rows;
+    BattleRow RowOf(int position) const {
+        return position >= 0 && position < static_cast<int>(rows.size())
+                   ? rows[static_cast<size_t>(position)]
+                   : BattleRow::None;
+    }
     // The title in the current language ("FORMATION_<id>_TITLE"), else as authored.
     std::string LocalTitle() const { return app::LocalisedText("FORMATION", id, "TITLE", title); }
 

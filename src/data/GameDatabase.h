@@ -103,6 +103,9 @@ public:
     // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
     // healer out-healing every hit) would otherwise go on for ever.
     int maxBattleTurns = 300;
+    // Optional tactics: the rows' threat and the elements' advantages (BattleTactics.h).
+    RowTable rows;
+    ElementTable elements;
 
     // Rebuilds every map from the lists, from scratch. The first entry with an id wins; absent,
     // empty-id and repeated entries are skipped without a message (the content loader is the one

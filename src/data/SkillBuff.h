@@ -27,10 +27,14 @@ struct BaseSkillBuff {
     float pAtkHealRateIncreaseEachLevel = 0;
     float mAtkHealRate = 0;
     float mAtkHealRateIncreaseEachLevel = 0;
-    // Authored with every buff; no battle rule reads them yet.
+    // On application, the receiver loses this many of its buffs (clearBuffs) or nerfs
+    // (clearNerfs), newest first; a negative number clears them all.
     int clearBuffs = 0;
     int clearNerfs = 0;
+    // The receiver skips its turns while the buff lasts.
     bool isStun = false;
+    // Added to the receiver's threat while the buff lasts: a taunt draws the foes' random strikes.
+    float threat = 0;
 
     float GetApplyChance(int level) const;
     float GetPAtkHealRate(int level) const;

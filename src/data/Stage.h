@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/BaseStage.h"
+#include "data/BattleTactics.h"
 
 namespace vantorra::engine {
 class RandomGenerator;
@@ -17,6 +18,7 @@ struct StageFoe {
     // An absent character leaves its slot empty.
     const CharacterItem* character = nullptr;
     int level = 0;
+    BattleRow row = BattleRow::None;
 };
 
 struct StageRandomFoe {

@@ -69,6 +69,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::HINT_DOES_NOT_FIT, "{0} does not fit this slot; the lit slots fit it."},
         {GameText::FRIEND_PENDING, "Requested"},
         {GameText::TITLE_POWER, "Power"},
+        {GameText::TITLE_ELEMENT, "Element: {0}"},
         {GameText::TITLE_TEAM_POWER, "Team power"},
         {GameText::FORMAT_HELPER_HERO, "{0}, level {1}, power {2}"},
         {GameText::STORE_CLOSED_PRICE, "Store closed"},

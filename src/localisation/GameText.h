@@ -71,6 +71,8 @@ struct GameText {
     static constexpr const char* HINT_DOES_NOT_FIT = "TEXT_HINT_DOES_NOT_FIT";
     static constexpr const char* FRIEND_PENDING = "TEXT_FRIEND_PENDING";
     static constexpr const char* TITLE_POWER = "TEXT_TITLE_POWER";
+    // "Element: {0}", beside a hero's power where the hero has one.
+    static constexpr const char* TITLE_ELEMENT = "TEXT_ELEMENT";
     static constexpr const char* TITLE_TEAM_POWER = "TEXT_TITLE_TEAM_POWER";
     static constexpr const char* FORMAT_HELPER_HERO = "TEXT_FORMAT_HELPER_HERO";
     static constexpr const char* STORE_CLOSED_PRICE = "TEXT_STORE_CLOSED_PRICE";

@@ -1,10 +1,12 @@
 // The owned-item view, its list and the inventory filter.
 #include "screens/UIItem.h"
 
-#include "localisation/LanguageManager.h"
 #include "data/BaseItem.h"
 #include "data/CharacterItem.h"
+#include "data/GameDatabase.h"
 #include "localisation/GameText.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
 #include "player/ItemPower.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
@@ -114,6 +116,7 @@ void UIItem::SetupInfo(const PlayerItem& item) {
         SetText(textAttributes,
                 attributes ? attributes->GetDescription(item.EquipmentBonus()) : "");
     if (textPower) SetText(textPower, PowerText(item));
+    if (textElement) SetText(textElement, ElementText(item));
     const bool isActor = item.ActorItemData() != nullptr;
     if (UIAttributes* table = uiAttributes.Get()) {
         if (isActor) {
@@ -149,6 +152,15 @@ std::string UIItem::PowerText(const PlayerItem& item) {
     const int power = item.DataId().empty() ? 0 : player::ItemPower(item);
     if (power <= 0) return "";
     return LanguageManager::GetText(app::GameText::TITLE_POWER) + " " + N0(power);
+}
+
+std::string UIItem::ElementText(const PlayerItem& item) {
+    const data::CharacterItem* hero = item.CharacterData();
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    if (hero == nullptr || hero->element.empty() || database == nullptr) return "";
+    std::string format = LanguageManager::GetText(app::GameText::TITLE_ELEMENT);
+    if (format.empty()) format = "Element: {0}";
+    return app::CompositeFormat(format, {database->elements.Title(hero->element)});
 }
 
 void UIItem::Clear() {

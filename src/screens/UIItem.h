@@ -85,6 +85,8 @@ public:
     engine::Ref<engine::Text> textAttributes;
     // "Power 139": player::ItemPower, the figure every screen compares heroes by.
     engine::Ref<engine::Text> textPower;
+    // "Element: Fire" for a hero of an element, "" otherwise.
+    engine::Ref<engine::Text> textElement;
     engine::Ref<UILevel> uiLevel;
     engine::Ref<UIAttributes> uiAttributes;
     engine::Ref<UICurrency> uiEvolvePrice;
@@ -121,6 +123,7 @@ public:
     // The text textDisplayStats shows for this item and stat.
     // "Power N" for an item with attributes, "" otherwise.
     static std::string PowerText(const player::PlayerItem& item);
+    static std::string ElementText(const player::PlayerItem& item);
     static std::string DisplayStatsText(const player::PlayerItem* item, DisplayStats stat,
                                         int selectedAmount);
     void SetupSelectedAmount();

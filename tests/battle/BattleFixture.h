@@ -58,12 +58,20 @@ struct BattleContent {
     data::Stage* stage = support::Edit<data::Stage>(db, "STAGE");
     data::Skill* heal = SkillOf(knight, 0);
     data::Skill* venom = SkillOf(knight, 1);
+    // On no hero: a stun (buff 0), a taunt (1) and a cleanse of one nerf (2).
+    data::Skill* tactics = FindSkill(db, "tactics");
 
     BattleContent() {
         // The pack's every hero has a model; this one shows what a hero without one does.
         noModel->model = {};
     }
 
+    static data::Skill* FindSkill(const data::GameDatabase& database, const std::string& id) {
+        for (const data::Skill* skill : database.skills) {
+            if (skill != nullptr && skill->Id() == id) return const_cast<data::Skill*>(skill);
+        }
+        support::BrokenPack("no skill " + id);
+    }
     static data::Skill* SkillOf(const data::CharacterItem* hero, std::size_t index) {
         return const_cast<data::Skill*>(dynamic_cast<const data::Skill*>(hero->skills.at(index)));
     }

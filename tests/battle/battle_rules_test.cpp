@@ -1,15 +1,18 @@
 // Damage, hp and death, buffs and their ticks, cooldowns, scopes, random choices, the turn order,
 // formations and scenery, on bare formations built by the fixture.
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "BattleFixture.h"
 #include "battle/BattleEvents.h"
+#include "battle/BattleTactics.h"
 #include "battle/CharacterBuff.h"
 #include "battle/CharacterSkill.h"
+#include "battle/DamagePreview.h"
 #include "battle/EnvironmentManager.h"
 #include "battle/GamePlayManager.h"
-#include "battle/DamagePreview.h"
 #include "battle/HitRoll.h"
 #include "battle/TurnOrder.h"
 #include "battle/screens/BattleTapInput.h"
@@ -91,6 +94,43 @@ TEST(HitRoll, Cases) {
         EXPECT_EQ(hit.damage, c.damage);
         EXPECT_EQ(hit.isCritical, c.critical);
         EXPECT_EQ(hit.isBlocked, c.blocked);
+    }
+}
+
+// An element advantage multiplies the damage (rounded up) and the chance to hit; rates of 1 leave
+// the roll as it was.
+TEST(HitRoll, ElementRatesScaleTheDamageAndTheChanceToHit) {
+    struct Case {
+        const char* name;
+        float damageRate, hitRate;
+        int acc;
+        float eva;
+        int damage;
+        float hitShare;
+    };
+    // Strike pAtk 70 against pDef 20: 50 before the rates.
+    const Case cases[] = {
+        {"plain", 1, 1, 10, 20, 50, 0.5f},
+        {"an advantage adds to the damage and the chance", 1.3f, 1.5f, 10, 20, 65, 0.75f},
+        {"a disadvantage takes from both", 0.8f, 0.5f, 10, 20, 40, 0.25f},
+        {"a chance above 1 stays a sure hit", 1, 1.5f, 20, 20, 50, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::CalculationAttributes target;
+        target.pDef = 20;
+        target.eva = c.eva;
+        engine::RandomGenerator random(5);
+        int hits = 0;
+        const int rolls = 4000;
+        for (int i = 0; i < rolls; ++i) {
+            const HitOutcome hit = RollHit(Strike{70, 0, c.acc, 0, 2, 0, c.damageRate, c.hitRate},
+                                           target, 0, 0, random);
+            if (!hit.isHit) continue;
+            ++hits;
+            EXPECT_EQ(hit.damage, c.damage);
+        }
+        EXPECT_NEAR(static_cast<float>(hits) / rolls, c.hitShare, 0.03f);
     }
 }
 
@@ -340,6 +380,129 @@ TEST_F(BattleTest, ReapplyingRestartsTheDurationAndZeroTurnsIsNotKept) {
     other->ApplyBuff(giver, 1, content.venom, 0);
     EXPECT_EQ(other->Hp(), 200 - 47) << "one tick on application";
     EXPECT_TRUE(other->Buffs().empty());
+}
+
+// Heroes carry their element; the game's table says what one does to another, both in the hit
+// and in the range the player is shown.
+TEST_F(BattleTest, ElementsOfTheHeroesScaleTheirStrikesAndThePreview) {
+    CharacterEntity* attacker = Place(party, 0, content.knight);
+    CharacterEntity* target = Place(foes, 0, content.goblin);
+    const DamageRange plain = PreviewDamage(*attacker, *target);
+    ASSERT_TRUE(plain.deals);
+    struct Case {
+        const char* attacker;
+        const char* target;
+        float rate;
+    };
+    const Case cases[] = {
+        {"", "", 1},         {"FIRE", "WOOD", 1.3f}, {"WOOD", "FIRE", 0.8f},
+        {"FIRE", "FIRE", 1}, {"FIRE", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attacker) + " on " + c.target);
+        content.knight->element = c.attacker;
+        content.goblin->element = c.target;
+        EXPECT_EQ(ElementRatesBetween(attacker, *target).damageRate, c.rate);
+        const DamageRange range = PreviewDamage(*attacker, *target);
+        EXPECT_EQ(range.min, static_cast<int>(std::ceil(plain.min * c.rate)));
+        EXPECT_EQ(range.max, static_cast<int>(std::ceil(plain.max * c.rate)));
+        Recorder recorder;
+        target->Revive();
+        const Strike s = StrikeFrom(attacker->GetTotalAttributes(), 1, 1, 0);
+        target->ReceiveDamage(s.pAtk, s.mAtk, 100000, s.critChance, s.critDamageRate, 1, 0,
+                              attacker);
+        ASSERT_EQ(recorder.hits.size(), 1u);
+        EXPECT_GE(recorder.hits[0].damage, range.min);
+        EXPECT_LE(recorder.hits[0].damage, range.max);
+    }
+}
+
+// A cleanse takes off the receiver's newest buffs or nerfs first, a negative count all of them,
+// and leaves the other kind alone.
+TEST_F(BattleTest, CleansingRemovesTheNewestOfItsKindFirstOrAll) {
+    struct Case {
+        int buffs, nerfs;
+        std::vector<std::string> left, removed;
+    };
+    // Applied in this order: heal_0 (buff), venom_0 (nerf), tactics_0 (stun, a nerf),
+    // tactics_1 (taunt, a buff).
+    content.venom->buffs[0].type = data::BuffType::Nerf;
+    const Case cases[] = {
+        {0, 1, {"heal_0", "venom_0", "tactics_1"}, {"tactics_0"}},
+        {0, -1, {"heal_0", "tactics_1"}, {"tactics_0", "venom_0"}},
+        {1, 0, {"heal_0", "venom_0", "tactics_0"}, {"tactics_1"}},
+        {-1, 5, {}, {"tactics_1", "tactics_0", "venom_0", "heal_0"}},
+        {0, 0, {"heal_0", "venom_0", "tactics_0", "tactics_1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("buffs " + std::to_string(c.buffs) + ", nerfs " + std::to_string(c.nerfs));
+        party->ClearCharacters();
+        CharacterEntity* giver = Place(party, 0, content.knight);
+        CharacterEntity* receiver = Place(party, 1, content.knight);
+        receiver->ApplyBuff(giver, 1, content.heal, 0);
+        receiver->ApplyBuff(giver, 1, content.venom, 0);
+        receiver->ApplyBuff(giver, 1, content.tactics, 0);
+        receiver->ApplyBuff(giver, 1, content.tactics, 1);
+        content.tactics->buffs[2].clearBuffs = c.buffs;
+        content.tactics->buffs[2].clearNerfs = c.nerfs;
+        struct Cleansed : BattleObserver {
+            void OnBuffRemoved(const BaseCharacterBuff& buff, BuffRemoveReason reason) override {
+                if (reason == BuffRemoveReason::Cleansed) ids.push_back(buff.Id());
+            }
+            std::vector<std::string> ids;
+        } cleansed;
+        BattleEvents::Add(&cleansed);
+        receiver->ApplyBuff(giver, 1, content.tactics, 2);
+        BattleEvents::Remove(&cleansed);
+        std::vector<std::string> left;
+        for (const auto& [id, buff] : receiver->Buffs()) left.push_back(id);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(cleansed.ids, c.removed);
+    }
+}
+
+// Foes draw whom to strike by threat: the row's weight plus any taunt. With nothing weighed the
+// draw is today's uniform one, call for call.
+TEST_F(BattleTest, RandomStrikesFollowThreat) {
+    struct Case {
+        const char* name;
+        std::optional<float> front, back;
+        bool taunt;  // on the last one
+        std::vector<float> shares;
+    };
+    const Case cases[] = {
+        {"no threat content", {}, {}, false, {1 / 3.0f, 1 / 3.0f, 1 / 3.0f}},
+        {"front 3, back 1", 3, 1, false, {0.6f, 0.2f, 0.2f}},
+        {"a back row nobody strikes", 1, 0, false, {1, 0, 0}},
+        {"a taunt of 4 on an unweighted row", {}, {}, true, {1 / 7.0f, 1 / 7.0f, 5 / 7.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        party->ClearCharacters();
+        content.db.rows.frontThreat = c.front;
+        content.db.rows.backThreat = c.back;
+        std::vector<CharacterEntity*> targets = {Place(party, 0, content.knight),
+                                                 Place(party, 1, content.archer),
+                                                 Place(party, 2, content.knight)};
+        targets[0]->SetRow(data::BattleRow::Front);
+        targets[1]->SetRow(data::BattleRow::Back);
+        targets[2]->SetRow(data::BattleRow::Back);
+        if (c.taunt) targets[2]->ApplyBuff(targets[2], 1, content.tactics, 1);
+        engine::RandomGenerator random(7), twin(7);
+        std::vector<int> counts(targets.size());
+        const int draws = 6000;
+        bool sameAsUniform = true;
+        for (int i = 0; i < draws; ++i) {
+            const size_t pick = PickIndexByThreat(targets, random);
+            ++counts[pick];
+            sameAsUniform = sameAsUniform && static_cast<int>(pick) ==
+                                                 twin.Range(0, static_cast<int>(targets.size()));
+        }
+        for (size_t i = 0; i < targets.size(); ++i)
+            EXPECT_NEAR(static_cast<float>(counts[i]) / draws, c.shares[i], 0.025f) << i;
+        const bool weighed = c.front.has_value() || c.taunt;
+        EXPECT_EQ(sameAsUniform, !weighed);
+    }
 }
 
 TEST_F(BattleTest, CooldownCountsOwnTurnsAndGrowsWithLevel) {
@@ -719,6 +882,32 @@ TEST_F(TurnTest, PoisonDeathAtTurnStartEndsTheTurnAtOnce) {
     EXPECT_LE(poisoned->Hp(), 0);
     EXPECT_EQ(turns.actors, (std::vector<std::string>{"P0", "P1"}));
     EXPECT_EQ(manager->ActiveCharacter(), party->TurnCharacters()[1]);
+}
+
+// A stun of 2 turns skips the receiver's next two turns (the second tick ends it) and each
+// skipped turn restarts its time count as an action does.
+TEST_F(TurnTest, AStunnedCharacterSkipsItsTurnsWhileTheStunLasts) {
+    SetSpeed(content.knight, 50);
+    SetSpeed(content.goblin, 1);
+    CharacterEntity* stunned = Place(party, 0, content.knight);
+    CharacterEntity* foe = Place(foes, 0, content.goblin);
+    stunned->ApplyBuff(foe, 1, content.tactics, 0);
+    ASSERT_TRUE(stunned->IsStunned());
+    struct Stuns : BattleObserver {
+        void OnStunned(const CharacterEntity& c) override { labels.push_back(CharacterLabel(&c)); }
+        void OnAction(const CharacterEntity&) override { ++actions; }
+        std::vector<std::string> labels;
+        int actions = 0;
+    } stuns;
+    BattleEvents::Add(&stuns);
+    manager->NewTurn();
+    BattleEvents::Remove(&stuns);
+    EXPECT_EQ(turns.actors, (std::vector<std::string>{"P0", "P0", "P0"}));
+    EXPECT_EQ(stuns.labels, (std::vector<std::string>{"P0", "P0"}));
+    EXPECT_EQ(stuns.actions, 0) << "the third turn waits for the player";
+    EXPECT_FALSE(stunned->IsStunned());
+    EXPECT_EQ(stunned->currentTimeCount, 50) << "restarted after each skipped turn";
+    EXPECT_EQ(foe->currentTimeCount, 3);
 }
 
 TEST_F(TurnTest, ReviveRestoresTheWholePartyAndLeavesTheFoesAsTheyWere) {

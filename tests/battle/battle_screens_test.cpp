@@ -3,6 +3,8 @@
 // switches, pausing, and the win and lose screens' buttons.
 #include <unistd.h>
 
+#include <optional>
+
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "BattleFixture.h"
@@ -475,6 +477,39 @@ TEST_F(BattleScreensTest, TheSkillCardTellsTheTextCooldownAndTargets) {
     EXPECT_FALSE(Active(Menu + "SkillInfo"));
 }
 
+// The card names what a skill does beyond its target: a stun, a cleanse, a taunt, and where the
+// pack weighs the front row above the back, that its random strikes fall there first. The
+// damage badge names an element advantage either way.
+TEST(SkillCardTest, TargetsTellStunsCleansesTauntsAndAFrontRowDrawnFirst) {
+    BattleContent content;
+    data::GameDatabase::SetCurrent(&content.db);
+    content.venom->attacks[0].attackScope = data::AttackScope::SelectedAndOneRandomTargets;
+    struct Case {
+        const char* name;
+        const data::Skill* skill;
+        std::optional<float> front;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"stun, taunt and cleanse", content.tactics, 3,
+         "Used on: one foe · stuns · cleanses · taunts"},
+        {"random strikes, front weighed above back", content.venom, 3,
+         "Used on: one foe · hits the front row first"},
+        {"random strikes, front weighed below back", content.venom, 0.5f, "Used on: one foe"},
+        {"random strikes, no rows weighed", content.venom, {}, "Used on: one foe"},
+        {"a heal", content.heal, 3, "Used on: one ally"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.db.rows.frontThreat = c.front;
+        EXPECT_EQ(UISkillInfo::TargetsText(*c.skill), c.text);
+    }
+    EXPECT_EQ(UIDamagePreview::ElementText(1.3f), "strong");
+    EXPECT_EQ(UIDamagePreview::ElementText(0.8f), "weak");
+    EXPECT_EQ(UIDamagePreview::ElementText(1), "");
+    data::GameDatabase::SetCurrent(nullptr);
+}
+
 TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
     data::Skill* many = content_.db.Create<data::Skill>("many");
     data::SkillBuff lasting;
@@ -497,6 +532,33 @@ TEST_F(BattleScreensTest, MoreBuffsThanBuffViewsShowsTheFirstInBuffOrder) {
                   "4.00");
     }
     EXPECT_EQ(stats->Find("Buff" + std::to_string(kBuffViews)), nullptr);
+}
+
+// A stunned character says so in its stats view, and its portrait in the turn-order strip is
+// greyed; both go with the stun.
+TEST_F(BattleScreensTest, AStunShowsInTheStatsViewAndTheStrip) {
+    Start();
+    CharacterEntity* knight = WaitForTurnOf(content_.knight);
+    ASSERT_NE(knight, nullptr);
+    ui_.Frames(1);
+    engine::GameObject* stats = knight->uiCharacterStats.Get();
+    ASSERT_NE(stats, nullptr);
+    auto title = [&] { return stats->Find("Title")->GetComponent<engine::Text>()->GetText(); };
+    auto portrait = [&] {
+        return Find("TurnOrder/Slots/Slot0/Portrait")->GetComponent<engine::Image>()->GetColor();
+    };
+    const std::string name = title();
+    const engine::Color plain = portrait();
+    knight->ApplyBuff(knight, 1, content_.tactics, 0);
+    ui_.Frames(1);
+    EXPECT_EQ(title(), "Stunned · " + name);
+    EXPECT_NE(portrait().r, plain.r) << "the acting one, greyed";
+    knight->DecreaseBuffsTurn();
+    knight->DecreaseBuffsTurn();
+    ui_.Frames(1);
+    EXPECT_FALSE(knight->IsStunned());
+    EXPECT_EQ(title(), name);
+    EXPECT_EQ(portrait().r, plain.r);
 }
 
 TEST_F(BattleScreensTest, StoredAutoPlayShowsOnFromTheFirstFrameAndTheSwitchStoresIt) {

@@ -163,6 +163,7 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_SPEED_MULTIPLY", "x2"},
     {"TEXT_BATTLE_WAVE", "Wave {0}/{1}"},
     {"TEXT_ATTACK", "Attack"},
+    {"TEXT_STUNNED", "Stunned"},
 };
 
 // A label whose text is one of the fixed texts follows the language from then on.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "battle/BaseCharacterEntity.h"
 #include "battle/CharacterEntity.h"
@@ -150,7 +151,14 @@ void UICharacterStatsGeneric::Update() {
     if (engine::Image* gage = imageHpGage.Get()) gage->SetFillAmount(rate);
     if (const auto& item = character->Item()) {
         if (const data::BaseItem* definition = item->ItemData()) {
-            vantorra::screens::SetText(textTitle, definition->LocalTitle());
+            // A stunned character says so before its name (a long name is cut short, not the
+            // word).
+            std::string title = definition->LocalTitle();
+            if (character->IsStunned()) {
+                const std::string stunned = app::LanguageManager::GetText("TEXT_STUNNED");
+                title = (stunned.empty() ? "Stunned" : stunned) + " · " + title;
+            }
+            vantorra::screens::SetText(textTitle, title);
             if (engine::Image* icon = imageIcon.Get()) {
                 vantorra::screens::DrawIcon(icon, &definition->icon);
             }

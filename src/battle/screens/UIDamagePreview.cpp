@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/BattleTactics.h"
 #include "battle/CharacterEntity.h"
 #include "battle/DamagePreview.h"
 #include "battle/GamePlayFormation.h"
@@ -33,6 +34,8 @@ constexpr float kRangeSize = 20, kCriticalSize = 13;
 
 constexpr const char* kRangeKey = "TEXT_DAMAGE_RANGE";
 constexpr const char* kCriticalKey = "TEXT_DAMAGE_CRITICAL";
+constexpr const char* kStrongKey = "TEXT_DAMAGE_ELEMENT_STRONG";
+constexpr const char* kWeakKey = "TEXT_DAMAGE_ELEMENT_WEAK";
 
 std::string Text(const char* key, const char* english) {
     std::string text = app::LanguageManager::GetText(key);
@@ -52,6 +55,12 @@ std::string UIDamagePreview::CriticalText(const DamageRange& range) {
     if (!range.canCritical || range.criticalMax <= range.max) return "";
     return app::CompositeFormat(Text(kCriticalKey, "crit {0}"),
                                 {app::FormatN0(static_cast<float>(range.criticalMax))});
+}
+
+std::string UIDamagePreview::ElementText(float damageRate) {
+    if (damageRate > 1) return Text(kStrongKey, "strong");
+    if (damageRate < 1) return Text(kWeakKey, "weak");
+    return "";
 }
 
 void UIDamagePreview::LateUpdate() {
@@ -79,7 +88,14 @@ void UIDamagePreview::LateUpdate() {
             GameObject* root = badge.root.Get();
             if (root == nullptr) continue;
             if (engine::Text* text = badge.range.Get()) text->SetText(RangeText(range));
-            if (engine::Text* text = badge.critical.Get()) text->SetText(CriticalText(range));
+            if (engine::Text* text = badge.critical.Get()) {
+                // The element's word beside the critical: the numbers above already count it.
+                std::string line = CriticalText(range);
+                const std::string element =
+                    ElementText(ElementRatesBetween(active, *target).damageRate);
+                if (!element.empty()) line += (line.empty() ? "" : " · ") + element;
+                text->SetText(line);
+            }
             if (!root->ActiveSelf()) root->SetActive(true);
             // Never over the figure it is about: beside its chest on a wide screen, on the side
             // facing the middle of the field; over its head on a tall one, where the sides stand
@@ -159,6 +175,8 @@ void AddDamagePreviewTexts() {
     app::TextTable& texts = app::LanguageManager::Texts();
     texts.try_emplace(kRangeKey, "{0}–{1}");
     texts.try_emplace(kCriticalKey, "crit {0}");
+    texts.try_emplace(kStrongKey, "strong");
+    texts.try_emplace(kWeakKey, "weak");
 }
 
 }  // namespace vantorra::battle::screens

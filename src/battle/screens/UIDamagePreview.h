@@ -32,6 +32,8 @@ public:
     // "37–45", or "40" when both ends agree; "crit 90" (language table) or "".
     static std::string RangeText(const DamageRange& range);
     static std::string CriticalText(const DamageRange& range);
+    // "strong" or "weak" for an element advantage or disadvantage; "" for none.
+    static std::string ElementText(float damageRate);
 
 protected:
     void LateUpdate() override;

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "battle/CharacterSkill.h"
+#include "battle/DamagePreview.h"
 #include "battle/screens/UICharacterAction.h"
+#include "data/GameDatabase.h"
 #include "data/Skill.h"
 #include "engine/World.h"
 #include "engine/widgets/EventSystem.h"
@@ -40,6 +42,10 @@ constexpr std::pair<const char*, const char*> kTexts[] = {
     {"TEXT_SKILL_TARGET_ENEMY", "Used on: one foe"},
     {"TEXT_SKILL_TARGET_ALL", "Used on: anyone"},
     {"TEXT_SKILL_HITS_ALL_FOES", "strikes every foe"},
+    {"TEXT_SKILL_STUNS", "stuns"},
+    {"TEXT_SKILL_CLEANSES", "cleanses"},
+    {"TEXT_SKILL_TAUNTS", "taunts"},
+    {"TEXT_SKILL_FRONT_ROW_FIRST", "hits the front row first"},
 };
 
 std::string Text(const char* key) {
@@ -93,6 +99,27 @@ std::string UISkillInfo::TargetsText(const data::Skill& skill) {
         return a.attackScope == data::AttackScope::AllEnemies;
     });
     if (everyFoe) line += " · " + Text("TEXT_SKILL_HITS_ALL_FOES");
+    auto anyBuff = [&](auto test) {
+        return std::any_of(skill.buffs.begin(), skill.buffs.end(), test);
+    };
+    if (anyBuff([](const data::SkillBuff& b) { return b.isStun; }))
+        line += " · " + Text("TEXT_SKILL_STUNS");
+    if (anyBuff([](const data::SkillBuff& b) { return b.clearBuffs != 0 || b.clearNerfs != 0; }))
+        line += " · " + Text("TEXT_SKILL_CLEANSES");
+    if (anyBuff([](const data::SkillBuff& b) { return b.threat > 0; }))
+        line += " · " + Text("TEXT_SKILL_TAUNTS");
+    // Where the pack weighs the front row above the back, the foes a skill picks at random (and
+    // the one an automatic use aims at) come mostly from the front.
+    const data::GameDatabase* database = data::GameDatabase::Current();
+    const bool frontFirst =
+        database != nullptr && database->rows.ThreatOf(data::BattleRow::Front) >
+                                   database->rows.ThreatOf(data::BattleRow::Back);
+    const bool picksFoes =
+        std::any_of(skill.attacks.begin(), skill.attacks.end(), [](const auto& a) {
+            return RandomStrikeCount(a.attackScope, 2) > 0 &&
+                   a.attackScope != data::AttackScope::AllEnemies;
+        });
+    if (frontFirst && picksFoes) line += " · " + Text("TEXT_SKILL_FRONT_ROW_FIRST");
     return line;
 }
 

@@ -49,10 +49,15 @@ void UITurnOrder::Draw(Slot& slot, CharacterEntity& character, bool acting) {
                           acting ? kFrameWidth : 1);
     }
     const std::shared_ptr<player::PlayerItem>& item = character.Item();
-    if (item != nullptr && item != slot.drawn.lock()) {
-        if (engine::Image* portrait = slot.portrait.Get())
+    const bool stunned = character.IsStunned();
+    if (item != nullptr && (item != slot.drawn.lock() || stunned != slot.drawnStunned)) {
+        if (engine::Image* portrait = slot.portrait.Get()) {
             vantorra::screens::DrawItemPicture(portrait, *item);
+            // A stunned one's turn will pass: its portrait stands greyed in the strip.
+            if (stunned) portrait->SetColor(Color(0.4f, 0.4f, 0.45f, 1));
+        }
         slot.drawn = item;
+        slot.drawnStunned = stunned;
     }
 }
 

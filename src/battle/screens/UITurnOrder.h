@@ -40,6 +40,7 @@ public:
         engine::Ref<engine::Image> portrait;
         // The item whose portrait is drawn, so it is drawn once.
         std::weak_ptr<const player::PlayerItem> drawn;
+        bool drawnStunned = false;
     };
     // The first is the actor whose turn it is, larger; the others follow in order.
     std::vector<Slot> slots;

@@ -319,6 +319,16 @@ void PackBuilder::SecondPass() {
 }
 
 void PackBuilder::CheckPack() {
+    // An element the game does not list takes part in no advantage: most likely a misspelling.
+    std::set<std::string> elements;
+    for (const ElementInfo& element : db->elements.elements) elements.insert(element.id);
+    for (const auto& [node, item] : pendingHeroes_) {
+        const auto* hero = static_cast<const CharacterItem*>(item);
+        if (!hero->element.empty() && elements.count(hero->element) == 0) {
+            node.Warning("element \"" + hero->element +
+                         "\" is not one of the game's elements; it has no advantage either way");
+        }
+    }
     // Stages nobody can reach are almost always a forgotten unlock entry.
     std::set<const BaseStage*> reached;
     std::vector<const BaseStage*> open(db->unlockStages.begin(), db->unlockStages.end());

@@ -28,6 +28,9 @@
 
 namespace vantorra::data::loader {
 
+// "front", "back": the rows a formation slot or a foe may stand in (ReadGame.cpp).
+extern const EnumNames<BattleRow> kBattleRows;
+
 // The definitions of one kind by id; the first entry of an id is the one references use (as
 // GameDatabase::Setup keeps the first too).
 template <class T>

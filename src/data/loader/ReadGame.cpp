@@ -5,6 +5,8 @@
 
 namespace vantorra::data::loader {
 
+const EnumNames<BattleRow> kBattleRows = {{"front", BattleRow::Front}, {"back", BattleRow::Back}};
+
 namespace {
 
 const EnumNames<StaminaUnit> kStaminaUnits = {
@@ -44,6 +46,79 @@ bool AnythingBlocks(const GameDatabase& db) {
         }
     }
     return false;
+}
+
+// "rows": ["front", "front", "back"], one entry a slot from position 0.
+void ReadFormationRows(ObjectReader& reader, Formation& formation) {
+    const Node rows = reader.Field("rows");
+    if (!rows.Present()) return;
+    if (!rows.value->is_array()) {
+        rows.ExpectArray();
+        return;
+    }
+    if (rows.value->size() > static_cast<size_t>(Formation::kSlotCount)) {
+        rows.Error("a formation has " + std::to_string(Formation::kSlotCount) + " slots");
+        return;
+    }
+    for (const Node& entry : rows.Entries()) {
+        BattleRow row = BattleRow::None;
+        const std::string name = entry.value->is_string() ? entry.value->get<std::string>() : "";
+        for (const auto& [known, value] : kBattleRows) {
+            if (name == known) row = value;
+        }
+        if (row == BattleRow::None) entry.Error("a row is \"front\" or \"back\"");
+        formation.rows.push_back(row);
+    }
+}
+
+// "rowThreat": {"front": 3, "back": 1}; "elements": [{"id": "FIRE", "title": "Fire"}];
+// "elementAdvantages": [{"attacker": "FIRE", "defender": "WOOD", "damageRate": 1.3,
+// "hitRate": 1.3}].
+void ReadTactics(ObjectReader& reader, GameDatabase& game) {
+    const Node threatNode = reader.Field("rowThreat");
+    ObjectReader threat(threatNode);
+    if (threatNode.Present() && threat.Valid()) {
+        float front = 1, back = 1;
+        if (threat.Float("front", front, 0, 1e6, "a threat is between 0 and 1000000"))
+            game.rows.frontThreat = front;
+        if (threat.Float("back", back, 0, 1e6, "a threat is between 0 and 1000000"))
+            game.rows.backThreat = back;
+    }
+    std::set<std::string> known;
+    for (const Node& entry : reader.Field("elements").Entries()) {
+        ObjectReader elementReader(entry);
+        if (!elementReader.Valid()) continue;
+        ElementInfo element;
+        if (!elementReader.RequiredText("id", element.id)) continue;
+        elementReader.Text("title", element.title, kMaxTitleCharacters);
+        if (!known.insert(element.id).second) {
+            elementReader.Field("id").Warning("duplicate element id \"" + element.id +
+                                              "\"; the first one is used");
+            continue;
+        }
+        game.elements.elements.push_back(std::move(element));
+    }
+    for (const Node& entry : reader.Field("elementAdvantages").Entries()) {
+        ObjectReader advantageReader(entry);
+        if (!advantageReader.Valid()) continue;
+        ElementAdvantage advantage;
+        bool ok = advantageReader.RequiredText("attacker", advantage.attacker);
+        ok = advantageReader.RequiredText("defender", advantage.defender) && ok;
+        for (const auto* side : {"attacker", "defender"}) {
+            const std::string& id =
+                std::string_view(side) == "attacker" ? advantage.attacker : advantage.defender;
+            if (ok && known.count(id) == 0) {
+                advantageReader.Field(side).Error("no element \"" + id +
+                                                  "\" in the game's elements");
+                ok = false;
+            }
+        }
+        advantageReader.Float("damageRate", advantage.damageRate, 0.01, 100,
+                              "a rate is between 0.01 and 100");
+        advantageReader.Float("hitRate", advantage.hitRate, 0.01, 100,
+                              "a rate is between 0.01 and 100");
+        if (ok) game.elements.advantages.push_back(std::move(advantage));
+    }
 }
 
 }  // namespace
@@ -112,6 +187,7 @@ void PackBuilder::ReadGame(const Node& node) {
             if (!formationReader.RequiredText("id", formation.id)) continue;
             formationReader.Text("title", formation.title, kMaxTitleCharacters);
             formationReader.Icon("icon", formation.icon);
+            ReadFormationRows(formationReader, formation);
             if (!seen.insert(formation.id).second) {
                 formationReader.Field("id").Warning("duplicate formation id \"" + formation.id +
                                                     "\"; the first one is used");
@@ -123,6 +199,8 @@ void PackBuilder::ReadGame(const Node& node) {
     } else if (formations.Present()) {
         formations.ExpectArray();
     }
+
+    ReadTactics(reader, game);
 
     // [{"id": "OFFHAND", "title": "Off-hand"}]: the names the equipment screens show.
     for (const Node& entry : reader.Field("equipPositions").Entries()) {

@@ -111,6 +111,7 @@ void PackBuilder::ReadHero(const Node& node, CharacterItem& hero) {
         reader.Asset("model", hero.model);
         if (hero.model.Empty()) reader.Field("model").Error("a hero needs a battle model");
     }
+    reader.Text("element", hero.element, kMaxTitleCharacters);
     ReadEvolve(*this, reader, hero, hero.evolveInfo, [this](const Node& n) { return RefHero(n); });
 }
 

@@ -168,9 +168,11 @@ void PackBuilder::ReadSkill(const Node& node, Skill& skill) {
         buffReader.Float("pAtkHealRateIncreaseEachLevel", buff.pAtkHealRateIncreaseEachLevel);
         buffReader.Float("mAtkHealRate", buff.mAtkHealRate);
         buffReader.Float("mAtkHealRateIncreaseEachLevel", buff.mAtkHealRateIncreaseEachLevel);
-        buffReader.Int("clearBuffs", buff.clearBuffs, 0, INT_MAX, "cannot be negative");
-        buffReader.Int("clearNerfs", buff.clearNerfs, 0, INT_MAX, "cannot be negative");
+        // A negative count clears every buff (or nerf) the receiver has.
+        buffReader.Int("clearBuffs", buff.clearBuffs);
+        buffReader.Int("clearNerfs", buff.clearNerfs);
         buffReader.Bool("isStun", buff.isStun);
+        buffReader.Float("threat", buff.threat, 0, 1e6, "a threat is between 0 and 1000000");
         buffReader.Enum("buffScope", buff.buffScope, kBuffScopes);
         // 0 turns is an instant heal or hit that is not kept; fewer makes no sense.
         buffReader.Int("applyTurns", buff.applyTurns, 0, INT_MAX, "turns cannot be negative");

@@ -85,6 +85,7 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
             ObjectReader foeReader(entry);
             if (!foeReader.Valid()) continue;
             StageFoe foe;
+            foeReader.Enum("row", foe.row, kBattleRows);
             const Node character = foeReader.Field("character");
             named += character.Present() && !character.value->is_null() ? 1 : 0;
             foe.character =

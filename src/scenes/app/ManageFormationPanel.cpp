@@ -1,7 +1,9 @@
 // The formation screen: a toggle per formation of the game, the chosen formation's five slots
 // and the heroes to place, with the line-up drawn above the slots.
+#include "data/GameDatabase.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/Toggle.h"
+#include "localisation/LanguageManager.h"
 #include "scenes/app/ManageParts.h"
 #include "scenes/app/SceneTexts.h"
 #include "scenes/app/SceneWidgets.h"
@@ -18,11 +20,19 @@ using ui::WidgetFactory;
 namespace {
 constexpr int kFormationSlots = 5;
 
-// The slot's number marks an empty place; a hero's card in the slot takes its place.
+// The slot's number marks an empty place; a hero's card in the slot takes its place. Where the
+// formation gives the slot a row, the socket's frame takes the row's colour, and an empty slot
+// names its row under the number.
 class SlotNumber : public Component {
 public:
     Ref<GameObject> number;
     Ref<GameObject> container;
+    Ref<Text> row;
+    Ref<Image> socket;
+    // A band across the top, over the hero's card, in the row's colour.
+    Ref<Image> band;
+    Ref<screens::UIFormation> formation;
+    int position = 0;
 
 protected:
     void Update() override {
@@ -35,6 +45,41 @@ protected:
                 empty = empty && card->IsEmpty();
         }
         if (label->ActiveSelf() != empty) label->SetActive(empty);
+        DrawRow(empty);
+    }
+
+private:
+    void DrawRow(bool empty) {
+        const data::BattleRow at = RowOfSlot();
+        const Theme& t = Theme::Current();
+        if (Image* frame = socket.Get()) {
+            frame->SetOutline(at == data::BattleRow::Front  ? t.accent
+                              : at == data::BattleRow::Back ? t.secondary
+                                                            : t.border,
+                              at == data::BattleRow::None ? 1.5f : 3.0f);
+        }
+        if (Image* top = band.Get()) {
+            const bool banded = at != data::BattleRow::None;
+            if (top->Owner()->ActiveSelf() != banded) top->Owner()->SetActive(banded);
+            if (banded) top->SetColor(at == data::BattleRow::Front ? t.accent : t.mutedText);
+        }
+        Text* text = row.Get();
+        if (text == nullptr) return;
+        const bool shown = empty && at != data::BattleRow::None;
+        if (text->Owner()->ActiveSelf() != shown) text->Owner()->SetActive(shown);
+        if (!shown) return;
+        const char* key =
+            at == data::BattleRow::Front ? SceneTexts::ROW_FRONT : SceneTexts::ROW_BACK;
+        const std::string local = app::LanguageManager::GetText(key);
+        text->SetText(!local.empty() ? local : at == data::BattleRow::Front ? "Front" : "Back");
+    }
+    data::BattleRow RowOfSlot() const {
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        const screens::UIFormation* panel = formation.Get();
+        if (db == nullptr || panel == nullptr) return data::BattleRow::None;
+        const data::Formation* const* found = db->Formations().Find(panel->formationName);
+        return found != nullptr && *found != nullptr ? (*found)->RowOf(position)
+                                                     : data::BattleRow::None;
     }
 };
 
@@ -62,9 +107,30 @@ Prefab FormationSlotsPrefab(Vector2 slot) {
                     GameObject* container = WidgetFactory::Object(socket->Owner(), "Item");
                     RectOf(container)->Stretch();
                     panel->uiContainers.emplace_back(container);
+                    Text* row = WidgetFactory::Label(socket->Owner(), "Row", "", t.smallSize,
+                                                     t.mutedText, TextAnchor::MiddleCenter);
+                    RectOf(row->Owner())->SetAnchors({0, 0}, {1, 0});
+                    RectOf(row->Owner())->SetPivot({0.5f, 0});
+                    RectOf(row->Owner())->SetOffsetMin({4, 6});
+                    RectOf(row->Owner())->SetOffsetMax({-4, 28});
+                    row->SetRaycastTarget(false);
+                    row->Owner()->SetActive(false);
+                    Image* band =
+                        WidgetFactory::Panel(socket->Owner(), "RowBand", t.accent, t.smallRadius);
+                    RectOf(band->Owner())->SetAnchors({0, 1}, {1, 1});
+                    RectOf(band->Owner())->SetPivot({0.5f, 1});
+                    RectOf(band->Owner())->SetOffsetMin({0, -6});
+                    RectOf(band->Owner())->SetOffsetMax({0, 0});
+                    band->SetRaycastTarget(false);
+                    band->Owner()->SetActive(false);
                     auto* marker = socket->Owner()->AddComponent<SlotNumber>();
                     marker->number = number->Owner();
                     marker->container = container;
+                    marker->row = row;
+                    marker->socket = socket;
+                    marker->band = band;
+                    marker->formation = panel;
+                    marker->position = i;
                 }
                 Image* guide = WidgetFactory::Panel(&root, "Guide", Color::Clear(), t.radius);
                 guide->SetOutline(t.highlight, 3);

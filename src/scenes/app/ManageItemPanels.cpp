@@ -53,6 +53,7 @@ struct ItemPanelsLayout {
         float margin = 14;  // from the card's edges
         Vector2 figure{190, 220};
         float powerGap = 6, powerHeight = 28;  // the power figure under the picture
+        float elementHeight = 22;              // and the hero's element under it
         float modelInset = 20;
         float iconInsetX = 30, iconInsetY = 40;
         float textLeft = 220;  // the texts right of the figure
@@ -261,6 +262,13 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
                                      {l.figure.x, l.powerHeight});
     RectOf(power->Owner())->SetPivot({0, 1});
     view->textPower = power;
+    Text* element = WidgetFactory::Label(card, "Element", "", t.smallSize, t.mutedText,
+                                         TextAnchor::MiddleCenter);
+    RectOf(element->Owner())
+        ->SetFixed({0, 1}, {l.margin, -(l.margin + l.figure.y + l.powerGap + l.powerHeight)},
+                   {l.figure.x, l.elementHeight});
+    RectOf(element->Owner())->SetPivot({0, 1});
+    view->textElement = element;
 
     Text* title = WidgetFactory::Label(card, "Title", "", t.subtitleSize, t.text);
     title->SetFontStyle(Text::Style::Bold);

@@ -6,7 +6,10 @@
 #include <map>
 
 #include "localisation/LanguageManager.h"
+#include "localisation/TextFormat.h"
+#include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
+#include "data/Stage.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "player/PlayerClearStage.h"
 #include "scenes/app/GameSounds.h"
@@ -78,6 +81,8 @@ struct StagePanelsLayout {
         TopLeftBox heroExpShared{300, 118, -14, 22};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
+        // Beside the foes' heading, in the row it leaves free.
+        TopLeftBox foeElements{220, 250, -14, 22};
         Vector2 slot{100, 134};
         float teamInset = 6, teamTop = 40;
         float listSide = 8, listBottom = 70, listTop = 44;
@@ -96,6 +101,50 @@ struct Chapter {
     // The first chapterTitle its stages give, or "" for "Chapter <name>".
     std::string title;
     std::vector<const data::Stage*> stages;
+};
+
+// The elements of a stage's foes, beside the foes' heading: "Elements: Fire, Wood". Empty for a
+// stage whose foes have none.
+class FoeElements : public Component {
+public:
+    Ref<UIStage> stage;
+    Ref<Text> text;
+
+protected:
+    void Update() override {
+        Text* label = text.Get();
+        const UIStage* view = stage.Get();
+        if (label == nullptr || view == nullptr) return;
+        const data::Stage* shown = view->data;
+        const std::string language = app::LanguageManager::CurrentLanguageKey();
+        if (shown == drawn_ && language == language_) return;
+        drawn_ = shown;
+        language_ = language;
+        label->SetText(Line(shown));
+    }
+
+private:
+    static std::string Line(const data::Stage* stage) {
+        const data::GameDatabase* db = data::GameDatabase::Current();
+        if (stage == nullptr || db == nullptr) return "";
+        std::vector<std::string> ids;
+        auto add = [&](const std::vector<data::StageFoe>& foes) {
+            for (const data::StageFoe& foe : foes) {
+                if (foe.character == nullptr || foe.character->element.empty()) continue;
+                if (std::find(ids.begin(), ids.end(), foe.character->element) == ids.end())
+                    ids.push_back(foe.character->element);
+            }
+        };
+        for (const data::StageWave& wave : stage->waves) add(wave.foes);
+        for (const data::StageRandomFoe& group : stage->randomFoes) add(group.foes);
+        if (ids.empty()) return "";
+        std::string names;
+        for (const std::string& id : ids) names += (names.empty() ? "" : ", ") + db->elements.Title(id);
+        const std::string format = app::LanguageManager::GetText(SceneTexts::FOE_ELEMENTS);
+        return app::CompositeFormat(format.empty() ? "Elements: {0}" : format, {names});
+    }
+    const data::Stage* drawn_ = nullptr;
+    std::string language_;
 };
 
 std::vector<Chapter> Chapters() {
@@ -335,6 +384,10 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     At(foesHeading->Owner(), l.foesHeading);
     screens::UIItemList* foes = MiniRow(stageCard, "Foes");
     At(foes->Owner(), l.foes);
+    Text* foeElements = Line(stageCard, "FoeElements", t.smallSize, t.mutedText);
+    At(foeElements->Owner(), l.foeElements);
+    auto* elements = foeElements->Owner()->AddComponent<FoeElements>();
+    elements->text = foeElements;
     stage->textTitle = title;
     stage->textDescription = description;
     stage->textStageNumber = number;
@@ -344,6 +397,7 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     stage->textRewardCharacterExp = heroExp;
     stage->uiRewardsItemList = rewards;
     stage->uiEnemyItemList = foes;
+    elements->stage = stage;
     screen->uiStage = stage;
 
     // The team.

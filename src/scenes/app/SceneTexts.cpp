@@ -66,6 +66,9 @@ const std::vector<const char*>& SceneTexts::Keys() {
         STAGE_PREPARATION,
         REWARDS,
         FOES,
+        FOE_ELEMENTS,
+        ROW_FRONT,
+        ROW_BACK,
         FRIENDS,
         FRIEND_REQUESTS,
         PLAYERS,
@@ -106,6 +109,8 @@ const std::vector<const char*>& SceneTexts::Keys() {
         // UISkillInfo.cpp), which carry their English for a language without them.
         "TEXT_DAMAGE_RANGE",
         "TEXT_DAMAGE_CRITICAL",
+        "TEXT_DAMAGE_ELEMENT_STRONG",
+        "TEXT_DAMAGE_ELEMENT_WEAK",
         "TEXT_SKILL_COOLDOWN",
         "TEXT_SKILL_COOLDOWN_ONE",
         "TEXT_SKILL_NO_COOLDOWN",
@@ -117,6 +122,10 @@ const std::vector<const char*>& SceneTexts::Keys() {
         "TEXT_SKILL_TARGET_ENEMY",
         "TEXT_SKILL_TARGET_ALL",
         "TEXT_SKILL_HITS_ALL_FOES",
+        "TEXT_SKILL_STUNS",
+        "TEXT_SKILL_CLEANSES",
+        "TEXT_SKILL_TAUNTS",
+        "TEXT_SKILL_FRONT_ROW_FIRST",
     };
     return kKeys;
 }

@@ -68,6 +68,10 @@ struct SceneTexts {
     static constexpr const char* STAGE_PREPARATION = "TEXT_STAGE_PREPARATION";
     static constexpr const char* REWARDS = "TEXT_REWARDS";
     static constexpr const char* FOES = "TEXT_FOES";
+    static constexpr const char* FOE_ELEMENTS = "TEXT_FOE_ELEMENTS";
+    static constexpr const char* ROW_FRONT = "TEXT_ROW_FRONT";
+    static constexpr const char* ROW_BACK = "TEXT_ROW_BACK";
+
     static constexpr const char* FRIENDS = "TEXT_FRIENDS";
     static constexpr const char* FRIEND_REQUESTS = "TEXT_FRIEND_REQUESTS";
     static constexpr const char* PLAYERS = "TEXT_PLAYERS";

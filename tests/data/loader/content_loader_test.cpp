@@ -245,6 +245,26 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/stageFormations: at least one formation is needed",
           "game.json: /game/revivePrice: -5 is out of range: a price cannot be negative",
           "game.json: /game/maxAtkVaryRate: maxAtkVaryRate is below minAtkVaryRate"}},
+        {"rows, threat and elements that cannot be",
+         With(With(With(base, "skills.json",
+                        R"({"skills": [{"id": "BASH", "buffs": [{"threat": -1}]}]})"),
+                   "stages.json", R"({"stages": [{"id": "S1",
+                       "waves": [{"foes": [{"character": "SLIME", "level": 1, "row": "middle"}]}]}]})"),
+              "game.json", R"({"game": {"unlockStages": ["S1"],
+                  "stageFormations": [{"id": "F", "rows": ["front", "side"]}],
+                  "rowThreat": {"front": -2},
+                  "elements": [{"id": "FIRE"}],
+                  "elementAdvantages": [{"attacker": "FIRE", "defender": "ICE"},
+                                        {"attacker": "FIRE", "defender": "FIRE", "damageRate": 0}]}})"),
+         {"skills.json: /skills/0 (BASH)/buffs/0/threat: -1 is out of range: a threat is between 0 "
+          "and 1000000",
+          "stages.json: /stages/0 (S1)/waves/0/foes/0/row: unknown value \"middle\" (one of: front, "
+          "back)",
+          "game.json: /game/stageFormations/0 (F)/rows/1: a row is \"front\" or \"back\"",
+          "game.json: /game/rowThreat/front: -2 is out of range: a threat is between 0 and 1000000",
+          "game.json: /game/elementAdvantages/0/defender: no element \"ICE\" in the game's elements",
+          "game.json: /game/elementAdvantages/1/damageRate: 0 is out of range: a rate is between "
+          "0.01 and 100"}},
         // The maximum left out is its default of 0, below the minimum given.
         {"a damage variation given only as a minimum above 0",
          With(base, "game.json", R"({"game": {"unlockStages": ["S1"], "minAtkVaryRate": 0.2}})"),
@@ -465,6 +485,21 @@ TEST(ContentLoader, SkillsThatCannotWorkAreWarnedAboutAtTheirPath) {
         ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
         EXPECT_THAT(Texts(result.warnings), ::testing::ElementsAreArray(c.warnings));
     }
+}
+
+// An element the game does not list would take part in no advantage without a word.
+TEST(ContentLoader, AHeroOfAnElementTheGameDoesNotListIsWarnedAbout) {
+    Files files = BasePack();
+    files["heroes.json"] = R"({"heroes": [
+        {"id": "KNIGHT", "itemTier": "T", "model": "m", "element": "FIRE"},
+        {"id": "SLIME", "itemTier": "T", "model": "m", "element": "FIER"}]})";
+    files["game.json"] = R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+        "elements": [{"id": "FIRE"}]}})";
+    const ContentLoadResult result = Load(files);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(Texts(result.errors));
+    EXPECT_THAT(Texts(result.warnings),
+                ::testing::ElementsAre("heroes.json: /heroes/1 (SLIME): element \"FIER\" is not one "
+                                       "of the game's elements; it has no advantage either way"));
 }
 
 TEST(ContentLoader, ClosestNameSuggestsOnlyNamesWithinAThirdOfTheLength) {
