@@ -29,6 +29,7 @@ struct RunData {
     uint32_t seed = 0;
     std::optional<bool> forcedAutoPlay;
     std::optional<bool> forcedSpeedMultiply;
+    std::optional<AutoPolicy> forcedAutoPolicy;
 };
 
 RunData& Run() {
@@ -74,6 +75,10 @@ void BaseGamePlayManager::SetForcedAutoPlay(std::optional<bool> autoPlay) {
 
 void BaseGamePlayManager::SetForcedSpeedMultiply(std::optional<bool> speedMultiply) {
     Run().forcedSpeedMultiply = speedMultiply;
+}
+
+void BaseGamePlayManager::SetForcedAutoPolicy(std::optional<AutoPolicy> policy) {
+    Run().forcedAutoPolicy = policy;
 }
 
 void BaseGamePlayManager::ResetRun() {
@@ -125,6 +130,23 @@ void BaseGamePlayManager::SetIsAutoPlay(bool value) {
         return;
     }
     engine::Settings::SetInt(service::Consts::KeyIsAutoPlay, value ? 1 : 0);
+    engine::Settings::Save();
+}
+
+AutoPolicy BaseGamePlayManager::GetAutoPolicy() {
+    if (Run().forcedAutoPolicy) return *Run().forcedAutoPolicy;
+    if (!autoPolicy_)
+        autoPolicy_ = AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
+    return *autoPolicy_;
+}
+
+void BaseGamePlayManager::SetAutoPolicy(AutoPolicy value) {
+    autoPolicy_ = value;
+    if (Run().forcedAutoPolicy) {
+        Run().forcedAutoPolicy = value;
+        return;
+    }
+    engine::Settings::SetInt(service::Consts::KeyAutoPolicy, AutoPolicyNumber(value));
     engine::Settings::Save();
 }
 

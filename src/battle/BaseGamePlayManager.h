@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/AutoPolicy.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleScreens.h"
 #include "engine/Component.h"
@@ -48,6 +49,8 @@ public:
     static void SetForcedAutoPlay(std::optional<bool> autoPlay);
     // The same for double speed (the balancing tool and the bench run at either speed).
     static void SetForcedSpeedMultiply(std::optional<bool> speedMultiply);
+    // The same for the auto policy (the tools pick one; a battle without one reads the stored).
+    static void SetForcedAutoPolicy(std::optional<AutoPolicy> policy);
     // Clears the run data (tests, tools).
     static void ResetRun();
 
@@ -67,6 +70,9 @@ public:
     void SetIsAutoPlay(bool value);
     bool IsSpeedMultiply();
     void SetIsSpeedMultiply(bool value);
+    // How auto play chooses for the party; stored as a number beside the auto-play switch.
+    AutoPolicy GetAutoPolicy();
+    void SetAutoPolicy(AutoPolicy value);
     bool IsEnding() const { return isEnding_; }
     // Why the last loss of this battle came (the lose screen says so).
     BattleLossReason LossReason() const { return lossReason_; }
@@ -116,6 +122,7 @@ protected:
 private:
     std::optional<bool> isAutoPlay_;
     std::optional<bool> isSpeedMultiply_;
+    std::optional<AutoPolicy> autoPolicy_;
 };
 
 }  // namespace vantorra::battle

@@ -180,7 +180,7 @@ void GamePlayManager::NewTurn() {
     best->ResetStates();
     if (best->Hp() > 0) {
         if (!best->IsPlayerCharacter() || IsAutoPlay()) {
-            best->RandomAction();
+            AutoAction(*best);
         } else if (IBattlePanel* menu = uiCharacterActionManager.Get()) {
             menu->Show();
         } else {
@@ -318,7 +318,7 @@ void GamePlayManager::Update() {
         if (autoPlay) {
             if (IBattlePanel* menu = uiCharacterActionManager.Get()) menu->Hide();
             CharacterEntity* active = activeCharacter_.Get();
-            if (active != nullptr && !active->IsDoingAction()) active->RandomAction();
+            if (active != nullptr && !active->IsDoingAction()) AutoAction(*active);
         }
         isAutoPlayDirty_ = autoPlay;
     }
@@ -333,6 +333,19 @@ CharacterEntity* GamePlayManager::FindCharacter(const std::string& label) const 
         }
     }
     return nullptr;
+}
+
+// Foes always choose at random, and so does the party on the random policy. The Smart choice
+// goes through ChooseAction like a tap, so a recorded battle replays whichever policy chose;
+// should the rules refuse it (they should not), the turn still goes on at random.
+void GamePlayManager::AutoAction(CharacterEntity& character) {
+    if (character.IsPlayerCharacter() && GetAutoPolicy() == AutoPolicy::Smart) {
+        const AutoChoice choice =
+            ChooseSmartAction(ReadAutoBattleState(character, NeutralAutoBattleQuery{}));
+        if (ChooseAction(choice.action, choice.target)) return;
+        character.ResetStates();
+    }
+    character.RandomAction();
 }
 
 // The player's choice, from a tap, a script or (later) a replay: the action first (which starts

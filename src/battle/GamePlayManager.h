@@ -81,6 +81,7 @@ protected:
 
 private:
     void EndOfBattleOrNextTurn();
+    void AutoAction(CharacterEntity& character);
 
     engine::Ref<CharacterEntity> activeCharacter_;
     int currentWave_ = 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/AutoPolicy.h"
+
 namespace vantorra::data {
 class BaseStage;
 }
@@ -22,6 +24,8 @@ struct HeadlessBattleOptions {
     // Gives up a battle that has not ended after this much game time (a content bug).
     double maxGameSeconds = 3600;
     bool doubleSpeed = false;
+    // How the party chooses on auto play; the player's stored choice is left alone.
+    battle::AutoPolicy policy = battle::AutoPolicy::Random;
 };
 
 struct HeadlessBattleResult {
