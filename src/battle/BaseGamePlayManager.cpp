@@ -136,7 +136,8 @@ void BaseGamePlayManager::SetIsAutoPlay(bool value) {
 AutoPolicy BaseGamePlayManager::GetAutoPolicy() {
     if (Run().forcedAutoPolicy) return *Run().forcedAutoPolicy;
     if (!autoPolicy_)
-        autoPolicy_ = AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
+        autoPolicy_ =
+            AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
     return *autoPolicy_;
 }
 

@@ -57,7 +57,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
         battle::BattleEvents::Remove(&watcher);
         Manager::SetForcedAutoPlay(std::nullopt);
         Manager::SetForcedSpeedMultiply(std::nullopt);
-    Manager::SetForcedAutoPolicy(std::nullopt);
+        Manager::SetForcedAutoPolicy(std::nullopt);
         return result;
     }
     result.started = true;
