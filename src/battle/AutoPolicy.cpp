@@ -178,8 +178,11 @@ std::optional<Aimed> BestStrike(const AutoBattleState& state, std::size_t o) {
     if (option.worthOn.size() != state.foes.size()) return std::nullopt;
     std::optional<Aimed> best;
     for (std::size_t f = 0; f < state.foes.size(); ++f) {
+        // The part of its hp a strike takes (what is dealt beyond that is wasted), weighed by
+        // what the foe would deal if left standing.
         const float hp = std::max(state.foes[f].hp, 1.0f);
-        const float score = option.worthOn[f] * (1 + state.foes[f].power / hp);
+        const float score =
+            std::min(option.worthOn[f], hp) / hp * (1 + std::max(state.foes[f].power, 0.0f));
         if (option.worthOn[f] > 0 && (!best || score > best->score)) best = Aimed{score, o, f};
     }
     return best;
