@@ -135,10 +135,17 @@ void BaseGamePlayManager::SetIsAutoPlay(bool value) {
 
 AutoPolicy BaseGamePlayManager::GetAutoPolicy() {
     if (Run().forcedAutoPolicy) return *Run().forcedAutoPolicy;
-    if (!autoPolicy_)
-        autoPolicy_ =
-            AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
+    if (!autoPolicy_) autoPolicy_ = StoredAutoPolicy();
     return *autoPolicy_;
+}
+
+AutoPolicy BaseGamePlayManager::StoredAutoPolicy() {
+    return AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
+}
+
+void BaseGamePlayManager::StoreAutoPolicy(AutoPolicy value) {
+    engine::Settings::SetInt(service::Consts::KeyAutoPolicy, AutoPolicyNumber(value));
+    engine::Settings::Save();
 }
 
 void BaseGamePlayManager::SetAutoPolicy(AutoPolicy value) {
@@ -147,8 +154,7 @@ void BaseGamePlayManager::SetAutoPolicy(AutoPolicy value) {
         Run().forcedAutoPolicy = value;
         return;
     }
-    engine::Settings::SetInt(service::Consts::KeyAutoPolicy, AutoPolicyNumber(value));
-    engine::Settings::Save();
+    StoreAutoPolicy(value);
 }
 
 bool BaseGamePlayManager::IsSpeedMultiply() {

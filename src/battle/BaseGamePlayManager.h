@@ -73,6 +73,9 @@ public:
     // How auto play chooses for the party; stored as a number beside the auto-play switch.
     AutoPolicy GetAutoPolicy();
     void SetAutoPolicy(AutoPolicy value);
+    // The stored policy itself, for the settings outside battle (no battle's cache, no forcing).
+    static AutoPolicy StoredAutoPolicy();
+    static void StoreAutoPolicy(AutoPolicy value);
     bool IsEnding() const { return isEnding_; }
     // Why the last loss of this battle came (the lose screen says so).
     BattleLossReason LossReason() const { return lossReason_; }
