@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "battle/BattleEvents.h"
-#include "battle/CharacterBuff.h"
 #include "battle/CharacterEntity.h"
 #include "battle/CharacterSkill.h"
 #include "battle/DamagePreview.h"

@@ -57,24 +57,16 @@ DamageRange SumStrikes(const std::vector<StrikePlan>& plans,
     return range;
 }
 
-std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker, const CharacterEntity& target) {
-    return PlanStrikesOf(attacker, attacker.Action(), target);
-}
-
-std::vector<StrikePlan> PlanStrikesOf(const CharacterEntity& attacker, int action,
-                                      const CharacterEntity& target) {
+std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker,
+                                    const CharacterEntity& target) {
     std::vector<StrikePlan> plans;
     if (&attacker == &target || attacker.IsSameTeamWith(&target)) return plans;
     const data::CalculationAttributes totals = attacker.GetTotalAttributes();
-    if (action == CharacterEntity::ACTION_ATTACK) {
+    if (attacker.Action() == CharacterEntity::ACTION_ATTACK) {
         plans.push_back({StrikeFrom(totals, 1, 1, 0), 1, 0});
         return plans;
     }
-    const auto& skills = attacker.Skills();
-    const CharacterSkill* selected =
-        action >= 0 && static_cast<std::size_t>(action) < skills.size()
-            ? dynamic_cast<const CharacterSkill*>(skills[static_cast<std::size_t>(action)].get())
-            : nullptr;
+    const CharacterSkill* selected = attacker.SelectedSkill();
     const data::Skill* skill = selected != nullptr ? selected->CastedSkill() : nullptr;
     if (skill == nullptr) return plans;
     const int level = selected->Level();

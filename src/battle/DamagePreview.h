@@ -42,9 +42,6 @@ DamageRange SumStrikes(const std::vector<StrikePlan>& plans,
 // The strikes of `attacker`'s chosen action on `target` (none on an ally or for a skill without
 // attacks).
 std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker, const CharacterEntity& target);
-// The same for another action than the chosen one (ACTION_ATTACK or a skill index).
-std::vector<StrikePlan> PlanStrikesOf(const CharacterEntity& attacker, int action,
-                                      const CharacterEntity& target);
 // The two together, with the content's vary range.
 DamageRange PreviewDamage(const CharacterEntity& attacker, const CharacterEntity& target);
 
