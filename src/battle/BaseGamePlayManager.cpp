@@ -30,6 +30,7 @@ struct RunData {
     std::optional<bool> forcedSpeedMultiply;
     IBattleChoiceSource* choices = nullptr;
     float playbackSpeed = 1;
+    std::optional<AutoPolicy> forcedAutoPolicy;
 };
 
 RunData& Run() {
@@ -93,6 +94,10 @@ float BaseGamePlayManager::PlaybackSpeed() {
     return Run().playbackSpeed;
 }
 
+void BaseGamePlayManager::SetForcedAutoPolicy(std::optional<AutoPolicy> policy) {
+    Run().forcedAutoPolicy = policy;
+}
+
 void BaseGamePlayManager::ResetRun() {
     Run() = RunData{};
 }
@@ -142,6 +147,30 @@ void BaseGamePlayManager::SetIsAutoPlay(bool value) {
     }
     engine::Settings::SetInt(service::Consts::KeyIsAutoPlay, value ? 1 : 0);
     engine::Settings::Save();
+}
+
+AutoPolicy BaseGamePlayManager::GetAutoPolicy() {
+    if (Run().forcedAutoPolicy) return *Run().forcedAutoPolicy;
+    if (!autoPolicy_) autoPolicy_ = StoredAutoPolicy();
+    return *autoPolicy_;
+}
+
+AutoPolicy BaseGamePlayManager::StoredAutoPolicy() {
+    return AutoPolicyFromNumber(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0));
+}
+
+void BaseGamePlayManager::StoreAutoPolicy(AutoPolicy value) {
+    engine::Settings::SetInt(service::Consts::KeyAutoPolicy, AutoPolicyNumber(value));
+    engine::Settings::Save();
+}
+
+void BaseGamePlayManager::SetAutoPolicy(AutoPolicy value) {
+    autoPolicy_ = value;
+    if (Run().forcedAutoPolicy) {
+        Run().forcedAutoPolicy = value;
+        return;
+    }
+    StoreAutoPolicy(value);
 }
 
 bool BaseGamePlayManager::IsSpeedMultiply() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/BattleChoices.h"
+#include "battle/AutoPolicy.h"
 #include "battle/BattleEvents.h"
 #include "battle/BattleScreens.h"
 #include "engine/Component.h"
@@ -56,6 +57,8 @@ public:
     // Time passes in the same steps at every speed, so the battle stays the same.
     static void SetPlaybackSpeed(float speed);
     static float PlaybackSpeed();
+    // The same for the auto policy (the tools pick one; a battle without one reads the stored).
+    static void SetForcedAutoPolicy(std::optional<AutoPolicy> policy);
     // Clears the run data (tests, tools).
     static void ResetRun();
 
@@ -75,6 +78,12 @@ public:
     void SetIsAutoPlay(bool value);
     bool IsSpeedMultiply();
     void SetIsSpeedMultiply(bool value);
+    // How auto play chooses for the party; stored as a number beside the auto-play switch.
+    AutoPolicy GetAutoPolicy();
+    void SetAutoPolicy(AutoPolicy value);
+    // The stored policy itself, for the settings outside battle (no battle's cache, no forcing).
+    static AutoPolicy StoredAutoPolicy();
+    static void StoreAutoPolicy(AutoPolicy value);
     bool IsEnding() const { return isEnding_; }
     // Why the last loss of this battle came (the lose screen says so).
     BattleLossReason LossReason() const { return lossReason_; }
@@ -124,6 +133,7 @@ protected:
 private:
     std::optional<bool> isAutoPlay_;
     std::optional<bool> isSpeedMultiply_;
+    std::optional<AutoPolicy> autoPolicy_;
 };
 
 }  // namespace vantorra::battle

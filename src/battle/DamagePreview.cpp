@@ -59,7 +59,8 @@ DamageRange SumStrikes(const std::vector<StrikePlan>& plans,
     return range;
 }
 
-std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker, const CharacterEntity& target) {
+std::vector<StrikePlan> PlanStrikes(const CharacterEntity& attacker,
+                                    const CharacterEntity& target) {
     std::vector<StrikePlan> plans;
     if (&attacker == &target || attacker.IsSameTeamWith(&target)) return plans;
     const data::CalculationAttributes totals = attacker.GetTotalAttributes();

@@ -378,8 +378,17 @@ bool GamePlayManager::ChooseAction(int action, const std::string& target) {
 // Auto play for a party member: the random pick of RandomAction, drawn from a generator of its
 // own and taken through ChooseAction like a tap. Its draws stay out of the battle's generator,
 // so a replay that feeds the same choices back (drawing nothing) keeps every later hit roll.
+// The party on auto play. The Smart policy's choice goes through ChooseAction like a tap, so a
+// recorded battle replays whichever policy chose; should the rules refuse it (they should not),
+// the turn still goes on the random way. Foes never come here: they choose by the battle's rules.
 void GamePlayManager::AutoChoose(CharacterEntity& character) {
     if (&character != activeCharacter_.Get()) return;
+    if (GetAutoPolicy() == AutoPolicy::Smart) {
+        const AutoChoice choice =
+            ChooseSmartAction(ReadAutoBattleState(character, TacticsAutoBattleQuery{}));
+        if (ChooseAction(choice.action, choice.target)) return;
+        character.ResetStates();
+    }
     const CharacterEntity::RandomChoice pick = character.PickRandomAction(autoPlayRandom_);
     if (ChooseAction(pick.action, CharacterLabel(pick.target))) return;
     // Nothing the rules take (no living foe left to aim at): act as before, so the turn ends.

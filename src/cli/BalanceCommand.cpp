@@ -1,12 +1,17 @@
 // `vantorra balance`: how hard the content is, measured by playing it headless through the game
 // service, in this process, on either store, from a seed.
 //
-//   vantorra balance --stage ID|all [--runs N] [--team FILE]
+//   vantorra balance --stage ID|all [--runs N] [--team FILE] [--without MECHANIC]
 //       every battle by a fresh player (the start team, or the team of the file); one line per
-//       stage: win rate, turns, game seconds, rating and the battles that stalled.
+//       stage: win rate, turns, game seconds, rating and the battles that stalled. With
+//       --without the same battles are played again on a variant of the pack (PackVariant.h)
+//       and a table shows each stage's win rate with and without the mechanic.
 //   vantorra balance --campaign [--players N] [--no-upgrades] [--max-battles N]
 //       N simulated players each play the whole campaign in their own store (SimPlayer.h says how
-//       they spend); one line per stage with the battles it took to clear, then a summary.
+//       they spend); one line per stage with the battles it took to clear, then a summary, for
+//       the chosen auto policy and, below it, for the other one.
+//
+// --policy random|smart: how the party chooses on auto play (AutoPolicy.h); random by default.
 //
 // --jobs N plays independent battles and players in N worker processes (TaskPool.h); the lines
 // are the same for any N. --json prints one JSON object per line. The timing and the progress bar
@@ -32,6 +37,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ContentPaths.h"
+#include "cli/balance/PackVariant.h"
 #include "cli/balance/SimPlayer.h"
 #include "cli/balance/SimSession.h"
 #include "cli/balance/TaskPool.h"
@@ -64,6 +70,8 @@ struct BalanceOptions {
     int jobs = 0;
     bool json = false;
     std::string backend = "sqlite";
+    std::string policy = "random";
+    std::string without;
     std::string content;
     std::string executable;
 };
@@ -144,6 +152,7 @@ struct Simulation {
     const data::GameDatabase& database;
     std::filesystem::path scratch;
     Backend backend = Backend::Sqlite;
+    battle::AutoPolicy policy = battle::AutoPolicy::Random;
     std::optional<TeamFile> team;
 
     std::filesystem::path StorePath(const std::string& name) const {
@@ -176,6 +185,7 @@ json PlayFreshBattle(const Simulation& run, const data::BaseStage& stage, int ta
         if (!session.NewGuest("balance-" + std::to_string(task), error))
             throw std::runtime_error("no fresh player: " + error);
         if (run.team) ApplyTeam(session, *run.team);
+        session.SetPolicy(run.policy);
         outcome = session.Play(stage, seed);
     }
     std::filesystem::remove(path);
@@ -192,8 +202,12 @@ json PlayFreshBattle(const Simulation& run, const data::BaseStage& stage, int ta
             {"seconds", outcome.gameSeconds}};
 }
 
-int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& stages, int jobs) {
+// With `collected`, the stage lines are kept there (JSON) instead of printed, and so is the
+// summary; the timing still goes to stderr.
+int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& stages, int jobs,
+              std::vector<json>* collected = nullptr) {
     const BalanceOptions& options = run.options;
+    const bool smart = run.policy == battle::AutoPolicy::Smart;
     const int runs = options.runs;
     const std::string teamName = options.team.empty() ? "start" : options.team;
     struct Totals {
@@ -229,14 +243,16 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
                           {"avgRating", Round(static_cast<double>(totals.rating) / runs, 2)},
                           {"stalled", totals.stalled}};
         progress.Done();
-        if (options.json) {
+        if (collected != nullptr) {
+            collected->push_back(out);
+        } else if (options.json) {
             std::printf("%s\n", out.dump().c_str());
         } else {
             std::printf(
-                "%s (chapter %s, %s team): win rate %.1f%%, %.2f turns, %.2f game s, rating "
+                "%s (chapter %s, %s team%s): win rate %.1f%%, %.2f turns, %.2f game s, rating "
                 "%.2f, %d stalled of %d\n",
                 stage.Id().c_str(), Chapter(stage).c_str(), teamName.c_str(),
-                100.0 * totals.wins / runs, static_cast<double>(totals.turns) / runs,
+                smart ? ", smart auto" : "", 100.0 * totals.wins / runs, static_cast<double>(totals.turns) / runs,
                 totals.seconds / runs, static_cast<double>(totals.rating) / runs, totals.stalled,
                 runs);
         }
@@ -258,11 +274,15 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
                           {"battles", stages.size() * static_cast<size_t>(runs)},
                           {"stalled", allStalled},
                           {"seed", options.seed},
-                          {"backend", options.backend}};
-    if (options.json)
+                          {"backend", options.backend},
+                          {"policy", battle::AutoPolicyName(run.policy)}};
+    if (collected != nullptr)
+        collected->push_back(summary);
+    else if (options.json)
         std::printf("%s\n", summary.dump().c_str());
     else
-        std::printf("%zu stages, %d battles each, %d stalled\n", stages.size(), runs, allStalled);
+        std::printf("%zu stages, %d battles each, %d stalled%s\n", stages.size(), runs, allStalled,
+                    smart ? " (smart auto)" : "");
     std::fflush(stdout);
     PrintTiming(timing, jobs);
     return 0;
@@ -274,11 +294,12 @@ int RunStages(const Simulation& run, const std::vector<const data::BaseStage*>& 
 // maxBattles. After a loss an upgrading player spends what they have; either kind then replays
 // the last stage they cleared (for its rewards) before trying again.
 json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign,
-                  int index, bool upgrades) {
+                  int index, bool upgrades, battle::AutoPolicy policy) {
     const BalanceOptions& options = run.options;
     const uint32_t playerSeed = MixSeed(options.seed, static_cast<uint32_t>(index), 0);
     const std::filesystem::path path =
-        run.StorePath("player-" + std::to_string(index) + (upgrades ? "" : "-replays"));
+        run.StorePath("player-" + std::to_string(index) + (upgrades ? "" : "-replays") + "-" +
+                      battle::AutoPolicyName(policy));
     json stages = json::array();
     int total = 0, stalled = 0, spendRounds = 0, levelUps = 0, evolves = 0, boxes = 0;
     int64_t clock = 0;
@@ -287,6 +308,7 @@ json PlayCampaign(const Simulation& run, const std::vector<const data::BaseStage
         std::string error;
         if (!session.NewGuest("player-" + std::to_string(index), error))
             throw std::runtime_error("no fresh player: " + error);
+        session.SetPolicy(policy);
         const auto play = [&](const data::BaseStage& stage) {
             const BattleOutcome outcome =
                 session.Play(stage, MixSeed(playerSeed, 1, static_cast<uint32_t>(total)));
@@ -358,30 +380,39 @@ json Summarize(const std::vector<json>& players, size_t stages) {
             {"stalled", stalled},   {"clockHours", Spread(hours)},    {"spent", spent}};
 }
 
-void PrintSummaryText(const json& summary, int players, bool upgrades, size_t stages) {
+void PrintSummaryText(const json& summary, int players, bool upgrades, size_t stages,
+                      battle::AutoPolicy policy) {
     std::printf(
-        "%d players (%s): %d finished the campaign of %zu stages; battles in total: "
+        "%d players (%s, %s auto): %d finished the campaign of %zu stages; battles in total: "
         "median %d, p90 %d, max %d (%d in all); %d stalled; simulated clock: median %d h\n",
-        players, upgrades ? "upgrading" : "replays only", summary["finished"].get<int>(), stages,
+        players, upgrades ? "upgrading" : "replays only", battle::AutoPolicyName(policy),
+        summary["finished"].get<int>(), stages,
         summary["totalBattles"]["median"].get<int>(), summary["totalBattles"]["p90"].get<int>(),
         summary["totalBattles"]["max"].get<int>(), summary["battles"].get<int>(),
         summary["stalled"].get<int>(), summary["clockHours"]["median"].get<int>());
 }
 
 // With upgrades on, the same players (the same seeds) also play once more replaying only, so the
-// summary can say what the spending was worth.
+// summary can say what the spending was worth; and all of them once more on the other auto
+// policy, so it can say what the policy is worth. Tasks: [policy][upgrading, replaying][player].
 int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>& campaign,
                 int jobs) {
     const BalanceOptions& options = run.options;
     const bool upgrades = !options.noUpgrades;
-    const int count = options.players * (upgrades ? 2 : 1);
+    const int perPolicy = options.players * (upgrades ? 2 : 1);
+    const int count = perPolicy * 2;
+    const battle::AutoPolicy other = run.policy == battle::AutoPolicy::Smart
+                                         ? battle::AutoPolicy::Random
+                                         : battle::AutoPolicy::Smart;
     std::vector<json> results(static_cast<size_t>(count));
     Progress progress(count, ::isatty(2) != 0);
     TaskPoolCallbacks callbacks;
     callbacks.setUpWorker = [&](int worker) { run.SetUpWorker(worker); };
     callbacks.run = [&](int task) {
-        return PlayCampaign(run, campaign, task % options.players,
-                            upgrades && task < options.players)
+        const int within = task % perPolicy;
+        return PlayCampaign(run, campaign, within % options.players,
+                            upgrades && within < options.players,
+                            task < perPolicy ? run.policy : other)
             .dump();
     };
     callbacks.onProgress = [&](int done) { progress.Show(done); };
@@ -423,32 +454,107 @@ int RunCampaign(const Simulation& run, const std::vector<const data::BaseStage*>
                 Percentile(powers, 50));
         }
     }
+    // The totals of one policy's players, from the task results starting at `from`.
+    const auto totals = [&](int from) {
+        const auto first = results.begin() + from;
+        json out = Summarize(std::vector<json>(first, first + options.players), campaign.size());
+        if (upgrades) {
+            json replays = Summarize(
+                std::vector<json>(first + options.players, first + perPolicy), campaign.size());
+            replays.erase("spent");
+            out["replaysOnly"] = replays;
+        }
+        return out;
+    };
     json summary = {
         {"summary", "campaign"},     {"players", options.players},       {"upgrades", upgrades},
         {"stages", campaign.size()}, {"maxBattles", options.maxBattles}, {"seed", options.seed},
-        {"backend", options.backend}};
-    summary.update(Summarize(players, campaign.size()));
-    json replays;
-    if (upgrades) {
-        replays = Summarize(std::vector<json>(results.begin() + options.players, results.end()),
-                            campaign.size());
-        replays.erase("spent");
-        summary["replaysOnly"] = replays;
-    }
+        {"backend", options.backend}, {"policy", battle::AutoPolicyName(run.policy)}};
+    summary.update(totals(0));
+    const json otherTotals = totals(perPolicy);
+    summary["otherPolicy"] = otherTotals;
+    summary["otherPolicy"]["policy"] = battle::AutoPolicyName(other);
     if (options.json) {
         std::printf("%s\n", summary.dump().c_str());
     } else {
-        PrintSummaryText(summary, options.players, upgrades, campaign.size());
-        if (upgrades) PrintSummaryText(replays, options.players, false, campaign.size());
+        PrintSummaryText(summary, options.players, upgrades, campaign.size(), run.policy);
+        if (upgrades)
+            PrintSummaryText(summary["replaysOnly"], options.players, false, campaign.size(),
+                             run.policy);
+        PrintSummaryText(otherTotals, options.players, upgrades, campaign.size(), other);
+        if (upgrades)
+            PrintSummaryText(otherTotals["replaysOnly"], options.players, false, campaign.size(),
+                             other);
     }
     std::fflush(stdout);
     PrintTiming(timing, jobs);
     return 0;
 }
 
+// The stages played on the pack and on its variant without one mechanic, side by side: each
+// stage's win rate with and without it, and the change in points.
+int RunWithout(const Simulation& run, const std::vector<const data::BaseStage*>& stages,
+               const Simulation& variant, const std::vector<const data::BaseStage*>& variantStages,
+               int jobs) {
+    const BalanceOptions& options = run.options;
+    std::vector<json> full, without;
+    data::GameDatabase::SetCurrent(&run.database);
+    if (int code = RunStages(run, stages, jobs, &full); code != 0) return code;
+    data::GameDatabase::SetCurrent(&variant.database);
+    const int code = RunStages(variant, variantStages, jobs, &without);
+    data::GameDatabase::SetCurrent(&run.database);
+    if (code != 0) return code;
+    if (!options.json)
+        std::printf("without %s (%s auto, %d battles a stage): win rate with, without, change\n",
+                    options.without.c_str(), battle::AutoPolicyName(run.policy), options.runs);
+    double largest = 0;
+    std::string largestStage;
+    for (size_t i = 0; i < stages.size() && i < full.size() && i < without.size(); ++i) {
+        const double with = full[i]["winRate"].get<double>();
+        const double less = without[i]["winRate"].get<double>();
+        const double change = Round(100.0 * (less - with), 1);
+        if (largestStage.empty() || -change > largest) {
+            largest = -change + 0.0;  // no "-0.0" when nothing changed
+            largestStage = stages[i]->Id();
+        }
+        if (options.json) {
+            const json out = {{"stage", stages[i]->Id()},
+                              {"chapter", Chapter(*stages[i])},
+                              {"without", options.without},
+                              {"winRate", with},
+                              {"winRateWithout", less},
+                              {"change", change}};
+            std::printf("%s\n", out.dump().c_str());
+        } else {
+            std::printf("%s (chapter %s): %.1f%% with, %.1f%% without, %+.1f points\n",
+                        stages[i]->Id().c_str(), Chapter(*stages[i]).c_str(), 100.0 * with,
+                        100.0 * less, change);
+        }
+    }
+    const json summary = {{"summary", "without"},
+                          {"without", options.without},
+                          {"stages", stages.size()},
+                          {"runs", options.runs},
+                          {"largestDrop", largest},
+                          {"largestDropStage", largestStage},
+                          {"seed", options.seed},
+                          {"policy", battle::AutoPolicyName(run.policy)}};
+    if (options.json)
+        std::printf("%s\n", summary.dump().c_str());
+    else
+        std::printf("largest drop without %s: %.1f points on %s\n", options.without.c_str(),
+                    largest, largestStage.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 int Run(BalanceOptions options) {
     if (options.campaign == !options.stage.empty()) {
         std::fprintf(stderr, "balance: give either --stage ID|all or --campaign\n");
+        return 2;
+    }
+    if (options.campaign && !options.without.empty()) {
+        std::fprintf(stderr, "balance: --without compares stages; give --stage ID|all with it\n");
         return 2;
     }
     if (options.runs < 1 || options.players < 1 || options.maxBattles < 1) {
@@ -485,6 +591,24 @@ int Run(BalanceOptions options) {
 
     Simulation run{options, database};
     run.backend = options.backend == "docstore" ? Backend::DocStore : Backend::Sqlite;
+    run.policy = battle::ParseAutoPolicy(options.policy).value_or(battle::AutoPolicy::Random);
+    // The variant is a second copy of the pack, changed in memory; the pack on disk stays.
+    data::loader::ContentLoadResult variantPack;
+    std::vector<const data::BaseStage*> variantStages;
+    if (const auto without = ParseWithout(options.without)) {
+        variantPack = data::loader::LoadContentPack(
+            ContentDirectoryOrDefault(options.content, options.executable));
+        if (!variantPack.Ok()) {
+            std::fprintf(stderr, "balance: the content pack does not load a second time\n");
+            data::GameDatabase::SetCurrent(nullptr);
+            return 1;
+        }
+        ApplyWithout(*variantPack.database, *without);
+        for (const data::BaseStage* stage : stages) {
+            const data::BaseStage* const* found = variantPack.database->Stages().Find(stage->Id());
+            variantStages.push_back(found != nullptr ? *found : nullptr);
+        }
+    }
     if (!options.team.empty()) {
         std::vector<std::string> errors;
         TeamFile team = ReadTeamFile(options.team, errors);
@@ -513,8 +637,17 @@ int Run(BalanceOptions options) {
     engine::Device::SetDataDirectory(run.scratch);
     const int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
-    const int code =
-        options.campaign ? RunCampaign(run, stages, jobs) : RunStages(run, stages, jobs);
+    int code = 0;
+    if (variantPack.Ok()) {
+        Simulation variant{options, *variantPack.database};
+        variant.scratch = run.scratch;
+        variant.backend = run.backend;
+        variant.policy = run.policy;
+        variant.team = run.team;
+        code = RunWithout(run, stages, variant, variantStages, jobs);
+    } else {
+        code = options.campaign ? RunCampaign(run, stages, jobs) : RunStages(run, stages, jobs);
+    }
     engine::Settings::Close();
     battle::BaseGamePlayManager::ResetRun();
     player::ClearAllPlayerData();
@@ -553,6 +686,17 @@ Command AddBalanceCommand(CLI::App& app, const std::string& executable) {
         "--jobs", options->jobs,
         "Worker processes (default: every core); the output is the same for any");
     command.app->add_flag("--json", options->json, "One JSON object per line");
+    command.app
+        ->add_option("--policy", options->policy,
+                     "How the party chooses on auto play: random (as the foes) or smart")
+        ->check(CLI::IsMember({"random", "smart"}))
+        ->default_val("random");
+    command.app
+        ->add_option("--without", options->without,
+                     "Play the stages again on the pack without one mechanic and compare: "
+                     "crits, blocks, evasion (everyone's) or the heroes' buffs, heals, skills")
+        ->check(CLI::IsMember(WithoutNames()))
+        ->type_name("MECHANIC");
     command.app->add_option("--backend", options->backend, "The store the players play on")
         ->check(CLI::IsMember({"sqlite", "docstore"}))
         ->default_val("sqlite");

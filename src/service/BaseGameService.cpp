@@ -156,6 +156,7 @@ void BaseGameService::SetPrefsLogin(const std::string& playerId, const std::stri
     if (GetPrefsPlayerId() != playerId) {
         engine::Settings::DeleteKey(Consts::KeyIsAutoPlay);
         engine::Settings::DeleteKey(Consts::KeyIsSpeedMultiply);
+        engine::Settings::DeleteKey(Consts::KeyAutoPolicy);
     }
     engine::Settings::SetString(Consts::KeyPlayerId, playerId);
     engine::Settings::SetString(Consts::KeyLoginToken, loginToken);

@@ -970,6 +970,43 @@ TEST_F(OptionsTest, StoredOptionsReadAboveZeroAsOnAndWriteOneOrZero) {
     EXPECT_FALSE(manager->IsAutoPlay()) << "the cached value answers until it is set again";
 }
 
+TEST_F(OptionsTest, TheStoredAutoPolicyIsRandomUnlessItReadsSmart) {
+    const struct {
+        int stored;
+        AutoPolicy expected;
+    } cases[] = {{0, AutoPolicy::Random},
+                 {1, AutoPolicy::Smart},
+                 {2, AutoPolicy::Random},
+                 {-1, AutoPolicy::Random},
+                 {INT_MIN, AutoPolicy::Random}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(AutoPolicyFromNumber(c.stored), c.expected);
+    }
+    engine::Settings::SetString("G_AUTO_POLICY", "smart");
+    EXPECT_EQ(manager->GetAutoPolicy(), AutoPolicy::Random) << "a text is no stored policy";
+    manager->SetAutoPolicy(AutoPolicy::Smart);
+    EXPECT_EQ(engine::Settings::GetInt("G_AUTO_POLICY"), 1);
+    EXPECT_EQ(manager->GetAutoPolicy(), AutoPolicy::Smart);
+}
+
+// The Smart turn is a choice like a tap: the wounded ally is healed through ChooseAction.
+TEST_F(OptionsTest, TheSmartPolicyHealsAWoundedAllyThroughTheChoiceATapMakes) {
+    SetSpeed(content.knight, 50);
+    SetSpeed(content.goblin, 1);
+    CharacterEntity* healer = Place(party, 0, content.knight);
+    CharacterEntity* wounded = Place(party, 1, content.archer);
+    Place(foes, 0, content.goblin);
+    wounded->SetHp(wounded->MaxHp() * 0.2f);
+    manager->SetAutoPolicy(AutoPolicy::Smart);
+    manager->SetIsAutoPlay(true);
+    manager->NewTurn();
+    ASSERT_EQ(manager->ActiveCharacter(), healer);
+    EXPECT_TRUE(healer->IsDoingAction());
+    EXPECT_EQ(healer->Action(), 0) << "the heal, not the attack";
+    EXPECT_EQ(healer->ActionTarget(), wounded);
+}
+
 TEST_F(OptionsTest, SwitchingAutoPlayOnMakesTheWaitingPartyMemberActAndPauseStopsTime) {
     CharacterEntity* hero = Place(party, 0, content.knight);
     Place(foes, 0, content.goblin);

@@ -570,6 +570,14 @@ TEST_F(BattleScreensTest, StoredAutoPlayShowsOnFromTheFirstFrameAndTheSwitchStor
     EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyIsSpeedMultiply, 0), 1);
     ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/AutoPlay"), "");
     EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyIsAutoPlay, 1), 0);
+
+    // The pause menu's policy switch shows the stored policy and stores the one chosen.
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/TopBar/Pause"), "");
+    ui_.Frames(1);
+    EXPECT_FALSE(View<engine::Toggle>("Pause/Card/SmartAutoPlay")->IsOn()) << "random by default";
+    ASSERT_EQ(ui_.Click(std::string(kBattleCanvasName) + "/Pause/Card/SmartAutoPlay"), "");
+    EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0), 1);
+    EXPECT_EQ(Manager()->GetAutoPolicy(), AutoPolicy::Smart);
 }
 
 TEST_F(BattleScreensTest, WaveCounterAndPauseHoldTheBattle) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,11 @@ TEST_F(BalanceTest, TheCampaignGivesBattlesToClearPerStageAndComparesWithReplays
     ASSERT_TRUE(summary.contains("replaysOnly")) << "both totals, for comparison";
     EXPECT_TRUE(summary["replaysOnly"].contains("totalBattles"));
 
+    EXPECT_EQ(summary["policy"], "random");
+    ASSERT_TRUE(summary.contains("otherPolicy")) << "the campaign prints both auto policies";
+    EXPECT_EQ(summary["otherPolicy"]["policy"], "smart");
+    EXPECT_EQ(Keys(summary["otherPolicy"]["replaysOnly"]), Keys(summary["replaysOnly"]));
+
     const Ran replays = Vantorra(arguments + " --jobs 2 --no-upgrades --backend docstore");
     ASSERT_EQ(replays.code, 0) << Stderr();
     const json alone = json::parse(replays.lines.back());
@@ -185,6 +191,64 @@ TEST_F(BalanceTest, TheShippedCampaignMeetsItsTargetsOnASmallSample) {
     EXPECT_LT(summary["totalBattles"]["median"].get<int>(),
               summary["replaysOnly"]["totalBattles"]["median"].get<int>())
         << "upgrading saves battles over replaying only";
+    const json& other = summary["otherPolicy"];
+    EXPECT_EQ(other["stalled"], 0);
+    EXPECT_LT(other["totalBattles"]["median"].get<int>(),
+              other["replaysOnly"]["totalBattles"]["median"].get<int>())
+        << "on the " << other["policy"] << " auto policy too";
+}
+
+TEST_F(BalanceTest, ThePolicyAndTheMechanicLeftOutArePlayedAndWrongOnesRefused) {
+    const Ran smart = Vantorra("balance --stage STAGE_1_1 --runs 2 --policy smart --json");
+    ASSERT_EQ(smart.code, 0) << Stderr();
+    ASSERT_EQ(smart.lines.size(), 2u);
+    EXPECT_EQ(json::parse(smart.lines.back())["policy"], "smart");
+
+    // Each mechanic plays the stage twice and says what leaving it out did; without their
+    // skills the start team cannot win a stage it always wins with them.
+    const struct {
+        const char* without;
+        const char* stage;
+        bool drops;
+    } cases[] = {{"crits", "STAGE_1_1", false},  {"blocks", "STAGE_1_1", false},
+                 {"evasion", "STAGE_1_1", false}, {"buffs", "STAGE_1_1", false},
+                 {"heals", "STAGE_1_1", false},   {"skills", "STAGE_2_2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.without);
+        const Ran ran = Vantorra(std::string("balance --stage ") + c.stage +
+                                 " --runs 3 --json --without " + c.without);
+        ASSERT_EQ(ran.code, 0) << Stderr();
+        ASSERT_EQ(ran.lines.size(), 2u);
+        const json line = json::parse(ran.lines[0]);
+        EXPECT_EQ(Keys(line), (std::set<std::string>{"stage", "chapter", "without", "winRate",
+                                                     "winRateWithout", "change"}));
+        EXPECT_EQ(line["without"], c.without);
+        EXPECT_DOUBLE_EQ(line["change"].get<double>(),
+                         std::nearbyint(1000 * (line["winRateWithout"].get<double>() -
+                                                line["winRate"].get<double>())) /
+                             10);
+        if (c.drops) {
+            EXPECT_LT(line["change"].get<double>(), -50) << line.dump();
+        }
+        const json summary = json::parse(ran.lines.back());
+        EXPECT_EQ(summary["summary"], "without");
+        EXPECT_EQ(summary["largestDropStage"], c.stage);
+    }
+
+    const struct {
+        const char* arguments;
+        const char* says;
+    } refused[] = {
+        {"balance --stage STAGE_1_1 --policy clever", "--policy"},
+        {"balance --stage STAGE_1_1 --without luck", "--without"},
+        {"balance --campaign --without crits", "--without compares stages"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.arguments);
+        const Ran ran = Vantorra(r.arguments);
+        EXPECT_EQ(ran.code, 2);
+        EXPECT_NE(Stderr().find(r.says), std::string::npos) << Stderr();
+    }
 }
 
 TEST_F(BalanceTest, ATeamFilePlaysInPlaceOfTheStartTeamAndItsFaultsNameTheirPlace) {

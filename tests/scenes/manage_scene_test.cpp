@@ -51,6 +51,7 @@
 #include "scenes/app/GameScenes.h"
 #include "screens/UIItem.h"
 #include "screens/UIShop.h"
+#include "service/Consts.h"
 #include "service/rules/RulesGameService.h"
 #include "ui/Theme.h"
 #include "ui/UIHistoryManager.h"
@@ -888,11 +889,14 @@ click Canvas/Header/Settings
 wait 1
 expect-active Canvas/Settings/Card/AskPrice true
 click Canvas/Settings/Card/AskPrice
+click Canvas/Settings/Card/SmartAutoPlay
 click Canvas/Settings/Card/Buttons/Close
 wait 1
 )"),
               "");
     EXPECT_EQ(engine::Settings::GetInt(screens::UILootBox::kSkipConfirmSetting, 0), 1);
+    EXPECT_EQ(engine::Settings::GetInt(service::Consts::KeyAutoPolicy, 0), 1)
+        << "the settings' auto policy switch stores the Smart policy";
     // Spent gems: a gem summon is refused with the error dialog. Each summon must charge, or
     // the gems would never run out.
     while (player::PlayerCurrency::HardCurrency() &&

@@ -679,9 +679,11 @@ TEST_F(ServiceContractTest, BattleOptionsStayForTheSamePlayerAndGoForAnother) {
         service_->SetPrefsLogin("p1", "token-1");
         Settings::SetInt(Consts::KeyIsAutoPlay, 1);
         Settings::SetInt(Consts::KeyIsSpeedMultiply, 1);
+        Settings::SetInt(Consts::KeyAutoPolicy, 1);
         service_->SetPrefsLogin(c.nextPlayer, "token-2");
         EXPECT_EQ(Settings::HasKey("G_IS_AUTO_PLAY"), c.optionsKept);
         EXPECT_EQ(Settings::HasKey("G_IS_SPEED_MULTIPLY"), c.optionsKept);
+        EXPECT_EQ(Settings::HasKey("G_AUTO_POLICY"), c.optionsKept) << "the auto policy with them";
         EXPECT_EQ(service_->GetPrefsPlayerId(), c.nextPlayer);
         EXPECT_EQ(service_->GetPrefsLoginToken(), "token-2");
     }

@@ -65,6 +65,8 @@ struct BattleLayout {
         // What a revive and a restart cost, below the buttons.
         float priceSize = 22;
         Vector2 price{640, 60}, pricePosition{0, -180};
+        // The pause card's auto policy switch, between the title and the buttons.
+        Vector2 policy{360, 40}, policyPosition{0, 110};
     } dialog;
     struct {
         float height = 64, margin = 20;
@@ -160,6 +162,7 @@ constexpr std::pair<const char*, const char*> kFixedTexts[] = {
     {"TEXT_REWARD_PLAYER_EXP", "Player exp"},
     {"TEXT_REWARD_CHARACTER_EXP", "Hero exp"},
     {"TEXT_AUTO_PLAY", "Auto"},
+    {"TEXT_SMART_AUTO_PLAY", "Smart auto play"},
     {"TEXT_SPEED_MULTIPLY", "x2"},
     {"TEXT_BATTLE_WAVE", "Wave {0}/{1}"},
     {"TEXT_ATTACK", "Attack"},
@@ -410,6 +413,10 @@ UIPauseGame* BuildPause(GameObject* canvas) {
         FixedButton(card, "GiveUp", "Give up", {0.5f, 0.5f}, l.third, ui::ButtonStyle::Danger);
     pause->textPrice = FixedLabel(card, "Price", "", l.priceSize, ui::Theme::Current().text,
                                   {0.5f, 0.5f}, l.pricePosition, l.price);
+    engine::Toggle* policy = WidgetFactory::Toggle(card, "SmartAutoPlay", "Smart auto play");
+    RectOf(policy->Owner())->SetFixed({0.5f, 0.5f}, l.policyPosition, l.policy);
+    LocaliseChildLabel(policy->Owner(), "Smart auto play");
+    pause->toggleSmartAutoPlay = policy;
     pause->Hide();
     return pause;
 }

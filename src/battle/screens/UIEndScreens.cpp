@@ -134,6 +134,19 @@ void UIPauseGame::Show() {
     BindOnce(buttonContinue, this, "OnClickContinue", [this] { OnClickContinue(); });
     BindOnce(buttonRestart, this, "OnClickRestart", [this] { OnClickRestart(); });
     BindOnce(buttonGiveUp, this, "OnClickGiveUp", [this] { OnClickGiveUp(); });
+    if (engine::Toggle* toggle = toggleSmartAutoPlay.Get()) {
+        GamePlayManager* manager = Manager();
+        toggle->SetIsOnWithoutNotify(manager != nullptr &&
+                                     manager->GetAutoPolicy() == AutoPolicy::Smart);
+        toggle->OnValueChanged().Remove(this, "OnToggleSmartAutoPlay");
+        toggle->OnValueChanged().Add(this, "OnToggleSmartAutoPlay",
+                                     [this](bool isOn) { OnToggleSmartAutoPlay(isOn); });
+    }
+}
+
+void UIPauseGame::OnToggleSmartAutoPlay(bool isOn) {
+    if (GamePlayManager* manager = Manager())
+        manager->SetAutoPolicy(isOn ? AutoPolicy::Smart : AutoPolicy::Random);
 }
 
 void UIPauseGame::OnClickContinue() { Hide(); }

@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "ui/UIBase.h"
 
 namespace vantorra::battle {
@@ -48,8 +49,11 @@ public:
     // The stamina a restart spends, or why it cannot; optional. The restart is disabled when
     // the stamina falls short.
     engine::Ref<engine::Text> textPrice;
+    // On: auto play chooses the Smart way; off: at random (optional).
+    engine::Ref<engine::Toggle> toggleSmartAutoPlay;
 
     void Show() override;
+    void OnToggleSmartAutoPlay(bool isOn);
     void OnClickContinue();
     void OnClickRestart();
     void OnClickGiveUp();

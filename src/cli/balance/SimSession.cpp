@@ -103,6 +103,7 @@ BattleOutcome SimSession::Play(const data::BaseStage& stage, uint32_t seed,
     scenes::HeadlessBattleOptions options;
     options.seed = seed;
     options.helper = std::move(helper);
+    options.policy = policy_;
     lastError_.clear();
     scenes::HeadlessBattleResult result = scenes::RunHeadlessBattle(world_, stage, options);
     // Waiting for stamina: each point needs the recovery time in full, counted from when the

@@ -81,6 +81,8 @@ public:
 
     // Off: a battle short of stamina is not played (the outcome says why).
     void SetRecoverStamina(bool recover) { recoverStamina_ = recover; }
+    // How the party chooses on auto play (random unless set).
+    void SetPolicy(battle::AutoPolicy policy) { policy_ = policy; }
 
     int64_t NowTicks() const { return now_; }
     void AdvanceClock(int64_t ticks) { now_ += ticks; }
@@ -91,6 +93,7 @@ private:
     std::string lastError_;
     int64_t now_ = 0;
     bool recoverStamina_ = true;
+    battle::AutoPolicy policy_ = battle::AutoPolicy::Random;
 };
 
 }  // namespace vantorra::cli::balance

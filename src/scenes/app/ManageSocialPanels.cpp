@@ -2,6 +2,7 @@
 // the settings panel (sound volumes and switches, and the logout).
 #include "app/audio/AudioComponents.h"
 #include "app/GameInstance.h"
+#include "battle/BaseGamePlayManager.h"
 #include "localisation/GameText.h"
 #include "ui/UILanguageText.h"
 #include "scenes/app/GameLanguages.h"
@@ -125,7 +126,7 @@ void BuildFriendsPanel(ManageContext& context) {
 void BuildSettingsPanel(ManageContext& context) {
     const Theme& t = Theme::Current();
     GameObject* card = nullptr;
-    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 570}, card);
+    GameObject* layer = WidgetFactory::ModalCard(context.canvas, "Settings", {560, 620}, card);
     auto* panel = layer->AddComponent<ui::UIBase>();
     panel->hideOnCreate = true;
     context.settings = panel;
@@ -152,6 +153,22 @@ void BuildSettingsPanel(ManageContext& context) {
     ask->OnValueChanged().Add(ask, "Store", [](bool on) {
         engine::Settings::SetInt(screens::UILootBox::kSkipConfirmSetting, on ? 0 : 1);
     });
+    // How auto play chooses in battle; the pause menu has the same switch.
+    Toggle* smart = WidgetFactory::Toggle(card, "SmartAutoPlay", "Smart auto play");
+    WidgetFactory::Prefer(smart->Owner(), -1, 40);
+    if (GameObject* label = smart->Owner()->Find("Label")) {
+        ui::Localise(label->GetComponent<Text>(), SceneTexts::SMART_AUTO_PLAY, "Smart auto play");
+        label->GetComponent<Text>()->SetFontSize(t.bodySize);
+    }
+    using Manager = battle::BaseGamePlayManager;
+    const auto showPolicy = [smartRef = Ref<Toggle>(smart)] {
+        if (Toggle* toggle = smartRef.Get())
+            toggle->SetIsOnWithoutNotify(Manager::StoredAutoPolicy() == battle::AutoPolicy::Smart);
+    };
+    showPolicy();
+    smart->OnValueChanged().Add(smart, "Store", [](bool on) {
+        Manager::StoreAutoPolicy(on ? battle::AutoPolicy::Smart : battle::AutoPolicy::Random);
+    });
 
     GameObject* buttons = WidgetFactory::Object(card, "Buttons");
     WidgetFactory::Prefer(buttons, -1, 56);
@@ -175,7 +192,9 @@ void BuildSettingsPanel(ManageContext& context) {
 
     if (GameObject* gear = context.canvas->Find("Header/Settings")) {
         gear->GetComponent<engine::Button>()->OnClick().Add(
-            gear, "OpenSettings", [self = Ref<ui::UIBase>(panel)] {
+            gear, "OpenSettings", [self = Ref<ui::UIBase>(panel), showPolicy] {
+                // Another player's login forgets the stored policy: show what is stored now.
+                showPolicy();
                 if (ui::UIBase* p = self.Get()) p->Show();
             });
         gear->GetComponent<engine::Button>()->OnClick().Add(gear, "PlayTap", [] { PlayTap(); });

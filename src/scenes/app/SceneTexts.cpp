@@ -34,6 +34,7 @@ const std::vector<const char*>& SceneTexts::Keys() {
         NAV_STAGES,
         NAV_FRIENDS,
         SETTINGS,
+        SMART_AUTO_PLAY,
         LEVEL_UP,
         EVOLVE,
         SELL,

@@ -36,6 +36,7 @@ struct SceneTexts {
     static constexpr const char* NAV_STAGES = "TEXT_NAV_STAGES";
     static constexpr const char* NAV_FRIENDS = "TEXT_NAV_FRIENDS";
     static constexpr const char* SETTINGS = "TEXT_SETTINGS";
+    static constexpr const char* SMART_AUTO_PLAY = "TEXT_SMART_AUTO_PLAY";
     static constexpr const char* LEVEL_UP = "TEXT_LEVEL_UP";
     static constexpr const char* EVOLVE = "TEXT_EVOLVE";
     static constexpr const char* SELL = "TEXT_SELL";

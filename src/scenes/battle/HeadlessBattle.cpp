@@ -47,6 +47,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     Manager::SetRunSeed(options.seed);
     Manager::SetForcedAutoPlay(true);
     Manager::SetForcedSpeedMultiply(options.doubleSpeed);
+    Manager::SetForcedAutoPolicy(options.policy);
 
     std::string startError;
     const std::string sessionBefore = Manager::BattleSession();
@@ -57,6 +58,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
         battle::BattleEvents::Remove(&watcher);
         Manager::SetForcedAutoPlay(std::nullopt);
         Manager::SetForcedSpeedMultiply(std::nullopt);
+        Manager::SetForcedAutoPolicy(std::nullopt);
         return result;
     }
     result.started = true;
@@ -96,6 +98,7 @@ HeadlessBattleResult RunHeadlessBattle(engine::World& world, const data::BaseSta
     battle::BattleEvents::Remove(&watcher);
     Manager::SetForcedAutoPlay(std::nullopt);
     Manager::SetForcedSpeedMultiply(std::nullopt);
+    Manager::SetForcedAutoPolicy(std::nullopt);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "battle/AutoPolicy.h"
+
 namespace vantorra::data {
 class BaseStage;
 }
@@ -28,6 +30,8 @@ struct HeadlessBattleOptions {
     bool doubleSpeed = false;
     // The friend who helps in the battle (none by default), as the stage screen passes one.
     std::shared_ptr<player::Player> helper;
+    // How the party chooses on auto play; the player's stored choice is left alone.
+    battle::AutoPolicy policy = battle::AutoPolicy::Random;
 };
 
 struct HeadlessBattleResult {
