@@ -4,6 +4,7 @@
 #include "player/Player.h"
 #include "player/PlayerAuth.h"
 #include "player/PlayerClearStage.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
@@ -87,6 +88,10 @@ void ServiceResultRouting::OnGameServiceClearStageListResult(const service::Clea
     if (result.Success()) PlayerClearStage::SetDataRange(result.list);
 }
 
+void ServiceResultRouting::OnGameServiceLootBoxPityListResult(const service::LootBoxPityListResult& result) {
+    if (result.Success()) PlayerLootBoxPity::SetDataRange(result.list);
+}
+
 void ServiceResultRouting::OnGameServiceAvailableLootBoxListResult(
     const service::AvailableLootBoxListResult& result) {
     if (result.Success()) AvailableLootBoxes() = result.list;
@@ -143,6 +148,9 @@ public:
     }
     void OnGameServiceClearStageListResult(const service::ClearStageListResult& r) override {
         R::OnGameServiceClearStageListResult(r);
+    }
+    void OnGameServiceLootBoxPityListResult(const service::LootBoxPityListResult& r) override {
+        R::OnGameServiceLootBoxPityListResult(r);
     }
     void OnGameServiceAvailableLootBoxListResult(
         const service::AvailableLootBoxListResult& r) override {

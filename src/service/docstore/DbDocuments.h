@@ -14,6 +14,7 @@
 #include "player/PlayerAuth.h"
 #include "player/PlayerBattle.h"
 #include "player/PlayerClearStage.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
@@ -108,6 +109,7 @@ using DbPlayerFormation = DbDocument<player::PlayerFormation>;
 using DbPlayerUnlockItem = DbDocument<player::PlayerUnlockItem>;
 using DbPlayerClearStage = DbDocument<player::PlayerClearStage>;
 using DbPlayerBattle = DbDocument<player::PlayerBattle>;
+using DbPlayerLootBoxPity = DbDocument<player::PlayerLootBoxPity>;
 // Friend pairs exist as a document type, but no collection holds them: friends are not stored.
 using DbPlayerPair = DbDocument<player::PlayerPair>;
 
