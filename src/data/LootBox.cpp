@@ -72,8 +72,9 @@ std::string LootBox::ToJson() const {
         .Raw("lootboxRewards", JsonListOf(lootboxRewards));
     // Only a box that promises something says so: the others keep the form they always had.
     if (guarantee.Active()) {
-        form.Raw("guarantee",
-                 JsonObject().Text("tier", guarantee.tier->Id()).Int("within", guarantee.within).Str());
+        form.Raw(
+            "guarantee",
+            JsonObject().Text("tier", guarantee.tier->Id()).Int("within", guarantee.within).Str());
     }
     return form.Str();
 }

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "app/routing/ServiceResultRouting.h"
+#include "data/GameDatabase.h"
+#include "data/ItemTier.h"
 #include "engine/Settings.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
-#include "data/GameDatabase.h"
-#include "data/ItemTier.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerLootBoxPity.h"
 #include "screens/ScreenDrawing.h"
@@ -146,7 +146,8 @@ void UILootBox::Open(int packIndex) {
             for (const auto& item : result->updateItems) rewards.push_back(item);
             if (!rewards.empty()) ScreenServices::ShowRewardItemsDialog(rewards);
             // The count the service kept moved with this purchase: read it back for the card.
-            if (guaranteed) RefreshGuarantees([self] {
+            if (guaranteed)
+                RefreshGuarantees([self] {
                     if (UILootBox* view = self.Get()) view->UpdateData();
                 });
         },
@@ -196,8 +197,8 @@ void UILootBoxManager::Show() {
         if (IsListed(app::ServiceResultRouting::AvailableLootBoxes(), id)) boxes.push_back(box);
     }
     list->SetListItems(boxes);
-    const bool anyGuarantee = std::any_of(boxes.begin(), boxes.end(),
-                                          [](const LootBox* box) { return box->guarantee.Active(); });
+    const bool anyGuarantee = std::any_of(
+        boxes.begin(), boxes.end(), [](const LootBox* box) { return box->guarantee.Active(); });
     if (!anyGuarantee) return;
     engine::Ref<UILootBoxList> shown(list);
     UILootBox::RefreshGuarantees([shown, boxes] {

@@ -4,10 +4,10 @@
 #include "player/Player.h"
 #include "player/PlayerAuth.h"
 #include "player/PlayerClearStage.h"
-#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 
@@ -88,7 +88,8 @@ void ServiceResultRouting::OnGameServiceClearStageListResult(const service::Clea
     if (result.Success()) PlayerClearStage::SetDataRange(result.list);
 }
 
-void ServiceResultRouting::OnGameServiceLootBoxPityListResult(const service::LootBoxPityListResult& result) {
+void ServiceResultRouting::OnGameServiceLootBoxPityListResult(
+    const service::LootBoxPityListResult& result) {
     if (result.Success()) PlayerLootBoxPity::SetDataRange(result.list);
 }
 

@@ -73,7 +73,8 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     int drawsWithout = 0;
     for (long long purchase = 0; purchase < purchases; ++purchase) {
         for (int opening = 0; opening < openAmount; ++opening) {
-            if (box.guarantee.Active() && drawsWithout + 1 >= box.guarantee.within) ++odds.forcedDraws;
+            if (box.guarantee.Active() && drawsWithout + 1 >= box.guarantee.within)
+                ++odds.forcedDraws;
             ++counts[box.Draw(picker, forced, drawsWithout, random)];
             ++odds.draws;
         }
@@ -84,7 +85,7 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     // all of it even at 0.
     const bool lone = box.lootboxRewards.size() == 1;
     auto byWeight = [&](const LootBoxReward& reward) {
-        return lone ? 1.0
+        return lone          ? 1.0
                : weights > 0 ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
                              : 0;
     };

@@ -486,7 +486,8 @@ void DocPlayerStore::UpdateLootBoxPity(const PlayerLootBoxPity& pity) {
 
 Records<PlayerLootBoxPity> DocPlayerStore::ListLootBoxPities(const std::string& playerId) {
     return Reading([&](const Txn& txn) {
-        return DbPlayerLootBoxPity::CloneList(colPlayerLootBoxPity_.FindAllByPlayerId(txn, playerId));
+        return DbPlayerLootBoxPity::CloneList(
+            colPlayerLootBoxPity_.FindAllByPlayerId(txn, playerId));
     });
 }
 

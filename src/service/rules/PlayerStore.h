@@ -96,8 +96,8 @@ public:
     virtual Records<player::PlayerClearStage> ListClearStages(const std::string& playerId) = 0;
 
     // Draws toward a loot box's guarantee, one record per player and box.
-    virtual std::shared_ptr<player::PlayerLootBoxPity> FindLootBoxPity(const std::string& playerId,
-                                                                       const std::string& dataId) = 0;
+    virtual std::shared_ptr<player::PlayerLootBoxPity> FindLootBoxPity(
+        const std::string& playerId, const std::string& dataId) = 0;
     virtual void InsertLootBoxPity(const player::PlayerLootBoxPity& pity) = 0;
     virtual void UpdateLootBoxPity(const player::PlayerLootBoxPity& pity) = 0;
     virtual Records<player::PlayerLootBoxPity> ListLootBoxPities(const std::string& playerId) = 0;

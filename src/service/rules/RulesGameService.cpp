@@ -86,11 +86,13 @@ void RulesGameService::DoGetClearStageList(const std::string& playerId, const st
     });
 }
 
-void RulesGameService::DoGetLootBoxPityList(const std::string& playerId, const std::string& loginToken,
+void RulesGameService::DoGetLootBoxPityList(const std::string& playerId,
+                                            const std::string& loginToken,
                                             ResultCallback<LootBoxPityListResult> onFinish) {
     Complete(onFinish, [&] {
-        return ReadList<LootBoxPityListResult>(GetPlayerByLoginToken(playerId, loginToken) != nullptr,
-                                               [&] { return Store().ListLootBoxPities(playerId); });
+        return ReadList<LootBoxPityListResult>(
+            GetPlayerByLoginToken(playerId, loginToken) != nullptr,
+            [&] { return Store().ListLootBoxPities(playerId); });
     });
 }
 

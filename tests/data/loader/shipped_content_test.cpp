@@ -486,7 +486,8 @@ TEST(LootBoxOddsTest, AGuaranteeIsPartOfTheStatedChances) {
     const BaseItem* ore = db.Create<EquipmentItem>("ORE");
     LootBox box("BOX");
     box.lootboxPacks = {LootBoxPack{10, 10}};
-    box.lootboxRewards = {LootBoxReward{ItemAmount{crown, 1}, 1}, LootBoxReward{ItemAmount{ore, 1}, 9}};
+    box.lootboxRewards = {LootBoxReward{ItemAmount{crown, 1}, 1},
+                          LootBoxReward{ItemAmount{ore, 1}, 9}};
     box.guarantee = LootBoxGuarantee{epic, 3};
     engine::RandomGenerator random(5);
     const LootBoxOdds odds = DrawOdds(box, 0, 2000, random);
@@ -496,9 +497,10 @@ TEST(LootBoxOddsTest, AGuaranteeIsPartOfTheStatedChances) {
     // A draw is forced after two misses in a row: 0.81 of the runs reach it.
     EXPECT_NEAR(static_cast<double>(odds.forcedDraws) / odds.draws, 0.81 * tier, 0.02);
     EXPECT_TRUE(odds.agree) << ::testing::PrintToString(OddsReport(box, 0, odds));
-    EXPECT_EQ(OddsReport(box, 0, odds)[1].rfind("guarantee: a reward of tier \"EPIC\" within 3 draws (10.00% of "
-                                                "a draw by the weights alone, 36.90% with the guarantee",
-                                                0),
+    EXPECT_EQ(OddsReport(box, 0, odds)[1].rfind(
+                  "guarantee: a reward of tier \"EPIC\" within 3 draws (10.00% of "
+                  "a draw by the weights alone, 36.90% with the guarantee",
+                  0),
               0u);
 }
 
