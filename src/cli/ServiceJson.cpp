@@ -8,6 +8,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 
@@ -67,6 +68,9 @@ Json RecordJson(const player::PlayerStamina& r) { return FieldsJson(player::Play
 Json RecordJson(const player::PlayerFormation& r) { return FieldsJson(player::PlayerFormation::Fields(), r); }
 Json RecordJson(const player::PlayerUnlockItem& r) { return FieldsJson(player::PlayerUnlockItem::Fields(), r); }
 Json RecordJson(const player::PlayerClearStage& r) { return FieldsJson(player::PlayerClearStage::Fields(), r); }
+Json RecordJson(const player::PlayerLootBoxPity& r) {
+    return FieldsJson(player::PlayerLootBoxPity::Fields(), r);
+}
 
 Json DerivedJson(const player::Player& r) {
     Json body = RecordJson(r);
@@ -156,6 +160,9 @@ Json ResultJson(const service::StaminaListResult& result) { return ListResultJso
 Json ResultJson(const service::FormationListResult& result) { return ListResultJson(result); }
 Json ResultJson(const service::UnlockItemListResult& result) { return ListResultJson(result); }
 Json ResultJson(const service::ClearStageListResult& result) { return ListResultJson(result); }
+Json ResultJson(const service::LootBoxPityListResult& result) {
+    return ListResultJson(result);
+}
 Json ResultJson(const service::FriendListResult& result) { return ListResultJson(result); }
 
 Json ResultJson(const service::AvailableLootBoxListResult& result) {

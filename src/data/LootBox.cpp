@@ -1,7 +1,9 @@
 // Loot box reward draws and JSON forms.
 #include "data/LootBox.h"
 
+#include "data/BaseItem.h"
 #include "data/GameDatabase.h"
+#include "data/ItemTier.h"
 #include "data/JsonForm.h"
 
 namespace vantorra::data {
@@ -25,6 +27,28 @@ WeightedRandomizer<const LootBoxReward*> LootBox::RewardPicker() const {
     return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights));
 }
 
+bool LootBox::IsGuaranteed(const LootBoxReward& reward) const {
+    return guarantee.Active() && reward.rewardItem.item != nullptr &&
+           reward.rewardItem.item->itemTier == guarantee.tier;
+}
+
+WeightedRandomizer<const LootBoxReward*> LootBox::GuaranteedPicker() const {
+    WeightedRandomizer<const LootBoxReward*>::Weights weights;
+    for (const LootBoxReward& reward : lootboxRewards)
+        if (IsGuaranteed(reward)) weights.Add(&reward, reward.randomWeight);
+    return WeightedRandomizer<const LootBoxReward*>::From(std::move(weights));
+}
+
+const LootBoxReward* LootBox::Draw(const WeightedRandomizer<const LootBoxReward*>& picker,
+                                   const WeightedRandomizer<const LootBoxReward*>& forced,
+                                   int& drawsWithout, engine::RandomGenerator& random) const {
+    if (!guarantee.Active()) return picker.TakeOne(random);
+    const bool force = drawsWithout + 1 >= guarantee.within;
+    const LootBoxReward* reward = force ? forced.TakeOne(random) : picker.TakeOne(random);
+    drawsWithout = reward != nullptr && IsGuaranteed(*reward) ? 0 : drawsWithout + 1;
+    return reward;
+}
+
 const LootBoxReward* LootBox::RandomReward(engine::RandomGenerator& random) const {
     return RewardPicker().TakeOne(random);
 }
@@ -44,9 +68,15 @@ std::string LootBox::ToJson() const {
     JsonObject form;
     form.Text("id", Id()).Int("requirementType", static_cast<int>(requirementType));
     if (!requirementCurrency.empty()) form.Text("requirementCurrency", requirementCurrency);
-    return form.Raw("lootboxPacks", JsonListOf(lootboxPacks))
-        .Raw("lootboxRewards", JsonListOf(lootboxRewards))
-        .Str();
+    form.Raw("lootboxPacks", JsonListOf(lootboxPacks))
+        .Raw("lootboxRewards", JsonListOf(lootboxRewards));
+    // Only a box that promises something says so: the others keep the form they always had.
+    if (guarantee.Active()) {
+        form.Raw(
+            "guarantee",
+            JsonObject().Text("tier", guarantee.tier->Id()).Int("within", guarantee.within).Str());
+    }
+    return form.Str();
 }
 
 }  // namespace vantorra::data

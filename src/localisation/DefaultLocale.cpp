@@ -55,6 +55,8 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::TITLE_CONFIRM_DIALOG, "Please confirm"},
         {GameText::CONFIRM_SELL, "Sell {0} item(s) for {1} gold?\nYou have {2} gold, {3} after the sale."},
         {GameText::CONFIRM_LOOT_BOX, "Open {0} x{1} for {2} {3}?\nYou have {4} {3}, {5} after it."},
+        {GameText::LOOT_BOX_GUARANTEE, "{0} guaranteed within {1} draws"},
+        {GameText::LOOT_BOX_GUARANTEE_NEXT, "{0} guaranteed on the next draw"},
         {GameText::TOAST_SOLD, "Sold {0} item(s) for {1} gold"},
         {GameText::TOAST_EQUIPPED, "{0} equipped"},
         {GameText::TOAST_UNEQUIPPED, "{0} taken off"},

@@ -57,6 +57,9 @@ struct GameText {
     static constexpr const char* TITLE_CONFIRM_DIALOG = "TEXT_TITLE_CONFIRM_DIALOG";
     static constexpr const char* CONFIRM_SELL = "TEXT_CONFIRM_SELL";
     static constexpr const char* CONFIRM_LOOT_BOX = "TEXT_CONFIRM_LOOT_BOX";
+    // A loot box's promise: {0} the tier's title, {1} the draws left at most.
+    static constexpr const char* LOOT_BOX_GUARANTEE = "TEXT_LOOT_BOX_GUARANTEE";
+    static constexpr const char* LOOT_BOX_GUARANTEE_NEXT = "TEXT_LOOT_BOX_GUARANTEE_NEXT";
     static constexpr const char* TOAST_SOLD = "TEXT_TOAST_SOLD";
     static constexpr const char* TOAST_EQUIPPED = "TEXT_TOAST_EQUIPPED";
     static constexpr const char* TOAST_UNEQUIPPED = "TEXT_TOAST_UNEQUIPPED";

@@ -8,6 +8,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 #include "player/ServiceClock.h"
@@ -21,6 +22,7 @@ void ClearTablesOnLogout() {
     PlayerCurrency::ClearData();
     PlayerFormation::ClearData();
     PlayerItem::ClearData();
+    PlayerLootBoxPity::ClearData();
     PlayerStamina::ClearData();
     PlayerUnlockItem::ClearData();
 }

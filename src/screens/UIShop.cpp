@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "app/routing/ServiceResultRouting.h"
+#include "data/GameDatabase.h"
+#include "data/ItemTier.h"
 #include "engine/Settings.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
-#include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
+#include "player/PlayerLootBoxPity.h"
 #include "screens/ScreenDrawing.h"
 #include "screens/ScreenServices.h"
 
@@ -53,6 +55,18 @@ std::string UILootBox::RewardChancesText(const LootBox& box) {
     return text;
 }
 
+std::string UILootBox::GuaranteeText(const LootBox& box) {
+    if (!box.guarantee.Active()) return "";
+    const int left = player::PlayerLootBoxPity::DrawsLeft(box);
+    const std::string tier = box.guarantee.tier->LocalTitle();
+    if (left <= 1) {
+        return app::CompositeFormat(
+            app::LanguageManager::GetText(app::GameText::LOOT_BOX_GUARANTEE_NEXT), {tier});
+    }
+    return app::CompositeFormat(app::LanguageManager::GetText(app::GameText::LOOT_BOX_GUARANTEE),
+                                {tier, N0(left)});
+}
+
 std::string UILootBox::PriceCurrencyId(const LootBox& box) {
     const data::GameDatabase* database = data::GameDatabase::Current();
     return database != nullptr ? box.PriceCurrencyId(*database) : box.requirementCurrency;
@@ -68,6 +82,7 @@ void UILootBox::UpdateData() {
     SetText(textDescription, data ? data->LocalDescription() : "");
     DrawIcon(imageIcon.Get(), data ? &data->icon : nullptr);
     SetText(textRewardChances, data ? RewardChancesText(*data) : "");
+    SetText(textGuarantee, data ? GuaranteeText(*data) : "");
     for (size_t i = 0; i < uiCurrencies.size(); ++i) {
         UICurrency* view = uiCurrencies[i].Get();
         if (view == nullptr) continue;
@@ -83,6 +98,7 @@ void UILootBox::Clear() {
     SetText(textTitle, "");
     SetText(textDescription, "");
     SetText(textRewardChances, "");
+    SetText(textGuarantee, "");
     DrawIcon(imageIcon.Get(), nullptr);
 }
 
@@ -120,13 +136,31 @@ void UILootBox::Open(int packIndex) {
     if (data == nullptr || data->lootboxPacks.empty()) return;
     service::BaseGameService* gameService = ScreenServices::GameService();
     if (gameService == nullptr) return;
+    engine::Ref<UILootBox> self(this);
+    const bool guaranteed = data->guarantee.Active();
     gameService->OpenLootBox(
         data->Id(), packIndex,
-        [](std::shared_ptr<service::ItemResult> result) {
+        [self, guaranteed](std::shared_ptr<service::ItemResult> result) {
             ScreenServices::Items rewards;
             for (const auto& item : result->createItems) rewards.push_back(item);
             for (const auto& item : result->updateItems) rewards.push_back(item);
             if (!rewards.empty()) ScreenServices::ShowRewardItemsDialog(rewards);
+            // The count the service kept moved with this purchase: read it back for the card.
+            if (guaranteed)
+                RefreshGuarantees([self] {
+                    if (UILootBox* view = self.Get()) view->UpdateData();
+                });
+        },
+        [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
+}
+
+void UILootBox::RefreshGuarantees(std::function<void()> onLoaded) {
+    service::BaseGameService* gameService = ScreenServices::GameService();
+    if (gameService == nullptr) return;
+    // The answer is routed into the player's table before this callback runs.
+    gameService->GetLootBoxPityList(
+        [onLoaded](std::shared_ptr<service::LootBoxPityListResult>) {
+            if (onLoaded) onLoaded();
         },
         [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
 }
@@ -163,6 +197,13 @@ void UILootBoxManager::Show() {
         if (IsListed(app::ServiceResultRouting::AvailableLootBoxes(), id)) boxes.push_back(box);
     }
     list->SetListItems(boxes);
+    const bool anyGuarantee = std::any_of(
+        boxes.begin(), boxes.end(), [](const LootBox* box) { return box->guarantee.Active(); });
+    if (!anyGuarantee) return;
+    engine::Ref<UILootBoxList> shown(list);
+    UILootBox::RefreshGuarantees([shown, boxes] {
+        if (UILootBoxList* again = shown.Get()) again->SetListItems(boxes);
+    });
 }
 
 void UIIapPackage::UpdateData() {

@@ -2,6 +2,7 @@
 // packages. Buying a pack is a service call whose new items then show in the reward dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     std::vector<engine::Ref<UICurrency>> uiCurrencies;
     // One line per reward: its item's title and its chance.
     engine::Ref<engine::Text> textRewardChances;
+    // How soon the box's guaranteed tier must come for this player; empty for a box without one.
+    engine::Ref<engine::Text> textGuarantee;
 
     // The setting that opens a box at the first tap, without the price question.
     static constexpr const char* kSkipConfirmSetting = "SKIP_LOOT_BOX_CONFIRM";
@@ -53,6 +56,11 @@ public:
     };
     static std::vector<ChanceRow> RewardChanceRows(const data::LootBox& box);
     static std::string RewardChancesText(const data::LootBox& box);
+    // "Epic guaranteed within 23 draws" from the current player's kept count; "" without a
+    // guarantee.
+    static std::string GuaranteeText(const data::LootBox& box);
+    // Asks the service for the player's counts toward every guarantee, then calls `onLoaded`.
+    static void RefreshGuarantees(std::function<void()> onLoaded);
     // A pack index past the last pack opens pack 0.
     static int PackIndex(const data::LootBox& box, int packIndex);
     // The id of the currency that pays for `box` in the running game.

@@ -16,6 +16,7 @@ class PlayerClearStage;
 class PlayerCurrency;
 class PlayerFormation;
 class PlayerItem;
+class PlayerLootBoxPity;
 class PlayerStamina;
 class PlayerUnlockItem;
 }  // namespace vantorra::player
@@ -101,6 +102,10 @@ struct UnlockItemListResult : GameServiceResult {
 };
 struct ClearStageListResult : GameServiceResult {
     std::vector<std::shared_ptr<player::PlayerClearStage>> list;
+};
+// The player's kept counts of draws toward loot box guarantees (a box never drawn has none).
+struct LootBoxPityListResult : GameServiceResult {
+    std::vector<std::shared_ptr<player::PlayerLootBoxPity>> list;
 };
 // Loot box definition ids, in the service's order.
 struct AvailableLootBoxListResult : GameServiceResult {

@@ -26,6 +26,7 @@ public:
     virtual void OnGameServiceStaminaListResult(const StaminaListResult& result) = 0;
     virtual void OnGameServiceUnlockItemListResult(const UnlockItemListResult& result) = 0;
     virtual void OnGameServiceClearStageListResult(const ClearStageListResult& result) = 0;
+    virtual void OnGameServiceLootBoxPityListResult(const LootBoxPityListResult& result) = 0;
     virtual void OnGameServiceAvailableLootBoxListResult(
         const AvailableLootBoxListResult& result) = 0;
     virtual void OnGameServiceAvailableIapPackageListResult(

@@ -88,6 +88,8 @@
        "Call Service: GetUnlockItemList", "The items the current player has unlocked", ())                   \
     OP(GetClearStageList, Current, ClearStageListResult, OnGameServiceClearStageListResult,                  \
        "Call Service: GetClearStageList", "The stages the current player has cleared", ())                   \
+    OP(GetLootBoxPityList, Current, LootBoxPityListResult, OnGameServiceLootBoxPityListResult,               \
+       "Call Service: GetLootBoxPityList", "The current player's draws toward each loot box's guarantee", ()) \
     OP(GetAvailableLootBoxList, None, AvailableLootBoxListResult, OnGameServiceAvailableLootBoxListResult,   \
        "Call Service: GetAvailableLootBoxList", "The loot boxes on offer", ())                               \
     OP(GetAvailableIapPackageList, None, AvailableIapPackageListResult,                                      \

@@ -94,6 +94,43 @@ TEST_P(ShopTest, APackThePlayerCannotPayForWarnsWithoutCallingTheService) {
     EXPECT_EQ(errors.back(), "ERROR_NOT_ENOUGH_HARD_CURRENCY");
 }
 
+// The card says how soon the guaranteed tier must come, from the count the service keeps, and
+// reads it back after every purchase.
+TEST_P(ShopTest, AGuaranteedBoxShowsTheDrawsLeftAfterEveryPurchase) {
+    data::ItemTier* epic = content_.db.Create<data::ItemTier>("EPIC");
+    epic->title = "Epic";
+    content_.archer->itemTier = epic;
+    auto* pity = content_.db.Create<data::LootBox>("PITY");
+    pity->lootboxPacks = {data::LootBoxPack{1, 1}, data::LootBoxPack{10, 1}};
+    pity->lootboxRewards = {data::LootBoxReward{{content_.ore, 1}, 1000000},
+                            data::LootBoxReward{{content_.archer, 1}, 1}};
+    pity->guarantee = data::LootBoxGuarantee{epic, 12};
+    content_.db.lootBoxes.push_back(pity);
+    content_.db.Setup();
+    engine::Random::Seed(1);
+    SetCurrency(me->Id(), "GOLD", 100);
+    LoadCurrencies();
+    GameObject* object = LootBoxCard().Instantiate(canvas);
+    auto* box = object->GetComponent<UILootBox>();
+    box->textGuarantee = ui::WidgetFactory::Label(object, "Guarantee", "", 12, {});
+    box->SetData(content_.chest);
+    EXPECT_EQ(box->textGuarantee->GetText(), "");
+    box->SetData(pity);
+    EXPECT_EQ(box->textGuarantee->GetText(), "Epic guaranteed within 12 draws");
+    const struct {
+        int pack;
+        const char* shown;
+    } steps[] = {{1, "Epic guaranteed within 2 draws"},
+                 {0, "Epic guaranteed on the next draw"},
+                 {0, "Epic guaranteed within 12 draws"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        box->Open(step.pack);
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(box->textGuarantee->GetText(), step.shown);
+    }
+}
+
 TEST_P(ShopTest, OddsAreEachWeightOverTheSumAsAPercentage) {
     const auto chances = UILootBox::RewardChances(*content_.chest);
     ASSERT_EQ(chances.size(), 2u);

@@ -12,6 +12,7 @@
 
 #include "player/PlayerClearStage.h"
 #include "player/PlayerCurrency.h"
+#include "player/PlayerLootBoxPity.h"
 
 namespace vantorra::service::testing {
 namespace {
@@ -383,6 +384,92 @@ TEST_P(RulesTest, LootBoxesChargeThenGrantEveryPick) {
               Code::NOT_ENOUGH_HARD_CURRENCY);
     EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("NONE", 0, ok, fail); }).error,
               Code::INVALID_LOOT_BOX_DATA);
+}
+
+// A box with a guarantee counts each player's draws without its tier across purchases and forces
+// the tier on the last of them; a box without one draws exactly the seeded picks it always did.
+TEST_P(RulesTest, AGuaranteeForcesItsTierOnTheLastDrawWithoutIt) {
+    data::GameDatabase& db = content_.db;
+    data::ItemTier* epic = db.Create<data::ItemTier>("TIER_EPIC");
+    epic->maxLevel = 5;
+    content_.archer->itemTier = epic;
+    struct Case {
+        const char* name;
+        int within;
+        int archerWeight;  // against ore's 1,000,000: an archer is drawn by the guarantee alone
+        std::vector<int> packs;
+        int archers;
+        int drawsWithout;
+    };
+    const Case cases[] = {
+        {"misses carry over from one purchase to the next", 5, 1, {1, 1, 1, 1}, 0, 4},
+        {"the fifth draw without is forced", 5, 1, {1, 1, 1, 1, 1}, 1, 0},
+        {"a ten-pull crossing the threshold forces its third draw", 8, 1, {1, 1, 1, 1, 1, 10}, 1, 7},
+        {"a ten-pull passes two thresholds", 4, 1, {10}, 2, 2},
+        {"within 1 gives the tier every time", 1, 1, {10}, 10, 0},
+        {"a natural draw of the tier resets the count", 3, 2000000000, {1, 1, 1, 1}, 4, 0},
+    };
+    std::vector<data::LootBox*> boxes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* box = db.Create<data::LootBox>("PITY_" + std::to_string(i));
+        box->lootboxPacks = {data::LootBoxPack{1, 1}, data::LootBoxPack{10, 1}};
+        box->lootboxRewards = {data::LootBoxReward{{content_.ore, 1}, 1000000},
+                               data::LootBoxReward{{content_.archer, 1}, cases[i].archerWeight}};
+        box->guarantee = data::LootBoxGuarantee{epic, cases[i].within};
+        db.lootBoxes.push_back(box);
+        boxes.push_back(box);
+    }
+    db.Setup();
+    // Seeded, so that the one-in-a-million natural archer of the first cases never comes up.
+    engine::Random::Seed(1);
+    auto kept = [&](const std::string& boxId) {
+        auto list = Ask<LootBoxPityListResult>([&](auto ok, auto fail) { service_->GetLootBoxPityList(ok, fail); });
+        EXPECT_TRUE(list.Ok()) << list.error;
+        for (const auto& pity : list.result->list)
+            if (pity->DataId() == boxId) return pity->DrawsWithout();
+        return -1;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        SetCurrency("GOLD", 100);
+        int archers = 0;
+        for (int pack : c.packs) {
+            auto opened = Ask<ItemResult>(
+                [&](auto ok, auto fail) { service_->OpenLootBox(boxes[i]->Id(), pack == 10 ? 1 : 0, ok, fail); });
+            ASSERT_TRUE(opened.Ok()) << opened.error;
+            for (const auto& item : opened.result->createItems) archers += item->DataId() == "ARCHER" ? 1 : 0;
+        }
+        EXPECT_EQ(archers, c.archers);
+        EXPECT_EQ(kept(boxes[i]->Id()), c.drawsWithout);
+    }
+
+    // A refused purchase counts nothing; another player's misses are their own.
+    SetCurrency("GOLD", 0);
+    EXPECT_EQ(Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("PITY_0", 0, ok, fail); }).error,
+              Code::NOT_ENOUGH_SOFT_CURRENCY);
+    EXPECT_EQ(kept("PITY_0"), 4);
+    EXPECT_EQ(kept("CHEST"), -1) << "a box without a guarantee keeps no count";
+    me_ = LoginGuest("device-other");
+    ASSERT_TRUE(me_);
+    EXPECT_EQ(kept("PITY_0"), -1);
+
+    // Without a guarantee the picks are the weights' own, seed for seed.
+    const data::LootBox* chest = nullptr;
+    ASSERT_TRUE(db.LootBoxes().TryGet("CHEST", chest) && chest != nullptr);
+    engine::Random::Seed(77);
+    std::vector<std::string> expected;
+    for (int pick = 0; pick < 10; ++pick) expected.push_back(chest->RandomReward()->Id());
+    SetCurrency("GOLD", 1000);
+    engine::Random::Seed(77);
+    auto opened = Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", 1, ok, fail); });
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    // Each archer is an item of its own, so the answer's new items list them in draw order.
+    std::vector<std::string> drawn;
+    for (const auto& item : opened.result->createItems)
+        if (item->DataId() == "ARCHER") drawn.push_back(item->DataId());
+    std::erase(expected, "ORE");
+    EXPECT_EQ(drawn, expected) << "the archers come where the seed puts them";
 }
 
 // A currency beyond the soft and hard one is content only: a new player starts with it, a loot

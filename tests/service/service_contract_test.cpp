@@ -363,6 +363,7 @@ public:
     VANTORRA_TRACE_ROUTE(StaminaList, StaminaListResult)
     VANTORRA_TRACE_ROUTE(UnlockItemList, UnlockItemListResult)
     VANTORRA_TRACE_ROUTE(ClearStageList, ClearStageListResult)
+    VANTORRA_TRACE_ROUTE(LootBoxPityList, LootBoxPityListResult)
     VANTORRA_TRACE_ROUTE(AvailableLootBoxList, AvailableLootBoxListResult)
     VANTORRA_TRACE_ROUTE(AvailableIapPackageList, AvailableIapPackageListResult)
 #undef VANTORRA_TRACE_ROUTE

@@ -7,6 +7,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 
@@ -87,6 +88,11 @@ void ServiceResultRouting::OnGameServiceClearStageListResult(const service::Clea
     if (result.Success()) PlayerClearStage::SetDataRange(result.list);
 }
 
+void ServiceResultRouting::OnGameServiceLootBoxPityListResult(
+    const service::LootBoxPityListResult& result) {
+    if (result.Success()) PlayerLootBoxPity::SetDataRange(result.list);
+}
+
 void ServiceResultRouting::OnGameServiceAvailableLootBoxListResult(
     const service::AvailableLootBoxListResult& result) {
     if (result.Success()) AvailableLootBoxes() = result.list;
@@ -143,6 +149,9 @@ public:
     }
     void OnGameServiceClearStageListResult(const service::ClearStageListResult& r) override {
         R::OnGameServiceClearStageListResult(r);
+    }
+    void OnGameServiceLootBoxPityListResult(const service::LootBoxPityListResult& r) override {
+        R::OnGameServiceLootBoxPityListResult(r);
     }
     void OnGameServiceAvailableLootBoxListResult(
         const service::AvailableLootBoxListResult& r) override {

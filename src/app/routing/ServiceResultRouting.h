@@ -29,6 +29,7 @@ public:
     static void OnGameServiceStaminaListResult(const service::StaminaListResult& result);
     static void OnGameServiceUnlockItemListResult(const service::UnlockItemListResult& result);
     static void OnGameServiceClearStageListResult(const service::ClearStageListResult& result);
+    static void OnGameServiceLootBoxPityListResult(const service::LootBoxPityListResult& result);
     static void OnGameServiceAvailableLootBoxListResult(const service::AvailableLootBoxListResult& result);
     static void OnGameServiceAvailableIapPackageListResult(
         const service::AvailableIapPackageListResult& result);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "data/ItemTier.h"
+
 namespace vantorra::data::loader {
 
 namespace {
@@ -66,9 +68,14 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
         weights += std::max(reward.randomWeight, 0);
     std::map<const LootBoxReward*, long long> counts;
     const int openAmount = pack < box.lootboxPacks.size() ? box.lootboxPacks[pack].openAmount : 0;
+    const auto picker = box.RewardPicker();
+    const auto forced = box.GuaranteedPicker();
+    int drawsWithout = 0;
     for (long long purchase = 0; purchase < purchases; ++purchase) {
         for (int opening = 0; opening < openAmount; ++opening) {
-            ++counts[box.RandomReward(random)];
+            if (box.guarantee.Active() && drawsWithout + 1 >= box.guarantee.within)
+                ++odds.forcedDraws;
+            ++counts[box.Draw(picker, forced, drawsWithout, random)];
             ++odds.draws;
         }
     }
@@ -77,13 +84,36 @@ LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
     // A box of one reward gives it whatever it weighs (LootBox::RandomReward), so its chance is
     // all of it even at 0.
     const bool lone = box.lootboxRewards.size() == 1;
+    auto byWeight = [&](const LootBoxReward& reward) {
+        return lone          ? 1.0
+               : weights > 0 ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
+                             : 0;
+    };
+    // With a guarantee the misses before a hit of the tier are at most within - 1, so a run of
+    // draws from one hit to the next lasts on average sum_{k<within} (1-p)^k = (1 - (1-p)^within)
+    // / p draws, and the tier's long-run share is one over that. Within and outside the tier the
+    // rewards keep the proportions of their weights, as the forced draw weighs the tier's own.
+    // Worked example: p = 0.1, within 10 gives 0.1 / (1 - 0.9^10) = 15.3 % of all draws.
+    odds.guaranteed = box.guarantee.Active();
+    double tierShare = 0;
+    for (const LootBoxReward& reward : box.lootboxRewards)
+        if (box.IsGuaranteed(reward)) tierShare += byWeight(reward);
+    odds.tierChanceByWeight = tierShare;
+    odds.tierChance = tierShare;
+    if (odds.guaranteed && tierShare > 0) {
+        odds.tierChance =
+            tierShare >= 1 ? 1.0 : tierShare / (1 - std::pow(1 - tierShare, box.guarantee.within));
+    }
+    auto stated = [&](const LootBoxReward& reward) {
+        const double share = byWeight(reward);
+        if (!odds.guaranteed || tierShare <= 0) return share;
+        if (box.IsGuaranteed(reward)) return share / tierShare * odds.tierChance;
+        return tierShare >= 1 ? 0.0 : share / (1 - tierShare) * (1 - odds.tierChance);
+    };
     for (const LootBoxReward& reward : box.lootboxRewards) {
         RewardOdds row;
         row.reward = &reward;
-        row.statedChance = lone ? 1.0
-                           : weights > 0
-                               ? static_cast<double>(std::max(reward.randomWeight, 0)) / weights
-                               : 0;
+        row.statedChance = stated(reward);
         row.drawn = counts[&reward];
         const double n = static_cast<double>(odds.draws);
         row.drawnShare = odds.draws > 0 ? row.drawn / n : 0;
@@ -122,6 +152,17 @@ std::vector<std::string> OddsReport(const LootBox& box, size_t pack, const LootB
         text.resize(std::max(text.size(), size), ' ');
         return text;
     };
+    if (odds.guaranteed) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "guarantee: a reward of tier \"%s\" within %d draws (%s of a draw by the "
+                      "weights alone, %s with the guarantee, which the stated chances include); "
+                      "%lld of the %lld draws were forced",
+                      box.guarantee.tier->Id().c_str(), box.guarantee.within,
+                      Percent(odds.tierChanceByWeight).c_str(), Percent(odds.tierChance).c_str(),
+                      odds.forcedDraws, odds.draws);
+        lines.push_back(text);
+    }
     lines.push_back(cell("reward", width) + "  " + cell("stated", 8) + "  " + cell("drawn", 8) +
                     "  agrees");
     for (const RewardOdds& row : odds.rewards) {

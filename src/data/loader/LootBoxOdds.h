@@ -23,6 +23,13 @@ struct RewardOdds {
 struct LootBoxOdds {
     std::vector<RewardOdds> rewards;
     long long draws = 0;
+    // For a box with a guarantee: the tier's share of a draw by the weights alone, its share over
+    // a long run of purchases with the guarantee (what the stated chances above then hold), and
+    // how many draws the guarantee forced.
+    bool guaranteed = false;
+    double tierChanceByWeight = 0;
+    double tierChance = 0;
+    long long forcedDraws = 0;
     double chiSquare = 0;
     int degreesOfFreedom = 0;
     double pValue = 1;
@@ -36,7 +43,8 @@ struct LootBoxOdds {
 inline constexpr double kAgreeP = 0.001;
 
 // Buys `pack` of `box` `purchases` times, each opening drawing the pack's openAmount rewards as
-// the shop does, from `random`. `pack` must be an index of box.lootboxPacks.
+// the shop does, from `random`. `pack` must be an index of box.lootboxPacks. A box with a
+// guarantee is bought by one player, so its count of misses runs on from purchase to purchase.
 LootBoxOdds DrawOdds(const LootBox& box, size_t pack, long long purchases,
                      engine::RandomGenerator& random);
 

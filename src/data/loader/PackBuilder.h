@@ -139,6 +139,7 @@ public:
     bool RefCurrency(const Node& node, std::string& out);
 
     // Second-pass readers, one per kind (ReadItems.cpp and friends).
+    void ReadGuarantee(const Node& node, LootBox& box);
     void ReadTier(const Node& node, ItemTier& tier);
     void ReadHero(const Node& node, CharacterItem& hero);
     void ReadEquipment(const Node& node, EquipmentItem& equipment);

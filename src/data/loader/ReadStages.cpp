@@ -186,6 +186,33 @@ void PackBuilder::ReadLootBox(const Node& node, LootBox& box) {
             "every reward weighs 0 (a negative weight counts as 0): none can be drawn "
             "by its chance; give at least one a randomWeight above 0");
     }
+    ReadGuarantee(reader.Field("guarantee"), box);
+}
+
+// {"tier": id, "within": n}: the tier must be one the box can actually give, or the forced draw
+// would have nothing to pick and the promise on the box would be a lie.
+void PackBuilder::ReadGuarantee(const Node& node, LootBox& box) {
+    if (!node.Present()) return;
+    ObjectReader reader(node);
+    if (!reader.Valid()) return;
+    bool ok = reader.Required("tier") && reader.Required("within");
+    const ItemTier* tier = RefTier(reader.Field("tier"));
+    int within = 0;
+    ok = reader.Int("within", within, 1, INT_MAX, "a guarantee comes within at least 1 draw") && ok;
+    if (!ok || tier == nullptr) return;
+    const bool lone = box.lootboxRewards.size() == 1;
+    const bool gives = std::any_of(
+        box.lootboxRewards.begin(), box.lootboxRewards.end(), [&](const LootBoxReward& reward) {
+            return reward.rewardItem.item != nullptr && reward.rewardItem.item->itemTier == tier &&
+                   (lone || reward.randomWeight > 0);
+        });
+    if (!gives) {
+        reader.Field("tier").Error("no reward of this box is of tier \"" + tier->Id() +
+                                   "\" with a randomWeight above 0: the box cannot give what it "
+                                   "guarantees");
+        return;
+    }
+    box.guarantee = LootBoxGuarantee{tier, within};
 }
 
 void PackBuilder::ReadPackage(const Node& node, IapPackage& package) {

@@ -128,11 +128,16 @@ Prefab LootBoxCard() {
                 Text* heading = TextLabel(&root, "ChancesTitle", SceneTexts::CHANCES, "Chances",
                                           t.smallSize, t.highlight);
                 RectOf(heading->Owner())->SetFixed({0, 1}, {14, -102}, {200, 22});
+                // How soon the box's guaranteed tier must come; empty for a box without one.
+                Text* guarantee = WidgetFactory::Label(&root, "Guarantee", "", t.captionSize,
+                                                       t.highlight, TextAnchor::MiddleLeft);
+                guarantee->SetWrap(false);
+                RectOf(guarantee->Owner())->SetFixed({0, 1}, {14, -124}, {302, 20});
                 // A long reward list scrolls inside its box instead of running over the buy
                 // buttons or shrinking; each reward is a row of its own.
                 ScrollRect* box = WidgetFactory::ScrollView(&root, "Chances");
                 box->SetHorizontal(false);
-                RectOf(box->Owner())->SetFixed({0.5f, 1}, {0, -126}, {306, 248});
+                RectOf(box->Owner())->SetFixed({0.5f, 1}, {0, -146}, {306, 228});
                 GameObject* rows = box->Owner()->Find("Viewport/Content");
                 rows->GetComponent<VerticalLayoutGroup>()->SetSpacing(0);
                 // The whole list as one text, kept for readers of the view; the rows show it.
@@ -147,6 +152,7 @@ Prefab LootBoxCard() {
                 view->textTitle = title;
                 view->textDescription = description;
                 view->textRewardChances = chances;
+                view->textGuarantee = guarantee;
                 auto* labels = root.AddComponent<PackLabels>();
                 labels->box = view;
                 for (int i = 0; i < 2; ++i) {

@@ -17,6 +17,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerPair.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
@@ -108,6 +109,7 @@ using DbPlayerFormation = DbDocument<player::PlayerFormation>;
 using DbPlayerUnlockItem = DbDocument<player::PlayerUnlockItem>;
 using DbPlayerClearStage = DbDocument<player::PlayerClearStage>;
 using DbPlayerBattle = DbDocument<player::PlayerBattle>;
+using DbPlayerLootBoxPity = DbDocument<player::PlayerLootBoxPity>;
 // Friend pairs exist as a document type, but no collection holds them: friends are not stored.
 using DbPlayerPair = DbDocument<player::PlayerPair>;
 

@@ -28,6 +28,7 @@ DocPlayerStore::DocPlayerStore(const std::filesystem::path& path, engine::DocSto
       colPlayerFormation_(store_, "playerFormation"),
       colPlayerUnlockItem_(store_, "playerUnlockItem"),
       colPlayerClearStage_(store_, "playerClearStage"),
+      colPlayerLootBoxPity_(store_, "playerLootBoxPity"),
       colPlayerBattle_(store_, "playerBattle") {}
 
 void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
@@ -461,6 +462,35 @@ Records<PlayerClearStage> DocPlayerStore::ListClearStages(const std::string& pla
     });
 }
 
+// --- draws toward a loot box's guarantee ---
+
+std::shared_ptr<PlayerLootBoxPity> DocPlayerStore::FindLootBoxPity(const std::string& playerId,
+                                                                   const std::string& dataId) {
+    return Reading([&](const Txn& txn) {
+        return RecordOf(colPlayerLootBoxPity_.FindByKey(txn, CompositeId(playerId, dataId)));
+    });
+}
+
+void DocPlayerStore::InsertLootBoxPity(const PlayerLootBoxPity& pity) {
+    Writing(
+        [&](WriteTxn& txn) { colPlayerLootBoxPity_.Insert(txn, DbPlayerLootBoxPity::From(pity)); });
+}
+
+void DocPlayerStore::UpdateLootBoxPity(const PlayerLootBoxPity& pity) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerLootBoxPity_.FindByKey(txn, pity.Id())) {
+            colPlayerLootBoxPity_.Update(txn, DbPlayerLootBoxPity::From(pity));
+        }
+    });
+}
+
+Records<PlayerLootBoxPity> DocPlayerStore::ListLootBoxPities(const std::string& playerId) {
+    return Reading([&](const Txn& txn) {
+        return DbPlayerLootBoxPity::CloneList(
+            colPlayerLootBoxPity_.FindAllByPlayerId(txn, playerId));
+    });
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> DocPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -500,6 +530,7 @@ void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
         colPlayerItem_.DeleteByPlayerId(txn, playerId);
         colPlayerStamina_.DeleteByPlayerId(txn, playerId);
         colPlayerUnlockItem_.DeleteByPlayerId(txn, playerId);
+        colPlayerLootBoxPity_.DeleteByPlayerId(txn, playerId);
     });
 }
 
@@ -520,6 +551,7 @@ std::string DocPlayerStore::DumpAll() {
         add(txn, colPlayerUnlockItem_);
         add(txn, colPlayerClearStage_);
         add(txn, colPlayerBattle_);
+        add(txn, colPlayerLootBoxPity_);
         return 0;
     });
     return dump;

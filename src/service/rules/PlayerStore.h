@@ -17,6 +17,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 
@@ -93,6 +94,13 @@ public:
     virtual void InsertClearStage(const player::PlayerClearStage& clear) = 0;
     virtual void UpdateClearStage(const player::PlayerClearStage& clear) = 0;
     virtual Records<player::PlayerClearStage> ListClearStages(const std::string& playerId) = 0;
+
+    // Draws toward a loot box's guarantee, one record per player and box.
+    virtual std::shared_ptr<player::PlayerLootBoxPity> FindLootBoxPity(
+        const std::string& playerId, const std::string& dataId) = 0;
+    virtual void InsertLootBoxPity(const player::PlayerLootBoxPity& pity) = 0;
+    virtual void UpdateLootBoxPity(const player::PlayerLootBoxPity& pity) = 0;
+    virtual Records<player::PlayerLootBoxPity> ListLootBoxPities(const std::string& playerId) = 0;
 
     virtual std::shared_ptr<player::PlayerBattle> FindBattleBySession(const std::string& playerId,
                                                                       const std::string& session) = 0;

@@ -86,6 +86,16 @@ void RulesGameService::DoGetClearStageList(const std::string& playerId, const st
     });
 }
 
+void RulesGameService::DoGetLootBoxPityList(const std::string& playerId,
+                                            const std::string& loginToken,
+                                            ResultCallback<LootBoxPityListResult> onFinish) {
+    Complete(onFinish, [&] {
+        return ReadList<LootBoxPityListResult>(
+            GetPlayerByLoginToken(playerId, loginToken) != nullptr,
+            [&] { return Store().ListLootBoxPities(playerId); });
+    });
+}
+
 void RulesGameService::DoGetAvailableLootBoxList(ResultCallback<AvailableLootBoxListResult> onFinish) {
     auto result = std::make_shared<AvailableLootBoxListResult>();
     result->list = RulesDatabase().LootBoxes().Keys();

@@ -71,14 +71,40 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
             if (!charge(price)) return Fail<ItemResult>(Code::NotEnoughCurrency(database, currencyId));
         }
         const auto picker = lootBox->RewardPicker();
+        // A box with a guarantee carries the player's misses over from one purchase to the next;
+        // one without draws each reward from its weights alone, exactly as it always did.
+        std::shared_ptr<player::PlayerLootBoxPity> pity;
+        bool pityKept = false;
+        const auto forced = lootBox->GuaranteedPicker();
+        int drawsWithout = 0;
+        if (lootBox->guarantee.Active()) {
+            pity = Store().FindLootBoxPity(playerId, lootBox->Id());
+            pityKept = pity != nullptr;
+            if (!pity) {
+                pity = std::make_shared<player::PlayerLootBoxPity>();
+                pity->SetPlayerId(playerId);
+                pity->SetDataId(lootBox->Id());
+            }
+            // A damaged count is read as no misses rather than as a forced draw.
+            drawsWithout = std::max(pity->DrawsWithout(), 0);
+        }
         UnlockedDefinitions unlocked;
         for (int opening = 0; opening < pack.openAmount; ++opening) {
-            const data::LootBoxReward* reward = picker.TakeOne(engine::Random::Gameplay());
+            const data::LootBoxReward* reward =
+                lootBox->Draw(picker, forced, drawsWithout, engine::Random::Gameplay());
             if (reward == nullptr || reward->rewardItem.item == nullptr) continue;
             Records<PlayerItem> created, updated;
             GrantItems(playerId, reward->rewardItem.item->Id(), reward->Amount(), created, updated,
                        &unlocked);
             Collect(*result, created, updated);
+        }
+        if (pity) {
+            pity->SetDrawsWithout(drawsWithout);
+            if (pityKept) {
+                Store().UpdateLootBoxPity(*pity);
+            } else {
+                Store().InsertLootBoxPity(*pity);
+            }
         }
         return result;
     });

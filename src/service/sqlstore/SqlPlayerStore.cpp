@@ -309,6 +309,31 @@ Records<PlayerClearStage> SqlPlayerStore::ListClearStages(const std::string& pla
     return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
+// --- draws toward a loot box's guarantee ---
+
+std::shared_ptr<PlayerLootBoxPity> SqlPlayerStore::FindLootBoxPity(const std::string& playerId,
+                                                                   const std::string& dataId) {
+    const auto& table = Tables().lootBoxPity;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
+}
+
+void SqlPlayerStore::InsertLootBoxPity(const PlayerLootBoxPity& p) {
+    const auto& insert = Tables().lootBoxPity.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(p));
+}
+
+void SqlPlayerStore::UpdateLootBoxPity(const PlayerLootBoxPity& p) {
+    static const auto update = Tables().lootBoxPity.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(p));
+}
+
+Records<PlayerLootBoxPity> SqlPlayerStore::ListLootBoxPities(const std::string& playerId) {
+    const auto& table = Tables().lootBoxPity;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> SqlPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -334,7 +359,8 @@ void SqlPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
 }
 
 void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
-    for (const char* table : {"playerClearStage", "playerFormation", "playerItem", "playerStamina", "playerUnlockItem"}) {
+    for (const char* table : {"playerClearStage", "playerFormation", "playerItem", "playerStamina", "playerUnlockItem",
+                              "playerLootBoxPity"}) {
         // The table names are our own constants; only the player id comes from outside.
         connection_.ExecuteNonQuery(std::string("DELETE FROM ") + table + " WHERE playerId=@playerId",
                                     {{"@playerId", playerId}});
@@ -344,7 +370,8 @@ void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
 std::string SqlPlayerStore::DumpAll() {
     std::string dump;
     for (const char* table : {"player", "playerItem", "playerAuth", "playerCurrency", "playerStamina",
-                              "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle"}) {
+                              "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle",
+                              "playerLootBoxPity"}) {
         DbRowsReader rows = connection_.ExecuteReader(std::string("SELECT * FROM ") + table + " ORDER BY id");
         while (rows.Read()) {
             dump += table;

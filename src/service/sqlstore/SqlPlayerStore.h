@@ -77,6 +77,11 @@ public:
     void InsertClearStage(const player::PlayerClearStage& clear) override;
     void UpdateClearStage(const player::PlayerClearStage& clear) override;
     Records<player::PlayerClearStage> ListClearStages(const std::string& playerId) override;
+    std::shared_ptr<player::PlayerLootBoxPity> FindLootBoxPity(const std::string& playerId,
+                                                               const std::string& dataId) override;
+    void InsertLootBoxPity(const player::PlayerLootBoxPity& pity) override;
+    void UpdateLootBoxPity(const player::PlayerLootBoxPity& pity) override;
+    Records<player::PlayerLootBoxPity> ListLootBoxPities(const std::string& playerId) override;
 
     std::shared_ptr<player::PlayerBattle> FindBattleBySession(const std::string& playerId,
                                                               const std::string& session) override;

@@ -295,6 +295,27 @@ std::vector<BrokenCase> BrokenCases() {
           "lootboxes.json: /lootBoxes/0 (BOX)/lootboxRewards: every reward weighs 0 (a negative "
           "weight counts as 0): none can be drawn by its chance; give at least one a randomWeight "
           "above 0"}},
+        // A guarantee the box cannot keep would leave the forced draw nothing to pick.
+        {"guarantees of a tier the box cannot give, or within no draws",
+         With(With(base, "tiers.json",
+                   R"({"tiers": [{"id": "T", "maxLevel": 10, "expTable": [10, 100, 1]},
+                                 {"id": "T2", "maxLevel": 10}]})"),
+              "lootboxes.json",
+              R"({"lootBoxes": [
+                  {"id": "B1", "lootboxPacks": [{}], "guarantee": {"tier": "T", "within": 0},
+                   "lootboxRewards": [{"item": "KNIGHT", "amount": 1, "randomWeight": 1}]},
+                  {"id": "B2", "lootboxPacks": [{}], "guarantee": {"tier": "T2", "within": 10},
+                   "lootboxRewards": [{"item": "KNIGHT", "amount": 1, "randomWeight": 1}]},
+                  {"id": "B3", "lootboxPacks": [{}], "guarantee": {"within": 10},
+                   "lootboxRewards": [{"item": "KNIGHT", "amount": 1, "randomWeight": 1}]},
+                  {"id": "B4", "lootboxPacks": [{}], "guarantee": 10,
+                   "lootboxRewards": [{"item": "KNIGHT", "amount": 1, "randomWeight": 1}]}]})"),
+         {"lootboxes.json: /lootBoxes/0 (B1)/guarantee/within: 0 is out of range: a guarantee "
+          "comes within at least 1 draw",
+          "lootboxes.json: /lootBoxes/1 (B2)/guarantee/tier: no reward of this box is of tier "
+          "\"T2\" with a randomWeight above 0: the box cannot give what it guarantees",
+          "lootboxes.json: /lootBoxes/2 (B3)/guarantee: missing field \"tier\"*",
+          "lootboxes.json: /lootBoxes/3 (B4)/guarantee: expected an object*"}},
         {"a block chance with nothing to divide a blocked hit by",
          With(base, "equipment.json",
               R"({"equipment": [{"id": "SHIELD", "itemTier": "T",

@@ -349,6 +349,12 @@ TEST_F(ShippedContent, ShopLootBoxesPackagesAndHelpers) {
         EXPECT_FALSE(box->lootboxRewards.empty());
     }
     EXPECT_EQ(payments.size(), 2u);
+    // The gem box promises an epic within three ten-pulls.
+    const LootBox* gems = nullptr;
+    ASSERT_TRUE(Db().LootBoxes().TryGet("BOX_STARFALL", gems) && gems != nullptr);
+    ASSERT_TRUE(gems->guarantee.Active());
+    EXPECT_EQ(gems->guarantee.tier->Id(), "EPIC");
+    EXPECT_EQ(gems->guarantee.within, 30);
     EXPECT_EQ(Db().IapPackages().Size(), 2u);
     EXPECT_GE(Db().fakePlayers.size(), 4u);
     for (const FakePlayer& helper : Db().fakePlayers) {
@@ -468,6 +474,34 @@ TEST(LootBoxOddsTest, ABoxOfZeroWeightsDisagrees) {
     const LootBoxOdds lone = DrawOdds(box, 0, 100, random);
     EXPECT_TRUE(lone.agree);
     EXPECT_DOUBLE_EQ(lone.rewards[0].statedChance, 1.0);
+}
+
+// A guarantee lifts its tier's share to one over the average run from hit to hit, the rest of the
+// box keeping its proportions; the draws, whose misses run on from purchase to purchase, agree.
+TEST(LootBoxOddsTest, AGuaranteeIsPartOfTheStatedChances) {
+    GameDatabase db;
+    ItemTier* epic = db.Create<ItemTier>("EPIC");
+    EquipmentItem* crown = db.Create<EquipmentItem>("CROWN");
+    crown->itemTier = epic;
+    const BaseItem* ore = db.Create<EquipmentItem>("ORE");
+    LootBox box("BOX");
+    box.lootboxPacks = {LootBoxPack{10, 10}};
+    box.lootboxRewards = {LootBoxReward{ItemAmount{crown, 1}, 1},
+                          LootBoxReward{ItemAmount{ore, 1}, 9}};
+    box.guarantee = LootBoxGuarantee{epic, 3};
+    engine::RandomGenerator random(5);
+    const LootBoxOdds odds = DrawOdds(box, 0, 2000, random);
+    const double tier = 0.1 / (1 - 0.9 * 0.9 * 0.9);
+    EXPECT_NEAR(odds.rewards[0].statedChance, tier, 1e-12);
+    EXPECT_NEAR(odds.rewards[1].statedChance, 1 - tier, 1e-12);
+    // A draw is forced after two misses in a row: 0.81 of the runs reach it.
+    EXPECT_NEAR(static_cast<double>(odds.forcedDraws) / odds.draws, 0.81 * tier, 0.02);
+    EXPECT_TRUE(odds.agree) << ::testing::PrintToString(OddsReport(box, 0, odds));
+    EXPECT_EQ(OddsReport(box, 0, odds)[1].rfind(
+                  "guarantee: a reward of tier \"EPIC\" within 3 draws (10.00% of "
+                  "a draw by the weights alone, 36.90% with the guarantee",
+                  0),
+              0u);
 }
 
 // A rough duel model, not the battle: it checks that the numbers leave room for a win. Every start
