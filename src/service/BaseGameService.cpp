@@ -55,8 +55,10 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
     if (stageTrace) Log::Info("Call Service: StartStage  2");
 
     // The router is read when the answer comes, the same moment the caller's callback runs.
-    std::function<void(const T&)> toRouter = [this, route](const T& result) {
-        if (resultRouter_ != nullptr) (resultRouter_->*route)(result);
+    // The service is named explicitly: GCC's vptr sanitizer takes the closure for `this` when a
+    // member is reached through a captured `this` in this template, and halts the run.
+    std::function<void(const T&)> toRouter = [service = this, route](const T& result) {
+        if (service->resultRouter_ != nullptr) (service->resultRouter_->*route)(result);
     };
     auto state = std::make_shared<CallState>();
     ResultCallback<T> done = [this, state, operation, onSuccess = std::move(onSuccess),
