@@ -55,10 +55,12 @@ void BaseGameService::RunCall(const char* operation, const char* logLine, Identi
     if (stageTrace) Log::Info("Call Service: StartStage  2");
 
     // The router is read when the answer comes, the same moment the caller's callback runs.
-    // The service is named explicitly: GCC's vptr sanitizer takes the closure for `this` when a
-    // member is reached through a captured `this` in this template, and halts the run.
-    std::function<void(const T&)> toRouter = [service = this, route](const T& result) {
-        if (service->resultRouter_ != nullptr) (service->resultRouter_->*route)(result);
+    // The lambda keeps where the router is kept, not the service: GCC's vptr sanitizer checks the
+    // closure instead of the service when a member is reached through a captured pointer here,
+    // and halts the run.
+    ResultRouter* const* routerSlot = &resultRouter_;
+    std::function<void(const T&)> toRouter = [routerSlot, route](const T& result) {
+        if (ResultRouter* router = *routerSlot; router != nullptr) (router->*route)(result);
     };
     auto state = std::make_shared<CallState>();
     ResultCallback<T> done = [this, state, operation, onSuccess = std::move(onSuccess),
