@@ -28,6 +28,7 @@ DocPlayerStore::DocPlayerStore(const std::filesystem::path& path, engine::DocSto
       colPlayerFormation_(store_, "playerFormation"),
       colPlayerUnlockItem_(store_, "playerUnlockItem"),
       colPlayerClearStage_(store_, "playerClearStage"),
+      colPlayerQuest_(store_, "playerQuest"),
       colPlayerBattle_(store_, "playerBattle") {}
 
 void DocPlayerStore::RunTransaction(const std::function<void()>& work) {
@@ -461,6 +462,26 @@ Records<PlayerClearStage> DocPlayerStore::ListClearStages(const std::string& pla
     });
 }
 
+// --- daily quests ---
+
+std::shared_ptr<PlayerQuest> DocPlayerStore::FindQuest(const std::string& playerId, const std::string& dataId) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayerQuest_.FindByKey(txn, CompositeId(playerId, dataId))); });
+}
+
+void DocPlayerStore::InsertQuest(const PlayerQuest& quest) {
+    Writing([&](WriteTxn& txn) { colPlayerQuest_.Insert(txn, DbPlayerQuest::From(quest)); });
+}
+
+void DocPlayerStore::UpdateQuest(const PlayerQuest& quest) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerQuest_.FindByKey(txn, quest.Id())) colPlayerQuest_.Update(txn, DbPlayerQuest::From(quest));
+    });
+}
+
+Records<PlayerQuest> DocPlayerStore::ListQuests(const std::string& playerId) {
+    return Reading([&](const Txn& txn) { return DbPlayerQuest::CloneList(colPlayerQuest_.FindAllByPlayerId(txn, playerId)); });
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> DocPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -500,6 +521,7 @@ void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
         colPlayerItem_.DeleteByPlayerId(txn, playerId);
         colPlayerStamina_.DeleteByPlayerId(txn, playerId);
         colPlayerUnlockItem_.DeleteByPlayerId(txn, playerId);
+        colPlayerQuest_.DeleteByPlayerId(txn, playerId);
     });
 }
 
@@ -520,6 +542,7 @@ std::string DocPlayerStore::DumpAll() {
         add(txn, colPlayerUnlockItem_);
         add(txn, colPlayerClearStage_);
         add(txn, colPlayerBattle_);
+        add(txn, colPlayerQuest_);
         return 0;
     });
     return dump;

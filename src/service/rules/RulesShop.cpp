@@ -80,6 +80,7 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
                        &unlocked);
             Collect(*result, created, updated);
         }
+        CountQuests(playerId, data::QuestKind::OpenLootBoxes);
         return result;
     });
 }

@@ -309,6 +309,30 @@ Records<PlayerClearStage> SqlPlayerStore::ListClearStages(const std::string& pla
     return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
+// --- daily quests ---
+
+std::shared_ptr<PlayerQuest> SqlPlayerStore::FindQuest(const std::string& playerId, const std::string& dataId) {
+    const auto& table = Tables().quest;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
+}
+
+void SqlPlayerStore::InsertQuest(const PlayerQuest& q) {
+    const auto& insert = Tables().quest.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(q));
+}
+
+void SqlPlayerStore::UpdateQuest(const PlayerQuest& q) {
+    static const auto update = Tables().quest.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(q));
+}
+
+Records<PlayerQuest> SqlPlayerStore::ListQuests(const std::string& playerId) {
+    const auto& table = Tables().quest;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> SqlPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -334,7 +358,8 @@ void SqlPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
 }
 
 void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
-    for (const char* table : {"playerClearStage", "playerFormation", "playerItem", "playerStamina", "playerUnlockItem"}) {
+    for (const char* table : {"playerClearStage", "playerFormation", "playerItem", "playerStamina", "playerUnlockItem",
+                              "playerQuest"}) {
         // The table names are our own constants; only the player id comes from outside.
         connection_.ExecuteNonQuery(std::string("DELETE FROM ") + table + " WHERE playerId=@playerId",
                                     {{"@playerId", playerId}});
@@ -344,7 +369,7 @@ void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
 std::string SqlPlayerStore::DumpAll() {
     std::string dump;
     for (const char* table : {"player", "playerItem", "playerAuth", "playerCurrency", "playerStamina",
-                              "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle"}) {
+                              "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle", "playerQuest"}) {
         DbRowsReader rows = connection_.ExecuteReader(std::string("SELECT * FROM ") + table + " ORDER BY id");
         while (rows.Read()) {
             dump += table;

@@ -78,6 +78,12 @@ public:
     void UpdateClearStage(const player::PlayerClearStage& clear) override;
     Records<player::PlayerClearStage> ListClearStages(const std::string& playerId) override;
 
+    std::shared_ptr<player::PlayerQuest> FindQuest(const std::string& playerId,
+                                                   const std::string& dataId) override;
+    void InsertQuest(const player::PlayerQuest& quest) override;
+    void UpdateQuest(const player::PlayerQuest& quest) override;
+    Records<player::PlayerQuest> ListQuests(const std::string& playerId) override;
+
     std::shared_ptr<player::PlayerBattle> FindBattleBySession(const std::string& playerId,
                                                               const std::string& session) override;
     void InsertBattle(const player::PlayerBattle& battle) override;

@@ -1,4 +1,4 @@
-// The nine tables of the SQLite file, in the order they are created, and their indexes.
+// The tables of the SQLite file, in the order they are created, and their indexes.
 #pragma once
 
 #include "player/Player.h"
@@ -8,6 +8,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 #include "service/sqlstore/SqlRecordTable.h"
@@ -26,12 +27,13 @@ struct SqlTables {
     SqlRecordTable<player::PlayerUnlockItem> unlockItem{"playerUnlockItem"};
     SqlRecordTable<player::PlayerClearStage> clearStage{"playerClearStage"};
     SqlRecordTable<player::PlayerBattle> battle{"playerBattle"};
+    SqlRecordTable<player::PlayerQuest> quest{"playerQuest"};
 
     // Calls visit(table) for each, in the order the tables are created.
     template <class Visit>
     void ForEach(Visit&& visit) const {
         visit(player), visit(item), visit(auth), visit(currency), visit(stamina), visit(formation),
-            visit(unlockItem), visit(clearStage), visit(battle);
+            visit(unlockItem), visit(clearStage), visit(battle), visit(quest);
     }
 };
 
@@ -57,6 +59,7 @@ inline constexpr const char* kSqlIndexes[] = {
     "CREATE INDEX IF NOT EXISTS playerUnlockItem_playerId_dataId ON playerUnlockItem (playerId, dataId)",
     "CREATE INDEX IF NOT EXISTS playerClearStage_playerId ON playerClearStage (playerId)",
     "CREATE INDEX IF NOT EXISTS playerBattle_playerId ON playerBattle (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerQuest_playerId_dataId ON playerQuest (playerId, dataId)",
 };
 
 // Indexes that a newer one above serves in full: kept, they would only slow every item write.
