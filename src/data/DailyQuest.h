@@ -12,12 +12,12 @@ namespace vantorra::data {
 
 // What a quest counts. Each is counted by the service operation that does it, never by the client.
 enum class QuestKind : int16_t {
-    WinBattles = 0,          // a stage finished with a win
-    ClearStageThreeStars,    // a win rated 3
-    LevelUpItems,            // an item levelled up
-    EvolveItems,             // an item evolved
-    OpenLootBoxes,           // a loot box pack bought
-    PlayBattles,             // a stage started (stamina spent)
+    WinBattles = 0,        // a stage finished with a win
+    ClearStageThreeStars,  // a win rated 3
+    LevelUpItems,          // an item levelled up
+    EvolveItems,           // an item evolved
+    OpenLootBoxes,         // a loot box pack bought
+    PlayBattles,           // a stage started (stamina spent)
 };
 
 struct DailyQuest {

@@ -16,7 +16,9 @@ std::span<const RecordField<IPlayerQuest>> PlayerQuest::Fields() {
     return fields;
 }
 
-void PlayerQuest::CloneTo(const IPlayerQuest& from, IPlayerQuest& to) { CopyFields(Fields(), from, to); }
+void PlayerQuest::CloneTo(const IPlayerQuest& from, IPlayerQuest& to) {
+    CopyFields(Fields(), from, to);
+}
 
 std::shared_ptr<PlayerQuest> PlayerQuest::Clone() const {
     auto copy = std::make_shared<PlayerQuest>();

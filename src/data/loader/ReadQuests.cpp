@@ -38,11 +38,13 @@ void PackBuilder::ReadDailyQuests(const Node& node) {
         questReader.Int("target", quest.target, 1, INT_MAX, "a quest asks for at least 1");
         ReadCurrencyAmounts(questReader.Field("rewardCurrencies"), quest.rewardCurrencies);
         if (quest.id == kReservedQuestId) {
-            questReader.Field("id").Error("the quest id \"" + quest.id + "\" is taken by the login calendar");
+            questReader.Field("id").Error("the quest id \"" + quest.id +
+                                          "\" is taken by the login calendar");
             continue;
         }
         if (!seen.insert(quest.id).second) {
-            questReader.Field("id").Warning("duplicate quest id \"" + quest.id + "\"; the first one is used");
+            questReader.Field("id").Warning("duplicate quest id \"" + quest.id +
+                                            "\"; the first one is used");
             continue;
         }
         daily.quests.push_back(std::move(quest));

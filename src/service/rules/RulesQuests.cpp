@@ -32,7 +32,9 @@ int64_t DayOf(int64_t ticks, int dayTurnHour) {
     return shifted >= 0 ? shifted / kTicksPerDay : -((-shifted + kTicksPerDay - 1) / kTicksPerDay);
 }
 
-int64_t Today(const data::DailyQuests& daily) { return DayOf(engine::Device::NowTicks(), daily.dayTurnHour); }
+int64_t Today(const data::DailyQuests& daily) {
+    return DayOf(engine::Device::NowTicks(), daily.dayTurnHour);
+}
 
 // The quest's record as it stands today; `stored` says whether the store holds it already.
 std::shared_ptr<PlayerQuest> TodayRecord(PlayerStore& store, const std::string& playerId,
@@ -95,7 +97,8 @@ void RulesGameService::CountQuests(const std::string& playerId, data::QuestKind 
 void RulesGameService::DoGetQuestList(const std::string& playerId, const std::string& loginToken,
                                       ResultCallback<QuestListResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<QuestListResult> {
-        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<QuestListResult>(Code::INVALID_LOGIN_TOKEN);
+        if (!GetPlayerByLoginToken(playerId, loginToken))
+            return Fail<QuestListResult>(Code::INVALID_LOGIN_TOKEN);
         const data::DailyQuests& daily = RulesDatabase().dailyQuests;
         const int64_t today = Today(daily);
         auto result = std::make_shared<QuestListResult>();
@@ -114,10 +117,12 @@ void RulesGameService::DoGetQuestList(const std::string& playerId, const std::st
     });
 }
 
-void RulesGameService::DoClaimQuestReward(const std::string& playerId, const std::string& loginToken,
-                                          const std::string& questId, ResultCallback<CurrencyResult> onFinish) {
+void RulesGameService::DoClaimQuestReward(const std::string& playerId,
+                                          const std::string& loginToken, const std::string& questId,
+                                          ResultCallback<CurrencyResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<CurrencyResult> {
-        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<CurrencyResult>(Code::INVALID_LOGIN_TOKEN);
+        if (!GetPlayerByLoginToken(playerId, loginToken))
+            return Fail<CurrencyResult>(Code::INVALID_LOGIN_TOKEN);
         const data::DailyQuests& daily = RulesDatabase().dailyQuests;
         const data::DailyQuest* quest = daily.Find(questId);
         if (quest == nullptr) return Fail<CurrencyResult>(Code::INVALID_QUEST_DATA);
@@ -133,10 +138,12 @@ void RulesGameService::DoClaimQuestReward(const std::string& playerId, const std
     });
 }
 
-void RulesGameService::DoClaimLoginReward(const std::string& playerId, const std::string& loginToken,
+void RulesGameService::DoClaimLoginReward(const std::string& playerId,
+                                          const std::string& loginToken,
                                           ResultCallback<CurrencyResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<CurrencyResult> {
-        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<CurrencyResult>(Code::INVALID_LOGIN_TOKEN);
+        if (!GetPlayerByLoginToken(playerId, loginToken))
+            return Fail<CurrencyResult>(Code::INVALID_LOGIN_TOKEN);
         const data::DailyQuests& daily = RulesDatabase().dailyQuests;
         if (daily.loginCalendar.empty()) return Fail<CurrencyResult>(Code::NOT_AVAILABLE);
         const int64_t today = Today(daily);
@@ -155,7 +162,8 @@ void RulesGameService::DoClaimLoginReward(const std::string& playerId, const std
         record->SetClaimed(true);
         Keep(Store(), *record, stored);
         auto result = std::make_shared<CurrencyResult>();
-        GrantCurrencies(playerId, daily.loginCalendar[state.day - 1].rewardCurrencies, result->updateCurrencies);
+        GrantCurrencies(playerId, daily.loginCalendar[state.day - 1].rewardCurrencies,
+                        result->updateCurrencies);
         return result;
     });
 }
