@@ -399,6 +399,8 @@ TEST_F(ServiceContractTest, EverySuccessIsRoutedOnceBeforeTheCallersCallback) {
         {"FinishRewardVideo", "FinishRewardVideo"},
         {"ReviveCharacters", "Currency"},
         {"RewardVideo2", "Currency"},
+        {"ClaimQuestReward", "Currency"},
+        {"ClaimLoginReward", "Currency"},
         {"SelectFormation", "Player"},
         {"GetAuthList", "AuthList"},
         {"GetItemList", "ItemList"},
