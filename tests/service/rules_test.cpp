@@ -818,6 +818,12 @@ TEST_P(RulesTest, ItemsInUseAreKeptWhateverTheCallerLoaded) {
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets
 // "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
 TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
+    // Daily quests make the win, the level-up and the opening count too, in the same transaction.
+    const std::vector<data::CurrencyAmount> gems{{"GEM", 5}};
+    content_.db.dailyQuests.quests = {{"WIN", "", data::QuestKind::WinBattles, 1, gems},
+                                      {"LEVEL", "", data::QuestKind::LevelUpItems, 1, gems},
+                                      {"LOOT", "", data::QuestKind::OpenLootBoxes, 1, gems}};
+    content_.db.dailyQuests.loginCalendar = {{gems}};
     auto material = Give("SWORD", 1);
     auto knight = ItemOf("KNIGHT");
     auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
@@ -846,6 +852,16 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
          [&](RulesTest& t) {
              return answered(t.Ask<ItemResult>(
                  [&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }));
+         }},
+        {"quest claim",
+         [&](RulesTest& t) {
+             return answered(t.Ask<CurrencyResult>(
+                 [&](auto ok, auto fail) { t.service_->ClaimQuestReward("LOOT", ok, fail); }));
+         }},
+        {"login claim",
+         [&](RulesTest& t) {
+             return answered(
+                 t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->ClaimLoginReward(ok, fail); }));
          }},
     };
     int finishes = 0;
