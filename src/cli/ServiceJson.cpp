@@ -8,6 +8,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
@@ -67,6 +68,7 @@ Json RecordJson(const player::PlayerCurrency& r) { return FieldsJson(player::Pla
 Json RecordJson(const player::PlayerStamina& r) { return FieldsJson(player::PlayerStamina::Fields(), r); }
 Json RecordJson(const player::PlayerFormation& r) { return FieldsJson(player::PlayerFormation::Fields(), r); }
 Json RecordJson(const player::PlayerUnlockItem& r) { return FieldsJson(player::PlayerUnlockItem::Fields(), r); }
+Json RecordJson(const player::PlayerQuest& r) { return FieldsJson(player::PlayerQuest::Fields(), r); }
 Json RecordJson(const player::PlayerClearStage& r) { return FieldsJson(player::PlayerClearStage::Fields(), r); }
 Json RecordJson(const player::PlayerLootBoxPity& r) {
     return FieldsJson(player::PlayerLootBoxPity::Fields(), r);
@@ -164,6 +166,14 @@ Json ResultJson(const service::LootBoxPityListResult& result) {
     return ListResultJson(result);
 }
 Json ResultJson(const service::FriendListResult& result) { return ListResultJson(result); }
+
+Json ResultJson(const service::QuestListResult& result) {
+    Json body = ListResultJson(result);
+    body["loginDay"] = result.loginDay;
+    body["loginClaimable"] = result.loginClaimable;
+    body["nextDayTurn"] = result.nextDayTurn;
+    return body;
+}
 
 Json ResultJson(const service::AvailableLootBoxListResult& result) {
     Json body = Base(result);

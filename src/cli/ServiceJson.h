@@ -19,6 +19,7 @@ Json RecordJson(const player::PlayerStamina& record);
 Json RecordJson(const player::PlayerFormation& record);
 Json RecordJson(const player::PlayerUnlockItem& record);
 Json RecordJson(const player::PlayerClearStage& record);
+Json RecordJson(const player::PlayerQuest& record);
 Json RecordJson(const player::PlayerLootBoxPity& record);
 
 // The record with its derived values beside the stored ones.
@@ -43,5 +44,6 @@ Json ResultJson(const service::LootBoxPityListResult& result);
 Json ResultJson(const service::AvailableLootBoxListResult& result);
 Json ResultJson(const service::AvailableIapPackageListResult& result);
 Json ResultJson(const service::FriendListResult& result);
+Json ResultJson(const service::QuestListResult& result);
 
 }  // namespace vantorra::cli

@@ -87,6 +87,7 @@ constexpr Step kManageSteps[] = {
      "click Overlay/MessageDialog/Card/Buttons/No\nwait 1\nclick Canvas/Nav/Formation\nwait 2\n"
      "click-nth Canvas/Body/Formation/Characters/Grid/Viewport/Content 0\nwait 1"},
     {"friends", "click Canvas/Nav/Friends\nwait 3"},
+    {"quests", "click Canvas/Nav/Quests\nwait 2"},
     {"settings", "click Canvas/Header/Settings\nwait 2"},
     {"stages", "click Canvas/Settings/Card/Buttons/Close\nwait 1\nclick Canvas/Nav/Stages\nwait 2"},
     {"preparation",

@@ -10,6 +10,7 @@
 #include "data/Attribute.h"
 #include "data/CalculationAttributes.h"
 #include "data/Currency.h"
+#include "data/DailyQuest.h"
 #include "data/FakePlayer.h"
 #include "data/FieldLook.h"
 #include "data/ItemAmount.h"
@@ -103,6 +104,8 @@ public:
     // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
     // healer out-healing every hit) would otherwise go on for ever.
     int maxBattleTurns = 300;
+    // The day's quests and the login calendar; empty in a pack that has none.
+    DailyQuests dailyQuests;
     // Optional tactics: the rows' threat and the elements' advantages (BattleTactics.h).
     RowTable rows;
     ElementTable elements;

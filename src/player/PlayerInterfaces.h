@@ -164,4 +164,22 @@ public:
     virtual void SetEquipPosition(const std::string& value) = 0;
 };
 
+// A player's count for one daily quest (or, under the calendar's id, the login calendar).
+class IPlayerQuest {
+public:
+    virtual ~IPlayerQuest() = default;
+    virtual std::string Id() const = 0;
+    virtual void SetId(const std::string& value) = 0;
+    virtual const std::string& PlayerId() const = 0;
+    virtual void SetPlayerId(const std::string& value) = 0;
+    virtual const std::string& DataId() const = 0;
+    virtual void SetDataId(const std::string& value) = 0;
+    virtual int64_t Day() const = 0;
+    virtual void SetDay(int64_t value) = 0;
+    virtual int Progress() const = 0;
+    virtual void SetProgress(int value) = 0;
+    virtual bool Claimed() const = 0;
+    virtual void SetClaimed(bool value) = 0;
+};
+
 }  // namespace vantorra::player

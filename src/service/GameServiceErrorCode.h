@@ -41,6 +41,12 @@ struct GameServiceErrorCode {
     static constexpr const char* NOT_ENOUGH_ITEMS = "ERROR_NOT_ENOUGH_ITEMS";
     static constexpr const char* CANNOT_EVOLVE = "ERROR_CANNOT_EVOLVE";
     static constexpr const char* NOT_AVAILABLE = "ERROR_NOT_AVAILABLE";
+    // A daily quest id the content does not list.
+    static constexpr const char* INVALID_QUEST_DATA = "ERROR_INVALID_QUEST_DATA";
+    // A daily quest whose count has not reached its target today.
+    static constexpr const char* QUEST_NOT_DONE = "ERROR_QUEST_NOT_DONE";
+    // Today's reward of that quest, or of the login calendar, is already paid.
+    static constexpr const char* ALREADY_CLAIMED = "ERROR_ALREADY_CLAIMED";
 
     // The code for too little of the currency `currencyId`: the soft or hard currency's own code,
     // else the general one.

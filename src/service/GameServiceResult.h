@@ -16,6 +16,7 @@ class PlayerClearStage;
 class PlayerCurrency;
 class PlayerFormation;
 class PlayerItem;
+class PlayerQuest;
 class PlayerLootBoxPity;
 class PlayerStamina;
 class PlayerUnlockItem;
@@ -115,6 +116,18 @@ struct AvailableLootBoxListResult : GameServiceResult {
 struct AvailableIapPackageListResult : GameServiceResult {
     std::vector<std::string> list;
 };
+// The day's quests as the service counts them, one record per quest of the content in content
+// order (a quest not yet begun today has progress 0), and the login calendar.
+struct QuestListResult : GameServiceResult {
+    std::vector<std::shared_ptr<player::PlayerQuest>> list;
+    // The calendar day (1 for the first) that a claim today pays, or that today's claim paid;
+    // 0 when the content has no calendar.
+    int loginDay = 0;
+    bool loginClaimable = false;
+    // When the next day begins, in the unit of ServiceTimeResult.
+    int64_t nextDayTurn = 0;
+};
+
 // Listed players: helpers, friends or friend requests.
 struct FriendListResult : GameServiceResult {
     std::vector<std::shared_ptr<player::Player>> list;

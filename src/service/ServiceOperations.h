@@ -111,7 +111,13 @@
     OP(FriendDecline, Current, GameServiceResult, NoRoute, "Call Service: SendFriendDecline",                \
        "Decline a friend request", (std::string, targetPlayerId))                                            \
     OP(FriendDelete, Current, GameServiceResult, NoRoute, "Call Service: SendFriendDelete",                  \
-       "End a friendship", (std::string, targetPlayerId))
+       "End a friendship", (std::string, targetPlayerId))                                                   \
+    OP(GetQuestList, Current, QuestListResult, NoRoute, "Call Service: GetQuestList",                        \
+       "The day's quests and the login calendar", ())                                                        \
+    OP(ClaimQuestReward, Current, CurrencyResult, OnGameServiceCurrencyResult,                               \
+       "Call Service: ClaimQuestReward", "Collect a done quest's reward", (std::string, questId))             \
+    OP(ClaimLoginReward, Current, CurrencyResult, OnGameServiceCurrencyResult,                               \
+       "Call Service: ClaimLoginReward", "Collect the login calendar's reward of the day", ())
 // clang-format on
 
 // The log line field of the stage start.

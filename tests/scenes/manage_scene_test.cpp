@@ -733,6 +733,39 @@ TEST_P(ManageSceneTest, AThirdCurrencyShowsInTheHeaderAndPaysForABox) {
     EXPECT_EQ(stars(), 19) << "nothing was asked of the service";
 }
 
+// The quests tab shows what the service counted and claims through it: the login day at once, a
+// quest once the operation it counts has been done.
+TEST_P(ManageSceneTest, TheQuestTabClaimsTheLoginDayAndAQuestOnceItIsDone) {
+    ASSERT_NO_FATAL_FAILURE(StartAsNewGuest());
+    auto gems = [] {
+        auto record = player::PlayerCurrency::HardCurrency();
+        return record ? record->Amount() : -1;
+    };
+    const std::string login = "Canvas/Body/Quests/Login/Claim";
+    const std::string box = "Canvas/Body/Quests/Daily/List/Viewport/Content/DAILY_OPEN_BOX/Claim";
+    ASSERT_EQ(Run("click Canvas/Nav/Quests\nwait 2\n"), "");
+    EXPECT_EQ(TextAt("Canvas/Body/Quests/Login/Day"), "Login day 1 of 7");
+    EXPECT_TRUE(Interactable(login));
+    EXPECT_FALSE(Interactable(box)) << "no box opened yet";
+    const int before = gems();
+    ASSERT_EQ(Run("click " + login + "\nwait 1\n"), "");
+    EXPECT_EQ(gems(), before + 10) << "the calendar's first day";
+    EXPECT_FALSE(Interactable(login));
+    EXPECT_EQ(TextAt(login + "/Label"), "Claimed");
+
+    ASSERT_EQ(Run("click Canvas/Nav/Shop\nwait 2\n"
+                  "click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack0\nwait 1\n"
+                  "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 2\n"
+                  "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\n"
+                  "click Canvas/Nav/Quests\nwait 2\n"),
+              "");
+    EXPECT_EQ(TextAt("Canvas/Body/Quests/Daily/List/Viewport/Content/DAILY_OPEN_BOX/Count"), "1 / 1");
+    ASSERT_TRUE(Interactable(box));
+    ASSERT_EQ(Run("click " + box + "\nwait 1\n"), "");
+    EXPECT_EQ(gems(), before + 20);
+    EXPECT_FALSE(Interactable(box)) << "paid once a day";
+}
+
 // A box's chances on a small phone: a row per reward at a readable size, the whole list reached
 // by scrolling it rather than cut off.
 TEST_P(ManageSceneTest, TheChancesOfABoxAreRowsToScrollThrough) {

@@ -12,6 +12,7 @@
 
 #include "player/PlayerClearStage.h"
 #include "player/PlayerCurrency.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerLootBoxPity.h"
 
 namespace vantorra::service::testing {
@@ -904,6 +905,12 @@ TEST_P(RulesTest, ItemsInUseAreKeptWhateverTheCallerLoaded) {
 // A fault at any statement of an operation leaves the file exactly as it was, the caller gets
 // "ERROR_UNKNOW" and the finish event still comes, so no overlay stays open.
 TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
+    // Daily quests make the win, the level-up and the opening count too, in the same transaction.
+    const std::vector<data::CurrencyAmount> gems{{"GEM", 5}};
+    content_.db.dailyQuests.quests = {{"WIN", "", data::QuestKind::WinBattles, 1, gems},
+                                      {"LEVEL", "", data::QuestKind::LevelUpItems, 1, gems},
+                                      {"LOOT", "", data::QuestKind::OpenLootBoxes, 1, gems}};
+    content_.db.dailyQuests.loginCalendar = {{gems}};
     auto material = Give("SWORD", 1);
     auto knight = ItemOf("KNIGHT");
     auto start = Start("MEADOW");  // the session a faulted finish leaves open for the next try
@@ -932,6 +939,16 @@ TEST_P(RulesTest, AStoreFaultAtAnyStatementLeavesNothingBehind) {
          [&](RulesTest& t) {
              return answered(t.Ask<ItemResult>(
                  [&](auto ok, auto fail) { t.service_->OpenLootBox("CHEST", 1, ok, fail); }));
+         }},
+        {"quest claim",
+         [&](RulesTest& t) {
+             return answered(t.Ask<CurrencyResult>(
+                 [&](auto ok, auto fail) { t.service_->ClaimQuestReward("LOOT", ok, fail); }));
+         }},
+        {"login claim",
+         [&](RulesTest& t) {
+             return answered(
+                 t.Ask<CurrencyResult>([&](auto ok, auto fail) { t.service_->ClaimLoginReward(ok, fail); }));
          }},
     };
     int finishes = 0;
@@ -1173,6 +1190,183 @@ TEST_P(RulesTest, AKilledProcessLeavesEachOpeningWholeOrAbsent) {
         }
     }
 }
+
+// The day's quests and the login calendar: counted by the service from what the operations did.
+class QuestRulesTest : public RulesTest {
+public:
+    void SetUp() override {
+        RulesTest::SetUp();
+        using data::QuestKind;
+        auto gems = [](int amount) { return std::vector<data::CurrencyAmount>{{"GEM", amount}}; };
+        content_.db.dailyQuests.dayTurnHour = 4;
+        content_.db.dailyQuests.quests = {
+            {"WIN_2", "", QuestKind::WinBattles, 2, gems(20)},
+            {"STARS", "", QuestKind::ClearStageThreeStars, 1, gems(5)},
+            {"LOOT", "", QuestKind::OpenLootBoxes, 1, {{"GOLD", 50}}},
+            {"LEVEL", "", QuestKind::LevelUpItems, 1, gems(3)},
+        };
+        content_.db.dailyQuests.loginCalendar = {{gems(1)}, {gems(2)}, {gems(3)}};
+    }
+    static int64_t At(int day, int hour, int minute = 0) {
+        return engine::TicksFromDateTime(2026, 3, day, hour, minute, 0);
+    }
+    Answer<QuestListResult> Quests() {
+        return Ask<QuestListResult>([&](auto ok, auto fail) { service_->GetQuestList(ok, fail); });
+    }
+    int Progress(const std::string& questId) {
+        auto list = Quests();
+        for (const auto& quest : list.result->list) {
+            if (quest->DataId() == questId) return quest->Claimed() ? -1 : quest->Progress();
+        }
+        return -2;
+    }
+    Answer<CurrencyResult> Claim(const std::string& questId) {
+        return Ask<CurrencyResult>([&](auto ok, auto fail) { service_->ClaimQuestReward(questId, ok, fail); });
+    }
+    Answer<CurrencyResult> ClaimLogin() {
+        return Ask<CurrencyResult>([&](auto ok, auto fail) { service_->ClaimLoginReward(ok, fail); });
+    }
+    // Plays MEADOW through, stamina refilled first; `dead` heroes lost (3 or more: a loss).
+    void Play(int dead) {
+        engine::Device::AdvanceClock(int64_t{60} * engine::kTicksPerSecond);
+        auto stamina = Store().FindStamina(me_->Id(), "STAMINA");
+        stamina->SetAmount(10);
+        Store().UpdateStamina(*stamina);
+        auto start = Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        ASSERT_TRUE(Finish(start.result->session, dead >= 3 ? 1 : 2, dead).Ok());
+    }
+    // A refused call leaves every record as it was.
+    void ExpectRefused(const std::function<Answer<CurrencyResult>()>& call, const char* code) {
+        const std::string before = Dump();
+        EXPECT_EQ(call().error, code);
+        EXPECT_EQ(Dump(), before) << "a refused claim writes nothing";
+    }
+};
+
+TEST_P(QuestRulesTest, QuestsCountWhatTheOperationsDidAndPayOnce) {
+    ExpectRefused([&] { return Claim("NO_SUCH_QUEST"); }, Code::INVALID_QUEST_DATA);
+    ExpectRefused([&] { return Claim(player::PlayerQuest::kLoginCalendarId); }, Code::INVALID_QUEST_DATA);
+    ExpectRefused([&] { return Claim("WIN_2"); }, Code::QUEST_NOT_DONE);
+
+    Play(3);  // a loss counts towards nothing
+    EXPECT_EQ(Progress("WIN_2"), 0);
+    Play(1);  // a win rated 2
+    EXPECT_EQ(Progress("WIN_2"), 1);
+    EXPECT_EQ(Progress("STARS"), 0);
+    ExpectRefused([&] { return Claim("WIN_2"); }, Code::QUEST_NOT_DONE);
+    Play(0);
+    Play(0);
+    EXPECT_EQ(Progress("WIN_2"), 2) << "the count stops at the target";
+    EXPECT_EQ(Progress("STARS"), 1);
+
+    const int gems = Currency("GEM");
+    auto paid = Claim("WIN_2");
+    ASSERT_TRUE(paid.Ok()) << paid.error;
+    ASSERT_EQ(paid.result->updateCurrencies.size(), 1u);
+    EXPECT_EQ(paid.result->updateCurrencies[0]->Amount(), gems + 20);
+    EXPECT_EQ(Currency("GEM"), gems + 20);
+    EXPECT_EQ(Progress("WIN_2"), -1) << "listed as claimed";
+    ExpectRefused([&] { return Claim("WIN_2"); }, Code::ALREADY_CLAIMED);
+
+    auto open = [&] { return Ask<ItemResult>([&](auto ok, auto fail) { service_->OpenLootBox("CHEST", 0, ok, fail); }); };
+    SetCurrency("GOLD", 0);
+    EXPECT_FALSE(open().Ok());
+    EXPECT_EQ(Progress("LOOT"), 0) << "a refused opening counts nothing";
+    SetCurrency("GOLD", 100);
+    ASSERT_TRUE(open().Ok());
+    EXPECT_EQ(Progress("LOOT"), 1);
+    SetCurrency("GOLD", 100);
+    ItemAmounts materials;
+    materials.Set(Give("SWORD", 1)->Id(), 1);
+    ASSERT_TRUE(LevelUp(ItemOf("KNIGHT")->Id(), materials).Ok());
+    EXPECT_EQ(Progress("LEVEL"), 1);
+    SetCurrency("GOLD", 0);
+    ASSERT_TRUE(Claim("LOOT").Ok());
+    EXPECT_EQ(Currency("GOLD"), 50);
+}
+
+TEST_P(QuestRulesTest, QuestsStartOverAtTheDayTurnAndTheClockSetBackReopensNothing) {
+    Play(0);
+    ASSERT_TRUE(Claim("STARS").Ok());
+    Play(0);
+    struct Step {
+        int64_t now;
+        int stars;  // as listed: -1 claimed
+        const char* claim;
+    };
+    // The content's day turns at 04:00; the first day's play ran at 09:00 on the 1st.
+    const Step steps[] = {
+        {At(2, 3, 59), -1, Code::ALREADY_CLAIMED},  // still the 1st's day
+        {At(2, 4, 0), 0, Code::QUEST_NOT_DONE},     // a new day: counted again from 0
+        {At(1, 12), -1, Code::ALREADY_CLAIMED},     // back on the 1st: its claim stands
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "at " << step.now);
+        engine::Device::SetFixedNow(step.now);
+        EXPECT_EQ(Progress("STARS"), step.stars);
+        ExpectRefused([&] { return Claim("STARS"); }, step.claim);
+    }
+    // Done on the 2nd's day and claimed, the reward stays paid with the clock set back to the 1st.
+    engine::Device::SetFixedNow(At(2, 9));
+    Play(0);
+    ASSERT_TRUE(Claim("STARS").Ok());
+    engine::Device::SetFixedNow(At(1, 12));
+    ExpectRefused([&] { return Claim("STARS"); }, Code::ALREADY_CLAIMED);
+    auto list = Quests();
+    ASSERT_TRUE(list.Ok());
+    EXPECT_EQ(list.result->nextDayTurn, At(2, 4) / engine::kTicksPerMillisecond);
+}
+
+TEST_P(QuestRulesTest, TheLoginCalendarPaysDaysInARowAndStartsOverWhenOneIsMissed) {
+    struct Step {
+        int64_t now;
+        int day;  // the calendar day listed and paid; 0: refused as claimed
+    };
+    // Three calendar days paying 1, 2 and 3 gems.
+    const Step steps[] = {
+        {At(1, 9), 1},   {At(1, 23), 0},  // twice the same day
+        {At(2, 5), 2},   {At(3, 4), 3},
+        {At(4, 10), 1},                   // after the last day, the first again
+        {At(5, 3, 59), 0},                // before the day turn: still the 4th's
+        {At(5, 4), 2},   {At(7, 9), 1},   // the 6th missed: the streak starts over
+        {At(6, 9), 0},                    // set back: the 7th's claim stands
+        {At(8, 9), 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "at " << step.now);
+        engine::Device::SetFixedNow(step.now);
+        auto list = Quests();
+        ASSERT_TRUE(list.Ok());
+        EXPECT_EQ(list.result->loginClaimable, step.day != 0);
+        if (step.day == 0) {
+            ExpectRefused([&] { return ClaimLogin(); }, Code::ALREADY_CLAIMED);
+            continue;
+        }
+        EXPECT_EQ(list.result->loginDay, step.day);
+        const int gems = Currency("GEM");
+        ASSERT_TRUE(ClaimLogin().Ok());
+        EXPECT_EQ(Currency("GEM"), gems + step.day);
+        EXPECT_EQ(Quests().result->loginDay, step.day) << "listed as the day paid";
+    }
+}
+
+TEST_P(QuestRulesTest, APackWithoutQuestsListsNoneAndWritesNothing) {
+    content_.db.dailyQuests = {};
+    const std::string before = Dump();
+    auto list = Quests();
+    ASSERT_TRUE(list.Ok());
+    EXPECT_TRUE(list.result->list.empty());
+    EXPECT_EQ(list.result->loginDay, 0);
+    EXPECT_FALSE(list.result->loginClaimable);
+    EXPECT_EQ(Dump(), before);
+    ExpectRefused([&] { return ClaimLogin(); }, Code::NOT_AVAILABLE);
+    Play(0);
+    EXPECT_EQ(Dump().find("playerQuest"), std::string::npos) << "a win with no quests keeps no count";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuestRulesTest, ::testing::Values(Backend::Sql, Backend::DocumentStore),
+                         BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, RulesTest, ::testing::Values(Backend::Sql, Backend::DocumentStore), BackendName);
 

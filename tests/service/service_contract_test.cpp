@@ -263,6 +263,15 @@ const std::vector<OperationCase>& Operations() {
         {"FriendDelete",
          [](BaseGameService& s, Ran ok, ErrorCallback e) { s.FriendDelete("bob", Ok(ok), e); },
          "Call Service: SendFriendDelete", "DoFriendDelete", Who::Current, "bob"},
+        {"GetQuestList",
+         [](BaseGameService& s, Ran ok, ErrorCallback e) { s.GetQuestList(Ok(ok), e); },
+         "Call Service: GetQuestList", "DoGetQuestList", Who::Current, ""},
+        {"ClaimQuestReward",
+         [](BaseGameService& s, Ran ok, ErrorCallback e) { s.ClaimQuestReward("WIN_3", Ok(ok), e); },
+         "Call Service: ClaimQuestReward", "DoClaimQuestReward", Who::Current, "WIN_3"},
+        {"ClaimLoginReward",
+         [](BaseGameService& s, Ran ok, ErrorCallback e) { s.ClaimLoginReward(Ok(ok), e); },
+         "Call Service: ClaimLoginReward", "DoClaimLoginReward", Who::Current, ""},
     };
     return cases;
 }
@@ -391,6 +400,8 @@ TEST_F(ServiceContractTest, EverySuccessIsRoutedOnceBeforeTheCallersCallback) {
         {"FinishRewardVideo", "FinishRewardVideo"},
         {"ReviveCharacters", "Currency"},
         {"RewardVideo2", "Currency"},
+        {"ClaimQuestReward", "Currency"},
+        {"ClaimLoginReward", "Currency"},
         {"SelectFormation", "Player"},
         {"GetAuthList", "AuthList"},
         {"GetItemList", "ItemList"},

@@ -152,6 +152,7 @@ public:
     void ReadPackage(const Node& node, IapPackage& package);
     void ReadHelper(const Node& node, FakePlayer& helper);
     void ReadGame(const Node& node);
+    void ReadDailyQuests(const Node& node);
     void ReadLooks(const Node& node);
     void ReadSounds(const Node& node);
     // The looks' projectiles, effects, scenery and backdrops (ReadFieldLooks.cpp).

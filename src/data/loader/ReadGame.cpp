@@ -247,6 +247,8 @@ void PackBuilder::ReadGame(const Node& node) {
     reader.Bool("resetItemLevelAfterEvolve", game.resetItemLevelAfterEvolve);
     reader.Int("maxBattleTurns", game.maxBattleTurns, 1, INT_MAX,
                "a battle lasts at least 1 turn");
+    const Node daily = reader.Field("dailyQuests");
+    if (daily.Present()) ReadDailyQuests(daily);
 }
 
 }  // namespace vantorra::data::loader

@@ -108,7 +108,7 @@ struct DefinitionText {
 
 // Every definition text the screens look up by key ("<KIND>_<id>_TITLE" and "_DESCRIPTION"),
 // each once and in database order: the items, their tiers and skills, stages and their chapters,
-// loot boxes, packages, formations and currencies.
+// loot boxes, packages, formations, currencies and daily quests.
 std::vector<DefinitionText> DefinitionTexts(const GameDatabase& db) {
     std::vector<DefinitionText> texts;
     std::set<const BaseGameData*> seen;
@@ -149,13 +149,17 @@ std::vector<DefinitionText> DefinitionTexts(const GameDatabase& db) {
     for (const auto& [id, currency] : db.Currencies()) {
         if (currency != nullptr) texts.push_back({"CURRENCY_" + id + "_TITLE", {}, true, false});
     }
+    for (const DailyQuest& quest : db.dailyQuests.quests) {
+        texts.push_back({"QUEST_" + quest.id + "_TITLE", quest.title, true, false});
+    }
     return texts;
 }
 
 bool LooksLikeDefinitionKey(const std::string& key) {
     static const char* const kKinds[] = {"ITEM_",    "TIER_",      "SKILL_",
                                          "STAGE_",   "CHAPTER_",   "LOOTBOX_",
-                                         "PACKAGE_", "FORMATION_", "CURRENCY_"};
+                                         "PACKAGE_", "FORMATION_", "CURRENCY_",
+                                         "QUEST_"};
     return std::any_of(std::begin(kKinds), std::end(kKinds),
                        [&](const char* kind) { return key.starts_with(kind); });
 }

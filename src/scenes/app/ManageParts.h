@@ -3,7 +3,7 @@
 // layout serve a portrait phone and a landscape window.
 // Script paths (under Canvas/; list entries are named by record id, reach them with click-nth):
 //   Header/{Player/{Name,Level/Text},Gold/Value,Gems/Value,Stamina/{Value,Timer},Settings}
-//   Nav/{Home,Heroes,Equipment,Formation,Shop,Stages,Friends}, TitleBar/{Back,Title}
+//   Nav/{Home,Heroes,Equipment,Formation,Shop,Stages,Friends,Quests}, TitleBar/{Back,Title}
 //   Body/Home/Actions/{Battle,Summon}
 //   Body/{Heroes,Equipment}/{Owned/Grid/Viewport/Content,
 //                            Detail/Buttons/{LevelUp,Evolve,Sell,Equip}}
@@ -17,6 +17,7 @@
 //   Body/Stages/{Chapters/<chapter>,Stages/Chapter<chapter>/<stage>}
 //   Body/Preparation/{Stage,Team,Helpers/{List/Viewport/Content,Start}}
 //   Body/Friends/{Friends,Requests,Players}/List/Viewport/Content
+//   Body/Quests/{Login/Claim,Daily/List/Viewport/Content/<quest>/Claim}
 //   Settings/Card/{Master,Bgm,Sfx,MusicOn,SoundOn,Buttons/{Logout,Close}}
 #pragma once
 
@@ -94,6 +95,7 @@ struct ManageContext {
     ui::UIBase* shop = nullptr;
     ui::UIBase* stages = nullptr;
     ui::UIBase* friends = nullptr;
+    ui::UIBase* quests = nullptr;
     ui::UIBase* settings = nullptr;
 
     screens::UIItemLevelUp* levelUp = nullptr;
@@ -177,6 +179,7 @@ void BuildFormationPanel(ManageContext& context);
 void BuildShopPanel(ManageContext& context);
 void BuildStagePanels(ManageContext& context);
 void BuildFriendsPanel(ManageContext& context);
+void BuildQuestPanel(ManageContext& context);
 void BuildSettingsPanel(ManageContext& context);
 
 }  // namespace vantorra::scenes

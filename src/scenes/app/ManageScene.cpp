@@ -43,10 +43,10 @@ struct ManageLayout {
     struct {
         Vector2 size{96, 80};
         float glyphSize = 30;
-        float glyphBottom = 26, glyphTop = 4, labelBottom = 4, labelTop = 52;
+        float glyphBottom = 24, glyphTop = 2, labelBottom = 3, labelTop = 44;
         Vector2 spacing{2, 2};
-        int portraitColumns = 7;
-        Vector2 portraitCell{98, 88}, landscapeCell{100, 76};
+        int portraitColumns = 8;
+        Vector2 portraitCell{86, 88}, landscapeCell{100, 66};
     } tab;
 };
 constexpr ManageLayout kLayout;
@@ -70,6 +70,7 @@ constexpr Tab kTabs[] = {
     {"Shop", "\u2726", SceneTexts::NAV_SHOP, "Shop", &ManageContext::shop},
     {"Stages", "\u2694", SceneTexts::NAV_STAGES, "Stages", &ManageContext::stages},
     {"Friends", "\u263A", SceneTexts::NAV_FRIENDS, "Friends", &ManageContext::friends},
+    {"Quests", "\u2605", SceneTexts::NAV_QUESTS, "Quests", &ManageContext::quests},
 };
 
 // Marks the tab whose panel is at the bottom of the history and names the screen on top.
@@ -180,6 +181,7 @@ void BuildManageScene(World& world) {
     BuildShopPanel(context);
     BuildStagePanels(context);
     BuildFriendsPanel(context);
+    BuildQuestPanel(context);
 
     // The tab bar.
     Image* navBack = WidgetFactory::Panel(canvas, "Nav", t.panel, 0);

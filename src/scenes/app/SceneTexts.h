@@ -35,6 +35,13 @@ struct SceneTexts {
     static constexpr const char* NAV_SHOP = "TEXT_NAV_SHOP";
     static constexpr const char* NAV_STAGES = "TEXT_NAV_STAGES";
     static constexpr const char* NAV_FRIENDS = "TEXT_NAV_FRIENDS";
+    static constexpr const char* NAV_QUESTS = "TEXT_NAV_QUESTS";
+    // The quests panel.
+    static constexpr const char* QUEST_DAILY = "TEXT_QUEST_DAILY";
+    static constexpr const char* QUEST_CLAIM = "TEXT_QUEST_CLAIM";
+    static constexpr const char* QUEST_CLAIMED = "TEXT_QUEST_CLAIMED";
+    static constexpr const char* QUEST_LOGIN_DAY = "TEXT_QUEST_LOGIN_DAY";
+    static constexpr const char* QUEST_RESET = "TEXT_QUEST_RESET";
     static constexpr const char* SETTINGS = "TEXT_SETTINGS";
     static constexpr const char* SMART_AUTO_PLAY = "TEXT_SMART_AUTO_PLAY";
     static constexpr const char* LEVEL_UP = "TEXT_LEVEL_UP";

@@ -19,6 +19,7 @@
 #include "player/PlayerItem.h"
 #include "player/PlayerLootBoxPity.h"
 #include "player/PlayerPair.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 
@@ -109,6 +110,7 @@ using DbPlayerFormation = DbDocument<player::PlayerFormation>;
 using DbPlayerUnlockItem = DbDocument<player::PlayerUnlockItem>;
 using DbPlayerClearStage = DbDocument<player::PlayerClearStage>;
 using DbPlayerBattle = DbDocument<player::PlayerBattle>;
+using DbPlayerQuest = DbDocument<player::PlayerQuest>;
 using DbPlayerLootBoxPity = DbDocument<player::PlayerLootBoxPity>;
 // Friend pairs exist as a document type, but no collection holds them: friends are not stored.
 using DbPlayerPair = DbDocument<player::PlayerPair>;

@@ -28,6 +28,7 @@ DocPlayerStore::DocPlayerStore(const std::filesystem::path& path, engine::DocSto
       colPlayerFormation_(store_, "playerFormation"),
       colPlayerUnlockItem_(store_, "playerUnlockItem"),
       colPlayerClearStage_(store_, "playerClearStage"),
+      colPlayerQuest_(store_, "playerQuest"),
       colPlayerLootBoxPity_(store_, "playerLootBoxPity"),
       colPlayerBattle_(store_, "playerBattle") {}
 
@@ -491,6 +492,26 @@ Records<PlayerLootBoxPity> DocPlayerStore::ListLootBoxPities(const std::string& 
     });
 }
 
+// --- daily quests ---
+
+std::shared_ptr<PlayerQuest> DocPlayerStore::FindQuest(const std::string& playerId, const std::string& dataId) {
+    return Reading([&](const Txn& txn) { return RecordOf(colPlayerQuest_.FindByKey(txn, CompositeId(playerId, dataId))); });
+}
+
+void DocPlayerStore::InsertQuest(const PlayerQuest& quest) {
+    Writing([&](WriteTxn& txn) { colPlayerQuest_.Insert(txn, DbPlayerQuest::From(quest)); });
+}
+
+void DocPlayerStore::UpdateQuest(const PlayerQuest& quest) {
+    Writing([&](WriteTxn& txn) {
+        if (colPlayerQuest_.FindByKey(txn, quest.Id())) colPlayerQuest_.Update(txn, DbPlayerQuest::From(quest));
+    });
+}
+
+Records<PlayerQuest> DocPlayerStore::ListQuests(const std::string& playerId) {
+    return Reading([&](const Txn& txn) { return DbPlayerQuest::CloneList(colPlayerQuest_.FindAllByPlayerId(txn, playerId)); });
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> DocPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -530,6 +551,7 @@ void DocPlayerStore::DeletePlayerProgress(const std::string& playerId) {
         colPlayerItem_.DeleteByPlayerId(txn, playerId);
         colPlayerStamina_.DeleteByPlayerId(txn, playerId);
         colPlayerUnlockItem_.DeleteByPlayerId(txn, playerId);
+        colPlayerQuest_.DeleteByPlayerId(txn, playerId);
         colPlayerLootBoxPity_.DeleteByPlayerId(txn, playerId);
     });
 }
@@ -550,6 +572,7 @@ std::string DocPlayerStore::DumpAll() {
         add(txn, colPlayerFormation_);
         add(txn, colPlayerUnlockItem_);
         add(txn, colPlayerClearStage_);
+        add(txn, colPlayerQuest_);
         add(txn, colPlayerBattle_);
         add(txn, colPlayerLootBoxPity_);
         return 0;

@@ -88,6 +88,12 @@ public:
     void UpdateLootBoxPity(const player::PlayerLootBoxPity& pity) override;
     Records<player::PlayerLootBoxPity> ListLootBoxPities(const std::string& playerId) override;
 
+    std::shared_ptr<player::PlayerQuest> FindQuest(const std::string& playerId,
+                                                   const std::string& dataId) override;
+    void InsertQuest(const player::PlayerQuest& quest) override;
+    void UpdateQuest(const player::PlayerQuest& quest) override;
+    Records<player::PlayerQuest> ListQuests(const std::string& playerId) override;
+
     std::shared_ptr<player::PlayerBattle> FindBattleBySession(const std::string& playerId,
                                                               const std::string& session) override;
     void InsertBattle(const player::PlayerBattle& battle) override;
@@ -140,6 +146,7 @@ private:
     engine::Collection<DbPlayerFormation> colPlayerFormation_;
     engine::Collection<DbPlayerUnlockItem> colPlayerUnlockItem_;
     engine::Collection<DbPlayerClearStage> colPlayerClearStage_;
+    engine::Collection<DbPlayerQuest> colPlayerQuest_;
     engine::Collection<DbPlayerLootBoxPity> colPlayerLootBoxPity_;
     engine::Collection<DbPlayerBattle> colPlayerBattle_;
     engine::WriteTxn* txn_ = nullptr;

@@ -17,6 +17,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerLootBoxPity.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
@@ -107,6 +108,13 @@ public:
     virtual void InsertBattle(const player::PlayerBattle& battle) = 0;
     virtual void UpdateBattleResult(const player::PlayerBattle& battle) = 0;
     virtual void DeleteUnfinishedBattles(const std::string& playerId) = 0;
+
+    // Daily quest counts and the login calendar, one record per player and quest id.
+    virtual std::shared_ptr<player::PlayerQuest> FindQuest(const std::string& playerId,
+                                                           const std::string& dataId) = 0;
+    virtual void InsertQuest(const player::PlayerQuest& quest) = 0;
+    virtual void UpdateQuest(const player::PlayerQuest& quest) = 0;
+    virtual Records<player::PlayerQuest> ListQuests(const std::string& playerId) = 0;
 
     // A new player's start wipes what an earlier player of the same id left behind.
     virtual void DeletePlayerProgress(const std::string& playerId) = 0;

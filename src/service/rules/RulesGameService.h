@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/Currency.h"
+#include "data/DailyQuest.h"
 #include "service/BaseGameService.h"
 #include "service/rules/Credentials.h"
 #include "service/rules/PlayerStore.h"
@@ -117,6 +118,10 @@ protected:
                             const std::string& formationName, int position);
     std::shared_ptr<player::PlayerClearStage> HelperClearStage(const std::string& playerId,
                                                                const std::string& dataId, int grade);
+    // Counts `times` towards every daily quest of that kind (RulesQuests.cpp). The operation that
+    // did the thing calls it, inside its own transaction; nothing is written when the content
+    // has no quest of the kind.
+    void CountQuests(const std::string& playerId, data::QuestKind kind, int times = 1);
 
 private:
     template <class T, class Rule>

@@ -111,6 +111,7 @@ void RulesGameService::DoLevelUpItem(const std::string& playerId, const std::str
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);
         result->updateCurrencies.push_back(softCurrency);
+        CountQuests(playerId, data::QuestKind::LevelUpItems);
         return result;
     });
 }
@@ -151,6 +152,7 @@ void RulesGameService::DoEvolveItem(const std::string& playerId, const std::stri
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);
         result->updateCurrencies.push_back(softCurrency);
+        CountQuests(playerId, data::QuestKind::EvolveItems);
         return result;
     });
 }

@@ -106,6 +106,7 @@ void RulesGameService::DoOpenLootBox(const std::string& playerId, const std::str
                 Store().InsertLootBoxPity(*pity);
             }
         }
+        CountQuests(playerId, data::QuestKind::OpenLootBoxes);
         return result;
     });
 }

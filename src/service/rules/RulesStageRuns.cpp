@@ -37,6 +37,7 @@ void RulesGameService::DoStartStage(const std::string& playerId, const std::stri
         battle.SetSession(engine::NewGuid());
         battle.SetBattleResult(BATTLE_RESULT_NONE);
         Store().InsertBattle(battle);
+        CountQuests(playerId, data::QuestKind::PlayBattles);
         auto result = std::make_shared<StartStageResult>();
         result->stamina = GetStamina(playerId, database.stageStamina.id);
         result->session = battle.Session();
@@ -72,6 +73,8 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         auto result = std::make_shared<FinishStageResult>();
         result->rating = rating;
         if (battleResult != BATTLE_RESULT_WIN) return result;
+        CountQuests(playerId, data::QuestKind::WinBattles);
+        if (rating == 3) CountQuests(playerId, data::QuestKind::ClearStageThreeStars);
         // The stage left the content since the session began: the win is recorded, but there is
         // nothing left to pay out.
         const data::BaseStage* stage = nullptr;

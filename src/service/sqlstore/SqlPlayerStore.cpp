@@ -334,6 +334,30 @@ Records<PlayerLootBoxPity> SqlPlayerStore::ListLootBoxPities(const std::string& 
     return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
 }
 
+// --- daily quests ---
+
+std::shared_ptr<PlayerQuest> SqlPlayerStore::FindQuest(const std::string& playerId, const std::string& dataId) {
+    const auto& table = Tables().quest;
+    static const std::string sql = table.Select("playerId=@playerId AND dataId=@dataId");
+    return ReadFirst(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}, {"@dataId", dataId}}));
+}
+
+void SqlPlayerStore::InsertQuest(const PlayerQuest& q) {
+    const auto& insert = Tables().quest.Insert();
+    connection_.ExecuteNonQuery(insert.sql, insert.Params(q));
+}
+
+void SqlPlayerStore::UpdateQuest(const PlayerQuest& q) {
+    static const auto update = Tables().quest.Update();
+    connection_.ExecuteNonQuery(update.sql, update.Params(q));
+}
+
+Records<PlayerQuest> SqlPlayerStore::ListQuests(const std::string& playerId) {
+    const auto& table = Tables().quest;
+    static const std::string sql = table.Select("playerId=@playerId");
+    return ReadAll(table, connection_.ExecuteReader(sql, {{"@playerId", playerId}}));
+}
+
 // --- battles ---
 
 std::shared_ptr<PlayerBattle> SqlPlayerStore::FindBattleBySession(const std::string& playerId,
@@ -360,7 +384,7 @@ void SqlPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
 
 void SqlPlayerStore::DeletePlayerProgress(const std::string& playerId) {
     for (const char* table : {"playerClearStage", "playerFormation", "playerItem", "playerStamina", "playerUnlockItem",
-                              "playerLootBoxPity"}) {
+                              "playerLootBoxPity", "playerQuest"}) {
         // The table names are our own constants; only the player id comes from outside.
         connection_.ExecuteNonQuery(std::string("DELETE FROM ") + table + " WHERE playerId=@playerId",
                                     {{"@playerId", playerId}});
@@ -371,7 +395,7 @@ std::string SqlPlayerStore::DumpAll() {
     std::string dump;
     for (const char* table : {"player", "playerItem", "playerAuth", "playerCurrency", "playerStamina",
                               "playerFormation", "playerUnlockItem", "playerClearStage", "playerBattle",
-                              "playerLootBoxPity"}) {
+                              "playerLootBoxPity", "playerQuest"}) {
         DbRowsReader rows = connection_.ExecuteReader(std::string("SELECT * FROM ") + table + " ORDER BY id");
         while (rows.Read()) {
             dump += table;

@@ -9,6 +9,7 @@
 #include "player/PlayerFormation.h"
 #include "player/PlayerItem.h"
 #include "player/PlayerLootBoxPity.h"
+#include "player/PlayerQuest.h"
 #include "player/PlayerStamina.h"
 #include "player/PlayerUnlockItem.h"
 #include "service/sqlstore/SqlRecordTable.h"
@@ -28,12 +29,14 @@ struct SqlTables {
     SqlRecordTable<player::PlayerClearStage> clearStage{"playerClearStage"};
     SqlRecordTable<player::PlayerBattle> battle{"playerBattle"};
     SqlRecordTable<player::PlayerLootBoxPity> lootBoxPity{"playerLootBoxPity"};
+    SqlRecordTable<player::PlayerQuest> quest{"playerQuest"};
 
     // Calls visit(table) for each, in the order the tables are created.
     template <class Visit>
     void ForEach(Visit&& visit) const {
         visit(player), visit(item), visit(auth), visit(currency), visit(stamina), visit(formation),
-            visit(unlockItem), visit(clearStage), visit(battle), visit(lootBoxPity);
+            visit(unlockItem), visit(clearStage), visit(battle), visit(lootBoxPity),
+            visit(quest);
     }
 };
 
@@ -60,6 +63,7 @@ inline constexpr const char* kSqlIndexes[] = {
     "CREATE INDEX IF NOT EXISTS playerClearStage_playerId ON playerClearStage (playerId)",
     "CREATE INDEX IF NOT EXISTS playerBattle_playerId ON playerBattle (playerId)",
     "CREATE INDEX IF NOT EXISTS playerLootBoxPity_playerId ON playerLootBoxPity (playerId)",
+    "CREATE INDEX IF NOT EXISTS playerQuest_playerId_dataId ON playerQuest (playerId, dataId)",
 };
 
 // Indexes that a newer one above serves in full: kept, they would only slow every item write.

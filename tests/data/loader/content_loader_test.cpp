@@ -197,6 +197,23 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/characterBaseAttributes/critDamageRate: 101 is out of range: a "
           "damage rate is between 0 and 100",
           "game.json: /game/maxBattleTurns: 0 is out of range: a battle lasts at least 1 turn"}},
+        {"daily quests that could never be counted or paid",
+         With(base, "game.json", R"({"game": {"unlockStages": ["S1"], "dailyQuests": {"dayTurnHour": 24,
+             "quests": [{"id": "LOGIN_CALENDAR", "kind": "WinBattles"},
+                        {"id": "Q", "kind": "Sleep", "target": 0,
+                         "rewardCurrencies": [{"currency": "RUBY", "amount": 5}]},
+                        {"id": "Q", "kind": "WinBattles"}, {"kind": "WinBattles"}],
+             "loginCalendar": [{"rewardCurrencies": [{"currency": "GEM", "amount": 0}]}]}}})"),
+         {"game.json: /game/dailyQuests/dayTurnHour: 24 is out of range: an hour of the day is 0 to 23",
+          "game.json: /game/dailyQuests/quests/0 (LOGIN_CALENDAR)/id: the quest id \"LOGIN_CALENDAR\" is "
+          "taken by the login calendar",
+          "game.json: /game/dailyQuests/quests/1 (Q)/kind: unknown value \"Sleep\" (one of: WinBattles, "
+          "ClearStageThreeStars, LevelUpItems, EvolveItems, OpenLootBoxes, PlayBattles)",
+          "game.json: /game/dailyQuests/quests/1 (Q)/target: 0 is out of range: a quest asks for at least 1",
+          "game.json: /game/dailyQuests/quests/3: missing field \"id\"",
+          "game.json: /game/dailyQuests/loginCalendar/0/rewardCurrencies/0/amount: 0 is out of range: an "
+          "amount is at least 1",
+          "game.json: /game/dailyQuests/quests/1 (Q)/rewardCurrencies/0/currency: unknown currency \"RUBY\""}},
         {"a stack below 1, a hero without a model, a bad icon",
          With(base, "heroes.json", R"({"heroes": [
              {"id": "KNIGHT", "itemTier": "T", "maxStack": 0, "model": "",
@@ -690,6 +707,8 @@ TEST(ContentLoader, LevelsAboveTheMaximumAreWarnedAboutAndStandAtTheMaximum) {
     EXPECT_EQ(db.fakePlayers[1].level, 20);
     EXPECT_EQ(db.fakePlayers[1].mainCharacterLevel, 3);
     EXPECT_EQ(db.maxBattleTurns, 300) << "the default when the game settings leave it out";
+    EXPECT_TRUE(db.dailyQuests.quests.empty() && db.dailyQuests.loginCalendar.empty())
+        << "a pack without daily quests has none";
 }
 
 TEST(ContentLoader, ATierThatNeedsNoExperienceIsWarnedAbout) {
