@@ -313,6 +313,10 @@ TEST_F(CommandLineTest, ResetDeletesOnlyTheGamesFilesAndOnlyWhenTold) {
 // where Xvfb is installed). Each ends with 128 + the signal and says so, and its save opens again
 // with the player in it.
 TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) {
+    // What SDL and the X and D-Bus libraries keep until the process ends is no leak of ours; under
+    // the leak checker it would turn the signal's exit code into a failure.
+    const std::string kWindowLeaks = std::string("LSAN_OPTIONS=suppressions=") + VANTORRA_SOURCE_DIR +
+                                     "/tests/frontend/lsan.supp:print_suppressions=0";
     std::ofstream(root_ / "long.script")
         << "wait 2\nscreenshot " << (root_ / "shot.png").string() << "\nwait 86400s\n";
     const std::string login = "{\"op\":\"GuestLogin\",\"args\":{\"deviceId\":\"ci\"}}\n";
@@ -340,13 +344,13 @@ TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) 
          false},
         {"window script on the dummy driver, SIGTERM",
          window,
-         {"SDL_VIDEODRIVER=dummy"},
+         {"SDL_VIDEODRIVER=dummy", kWindowLeaks},
          SIGTERM,
          false,
          false},
         {"window script under Xvfb, SIGINT",
          window,
-         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="},
+         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", kWindowLeaks},
          SIGINT,
          false,
          true},
