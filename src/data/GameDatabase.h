@@ -15,6 +15,7 @@
 #include "data/ItemAmount.h"
 #include "data/ModelLook.h"
 #include "data/SoundTable.h"
+#include "data/StarGoal.h"
 #include "localisation/Language.h"
 #include "data/OrderedMap.h"
 
@@ -103,6 +104,8 @@ public:
     // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
     // healer out-healing every hit) would otherwise go on for ever.
     int maxBattleTurns = 300;
+    // The chapters' star chests, in file order.
+    std::vector<StarChest> starChests;
 
     // Rebuilds every map from the lists, from scratch. The first entry with an id wins; absent,
     // empty-id and repeated entries are skipped without a message (the content loader is the one

@@ -113,6 +113,10 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
     texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");
     texts.emplace_back("ERROR_CANNOT_EVOLVE", "Cannot evolve");
     texts.emplace_back("ERROR_NOT_AVAILABLE", "Services not available");
+    texts.emplace_back("ERROR_INVALID_TURN_COUNT", "A battle takes at least one turn");
+    texts.emplace_back("ERROR_INVALID_STAR_CHEST_DATA", "Unknown star chest");
+    texts.emplace_back("ERROR_NOT_ENOUGH_STARS", "Not enough stars for this chest");
+    texts.emplace_back("ERROR_STAR_CHEST_OPENED", "This chest is already open");
     texts.emplace_back("ERROR_UNKNOW", "Unknow Error");
     return texts;
 }

@@ -98,6 +98,8 @@ public:
                                                                       const std::string& session) = 0;
     virtual void InsertBattle(const player::PlayerBattle& battle) = 0;
     virtual void UpdateBattleResult(const player::PlayerBattle& battle) = 0;
+    // Only the turns.
+    virtual void UpdateBattleTurns(const player::PlayerBattle& battle) = 0;
     virtual void DeleteUnfinishedBattles(const std::string& playerId) = 0;
 
     // A new player's start wipes what an earlier player of the same id left behind.
