@@ -78,6 +78,8 @@ struct StagePanelsLayout {
         TopLeftBox heroExpShared{300, 118, -14, 22};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
+        // The star goals and the first-clear reward, a line each, under the foes.
+        TopLeftBox goals{14, 378, -14, 92};
         Vector2 slot{100, 134};
         float teamInset = 6, teamTop = 40;
         float listSide = 8, listBottom = 70, listTop = 44;
@@ -344,6 +346,10 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     stage->textRewardCharacterExp = heroExp;
     stage->uiRewardsItemList = rewards;
     stage->uiEnemyItemList = foes;
+    Text* goals = Line(stageCard, "StarGoals", t.smallSize, t.text, TextAnchor::UpperLeft);
+    goals->SetWrap(true);
+    At(goals->Owner(), l.goals);
+    stage->textStarGoals = goals;
     screen->uiStage = stage;
 
     // The team.
