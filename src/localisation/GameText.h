@@ -28,6 +28,7 @@ struct GameText {
     static constexpr const char* STAR_FIRST_CLEAR = "TEXT_STAR_FIRST_CLEAR";
     static constexpr const char* STAR_CHEST = "TEXT_STAR_CHEST";
     static constexpr const char* STAR_CHEST_OPEN = "TEXT_STAR_CHEST_OPEN";
+    static constexpr const char* STAR_CHEST_OPENED = "TEXT_STAR_CHEST_OPENED";
     static constexpr const char* TITLE_LEVEL = "TEXT_TITLE_LEVEL";
     static constexpr const char* TITLE_COLLECT_EXP = "TEXT_TITLE_COLLECT_EXP";
     static constexpr const char* TITLE_EVOLVE_PRICE = "TEXT_TITLE_EVOLVE_PRICE";
