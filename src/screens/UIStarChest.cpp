@@ -43,8 +43,7 @@ void UIStarChest::Draw() {
     const auto current = player::Player::CurrentPlayer();
     const bool opened = current && current->HasOpenedStarChest(chest->id);
     if (engine::Text* text = textStars.Get()) {
-        text->SetText(std::to_string(std::min(stars, chest->stars)) + "/" + std::to_string(chest->stars) +
-                      " \u2605");
+        text->SetText(std::to_string(std::min(stars, chest->stars)) + "/" + std::to_string(chest->stars));
     }
     if (engine::Text* text = textReward.Get()) text->SetText(RewardText(chest->rewardCurrencies));
     if (engine::Button* button = buttonOpen.Get()) {
