@@ -1,6 +1,7 @@
 // A hero: stat curves, normal attacks, skills, battle model and evolve rule.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "data/BaseActorItem.h"
@@ -22,6 +23,8 @@ public:
     // The battle model placed into formation slots.
     AssetRef model;
     CharacterItemEvolve evolveInfo;
+    // What the hero does in a team ("Healer", "Tank", ...); only star goals read it. Empty: none.
+    std::string role;
 
     const SpecificItemEvolve* GetSpecificItemEvolve() const override { return &evolveInfo; }
 

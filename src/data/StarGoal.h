@@ -17,6 +17,8 @@ enum class StarGoalKind {
     LoseNoHero,
     // Won within `turns` turns of the battle.
     WithinTurns,
+    // Won with a hero of `role` in the team that fought.
+    WithRole,
 };
 
 struct StarGoal {
@@ -24,6 +26,8 @@ struct StarGoal {
     // For WithinTurns: the most turns the win may take (at least 1).
     int turns = 0;
     std::vector<CurrencyAmount> rewardCurrencies;
+    // For WithRole: the role (CharacterItem::role) the team must hold.
+    std::string role;
 };
 
 // A stage names at most this many goals; a cleared stage keeps which of them were met as bits.

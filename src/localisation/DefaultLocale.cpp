@@ -22,6 +22,7 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::STAR_GOAL_WIN, "Win"},
         {GameText::STAR_GOAL_LOSE_NO_HERO, "No hero lost"},
         {GameText::STAR_GOAL_WITHIN_TURNS, "In {0} turns"},
+        {GameText::STAR_GOAL_WITH_ROLE, "With a {0}"},
         {GameText::STAR_FIRST_CLEAR, "First clear"},
         {GameText::STAR_CHEST, "Star chest"},
         {GameText::STAR_CHEST_OPEN, "Open"},

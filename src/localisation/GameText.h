@@ -25,6 +25,7 @@ struct GameText {
     static constexpr const char* STAR_GOAL_WIN = "TEXT_STAR_GOAL_WIN";
     static constexpr const char* STAR_GOAL_LOSE_NO_HERO = "TEXT_STAR_GOAL_LOSE_NO_HERO";
     static constexpr const char* STAR_GOAL_WITHIN_TURNS = "TEXT_STAR_GOAL_WITHIN_TURNS";
+    static constexpr const char* STAR_GOAL_WITH_ROLE = "TEXT_STAR_GOAL_WITH_ROLE";
     static constexpr const char* STAR_FIRST_CLEAR = "TEXT_STAR_FIRST_CLEAR";
     static constexpr const char* STAR_CHEST = "TEXT_STAR_CHEST";
     static constexpr const char* STAR_CHEST_OPEN = "TEXT_STAR_CHEST_OPEN";

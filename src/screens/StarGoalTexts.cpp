@@ -29,6 +29,10 @@ std::string StarGoalText(const data::StarGoal& goal) {
         case data::StarGoalKind::WithinTurns:
             return app::CompositeFormat(Text(GameText::STAR_GOAL_WITHIN_TURNS, "In {0} turns"),
                                         {std::to_string(goal.turns)});
+        case data::StarGoalKind::WithRole:
+            // A role is named by the language's "ROLE_<role>_TITLE", else as the content writes it.
+            return app::CompositeFormat(Text(GameText::STAR_GOAL_WITH_ROLE, "With a {0}"),
+                                        {app::LocalisedText("ROLE", goal.role, "TITLE", goal.role)});
     }
     return {};
 }

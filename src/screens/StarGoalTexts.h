@@ -9,7 +9,7 @@
 
 namespace vantorra::screens {
 
-// "Win", "No hero lost", "In 14 turns", in the player's language.
+// "Win", "No hero lost", "In 14 turns", "With a Healer", in the player's language.
 std::string StarGoalText(const data::StarGoal& goal);
 // "+5 Gem(s)" (several currencies joined by ", "); "" for nothing.
 std::string RewardText(const std::vector<data::CurrencyAmount>& amounts);

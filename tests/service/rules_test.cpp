@@ -133,6 +133,11 @@ TEST_P(RulesTest, StarGoalsPayOnceAndChestsOpenOnTheirStars) {
                                   {StarGoalKind::LoseNoHero, 0, {{"GEM", 7}}},
                                   {StarGoalKind::WithinTurns, 10, {{"GOLD", 100}}}};
     content_.db.starChests = {{"c2", "1", 2, {{"GEM", 50}}}, {"c3", "1", 3, {{"GEM", 100}}}};
+    // A fourth kind on the second stage: the team must hold a healer, which only the paladin is.
+    content_.paladin->role = "Healer";
+    content_.cave->requireStamina = 5;
+    content_.cave->chapter = "2";
+    content_.cave->starGoals = {{StarGoalKind::WithRole, 0, {{"GEM", 9}}, "Healer"}};
     auto turns = [&](const std::string& session, int count) {
         return Ask<GameServiceResult>(
             [&](auto ok, auto fail) { service_->ReportStageTurns(session, count, ok, fail); });
@@ -193,6 +198,21 @@ TEST_P(RulesTest, StarGoalsPayOnceAndChestsOpenOnTheirStars) {
     EXPECT_EQ(Store().FindClearStage(me_->Id(), "MEADOW")->StarGoals(), 0b111) << "as stored";
     ASSERT_TRUE(open("c3").Ok());
     EXPECT_EQ(Store().FindPlayer(me_->Id())->OpenedStarChests(), "c2,c3");
+
+    // The healer counts only in the team that fought, and only when the store holds it as theirs.
+    auto roleWin = [&] {
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);
+        auto start = Start("CAVE");
+        EXPECT_TRUE(start.Ok()) << start.error;
+        return Finish(start.result->session, 2, 0).result->starGoalsMet;
+    };
+    EXPECT_EQ(roleWin(), 0) << "no healer in the team";
+    ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) {
+                    service_->SetFormation(Give("PALADIN", 1)->Id(), "F1", 2, ok, fail);
+                }).Ok());
+    const int gems = Currency("GEM");
+    EXPECT_EQ(roleWin(), 0b1) << "the paladin heals";
+    EXPECT_EQ(Currency("GEM"), gems + 9);
 
     auto start = Start("MEADOW");
     ASSERT_TRUE(start.Ok());

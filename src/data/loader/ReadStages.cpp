@@ -29,6 +29,7 @@ const EnumNames<StarGoalKind> kStarGoalKinds = {
     {"Win", StarGoalKind::Win},
     {"LoseNoHero", StarGoalKind::LoseNoHero},
     {"WithinTurns", StarGoalKind::WithinTurns},
+    {"WithRole", StarGoalKind::WithRole},
 };
 
 }  // namespace
@@ -45,12 +46,17 @@ void PackBuilder::ReadStarGoals(const Node& list, std::vector<StarGoal>& goals) 
         } else {
             reader.Skip("turns");
         }
+        if (goal.kind == StarGoalKind::WithRole) {
+            ok = reader.RequiredText("role", goal.role, kMaxTitleCharacters) && ok;
+        } else {
+            reader.Skip("role");
+        }
         ReadCurrencyAmounts(reader.Field("rewardCurrencies"), goal.rewardCurrencies);
         if (!ok) continue;
         // The met goals of a cleared stage are kept as bits, one per goal.
         if (goals.size() == static_cast<size_t>(kMaxStarGoals)) {
             entry.Error("a stage has at most " + std::to_string(kMaxStarGoals) + " star goals");
-            return;
+            continue;
         }
         goals.push_back(goal);
     }

@@ -122,7 +122,7 @@ protected:
     // record: met goals are stored and the new ones paid into `result`.
     void PayStarGoals(const std::string& playerId, const data::BaseStage& stage,
                       const player::PlayerBattle& battle, int deadHeroes, bool firstClear,
-                      FinishStageResult& result);
+                      const Records<player::PlayerFormation>& team, FinishStageResult& result);
     // The stars the player's cleared stages of that chapter hold.
     int ChapterStars(const std::string& playerId, const std::string& chapter);
 

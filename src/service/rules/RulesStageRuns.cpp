@@ -123,7 +123,7 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
         }
         const bool firstClear = Store().FindClearStage(playerId, stage->Id()) == nullptr;
         result->clearStage = HelperClearStage(playerId, stage->Id(), rating);
-        PayStarGoals(playerId, *stage, *battle, dead, firstClear, *result);
+        PayStarGoals(playerId, *stage, *battle, dead, firstClear, slots, *result);
         return result;
     });
 }

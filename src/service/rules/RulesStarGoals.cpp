@@ -3,8 +3,10 @@
 // their stars. The battle reports only what the finish call cannot carry (the turns it took);
 // the rules decide which goals were met.
 #include <algorithm>
+#include <set>
 
 #include "data/BaseStage.h"
+#include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
 #include "service/rules/RulesGameService.h"
 
@@ -14,7 +16,7 @@ using Code = GameServiceErrorCode;
 
 namespace {
 
-bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns) {
+bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns, const std::set<std::string>& roles) {
     switch (goal.kind) {
         case data::StarGoalKind::Win:
             return true;
@@ -23,6 +25,8 @@ bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns) {
         case data::StarGoalKind::WithinTurns:
             // A battle that reported no turns has not shown it was quick enough.
             return turns >= 1 && turns <= goal.turns;
+        case data::StarGoalKind::WithRole:
+            return !goal.role.empty() && roles.count(goal.role) != 0;
     }
     return false;
 }
@@ -45,17 +49,29 @@ void AddAmounts(std::vector<data::CurrencyAmount>& into, const std::vector<data:
 
 void RulesGameService::PayStarGoals(const std::string& playerId, const data::BaseStage& stage,
                                     const player::PlayerBattle& battle, int deadHeroes, bool firstClear,
-                                    FinishStageResult& result) {
+                                    const Records<player::PlayerFormation>& team, FinishStageResult& result) {
     std::vector<data::CurrencyAmount> paid;
     if (firstClear) {
         result.firstClear = true;
         AddAmounts(paid, stage.firstClearRewardCurrencies);
     }
     const int before = result.clearStage ? result.clearStage->StarGoals() : 0;
+    // The roles of the heroes the player's own team fought with, as the store holds them.
+    std::set<std::string> roles;
+    const data::GameDatabase& database = RulesDatabase();
+    for (const auto& slot : team) {
+        if (slot == nullptr || slot->ItemId().empty()) continue;
+        auto item = Store().FindItem(slot->ItemId());
+        if (!item || item->PlayerId() != playerId) continue;
+        const data::BaseItem* definition = nullptr;
+        if (!database.Items().TryGet(item->DataId(), definition)) continue;
+        const auto* hero = dynamic_cast<const data::CharacterItem*>(definition);
+        if (hero != nullptr && !hero->role.empty()) roles.insert(hero->role);
+    }
     int met = 0;
     for (size_t i = 0; i < stage.starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
         const data::StarGoal& goal = stage.starGoals[i];
-        if (!GoalMet(goal, deadHeroes, battle.Turns())) continue;
+        if (!GoalMet(goal, deadHeroes, battle.Turns(), roles)) continue;
         met |= 1 << i;
         if ((before & (1 << i)) == 0) AddAmounts(paid, goal.rewardCurrencies);
     }
