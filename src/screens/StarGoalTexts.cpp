@@ -31,8 +31,9 @@ std::string StarGoalText(const data::StarGoal& goal) {
                                         {std::to_string(goal.turns)});
         case data::StarGoalKind::WithRole:
             // A role is named by the language's "ROLE_<role>_TITLE", else as the content writes it.
-            return app::CompositeFormat(Text(GameText::STAR_GOAL_WITH_ROLE, "With a {0}"),
-                                        {app::LocalisedText("ROLE", goal.role, "TITLE", goal.role)});
+            return app::CompositeFormat(
+                Text(GameText::STAR_GOAL_WITH_ROLE, "With a {0}"),
+                {app::LocalisedText("ROLE", goal.role, "TITLE", goal.role)});
     }
     return {};
 }
@@ -54,10 +55,12 @@ std::string StageGoalsText(const data::BaseStage& stage, int metBits, bool clear
         text += words;
         if (!reward.empty()) text += "  " + reward;
     };
-    for (size_t i = 0; i < stage.starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+    for (size_t i = 0; i < stage.starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals);
+         ++i) {
         const data::StarGoal& goal = stage.starGoals[i];
         const bool met = (metBits >> i) & 1;
-        line((met ? "\u2605 " : "\u2606 ") + StarGoalText(goal), met ? "" : RewardText(goal.rewardCurrencies));
+        line((met ? "\u2605 " : "\u2606 ") + StarGoalText(goal),
+             met ? "" : RewardText(goal.rewardCurrencies));
     }
     const std::string firstClear = RewardText(stage.firstClearRewardCurrencies);
     if (!cleared && !firstClear.empty()) {

@@ -96,7 +96,8 @@ void StageDrawing::DrawClearState(const data::BaseStage* stage, engine::Text* st
                 return;
             }
             std::string goals;
-            for (size_t i = 0; i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+            for (size_t i = 0;
+                 i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
                 goals += won && ((record->StarGoals() >> i) & 1) ? "\u2605" : "\u2606";
             }
             stars->SetText(goals);

@@ -43,14 +43,16 @@ void UIStarChest::Draw() {
     const auto current = player::Player::CurrentPlayer();
     const bool opened = current && current->HasOpenedStarChest(chest->id);
     if (engine::Text* text = textStars.Get()) {
-        text->SetText(std::to_string(std::min(stars, chest->stars)) + "/" + std::to_string(chest->stars));
+        text->SetText(std::to_string(std::min(stars, chest->stars)) + "/" +
+                      std::to_string(chest->stars));
     }
     if (engine::Text* text = textReward.Get()) text->SetText(RewardText(chest->rewardCurrencies));
     if (engine::Button* button = buttonOpen.Get()) {
         if (button->Owner()->ActiveSelf() == opened) button->Owner()->SetActive(!opened);
         button->SetInteractable(!opened && stars >= chest->stars);
     }
-    if (engine::Text* text = textOpened.Get(); text != nullptr && text->Owner()->ActiveSelf() != opened) {
+    if (engine::Text* text = textOpened.Get();
+        text != nullptr && text->Owner()->ActiveSelf() != opened) {
         text->Owner()->SetActive(opened);
     }
 }

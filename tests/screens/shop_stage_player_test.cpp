@@ -275,7 +275,8 @@ TEST_P(StageTest, StarGoalsShowWhatIsLeftToEarnAndChestsWaitForTheirStars) {
     chest->chestId = "C";
     chest->textStars = ui::WidgetFactory::Label(chestObject, "Stars", "", 12, {});
     chest->buttonOpen = ui::WidgetFactory::Button(chestObject, "Open", "Open");
-    chest->textOpened = ui::WidgetFactory::Object(chestObject, "Opened")->AddComponent<engine::Text>();
+    chest->textOpened =
+        ui::WidgetFactory::Object(chestObject, "Opened")->AddComponent<engine::Text>();
 
     struct Case {
         const char* what;
@@ -287,12 +288,13 @@ TEST_P(StageTest, StarGoalsShowWhatIsLeftToEarnAndChestsWaitForTheirStars) {
     };
     const Case cases[] = {
         {"never won", -1, "\u2606\u2606\u2606",
-         "\u2606 Win  +5" + gem + "\n\u2606 No hero lost\n\u2606 In 9 turns  +15" + gem + "\nFirst clear  +20" + gem,
+         "\u2606 Win  +5" + gem + "\n\u2606 No hero lost\n\u2606 In 9 turns  +15" + gem +
+             "\nFirst clear  +20" + gem,
          "0/2", false},
         {"won, one goal met", 0b001, "\u2605\u2606\u2606",
          "\u2605 Win\n\u2606 No hero lost\n\u2606 In 9 turns  +15" + gem, "1/2", false},
-        {"two goals met", 0b101, "\u2605\u2606\u2605", "\u2605 Win\n\u2606 No hero lost\n\u2605 In 9 turns", "2/2",
-         true},
+        {"two goals met", 0b101, "\u2605\u2606\u2605",
+         "\u2605 Win\n\u2606 No hero lost\n\u2605 In 9 turns", "2/2", true},
     };
     const std::string me = player::Player::CurrentPlayer()->Id();
     for (const Case& c : cases) {

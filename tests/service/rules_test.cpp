@@ -143,7 +143,8 @@ TEST_P(RulesTest, StarGoalsPayOnceAndChestsOpenOnTheirStars) {
             [&](auto ok, auto fail) { service_->ReportStageTurns(session, count, ok, fail); });
     };
     auto open = [&](const std::string& chest) {
-        return Ask<StarChestResult>([&](auto ok, auto fail) { service_->OpenStarChest(chest, ok, fail); });
+        return Ask<StarChestResult>(
+            [&](auto ok, auto fail) { service_->OpenStarChest(chest, ok, fail); });
     };
     auto refused = [&](auto ask, const char* code) {
         const std::string before = Dump();
@@ -182,7 +183,8 @@ TEST_P(RulesTest, StarGoalsPayOnceAndChestsOpenOnTheirStars) {
         EXPECT_EQ(finish.result->firstClear, c.firstClear);
         EXPECT_EQ(Currency("GEM") - gems, c.gems);
         EXPECT_EQ(Currency("GOLD") - gold - finish.result->rewardSoftCurrency, c.gold);
-        EXPECT_EQ(finish.result->rating, c.result == 2 ? 3 - c.dead : 0) << "the rating stays as it was";
+        EXPECT_EQ(finish.result->rating, c.result == 2 ? 3 - c.dead : 0)
+            << "the rating stays as it was";
         refused([&] { return turns(start.result->session, 5); }, Code::INVALID_BATTLE_SESSION);
         if (c.fresh == 0b001) refused([&] { return open("c2"); }, Code::NOT_ENOUGH_STARS);
         if (c.fresh == 0b010) {

@@ -169,7 +169,9 @@ const std::vector<OperationCase>& Operations() {
          },
          "Call Service: FinishStage", "DoFinishStage", Who::Current, "session-9|2|1"},
         {"ReportStageTurns",
-         [](BaseGameService& s, Ran ok, ErrorCallback e) { s.ReportStageTurns("session-9", 7, Ok(ok), e); },
+         [](BaseGameService& s, Ran ok, ErrorCallback e) {
+             s.ReportStageTurns("session-9", 7, Ok(ok), e);
+         },
          "Call Service: ReportStageTurns", "DoReportStageTurns", Who::Current, "session-9|7"},
         {"OpenStarChest",
          [](BaseGameService& s, Ran ok, ErrorCallback e) { s.OpenStarChest("chest-1", Ok(ok), e); },

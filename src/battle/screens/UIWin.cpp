@@ -12,9 +12,9 @@
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "screens/ResourceViews.h"
+#include "screens/StarGoalTexts.h"
 #include "screens/UIItem.h"
 #include "screens/UIPlayer.h"
-#include "screens/StarGoalTexts.h"
 #include "service/GameServiceResult.h"
 
 namespace vantorra::battle::screens {
@@ -82,7 +82,8 @@ std::string UIWin::StarGoalsLine(const service::FinishStageResult& result) {
     const data::BaseStage* stage = BaseGamePlayManager::PlayingStage();
     std::string goals;
     if (stage != nullptr) {
-        for (size_t i = 0; i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+        for (size_t i = 0;
+             i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
             if (!goals.empty()) goals += "   ";
             goals += ((result.starGoalsMet >> i) & 1 ? "\u2605 " : "\u2606 ") +
                      vantorra::screens::StarGoalText(stage->starGoals[i]);

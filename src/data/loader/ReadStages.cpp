@@ -42,7 +42,8 @@ void PackBuilder::ReadStarGoals(const Node& list, std::vector<StarGoal>& goals) 
         bool ok = reader.Required("goal") && reader.Enum("goal", goal.kind, kStarGoalKinds);
         if (goal.kind == StarGoalKind::WithinTurns) {
             ok = reader.Required("turns") &&
-                 reader.Int("turns", goal.turns, 1, INT_MAX, "a battle lasts at least 1 turn") && ok;
+                 reader.Int("turns", goal.turns, 1, INT_MAX, "a battle lasts at least 1 turn") &&
+                 ok;
         } else {
             reader.Skip("turns");
         }
@@ -103,7 +104,8 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
         if (ok && drop.item != nullptr) stage.rewardItems.push_back(drop);
     }
     ReadCurrencyAmounts(reader.Field("rewardCurrencies"), stage.rewardCurrencies);
-    ReadCurrencyAmounts(reader.Field("firstClearRewardCurrencies"), stage.firstClearRewardCurrencies);
+    ReadCurrencyAmounts(reader.Field("firstClearRewardCurrencies"),
+                        stage.firstClearRewardCurrencies);
     ReadStarGoals(reader.Field("starGoals"), stage.starGoals);
     for (const Node& entry : reader.Field("unlockStages").Entries()) {
         if (const Stage* next = RefStage(entry)) stage.unlockStages.push_back(next);

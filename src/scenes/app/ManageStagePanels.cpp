@@ -304,7 +304,8 @@ GameObject* StarChestCard(GameObject* grid, const data::StarChest& chest) {
     Text* stars = Line(card, "Stars", t.headingSize, t.highlight);
     stars->SetFontStyle(Text::Style::Bold);
     At(stars->Owner(), l.number);
-    Text* title = TextLabel(card, "Title", app::GameText::STAR_CHEST, "Star chest", t.bodySize, t.text);
+    Text* title =
+        TextLabel(card, "Title", app::GameText::STAR_CHEST, "Star chest", t.bodySize, t.text);
     At(title->Owner(), l.title);
     Text* reward = Line(card, "Reward", t.smallSize, t.text);
     At(reward->Owner(), l.reward);

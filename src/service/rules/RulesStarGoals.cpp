@@ -16,7 +16,8 @@ using Code = GameServiceErrorCode;
 
 namespace {
 
-bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns, const std::set<std::string>& roles) {
+bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns,
+             const std::set<std::string>& roles) {
     switch (goal.kind) {
         case data::StarGoalKind::Win:
             return true;
@@ -32,11 +33,13 @@ bool GoalMet(const data::StarGoal& goal, int deadHeroes, int turns, const std::s
 }
 
 // Adds the amounts to `into`, one entry per currency.
-void AddAmounts(std::vector<data::CurrencyAmount>& into, const std::vector<data::CurrencyAmount>& amounts) {
+void AddAmounts(std::vector<data::CurrencyAmount>& into,
+                const std::vector<data::CurrencyAmount>& amounts) {
     for (const data::CurrencyAmount& amount : amounts) {
         if (amount.currency.empty() || amount.amount <= 0) continue;
-        auto same = std::find_if(into.begin(), into.end(),
-                                 [&](const data::CurrencyAmount& a) { return a.currency == amount.currency; });
+        auto same = std::find_if(into.begin(), into.end(), [&](const data::CurrencyAmount& a) {
+            return a.currency == amount.currency;
+        });
         if (same == into.end()) {
             into.push_back(amount);
         } else {
@@ -48,8 +51,9 @@ void AddAmounts(std::vector<data::CurrencyAmount>& into, const std::vector<data:
 }  // namespace
 
 void RulesGameService::PayStarGoals(const std::string& playerId, const data::BaseStage& stage,
-                                    const player::PlayerBattle& battle, int deadHeroes, bool firstClear,
-                                    const Records<player::PlayerFormation>& team, FinishStageResult& result) {
+                                    const player::PlayerBattle& battle, int deadHeroes,
+                                    bool firstClear, const Records<player::PlayerFormation>& team,
+                                    FinishStageResult& result) {
     std::vector<data::CurrencyAmount> paid;
     if (firstClear) {
         result.firstClear = true;
@@ -69,7 +73,8 @@ void RulesGameService::PayStarGoals(const std::string& playerId, const data::Bas
         if (hero != nullptr && !hero->role.empty()) roles.insert(hero->role);
     }
     int met = 0;
-    for (size_t i = 0; i < stage.starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+    for (size_t i = 0; i < stage.starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals);
+         ++i) {
         const data::StarGoal& goal = stage.starGoals[i];
         if (!GoalMet(goal, deadHeroes, battle.Turns(), roles)) continue;
         met |= 1 << i;
@@ -97,11 +102,12 @@ int RulesGameService::ChapterStars(const std::string& playerId, const std::strin
     return stars;
 }
 
-void RulesGameService::DoReportStageTurns(const std::string& playerId, const std::string& loginToken,
-                                          const std::string& session, int turns,
-                                          ResultCallback<GameServiceResult> onFinish) {
+void RulesGameService::DoReportStageTurns(const std::string& playerId,
+                                          const std::string& loginToken, const std::string& session,
+                                          int turns, ResultCallback<GameServiceResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<GameServiceResult> {
-        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<GameServiceResult>(Code::INVALID_LOGIN_TOKEN);
+        if (!GetPlayerByLoginToken(playerId, loginToken))
+            return Fail<GameServiceResult>(Code::INVALID_LOGIN_TOKEN);
         auto battle = Store().FindBattleBySession(playerId, session);
         // A finished battle's goals are already decided.
         if (!battle || battle->BattleResult() != BATTLE_RESULT_NONE) {
@@ -121,12 +127,14 @@ void RulesGameService::DoOpenStarChest(const std::string& playerId, const std::s
         const data::GameDatabase& database = RulesDatabase();
         auto player = GetPlayerByLoginToken(playerId, loginToken);
         if (!player) return Fail<StarChestResult>(Code::INVALID_LOGIN_TOKEN);
-        const auto chest = std::find_if(database.starChests.begin(), database.starChests.end(),
-                                        [&](const data::StarChest& c) { return c.id == starChestId; });
+        const auto chest =
+            std::find_if(database.starChests.begin(), database.starChests.end(),
+                         [&](const data::StarChest& c) { return c.id == starChestId; });
         if (starChestId.empty() || chest == database.starChests.end()) {
             return Fail<StarChestResult>(Code::INVALID_STAR_CHEST_DATA);
         }
-        if (player->HasOpenedStarChest(chest->id)) return Fail<StarChestResult>(Code::STAR_CHEST_OPENED);
+        if (player->HasOpenedStarChest(chest->id))
+            return Fail<StarChestResult>(Code::STAR_CHEST_OPENED);
         if (ChapterStars(playerId, chest->chapter) < chest->stars) {
             return Fail<StarChestResult>(Code::NOT_ENOUGH_STARS);
         }
