@@ -282,6 +282,25 @@ engine::Routine BaseGamePlayManager::LoseGameRoutine(BattleLossReason reason) {
 void BaseGamePlayManager::WinGame() {
     service::BaseGameService* service = Service(this);
     if (service == nullptr) return;
+    const int turns = TurnsTaken();
+    if (turns <= 0) {
+        FinishWin();
+        return;
+    }
+    // The turns go first, so that the finish can judge the stage's turn goals. A refused report
+    // only leaves those goals unmet; the win itself is finished either way.
+    engine::Ref<BaseGamePlayManager> self(this);
+    auto finish = [self] {
+        if (auto* manager = self.Get()) manager->FinishWin();
+    };
+    service->ReportStageTurns(
+        Run().session, turns, [finish](std::shared_ptr<service::GameServiceResult>) { finish(); },
+        [finish](const std::string&) { finish(); });
+}
+
+void BaseGamePlayManager::FinishWin() {
+    service::BaseGameService* service = Service(this);
+    if (service == nullptr) return;
     const int dead = CountDeadCharacters();
     engine::Ref<BaseGamePlayManager> self(this);
     service->FinishStage(

@@ -107,6 +107,8 @@ public:
     engine::Routine WinGameRoutine();
     engine::Routine LoseGameRoutine(BattleLossReason reason = BattleLossReason::PartyDefeated);
     virtual void WinGame();
+    // The finish call of a win, once its turns are reported.
+    void FinishWin();
     virtual void Revive(ErrorAction onError = {});
     virtual void RewardVideo(ErrorAction onError = {});
     // Ends on the manage scene whatever the service answers: a refusal (a session already gone)
@@ -115,6 +117,9 @@ public:
     virtual void OnRevive();
     virtual void OnRewardVideo();
     virtual int CountDeadCharacters() const = 0;
+    // The turns the battle has taken, which a win reports for the stage's turn goals; 0: none
+    // counted.
+    virtual int TurnsTaken() const { return 0; }
 
     // A missing authored part is reported once, then skipped quietly.
     void LogMissingOnce(const std::string& part);

@@ -72,6 +72,7 @@ public:
     engine::Routine StartGame();
     void SetupEnvironment();
     int CountDeadCharacters() const override;
+    int TurnsTaken() const override { return turnCount_; }
     void OnRevive() override;
     void OnRewardVideo() override;
 

@@ -111,6 +111,18 @@ Json ResultJson(const service::StartStageResult& result) {
     return body;
 }
 
+namespace {
+
+Json AmountsJson(const std::vector<data::CurrencyAmount>& amounts) {
+    Json list = Json::array();
+    for (const data::CurrencyAmount& amount : amounts) {
+        list.push_back({{"currency", amount.currency}, {"amount", amount.amount}});
+    }
+    return list;
+}
+
+}  // namespace
+
 Json ResultJson(const service::FinishStageResult& result) {
     Json body = ResultJson(static_cast<const service::PlayerResult&>(result));
     body["rating"] = result.rating;
@@ -123,12 +135,23 @@ Json ResultJson(const service::FinishStageResult& result) {
     body["updateItems"] = ListJson(result.updateItems);
     body["deleteItemIds"] = result.deleteItemIds;
     body["clearStage"] = result.clearStage ? RecordJson(*result.clearStage) : Json(nullptr);
+    body["starGoalsMet"] = result.starGoalsMet;
+    body["starGoalsNew"] = result.starGoalsNew;
+    body["firstClear"] = result.firstClear;
+    body["rewardStarCurrencies"] = AmountsJson(result.rewardStarCurrencies);
     return body;
 }
 
 Json ResultJson(const service::FinishRewardVideoResult& result) {
     Json body = ResultJson(static_cast<const service::PlayerResult&>(result));
     body["rewardHardCurrency"] = result.rewardHardCurrency;
+    body["updateCurrencies"] = ListJson(result.updateCurrencies);
+    return body;
+}
+
+Json ResultJson(const service::StarChestResult& result) {
+    Json body = ResultJson(static_cast<const service::PlayerResult&>(result));
+    body["rewardCurrencies"] = AmountsJson(result.rewardCurrencies);
     body["updateCurrencies"] = ListJson(result.updateCurrencies);
     return body;
 }

@@ -32,6 +32,7 @@ Json ResultJson(const service::StartStageResult& result);
 Json ResultJson(const service::FinishStageResult& result);
 Json ResultJson(const service::FinishRewardVideoResult& result);
 Json ResultJson(const service::CurrencyResult& result);
+Json ResultJson(const service::StarChestResult& result);
 Json ResultJson(const service::ItemResult& result);
 Json ResultJson(const service::AuthListResult& result);
 Json ResultJson(const service::ItemListResult& result);

@@ -10,6 +10,7 @@
 #include "data/ItemAmount.h"
 #include "data/PresentationRef.h"
 #include "data/PreviewItem.h"
+#include "data/StarGoal.h"
 
 namespace vantorra::data {
 
@@ -31,6 +32,10 @@ public:
     std::vector<ItemDrop> rewardItems;
     // Granted on a win besides the soft currency.
     std::vector<CurrencyAmount> rewardCurrencies;
+    // Granted with the first win of the stage only.
+    std::vector<CurrencyAmount> firstClearRewardCurrencies;
+    // At most kMaxStarGoals, in shown order; a pack without them rewards wins as before.
+    std::vector<StarGoal> starGoals;
     // Playable once this stage is cleared.
     std::vector<const BaseStage*> unlockStages;
 

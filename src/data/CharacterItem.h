@@ -25,6 +25,8 @@ public:
     CharacterItemEvolve evolveInfo;
     // An element id of the game's element table; empty for none (no advantage either way).
     std::string element;
+    // What the hero does in a team ("Healer", "Tank", ...); only star goals read it. Empty: none.
+    std::string role;
 
     const SpecificItemEvolve* GetSpecificItemEvolve() const override { return &evolveInfo; }
 

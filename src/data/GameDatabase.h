@@ -16,6 +16,7 @@
 #include "data/ItemAmount.h"
 #include "data/ModelLook.h"
 #include "data/SoundTable.h"
+#include "data/StarGoal.h"
 #include "localisation/Language.h"
 #include "data/OrderedMap.h"
 
@@ -104,6 +105,8 @@ public:
     // Turns a battle may take before it is lost: two sides that cannot hurt each other (or a
     // healer out-healing every hit) would otherwise go on for ever.
     int maxBattleTurns = 300;
+    // The chapters' star chests, in file order.
+    std::vector<StarChest> starChests;
     // The day's quests and the login calendar; empty in a pack that has none.
     DailyQuests dailyQuests;
     // Optional tactics: the rows' threat and the elements' advantages (BattleTactics.h).

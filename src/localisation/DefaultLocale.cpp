@@ -19,6 +19,14 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::TITLE_STAGE_STAMINA, "Stamina"},
         {GameText::COMBAT_MISS, "Miss"},
         {GameText::BATTLE_OUT_OF_TURNS, "Out of turns"},
+        {GameText::STAR_GOAL_WIN, "Win"},
+        {GameText::STAR_GOAL_LOSE_NO_HERO, "No hero lost"},
+        {GameText::STAR_GOAL_WITHIN_TURNS, "In {0} turns"},
+        {GameText::STAR_GOAL_WITH_ROLE, "With a {0}"},
+        {GameText::STAR_FIRST_CLEAR, "First clear"},
+        {GameText::STAR_CHEST, "Star chest"},
+        {GameText::STAR_CHEST_OPEN, "Open"},
+        {GameText::STAR_CHEST_OPENED, "Opened"},
         {"TEXT_REVIVE_PRICE", "Revive: {0} {1} (you have {2})"},
         {"TEXT_REVIVE_SHORT", "Revive needs {0} {1}; you have {2}"},
         {"TEXT_RESTART_COST", "Restart: {0} {1}"},
@@ -119,6 +127,10 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
     texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");
     texts.emplace_back("ERROR_CANNOT_EVOLVE", "Cannot evolve");
     texts.emplace_back("ERROR_NOT_AVAILABLE", "Services not available");
+    texts.emplace_back("ERROR_INVALID_TURN_COUNT", "A battle takes at least one turn");
+    texts.emplace_back("ERROR_INVALID_STAR_CHEST_DATA", "Unknown star chest");
+    texts.emplace_back("ERROR_NOT_ENOUGH_STARS", "Not enough stars for this chest");
+    texts.emplace_back("ERROR_STAR_CHEST_OPENED", "This chest is already open");
     texts.emplace_back("ERROR_UNKNOW", "Unknow Error");
     return texts;
 }

@@ -21,6 +21,15 @@ struct GameText {
     static constexpr const char* COMBAT_MISS = "TEXT_COMBAT_MISS";
     // The lose screen's reason when a battle reaches its turn limit.
     static constexpr const char* BATTLE_OUT_OF_TURNS = "TEXT_BATTLE_OUT_OF_TURNS";
+    // A stage's star goals, its first-clear reward and its chapter's star chests.
+    static constexpr const char* STAR_GOAL_WIN = "TEXT_STAR_GOAL_WIN";
+    static constexpr const char* STAR_GOAL_LOSE_NO_HERO = "TEXT_STAR_GOAL_LOSE_NO_HERO";
+    static constexpr const char* STAR_GOAL_WITHIN_TURNS = "TEXT_STAR_GOAL_WITHIN_TURNS";
+    static constexpr const char* STAR_GOAL_WITH_ROLE = "TEXT_STAR_GOAL_WITH_ROLE";
+    static constexpr const char* STAR_FIRST_CLEAR = "TEXT_STAR_FIRST_CLEAR";
+    static constexpr const char* STAR_CHEST = "TEXT_STAR_CHEST";
+    static constexpr const char* STAR_CHEST_OPEN = "TEXT_STAR_CHEST_OPEN";
+    static constexpr const char* STAR_CHEST_OPENED = "TEXT_STAR_CHEST_OPENED";
     static constexpr const char* TITLE_LEVEL = "TEXT_TITLE_LEVEL";
     static constexpr const char* TITLE_COLLECT_EXP = "TEXT_TITLE_COLLECT_EXP";
     static constexpr const char* TITLE_EVOLVE_PRICE = "TEXT_TITLE_EVOLVE_PRICE";

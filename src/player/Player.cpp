@@ -70,8 +70,20 @@ std::span<const RecordField<IPlayer>> Player::Fields() {
         MakeField<&IPlayer::MainCharacter, &IPlayer::SetMainCharacter>("mainCharacter", kInDocument | kInConsole),
         MakeField<&IPlayer::MainCharacterExp, &IPlayer::SetMainCharacterExp>("mainCharacterExp", kInDocument | kInConsole),
         MakeField<&IPlayer::IsFriend, &IPlayer::SetIsFriend>("isFriend", kCopyOnly),
+        MakeField<&IPlayer::OpenedStarChests, &IPlayer::SetOpenedStarChests>("openedStarChests"),
     };
     return fields;
+}
+
+bool Player::HasOpenedStarChest(const std::string& chestId) const {
+    if (chestId.empty()) return false;
+    size_t from = 0;
+    while (from <= openedStarChests_.size()) {
+        const size_t comma = std::min(openedStarChests_.find(',', from), openedStarChests_.size());
+        if (openedStarChests_.compare(from, comma - from, chestId) == 0) return true;
+        from = comma + 1;
+    }
+    return false;
 }
 
 void Player::CloneTo(const IPlayer& from, IPlayer& to) { CopyFields(Fields(), from, to); }

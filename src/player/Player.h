@@ -37,6 +37,10 @@ public:
     // A listed player who already is the local player's friend (made-up helpers never are).
     bool IsFriend() const override { return isFriend_; }
     void SetIsFriend(bool value) override { isFriend_ = value; }
+    // The ids of the star chests the player has opened, joined by commas.
+    const std::string& OpenedStarChests() const override { return openedStarChests_; }
+    void SetOpenedStarChests(const std::string& value) override { openedStarChests_ = value; }
+    bool HasOpenedStarChest(const std::string& chestId) const;
 
     // Level from experience against the database's player table, cached until the experience (or
     // the database) changes: screens read these every frame.
@@ -72,6 +76,7 @@ private:
     std::string mainCharacter_;
     int mainCharacterExp_ = 0;
     bool isFriend_ = false;
+    std::string openedStarChests_;
 
     // Level cache, keyed by the experience and the database it was worked out against.
     mutable int level_ = -1;

@@ -12,6 +12,7 @@ std::span<const RecordField<IPlayerBattle>> PlayerBattle::Fields() {
         MakeField<&IPlayerBattle::Session, &IPlayerBattle::SetSession>("session", kStored),
         MakeField<&IPlayerBattle::BattleResult, &IPlayerBattle::SetBattleResult>("battleResult", kStored),
         MakeField<&IPlayerBattle::Rating, &IPlayerBattle::SetRating>("rating", kStored),
+        MakeField<&IPlayerBattle::Turns, &IPlayerBattle::SetTurns>("turns", kStored),
     };
     return fields;
 }

@@ -34,6 +34,9 @@ public:
     void SetBattleResult(uint32_t value) override { battleResult_ = value; }
     int Rating() const override { return rating_; }
     void SetRating(int value) override { rating_ = value; }
+    // The turns the battle reported it took before its finish; 0 when it reported none.
+    int Turns() const override { return turns_; }
+    void SetTurns(int value) override { turns_ = value; }
 
     // Every field of the kind, in stored order (RecordFields.h).
     static std::span<const RecordField<IPlayerBattle>> Fields();
@@ -47,6 +50,7 @@ private:
     std::string session_;
     uint32_t battleResult_ = kBattleResultNone;
     int rating_ = 0;
+    int turns_ = 0;
 };
 
 }  // namespace vantorra::player

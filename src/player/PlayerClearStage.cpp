@@ -24,8 +24,15 @@ std::span<const RecordField<IPlayerClearStage>> PlayerClearStage::Fields() {
         MakeField<&IPlayerClearStage::PlayerId, &IPlayerClearStage::SetPlayerId>("playerId"),
         MakeField<&IPlayerClearStage::DataId, &IPlayerClearStage::SetDataId>("dataId"),
         MakeField<&IPlayerClearStage::BestRating, &IPlayerClearStage::SetBestRating>("bestRating"),
+        MakeField<&IPlayerClearStage::StarGoals, &IPlayerClearStage::SetStarGoals>("starGoals"),
     };
     return fields;
+}
+
+int PlayerClearStage::StarCount() const {
+    int count = 0;
+    for (int bit = 0; bit < 31; ++bit) count += (starGoals_ >> bit) & 1;
+    return count;
 }
 
 void PlayerClearStage::CloneTo(const IPlayerClearStage& from, IPlayerClearStage& to) { CopyFields(Fields(), from, to); }

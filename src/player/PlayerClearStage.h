@@ -29,6 +29,11 @@ public:
     void SetDataId(const std::string& value) override { dataId_ = value; }
     int BestRating() const override { return bestRating_; }
     void SetBestRating(int value) override { bestRating_ = value; }
+    // The stage's star goals met so far, bit i for goal i; a goal once met stays met.
+    int StarGoals() const override { return starGoals_; }
+    void SetStarGoals(int value) override { starGoals_ = value; }
+    // How many goals the bits hold.
+    int StarCount() const;
 
     // Every field of the kind, in stored order (RecordFields.h).
     static std::span<const RecordField<IPlayerClearStage>> Fields();
@@ -48,6 +53,7 @@ private:
     std::string playerId_;
     std::string dataId_;
     int bestRating_ = 0;
+    int starGoals_ = 0;
 };
 
 }  // namespace vantorra::player

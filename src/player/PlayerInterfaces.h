@@ -26,6 +26,8 @@ public:
     virtual void SetMainCharacterExp(int value) = 0;
     virtual bool IsFriend() const = 0;
     virtual void SetIsFriend(bool value) = 0;
+    virtual const std::string& OpenedStarChests() const = 0;
+    virtual void SetOpenedStarChests(const std::string& value) = 0;
 };
 
 // The kinds below have no stored id: Id joins other fields and SetId does nothing.
@@ -60,6 +62,8 @@ public:
     virtual void SetBattleResult(uint32_t value) = 0;
     virtual int Rating() const = 0;
     virtual void SetRating(int value) = 0;
+    virtual int Turns() const = 0;
+    virtual void SetTurns(int value) = 0;
 };
 
 class IPlayerClearStage {
@@ -73,6 +77,8 @@ public:
     virtual void SetDataId(const std::string& value) = 0;
     virtual int BestRating() const = 0;
     virtual void SetBestRating(int value) = 0;
+    virtual int StarGoals() const = 0;
+    virtual void SetStarGoals(int value) = 0;
 };
 
 class IPlayerCurrency {

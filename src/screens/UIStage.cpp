@@ -8,6 +8,7 @@
 #include "player/PlayerClearStage.h"
 #include "player/PlayerItemSort.h"
 #include "screens/ScreenDrawing.h"
+#include "screens/StarGoalTexts.h"
 
 namespace vantorra::screens {
 
@@ -85,8 +86,37 @@ void StageDrawing::DrawClearState(const data::BaseStage* stage, engine::Text* st
     std::shared_ptr<player::PlayerClearStage> record;
     const bool won = stage != nullptr &&
                      player::PlayerClearStage::TryGetData(stage->Id(), record) && record;
-    if (stars != nullptr) stars->SetText(won ? StarsText(record->BestRating()) : std::string());
+    if (stars != nullptr) {
+        // A stage with star goals shows them, met or still to earn, from before its first win
+        // (a locked one's lock says all there is).
+        if (stage != nullptr && !stage->starGoals.empty()) {
+            if (!player::PlayerClearStage::IsUnlock(*stage)) {
+                stars->SetText("");
+                if (cleared != nullptr && cleared->ActiveSelf() != won) cleared->SetActive(won);
+                return;
+            }
+            std::string goals;
+            for (size_t i = 0;
+                 i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+                goals += won && ((record->StarGoals() >> i) & 1) ? "\u2605" : "\u2606";
+            }
+            stars->SetText(goals);
+        } else {
+            stars->SetText(won ? StarsText(record->BestRating()) : std::string());
+        }
+    }
     if (cleared != nullptr && cleared->ActiveSelf() != won) cleared->SetActive(won);
+}
+
+void StageDrawing::DrawStarGoals(const data::BaseStage* stage, engine::Text* goals) {
+    if (goals == nullptr) return;
+    if (stage == nullptr) {
+        goals->SetText("");
+        return;
+    }
+    bool cleared = false;
+    const int met = StageGoalsMet(*stage, &cleared);
+    goals->SetText(StageGoalsText(*stage, met, cleared));
 }
 
 void StageDrawing::ShowCurrentFormation(UIFormation* formation,

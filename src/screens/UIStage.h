@@ -31,6 +31,8 @@ struct StageDrawing {
     static std::string StarsText(int rating);
     static void DrawClearState(const data::BaseStage* stage, engine::Text* stars,
                                engine::GameObject* cleared);
+    // The stage's goals, each met or with what it still pays, and its first-clear reward.
+    static void DrawStarGoals(const data::BaseStage* stage, engine::Text* goals);
     static void ShowCurrentFormation(UIFormation* formation, const engine::Prefab& slotTemplate);
     // The first selected helper, or nullptr.
     static std::shared_ptr<player::Player> SelectedHelper(UIHelperList* helpers);
@@ -58,6 +60,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> inactiveObjectsWhenUnlocked;
     engine::Ref<engine::Text> textStars;
     engine::Ref<engine::GameObject> clearedObject;
+    engine::Ref<engine::Text> textStarGoals;
     engine::Event<> eventSetStagePreparation;
 
     virtual TPreparation* StagePreparation() const = 0;
@@ -79,6 +82,7 @@ public:
         StageDrawing::DrawUnlockState(this->data, interactableButtonsWhenUnlocked,
                                       activeObjectsWhenUnlocked, inactiveObjectsWhenUnlocked);
         StageDrawing::DrawClearState(this->data, textStars.Get(), clearedObject.Get());
+        StageDrawing::DrawStarGoals(this->data, textStarGoals.Get());
     }
     void Clear() override {}
     bool IsEmpty() const override { return this->data == nullptr || this->data->Id().empty(); }

@@ -41,6 +41,10 @@ struct GameServiceErrorCode {
     static constexpr const char* NOT_ENOUGH_ITEMS = "ERROR_NOT_ENOUGH_ITEMS";
     static constexpr const char* CANNOT_EVOLVE = "ERROR_CANNOT_EVOLVE";
     static constexpr const char* NOT_AVAILABLE = "ERROR_NOT_AVAILABLE";
+    static constexpr const char* INVALID_TURN_COUNT = "ERROR_INVALID_TURN_COUNT";
+    static constexpr const char* INVALID_STAR_CHEST_DATA = "ERROR_INVALID_STAR_CHEST_DATA";
+    static constexpr const char* NOT_ENOUGH_STARS = "ERROR_NOT_ENOUGH_STARS";
+    static constexpr const char* STAR_CHEST_OPENED = "ERROR_STAR_CHEST_OPENED";
     // A daily quest id the content does not list.
     static constexpr const char* INVALID_QUEST_DATA = "ERROR_INVALID_QUEST_DATA";
     // A daily quest whose count has not reached its target today.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Currency.h"
+
 namespace vantorra::player {
 class Player;
 class PlayerAuth;
@@ -64,6 +66,20 @@ struct FinishStageResult : PlayerResult {
     std::vector<std::string> deleteItemIds;
     // Absent unless the battle was won.
     std::shared_ptr<player::PlayerClearStage> clearStage;
+    // The stage's star goals this win met (bit i for goal i), and those of them met for the
+    // first time, whose rewards this win paid.
+    int starGoalsMet = 0;
+    int starGoalsNew = 0;
+    // Whether this was the stage's first win (its first-clear reward was paid).
+    bool firstClear = false;
+    // What the first clear and the new goals paid, one entry per currency (also in
+    // updateCurrencies with the balances).
+    std::vector<data::CurrencyAmount> rewardStarCurrencies;
+};
+
+struct StarChestResult : PlayerResult {
+    std::vector<data::CurrencyAmount> rewardCurrencies;
+    std::vector<std::shared_ptr<player::PlayerCurrency>> updateCurrencies;
 };
 
 struct FinishRewardVideoResult : PlayerResult {

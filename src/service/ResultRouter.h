@@ -17,6 +17,7 @@ public:
     virtual void OnGameServiceFinishRewardVideoResult(const FinishRewardVideoResult& result) = 0;
     virtual void OnGameServiceFinishStageResult(const FinishStageResult& result) = 0;
     virtual void OnGameServiceCurrencyResult(const CurrencyResult& result) = 0;
+    virtual void OnGameServiceStarChestResult(const StarChestResult& result) = 0;
     virtual void OnGameServicePlayerResult(const PlayerResult& result) = 0;
     virtual void OnGameServiceSetProfileNameResult(const PlayerResult& result) = 0;
     virtual void OnGameServiceAuthListResult(const AuthListResult& result) = 0;

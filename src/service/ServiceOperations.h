@@ -51,6 +51,10 @@
     OP(FinishStage, Current, FinishStageResult, OnGameServiceFinishStageResult,                              \
        "Call Service: FinishStage", "End a battle session (battleResult 1 lose, 2 win)",                     \
        (std::string, session, uint16_t, battleResult, int, deadCharacters))                                  \
+    OP(ReportStageTurns, Current, GameServiceResult, NoRoute, "Call Service: ReportStageTurns",              \
+       "Tell an open battle session the turns its battle took", (std::string, session, int, turns))        \
+    OP(OpenStarChest, Current, StarChestResult, OnGameServiceStarChestResult,                                \
+       "Call Service: OpenStarChest", "Open a chapter's star chest", (std::string, starChestId))             \
     OP(FinishRewardVideo, Current, FinishRewardVideoResult, OnGameServiceFinishRewardVideoResult,            \
        "Call Service: FinishRewardVideo", "Grant a watched reward video's currency", (int, amount))         \
     OP(ReviveCharacters, Current, CurrencyResult, OnGameServiceCurrencyResult,                               \

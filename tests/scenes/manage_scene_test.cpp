@@ -473,7 +473,7 @@ wait 3
         ASSERT_EQ(Run("wait 3\nexpect-text Canvas/Header/Player/Name Aria\n"), "");
         EXPECT_EQ(world_->ActiveSceneName(), kManageScene);
         EXPECT_TRUE(app::GameInstance::Loaded().All());
-        // A won stage shows its stars and the cleared mark; a player who has won is back.
+        // A won stage shows its met goals' stars and the cleared mark; a winner is back.
         ASSERT_EQ(Run(std::string("expect-text Canvas/Body/Home/Welcome/Greeting \"") +
                       (win ? "Welcome back" : "Welcome") + "\"\nclick Canvas/Nav/Stages\nwait 2\n" +
                       "expect-active Canvas/Body/Stages/Stages/Chapter1/STAGE_1_1/Cleared " +
@@ -483,7 +483,8 @@ wait 3
         if (win) {
             EXPECT_NE(stars.find("\u2605"), std::string::npos) << stars;
         } else {
-            EXPECT_EQ(stars, "");
+            // The shipped stages name three star goals: one never won shows all three to earn.
+            EXPECT_EQ(stars, "\u2606\u2606\u2606");
         }
         TearDown();
         SetUp();

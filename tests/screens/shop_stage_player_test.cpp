@@ -7,6 +7,7 @@
 #include "screens/UIRewardItems.h"
 #include "screens/UIShop.h"
 #include "screens/UIStage.h"
+#include "screens/UIStarChest.h"
 
 namespace vantorra::screens::testing {
 namespace {
@@ -290,6 +291,79 @@ TEST_P(StageTest, AnEmptyTeamDisablesTheStartWithTheReason) {
     EXPECT_NE(preparation->textStartBlocked->GetText(), "");
     preparation->OnClickStartStage();
     EXPECT_EQ(starts, 0) << "a call past the disabled button starts nothing either";
+}
+
+// A stage's goals show met or with what they still pay, from before its first win; a chapter's
+// chest opens from its button only once the stars are there, and the service still judges it.
+TEST_P(StageTest, StarGoalsShowWhatIsLeftToEarnAndChestsWaitForTheirStars) {
+    using data::StarGoalKind;
+    content_.meadow->chapter = "1";
+    content_.meadow->firstClearRewardCurrencies = {{"GEM", 20}};
+    content_.meadow->starGoals = {{StarGoalKind::Win, 0, {{"GEM", 5}}},
+                                  {StarGoalKind::LoseNoHero, 0, {}},
+                                  {StarGoalKind::WithinTurns, 9, {{"GEM", 15}}}};
+    content_.db.starChests = {{"C", "1", 2, {{"GEM", 40}}}};
+    const std::string gem = " " + CurrencyTitle("GEM");
+    UIStage* view = MakeStage("Stage");
+    view->textStars = ui::WidgetFactory::Label(view->Owner(), "Stars", "", 12, {});
+    view->textStarGoals = ui::WidgetFactory::Label(view->Owner(), "Goals", "", 12, {});
+    GameObject* chestObject = ui::WidgetFactory::Object(canvas, "Chest");
+    auto* chest = chestObject->AddComponent<UIStarChest>();
+    chest->chestId = "C";
+    chest->textStars = ui::WidgetFactory::Label(chestObject, "Stars", "", 12, {});
+    chest->buttonOpen = ui::WidgetFactory::Button(chestObject, "Open", "Open");
+    chest->textOpened =
+        ui::WidgetFactory::Object(chestObject, "Opened")->AddComponent<engine::Text>();
+
+    struct Case {
+        const char* what;
+        int bits;  // -1: never won
+        const char* stars;
+        std::string goals;
+        const char* chestStars;
+        bool chestOpens;
+    };
+    const Case cases[] = {
+        {"never won", -1, "\u2606\u2606\u2606",
+         "\u2606 Win  +5" + gem + "\n\u2606 No hero lost\n\u2606 In 9 turns  +15" + gem +
+             "\nFirst clear  +20" + gem,
+         "0/2", false},
+        {"won, one goal met", 0b001, "\u2605\u2606\u2606",
+         "\u2605 Win\n\u2606 No hero lost\n\u2606 In 9 turns  +15" + gem, "1/2", false},
+        {"two goals met", 0b101, "\u2605\u2606\u2605",
+         "\u2605 Win\n\u2606 No hero lost\n\u2605 In 9 turns", "2/2", true},
+    };
+    const std::string me = player::Player::CurrentPlayer()->Id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player::PlayerClearStage::RemoveData(me + "_MEADOW");
+        if (c.bits >= 0) {
+            auto clear = std::make_shared<player::PlayerClearStage>();
+            clear->SetPlayerId(me);
+            clear->SetDataId("MEADOW");
+            clear->SetBestRating(3);
+            clear->SetStarGoals(c.bits);
+            player::PlayerClearStage::SetData(clear);
+        }
+        view->SetData(content_.meadow);
+        view->UpdateData();
+        EXPECT_EQ(view->textStars->GetText(), c.stars);
+        EXPECT_EQ(view->textStarGoals->GetText(), c.goals);
+        chest->Draw();
+        EXPECT_EQ(chest->textStars->GetText(), c.chestStars);
+        EXPECT_EQ(chest->buttonOpen->Interactable(), c.chestOpens);
+    }
+    // These stars are the client's copy only: the service, which has none of them, refuses.
+    chest->OnClickOpen();
+    EXPECT_EQ(errors, std::vector<std::string>{service::GameServiceErrorCode::NOT_ENOUGH_STARS});
+
+    auto opened = player::Player::CurrentPlayer()->Clone();
+    opened->SetOpenedStarChests("B,C");
+    player::Player::SetCurrentPlayer(opened);
+    player::Player::SetData(opened);
+    chest->Draw();
+    EXPECT_FALSE(chest->buttonOpen->Owner()->ActiveSelf()) << "an opened chest shows no button";
+    EXPECT_TRUE(chest->textOpened->Owner()->ActiveSelf());
 }
 
 class PlayerViewTest : public ScreenTest {};

@@ -125,6 +125,107 @@ TEST_P(RulesTest, AWinPaysExperienceCurrencyAndDrops) {
     EXPECT_EQ(result.clearStage->BestRating(), 3);
 }
 
+// A stage's first win pays its first-clear reward; each star goal pays the first win that meets
+// it and stays met; the chapter's chests open once on their stars. Every refusal writes nothing.
+TEST_P(RulesTest, StarGoalsPayOnceAndChestsOpenOnTheirStars) {
+    using data::StarGoalKind;
+    content_.meadow->chapter = "1";
+    content_.meadow->firstClearRewardCurrencies = {{"GEM", 30}};
+    content_.meadow->starGoals = {{StarGoalKind::Win, 0, {{"GEM", 5}}},
+                                  {StarGoalKind::LoseNoHero, 0, {{"GEM", 7}}},
+                                  {StarGoalKind::WithinTurns, 10, {{"GOLD", 100}}}};
+    content_.db.starChests = {{"c2", "1", 2, {{"GEM", 50}}}, {"c3", "1", 3, {{"GEM", 100}}}};
+    // A fourth kind on the second stage: the team must hold a healer, which only the paladin is.
+    content_.paladin->role = "Healer";
+    content_.cave->requireStamina = 5;
+    content_.cave->chapter = "2";
+    content_.cave->starGoals = {{StarGoalKind::WithRole, 0, {{"GEM", 9}}, "Healer"}};
+    auto turns = [&](const std::string& session, int count) {
+        return Ask<GameServiceResult>(
+            [&](auto ok, auto fail) { service_->ReportStageTurns(session, count, ok, fail); });
+    };
+    auto open = [&](const std::string& chest) {
+        return Ask<StarChestResult>(
+            [&](auto ok, auto fail) { service_->OpenStarChest(chest, ok, fail); });
+    };
+    auto refused = [&](auto ask, const char* code) {
+        const std::string before = Dump();
+        EXPECT_EQ(ask().error, code);
+        EXPECT_EQ(Dump(), before) << "a refusal writes nothing";
+    };
+
+    struct Case {
+        const char* what;
+        uint16_t result;
+        int dead;
+        int turns;  // 0: none reported
+        int met, fresh, gems, gold;
+        bool firstClear;
+    };
+    const Case cases[] = {
+        {"a first win with a hero lost", 2, 1, 0, 0b001, 0b001, 35, 0, true},
+        {"no hero lost, too slow", 2, 0, 11, 0b011, 0b010, 7, 0, false},
+        {"a loss meets nothing", 1, 0, 3, 0, 0, 0, 0, false},
+        {"every goal, on the turn limit", 2, 0, 10, 0b111, 0b100, 0, 100, false},
+        {"every goal again pays nothing", 2, 0, 2, 0b111, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);  // stamina back
+        auto start = Start("MEADOW");
+        ASSERT_TRUE(start.Ok()) << start.error;
+        if (c.turns > 0) {
+            ASSERT_TRUE(turns(start.result->session, c.turns).Ok());
+        }
+        const int gems = Currency("GEM"), gold = Currency("GOLD");
+        auto finish = Finish(start.result->session, c.result, c.dead);
+        ASSERT_TRUE(finish.Ok()) << finish.error;
+        EXPECT_EQ(finish.result->starGoalsMet, c.met);
+        EXPECT_EQ(finish.result->starGoalsNew, c.fresh);
+        EXPECT_EQ(finish.result->firstClear, c.firstClear);
+        EXPECT_EQ(Currency("GEM") - gems, c.gems);
+        EXPECT_EQ(Currency("GOLD") - gold - finish.result->rewardSoftCurrency, c.gold);
+        EXPECT_EQ(finish.result->rating, c.result == 2 ? 3 - c.dead : 0)
+            << "the rating stays as it was";
+        refused([&] { return turns(start.result->session, 5); }, Code::INVALID_BATTLE_SESSION);
+        if (c.fresh == 0b001) refused([&] { return open("c2"); }, Code::NOT_ENOUGH_STARS);
+        if (c.fresh == 0b010) {
+            const int before = Currency("GEM");
+            auto opened = open("c2");
+            ASSERT_TRUE(opened.Ok()) << opened.error;
+            EXPECT_EQ(Currency("GEM"), before + 50);
+            EXPECT_EQ(opened.result->player->OpenedStarChests(), "c2");
+            refused([&] { return open("c2"); }, Code::STAR_CHEST_OPENED);
+            refused([&] { return open("c3"); }, Code::NOT_ENOUGH_STARS);
+        }
+    }
+    EXPECT_EQ(Store().FindClearStage(me_->Id(), "MEADOW")->StarGoals(), 0b111) << "as stored";
+    ASSERT_TRUE(open("c3").Ok());
+    EXPECT_EQ(Store().FindPlayer(me_->Id())->OpenedStarChests(), "c2,c3");
+
+    // The healer counts only in the team that fought, and only when the store holds it as theirs.
+    auto roleWin = [&] {
+        engine::Device::AdvanceClock(int64_t{3600} * engine::kTicksPerSecond);
+        auto start = Start("CAVE");
+        EXPECT_TRUE(start.Ok()) << start.error;
+        return Finish(start.result->session, 2, 0).result->starGoalsMet;
+    };
+    EXPECT_EQ(roleWin(), 0) << "no healer in the team";
+    ASSERT_TRUE(Ask<FormationListResult>([&](auto ok, auto fail) {
+                    service_->SetFormation(Give("PALADIN", 1)->Id(), "F1", 2, ok, fail);
+                }).Ok());
+    const int gems = Currency("GEM");
+    EXPECT_EQ(roleWin(), 0b1) << "the paladin heals";
+    EXPECT_EQ(Currency("GEM"), gems + 9);
+
+    auto start = Start("MEADOW");
+    ASSERT_TRUE(start.Ok());
+    refused([&] { return turns(start.result->session, 0); }, Code::INVALID_TURN_COUNT);
+    refused([&] { return turns("no-such-session", 4); }, Code::INVALID_BATTLE_SESSION);
+    refused([&] { return open("c9"); }, Code::INVALID_STAR_CHEST_DATA);
+    refused([&] { return open(""); }, Code::INVALID_STAR_CHEST_DATA);
+}
+
 TEST_P(RulesTest, StageStartSpendsStaminaAndReplacesOpenSessions) {
     EXPECT_EQ(Start("NOWHERE").error, Code::INVALID_STAGE_DATA);
     auto first = Start("MEADOW");

@@ -168,6 +168,14 @@ const std::vector<OperationCase>& Operations() {
              s.FinishStage("session-9", BaseGameService::BATTLE_RESULT_WIN, 1, Ok(ok), e);
          },
          "Call Service: FinishStage", "DoFinishStage", Who::Current, "session-9|2|1"},
+        {"ReportStageTurns",
+         [](BaseGameService& s, Ran ok, ErrorCallback e) {
+             s.ReportStageTurns("session-9", 7, Ok(ok), e);
+         },
+         "Call Service: ReportStageTurns", "DoReportStageTurns", Who::Current, "session-9|7"},
+        {"OpenStarChest",
+         [](BaseGameService& s, Ran ok, ErrorCallback e) { s.OpenStarChest("chest-1", Ok(ok), e); },
+         "Call Service: OpenStarChest", "DoOpenStarChest", Who::Current, "chest-1"},
         {"FinishRewardVideo",
          [](BaseGameService& s, Ran ok, ErrorCallback e) { s.FinishRewardVideo(30, Ok(ok), e); },
          "Call Service: FinishRewardVideo", "DoFinishRewardVideo", Who::Current, "30"},
@@ -363,6 +371,7 @@ public:
     VANTORRA_TRACE_ROUTE(FinishRewardVideo, FinishRewardVideoResult)
     VANTORRA_TRACE_ROUTE(FinishStage, FinishStageResult)
     VANTORRA_TRACE_ROUTE(Currency, CurrencyResult)
+    VANTORRA_TRACE_ROUTE(StarChest, StarChestResult)
     VANTORRA_TRACE_ROUTE(Player, PlayerResult)
     VANTORRA_TRACE_ROUTE(SetProfileName, PlayerResult)
     VANTORRA_TRACE_ROUTE(AuthList, AuthListResult)
@@ -398,6 +407,7 @@ TEST_F(ServiceContractTest, EverySuccessIsRoutedOnceBeforeTheCallersCallback) {
         {"StartStage", "StartStage"},
         {"FinishStage", "FinishStage"},
         {"FinishRewardVideo", "FinishRewardVideo"},
+        {"OpenStarChest", "StarChest"},
         {"ReviveCharacters", "Currency"},
         {"RewardVideo2", "Currency"},
         {"ClaimQuestReward", "Currency"},

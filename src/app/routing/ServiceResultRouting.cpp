@@ -45,6 +45,12 @@ void ServiceResultRouting::OnGameServiceFinishStageResult(const service::FinishS
     if (result.clearStage) PlayerClearStage::SetData(result.clearStage);
 }
 
+void ServiceResultRouting::OnGameServiceStarChestResult(const service::StarChestResult& result) {
+    if (!result.Success()) return;
+    if (result.player) Player::SetData(result.player);
+    PlayerCurrency::SetDataRange(result.updateCurrencies);
+}
+
 void ServiceResultRouting::OnGameServiceCurrencyResult(const service::CurrencyResult& result) {
     if (!result.Success()) return;
     PlayerCurrency::SetDataRange(result.updateCurrencies);
@@ -119,6 +125,9 @@ public:
     }
     void OnGameServiceFinishStageResult(const service::FinishStageResult& r) override {
         R::OnGameServiceFinishStageResult(r);
+    }
+    void OnGameServiceStarChestResult(const service::StarChestResult& r) override {
+        R::OnGameServiceStarChestResult(r);
     }
     void OnGameServiceCurrencyResult(const service::CurrencyResult& r) override {
         R::OnGameServiceCurrencyResult(r);

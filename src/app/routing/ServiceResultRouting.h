@@ -18,6 +18,7 @@ public:
     static void OnGameServiceItemResult(const service::ItemResult& result);
     static void OnGameServiceStartStageResult(const service::StartStageResult& result);
     static void OnGameServiceFinishRewardVideoResult(const service::FinishRewardVideoResult& result);
+    static void OnGameServiceStarChestResult(const service::StarChestResult& result);
     static void OnGameServiceFinishStageResult(const service::FinishStageResult& result);
     static void OnGameServiceCurrencyResult(const service::CurrencyResult& result);
     static void OnGameServicePlayerResult(const service::PlayerResult& result);

@@ -117,6 +117,9 @@ struct BattleLayout {
         Vector2 items{640, 80}, itemsPosition{0, -60};
         float itemGap = 8;
         float buttonsY = 40, buttonStep = 230;
+        // Between the dropped items and the buttons.
+        float goalsSize = 18;
+        Vector2 goals{680, 48}, goalsPosition{0, 104};
     } win;
     // Three short lines: name and level, the hp bar with its numbers on it, the buff badges.
     struct {
@@ -489,6 +492,8 @@ UIWin* BuildWin(GameObject* canvas) {
     win->uiRewardItems = items->AddComponent<vantorra::screens::UIItemList>();
     win->uiRewardItems.Get()->itemTemplate = RewardItemCard();
     win->uiRewardItems.Get()->container = items;
+    win->textStarGoals = FixedLabel(card, "StarGoals", "", l.goalsSize, t.highlight, {0.5f, 0},
+                                    l.goalsPosition, l.goals);
     win->buttonRestart = FixedButton(card, "Restart", "Restart", {0.5f, 0},
                                      {-l.buttonStep, l.buttonsY}, ui::ButtonStyle::Secondary);
     win->buttonGoToManageScene = FixedButton(card, "GoToManageScene", "Home", {0.5f, 0},

@@ -12,6 +12,7 @@
 #include "player/Player.h"
 #include "player/PlayerCurrency.h"
 #include "screens/ResourceViews.h"
+#include "screens/StarGoalTexts.h"
 #include "screens/UIItem.h"
 #include "screens/UIPlayer.h"
 #include "service/GameServiceResult.h"
@@ -74,6 +75,23 @@ void UIWin::UpdateData() {
     if (auto* currency = uiRewardCurrency.Get()) {
         currency->SetData(SoftCurrencyCopy(data->rewardSoftCurrency));
     }
+    if (engine::Text* text = textStarGoals.Get()) text->SetText(StarGoalsLine(*data));
+}
+
+std::string UIWin::StarGoalsLine(const service::FinishStageResult& result) {
+    const data::BaseStage* stage = BaseGamePlayManager::PlayingStage();
+    std::string goals;
+    if (stage != nullptr) {
+        for (size_t i = 0;
+             i < stage->starGoals.size() && i < static_cast<size_t>(data::kMaxStarGoals); ++i) {
+            if (!goals.empty()) goals += "   ";
+            goals += ((result.starGoalsMet >> i) & 1 ? "\u2605 " : "\u2606 ") +
+                     vantorra::screens::StarGoalText(stage->starGoals[i]);
+        }
+    }
+    const std::string paid = vantorra::screens::RewardText(result.rewardStarCurrencies);
+    if (paid.empty()) return goals;
+    return goals.empty() ? paid : goals + "\n" + paid;
 }
 
 void UIWin::Clear() {
@@ -82,6 +100,7 @@ void UIWin::Clear() {
     if (engine::Text* text = textRewardCharacterExp.Get()) text->SetText("0");
     if (auto* list = uiRewardItems.Get()) list->ClearListItems();
     if (auto* currency = uiRewardCurrency.Get()) currency->SetData(SoftCurrencyCopy(0));
+    if (engine::Text* text = textStarGoals.Get()) text->SetText("");
 }
 
 void UIWin::OnClickRestart() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "battle/BattleScreens.h"
 #include "engine/Object.h"
@@ -43,6 +44,8 @@ public:
     engine::Ref<engine::Text> textRewardCharacterExp;
     engine::Ref<vantorra::screens::UIItemList> uiRewardItems;
     engine::Ref<vantorra::screens::UICurrency> uiRewardCurrency;
+    // The stage's star goals, each met or not by this win, and what the new ones paid.
+    engine::Ref<engine::Text> textStarGoals;
     engine::Ref<engine::Button> buttonRestart;
     engine::Ref<engine::Button> buttonGoToManageScene;
     engine::Ref<engine::Button> buttonGoToNextStage;
@@ -59,6 +62,10 @@ public:
     void UpdateData() override;
     void Clear() override;
     bool IsEmpty() const override { return data == nullptr; }
+
+    // "★ Win   ☆ No hero lost   ★ In 14 turns", and on a second line what the new goals and a
+    // first clear paid; "" for a stage without goals that paid nothing.
+    static std::string StarGoalsLine(const service::FinishStageResult& result);
 
     void OnClickRestart();
     void OnClickGoToManageScene();

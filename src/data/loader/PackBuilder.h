@@ -148,6 +148,8 @@ public:
     void ReadSkill(const Node& node, Skill& skill);
     void ReadEnvironment(const Node& node, EnvironmentData& environment);
     void ReadStage(const Node& node, Stage& stage);
+    void ReadStarGoals(const Node& list, std::vector<StarGoal>& goals);
+    void ReadStarChests(const Node& list);
     void ReadLootBox(const Node& node, LootBox& box);
     void ReadPackage(const Node& node, IapPackage& package);
     void ReadHelper(const Node& node, FakePlayer& helper);

@@ -249,6 +249,32 @@ void PackBuilder::ReadGame(const Node& node) {
                "a battle lasts at least 1 turn");
     const Node daily = reader.Field("dailyQuests");
     if (daily.Present()) ReadDailyQuests(daily);
+    ReadStarChests(reader.Field("starChests"));
+}
+
+void PackBuilder::ReadStarChests(const Node& list) {
+    std::set<std::string> ids;
+    for (const Node& entry : list.Entries()) {
+        ObjectReader reader(entry);
+        if (!reader.Valid()) continue;
+        StarChest chest;
+        bool ok = reader.Required("id") && reader.Required("chapter") && reader.Required("stars");
+        ok = reader.Text("id", chest.id, kMaxTitleCharacters) && ok;
+        ok = reader.Text("chapter", chest.chapter) && ok;
+        ok = reader.Int("stars", chest.stars, 1, INT_MAX, "a chest needs at least 1 star") && ok;
+        ReadCurrencyAmounts(reader.Field("rewardCurrencies"), chest.rewardCurrencies);
+        if (!ok) continue;
+        // A player's opened chests are kept as one list of ids joined by commas.
+        if (chest.id.empty() || chest.id.find(',') != std::string::npos) {
+            reader.Field("id").Error("a star chest's id is not empty and holds no comma");
+            continue;
+        }
+        if (!ids.insert(chest.id).second) {
+            reader.Field("id").Error("star chest \"" + chest.id + "\" is listed twice");
+            continue;
+        }
+        db->starChests.push_back(chest);
+    }
 }
 
 }  // namespace vantorra::data::loader

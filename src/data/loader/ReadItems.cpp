@@ -106,6 +106,7 @@ void PackBuilder::ReadHero(const Node& node, CharacterItem& hero) {
     for (const Node& entry : reader.Field("skills").Entries()) {
         if (const Skill* skill = RefSkill(entry)) hero.skills.push_back(skill);
     }
+    reader.Text("role", hero.role, kMaxTitleCharacters);
     // A formation refuses a hero without a battle model, so it could never be placed.
     if (reader.Required("model")) {
         reader.Asset("model", hero.model);

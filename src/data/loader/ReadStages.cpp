@@ -25,7 +25,43 @@ void ReadWeight(ObjectReader& reader, int& weight) {
     }
 }
 
+const EnumNames<StarGoalKind> kStarGoalKinds = {
+    {"Win", StarGoalKind::Win},
+    {"LoseNoHero", StarGoalKind::LoseNoHero},
+    {"WithinTurns", StarGoalKind::WithinTurns},
+    {"WithRole", StarGoalKind::WithRole},
+};
+
 }  // namespace
+
+void PackBuilder::ReadStarGoals(const Node& list, std::vector<StarGoal>& goals) {
+    for (const Node& entry : list.Entries()) {
+        ObjectReader reader(entry);
+        if (!reader.Valid()) continue;
+        StarGoal goal;
+        bool ok = reader.Required("goal") && reader.Enum("goal", goal.kind, kStarGoalKinds);
+        if (goal.kind == StarGoalKind::WithinTurns) {
+            ok = reader.Required("turns") &&
+                 reader.Int("turns", goal.turns, 1, INT_MAX, "a battle lasts at least 1 turn") &&
+                 ok;
+        } else {
+            reader.Skip("turns");
+        }
+        if (goal.kind == StarGoalKind::WithRole) {
+            ok = reader.RequiredText("role", goal.role, kMaxTitleCharacters) && ok;
+        } else {
+            reader.Skip("role");
+        }
+        ReadCurrencyAmounts(reader.Field("rewardCurrencies"), goal.rewardCurrencies);
+        if (!ok) continue;
+        // The met goals of a cleared stage are kept as bits, one per goal.
+        if (goals.size() == static_cast<size_t>(kMaxStarGoals)) {
+            entry.Error("a stage has at most " + std::to_string(kMaxStarGoals) + " star goals");
+            continue;
+        }
+        goals.push_back(goal);
+    }
+}
 
 void PackBuilder::ReadEnvironment(const Node& node, EnvironmentData& environment) {
     ObjectReader reader(node);
@@ -68,6 +104,9 @@ void PackBuilder::ReadStage(const Node& node, Stage& stage) {
         if (ok && drop.item != nullptr) stage.rewardItems.push_back(drop);
     }
     ReadCurrencyAmounts(reader.Field("rewardCurrencies"), stage.rewardCurrencies);
+    ReadCurrencyAmounts(reader.Field("firstClearRewardCurrencies"),
+                        stage.firstClearRewardCurrencies);
+    ReadStarGoals(reader.Field("starGoals"), stage.starGoals);
     for (const Node& entry : reader.Field("unlockStages").Entries()) {
         if (const Stage* next = RefStage(entry)) stage.unlockStages.push_back(next);
     }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
 #include "data/CharacterItem.h"
@@ -18,6 +19,7 @@
 #include "scenes/app/SceneWidgets.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIStage.h"
+#include "screens/UIStarChest.h"
 #include "ui/Theme.h"
 
 namespace vantorra::scenes {
@@ -53,6 +55,9 @@ struct StagePanelsLayout {
         Vector2 lockGlyph{30, 30}, lockText{100, 30};
         TopLeftBox stars{140, 84, -10, 26};
         Vector2 cleared{84, 24}, clearedPosition{-10, -12};
+        // A star chest takes a cell after its chapter's stages: the stars in the number's
+        // place, its name in the title's, the reward where a stage's cost sits, the button right.
+        TopLeftBox reward{14, 84, 120, 26}, open{140, 78, -10, 38};
     } stage;
     struct {
         // The tabs wrap into rows when they do not fit the width (a portrait phone), and the
@@ -81,6 +86,8 @@ struct StagePanelsLayout {
         TopLeftBox heroExpShared{300, 118, -14, 22};
         TopLeftBox rewardsHeading{14, 124, 200, 22}, rewards{14, 146, -14, 100};
         TopLeftBox foesHeading{14, 250, 200, 22}, foes{14, 272, -14, 100};
+        // The star goals and the first-clear reward, a line each, under the foes.
+        TopLeftBox goals{14, 378, -14, 92};
         // Beside the foes' heading, in the row it leaves free.
         TopLeftBox foeElements{220, 250, -14, 22};
         Vector2 slot{100, 134};
@@ -333,6 +340,41 @@ GameObject* StageCard(GameObject* grid, const data::Stage* stage,
     return card;
 }
 
+GameObject* StarChestCard(GameObject* grid, const data::StarChest& chest) {
+    const Theme& t = Theme::Current();
+    const auto& l = kLayout.stage;
+    Image* back = WidgetFactory::Panel(grid, "StarChest" + chest.id, t.panelRaised, t.radius);
+    back->SetOutline(t.highlight, 1.5f);
+    GameObject* card = back->Owner();
+    auto* view = card->AddComponent<screens::UIStarChest>();
+    view->chestId = chest.id;
+    Image* icon = WidgetFactory::Icon(card, "Icon", "\u2605", t.highlight);
+    At(icon->Owner(), l.icon);
+    Text* stars = Line(card, "Stars", t.headingSize, t.highlight);
+    stars->SetFontStyle(Text::Style::Bold);
+    At(stars->Owner(), l.number);
+    Text* title =
+        TextLabel(card, "Title", app::GameText::STAR_CHEST, "Star chest", t.bodySize, t.text);
+    At(title->Owner(), l.title);
+    Text* reward = Line(card, "Reward", t.smallSize, t.text);
+    At(reward->Owner(), l.reward);
+    engine::Button* open = TextButton(card, "Open", app::GameText::STAR_CHEST_OPEN, "Open");
+    At(open->Owner(), l.open);
+    Text* opened = TextLabel(card, "Opened", app::GameText::STAR_CHEST_OPENED, "Opened", t.bodySize,
+                             t.accent, TextAnchor::MiddleRight);
+    At(opened->Owner(), l.open);
+    view->textStars = stars;
+    view->textReward = reward;
+    view->buttonOpen = open;
+    view->textOpened = opened;
+    open->OnClick().Add(view, "Open", [self = Ref<screens::UIStarChest>(view)] {
+        if (auto* chestView = self.Get()) chestView->OnClickOpen();
+    });
+    open->OnClick().Add(open, "PlayTap", [] { PlayTap(); });
+    view->Draw();
+    return card;
+}
+
 screens::UIStagePreparation* Preparation(ManageContext& context) {
     const Theme& t = Theme::Current();
     const auto& l = kLayout.preparation;
@@ -393,6 +435,10 @@ screens::UIStagePreparation* Preparation(ManageContext& context) {
     stage->textStageNumber = number;
     stage->imageIcon = icon;
     stage->uiRequireStamina = cost;
+    Text* goals = Line(stageCard, "StarGoals", t.smallSize, t.text, TextAnchor::UpperLeft);
+    goals->SetWrap(true);
+    At(goals->Owner(), l.goals);
+    stage->textStarGoals = goals;
     stage->textRewardPlayerExp = playerExp;
     stage->textRewardCharacterExp = heroExp;
     stage->uiRewardsItemList = rewards;
@@ -507,6 +553,11 @@ void BuildStagePanels(ManageContext& context) {
         cells->SetSpacing(cell.spacing);
         cells->SetChildAlignment(TextAnchor::UpperCenter);
         for (const data::Stage* stage : chapter.stages) StageCard(grid, stage, preparation, context);
+        if (const data::GameDatabase* database = data::GameDatabase::Current()) {
+            for (const data::StarChest& chest : database->starChests) {
+                if (chest.chapter == chapter.name) StarChestCard(grid, chest);
+            }
+        }
         panel->chapters.push_back(
             {chapter.name, tabBack->Owner(), lock->Owner(), grid,
              chapter.stages.empty() ? nullptr : chapter.stages.front()});

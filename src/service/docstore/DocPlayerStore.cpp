@@ -536,6 +536,15 @@ void DocPlayerStore::UpdateBattleResult(const PlayerBattle& battle) {
     });
 }
 
+void DocPlayerStore::UpdateBattleTurns(const PlayerBattle& battle) {
+    Writing([&](WriteTxn& txn) {
+        auto stored = colPlayerBattle_.FindByKey(txn, battle.Id());
+        if (!stored) return;
+        stored->record.SetTurns(battle.Turns());
+        colPlayerBattle_.Update(txn, *stored);
+    });
+}
+
 void DocPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
     Writing([&](WriteTxn& txn) {
         colPlayerBattle_.DeleteWhereByPlayerId(

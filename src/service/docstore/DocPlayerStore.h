@@ -98,6 +98,7 @@ public:
                                                               const std::string& session) override;
     void InsertBattle(const player::PlayerBattle& battle) override;
     void UpdateBattleResult(const player::PlayerBattle& battle) override;
+    void UpdateBattleTurns(const player::PlayerBattle& battle) override;
     void DeleteUnfinishedBattles(const std::string& playerId) override;
 
     void DeletePlayerProgress(const std::string& playerId) override;

@@ -107,6 +107,8 @@ public:
                                                                       const std::string& session) = 0;
     virtual void InsertBattle(const player::PlayerBattle& battle) = 0;
     virtual void UpdateBattleResult(const player::PlayerBattle& battle) = 0;
+    // Only the turns.
+    virtual void UpdateBattleTurns(const player::PlayerBattle& battle) = 0;
     virtual void DeleteUnfinishedBattles(const std::string& playerId) = 0;
 
     // Daily quest counts and the login calendar, one record per player and quest id.

@@ -17,6 +17,7 @@
 #include "service/rules/PlayerStore.h"
 
 namespace vantorra::data {
+class BaseStage;
 class GameDatabase;
 struct Stamina;
 }  // namespace vantorra::data
@@ -118,6 +119,13 @@ protected:
                             const std::string& formationName, int position);
     std::shared_ptr<player::PlayerClearStage> HelperClearStage(const std::string& playerId,
                                                                const std::string& dataId, int grade);
+    // A win's first-clear reward and star goals, once `result.clearStage` holds the stage's clear
+    // record: met goals are stored and the new ones paid into `result`.
+    void PayStarGoals(const std::string& playerId, const data::BaseStage& stage,
+                      const player::PlayerBattle& battle, int deadHeroes, bool firstClear,
+                      const Records<player::PlayerFormation>& team, FinishStageResult& result);
+    // The stars the player's cleared stages of that chapter hold.
+    int ChapterStars(const std::string& playerId, const std::string& chapter);
     // Counts `times` towards every daily quest of that kind (RulesQuests.cpp). The operation that
     // did the thing calls it, inside its own transaction; nothing is written when the content
     // has no quest of the kind.

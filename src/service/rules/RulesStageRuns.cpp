@@ -124,7 +124,9 @@ void RulesGameService::DoFinishStage(const std::string& playerId, const std::str
                 result->updateItems.push_back(updated);
             }
         }
+        const bool firstClear = Store().FindClearStage(playerId, stage->Id()) == nullptr;
         result->clearStage = HelperClearStage(playerId, stage->Id(), rating);
+        PayStarGoals(playerId, *stage, *battle, dead, firstClear, slots, *result);
         return result;
     });
 }

@@ -377,6 +377,11 @@ void SqlPlayerStore::UpdateBattleResult(const PlayerBattle& b) {
     connection_.ExecuteNonQuery(update.sql, update.Params(b));
 }
 
+void SqlPlayerStore::UpdateBattleTurns(const PlayerBattle& b) {
+    static const auto update = Tables().battle.Update({"turns"});
+    connection_.ExecuteNonQuery(update.sql, update.Params(b));
+}
+
 void SqlPlayerStore::DeleteUnfinishedBattles(const std::string& playerId) {
     connection_.ExecuteNonQuery("DELETE FROM playerBattle WHERE playerId=@playerId AND battleResult=0",
                                 {{"@playerId", playerId}});

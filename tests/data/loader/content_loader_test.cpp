@@ -358,6 +358,27 @@ std::vector<BrokenCase> BrokenCases() {
           "game.json: /game/currencies/0 (STAR)/showInHeader: expected true or false, got a text",
           "lootboxes.json: /lootBoxes/0 (BOX)/requirementCurrency: unknown currency \"STARS\"; did "
           "you mean \"STAR\"?"}},
+        {"star goals past three, unknown, or without their turns; star chests twice or unnamed",
+         With(With(base, "stages.json",
+                   R"({"stages": [{"id": "S1", "waves": [{"foes": [{"character": "SLIME", "level": 1}]}],
+                       "starGoals": [{"goal": "Win"}, {"goal": "Fast"}, {"goal": "WithinTurns"},
+                                     {"goal": "WithinTurns", "turns": 0}, {"goal": "LoseNoHero"},
+                                     {"goal": "WithinTurns", "turns": 9}, {"goal": "Win"},
+                                     {"goal": "WithRole"}]}]})"),
+              "game.json",
+              R"({"game": {"startCharacters": ["KNIGHT"], "unlockStages": ["S1"],
+                  "starChests": [{"id": "A", "chapter": "1", "stars": 2}, {"id": "A", "chapter": "1", "stars": 3},
+                                 {"id": "B,C", "chapter": "1", "stars": 1}, {"id": "D", "chapter": "1", "stars": 0},
+                                 {"id": "E", "stars": 1}]}})"),
+         {"stages.json: /stages/0 (S1)/starGoals/1/goal: *",
+          "stages.json: /stages/0 (S1)/starGoals/2: missing field \"turns\"*",
+          "stages.json: /stages/0 (S1)/starGoals/3/turns: 0 is out of range: a battle lasts at least 1 turn",
+          "stages.json: /stages/0 (S1)/starGoals/6: a stage has at most 3 star goals",
+          "stages.json: /stages/0 (S1)/starGoals/7: missing field \"role\"*",
+          "game.json: /game/starChests/1 (A)/id: star chest \"A\" is listed twice",
+          "game.json: /game/starChests/2 (B,C)/id: a star chest's id is not empty and holds no comma",
+          "game.json: /game/starChests/3 (D)/stars: 0 is out of range: a chest needs at least 1 star",
+          "game.json: /game/starChests/4 (E): missing field \"chapter\"*"}},
         {"the game settings given twice",
          With(base, "more.json", R"({"game": {}})"),
          {"more.json: /game: the game settings are given twice (first in game.json)"}},
@@ -761,6 +782,9 @@ TEST(ContentLoader, OmittedFieldsTakeTheirDefaults) {
     EXPECT_TRUE(db.softCurrency.showInHeader && db.hardCurrency.showInHeader);
     EXPECT_TRUE(db.IapPackages().Get("com.x.pack")->rewardCurrencies.empty());
     EXPECT_TRUE(db.Stages().Get("S1")->rewardCurrencies.empty());
+    EXPECT_TRUE(db.Stages().Get("S1")->firstClearRewardCurrencies.empty());
+    EXPECT_TRUE(db.Stages().Get("S1")->starGoals.empty());
+    EXPECT_TRUE(db.starChests.empty());
     EXPECT_EQ(db.stageStamina.id, "STAGE_STAMINA");
     EXPECT_EQ(
         db.Formations().Keys(),
