@@ -70,11 +70,13 @@ struct StagePanelsLayout {
         float stagesGap = 6;  // between the last row of tabs and the stages card
     } chapters;
     struct {
-        Placement stage[2] = {{{0, 0.58f}, {1, 1}, {0, kGap}, {0, 0}},
+        // On a tall screen the stage card takes half the height: its star goals sit under the
+        // foes.
+        Placement stage[2] = {{{0, 0.49f}, {1, 1}, {0, kGap}, {0, 0}},
                               {{0, 0}, {0.48f, 1}, {0, 0}, {-kGap, 0}}};
-        Placement team[2] = {{{0, 0.36f}, {1, 0.58f}, {0, kGap}, {0, -kGap}},
+        Placement team[2] = {{{0, 0.29f}, {1, 0.49f}, {0, kGap}, {0, -kGap}},
                              {{0.48f, 0.6f}, {1, 1}, {kGap, kGap}, {0, 0}}};
-        Placement helpers[2] = {{{0, 0}, {1, 0.36f}, {0, 0}, {0, -kGap}},
+        Placement helpers[2] = {{{0, 0}, {1, 0.29f}, {0, 0}, {0, -kGap}},
                                 {{0.48f, 0}, {1, 0.6f}, {kGap, 0}, {0, -kGap}}};
         TopLeftBox icon{14, 14, 64, 64}, number{90, 12, 80, 30}, title{170, 12, -14, 30};
         // The experience titles have room for a longer word than English's ("Player EXP" is
