@@ -350,7 +350,10 @@ TEST_F(CommandLineTest, SigintAndSigtermEndEveryRunWithTheirCodeAndKeepTheSave) 
          false},
         {"window script under Xvfb, SIGINT",
          window,
-         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", kWindowLeaks},
+         // The GL driver under Xvfb leaks from modules it unloads, which no suppression can
+         // name; this case is about the signal, so the leak checker stays out of it.
+         {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", kWindowLeaks,
+          "ASAN_OPTIONS=detect_leaks=0"},
          SIGINT,
          false,
          true},
