@@ -255,6 +255,9 @@ private:
         On<ItemResult>("SellItems", [&s](const Json& a, auto ok, auto fail) {
             s.SellItems(Amounts(a, "items"), ok, fail);
         }, items);
+        On<ItemResult>("SetItemLock", [&s](const Json& a, auto ok, auto fail) {
+            s.SetItemLock(Text(a, "itemId"), Boolean(a, "locked"), ok, fail);
+        }, items);
         On<StartStageResult>("StartStage", [&s](const Json& a, auto ok, auto fail) {
             s.StartStage(Text(a, "stageDataId"), ok, fail);
         }, std::function<void(const StartStageResult&)>(Routing::OnGameServiceStartStageResult));
@@ -429,6 +432,8 @@ const std::vector<ConsoleOperation>& ConsoleOperations() {
          "Feed materials (item id to amount) to an item"},
         {"EvolveItem", {{"itemId", "string"}, {"materials", "object"}}, "Evolve an item with materials"},
         {"SellItems", {{"items", "object"}}, "Sell items (item id to amount)"},
+        {"SetItemLock", {{"itemId", "string"}, {"locked", "boolean"}},
+         "Lock an item against feeding and selling, or unlock it"},
         {"StartStage", {{"stageDataId", "string"}}, "Pay a stage's stamina and open a battle session"},
         {"FinishStage", {{"session", "string"}, {"battleResult", "integer"}, {"deadCharacters", "integer"}},
          "End a battle session (battleResult 1 lose, 2 win)"},

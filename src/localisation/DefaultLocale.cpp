@@ -111,6 +111,8 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
                        "Not enough " + textOf(GameText::TITLE_STAGE_STAMINA));
     texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");
     texts.emplace_back("ERROR_CANNOT_EVOLVE", "Cannot evolve");
+    texts.emplace_back("ERROR_ITEM_LOCKED", "A locked item cannot be used or sold");
+    texts.emplace_back("ERROR_TOO_MUCH_EXP", "More materials than the top level needs");
     texts.emplace_back("ERROR_NOT_AVAILABLE", "Services not available");
     texts.emplace_back("ERROR_UNKNOW", "Unknow Error");
     return texts;

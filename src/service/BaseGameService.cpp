@@ -217,6 +217,15 @@ void BaseGameService::SellItems(const ItemAmounts& items, ResultCallback<ItemRes
                         });
 }
 
+void BaseGameService::SetItemLock(const std::string& itemId, bool locked,
+                                  ResultCallback<ItemResult> onSuccess, ErrorCallback onError) {
+    RunCall<ItemResult>(
+        "SetItemLock", "Call Service: SetItemLock", IdentitySource::Current, std::move(onSuccess),
+        std::move(onError), [&](const Identity& who, ResultCallback<ItemResult> done) {
+            DoSetItemLock(who.playerId, who.loginToken, itemId, locked, std::move(done));
+        });
+}
+
 void BaseGameService::StartStage(const std::string& stageDataId,
                                  ResultCallback<StartStageResult> onSuccess,
                                  ErrorCallback onError) {

@@ -91,6 +91,9 @@ public:
                     ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
     void SellItems(const ItemAmounts& items, ResultCallback<ItemResult> onSuccess = {},
                    ErrorCallback onError = {});
+    // A locked item is never spent as a material or sold until it is unlocked again.
+    void SetItemLock(const std::string& itemId, bool locked,
+                     ResultCallback<ItemResult> onSuccess = {}, ErrorCallback onError = {});
     void StartStage(const std::string& stageDataId, ResultCallback<StartStageResult> onSuccess = {},
                     ErrorCallback onError = {});
     // battleResult is one of BATTLE_RESULT_*.
@@ -228,6 +231,9 @@ protected:
                               ResultCallback<ItemResult> onFinish) = 0;
     virtual void DoSellItems(const std::string& playerId, const std::string& loginToken,
                              const ItemAmounts& items, ResultCallback<ItemResult> onFinish) = 0;
+    virtual void DoSetItemLock(const std::string& playerId, const std::string& loginToken,
+                               const std::string& itemId, bool locked,
+                               ResultCallback<ItemResult> onFinish) = 0;
     virtual void DoStartStage(const std::string& playerId, const std::string& loginToken,
                               const std::string& stageDataId,
                               ResultCallback<StartStageResult> onFinish) = 0;

@@ -33,6 +33,10 @@ struct GameServiceErrorCode {
     static constexpr const char* NOT_ENOUGH_ITEMS = "ERROR_NOT_ENOUGH_ITEMS";
     static constexpr const char* CANNOT_EVOLVE = "ERROR_CANNOT_EVOLVE";
     static constexpr const char* NOT_AVAILABLE = "ERROR_NOT_AVAILABLE";
+    // A locked item was named as a material or for sale; the player unlocks it first.
+    static constexpr const char* ITEM_LOCKED = "ERROR_ITEM_LOCKED";
+    // The materials give more than the maximum level needs, by at least one whole unit.
+    static constexpr const char* TOO_MUCH_EXP = "ERROR_TOO_MUCH_EXP";
 };
 
 }  // namespace vantorra::service

@@ -86,6 +86,11 @@ protected:
                      const ItemAmounts& items, ResultCallback<ItemResult> onFinish) override {
         Answer("DoSellItems", playerId, loginToken, Join(items), onFinish);
     }
+    void DoSetItemLock(const std::string& playerId, const std::string& loginToken,
+                       const std::string& itemId, bool locked,
+                       ResultCallback<ItemResult> onFinish) override {
+        Answer("DoSetItemLock", playerId, loginToken, itemId + (locked ? "|true" : "|false"), onFinish);
+    }
     void DoStartStage(const std::string& playerId, const std::string& loginToken,
                       const std::string& stageDataId,
                       ResultCallback<StartStageResult> onFinish) override {

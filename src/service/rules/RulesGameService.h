@@ -90,6 +90,9 @@ protected:
                       ResultCallback<ItemResult> onFinish) override;
     void DoSellItems(const std::string& playerId, const std::string& loginToken,
                      const ItemAmounts& items, ResultCallback<ItemResult> onFinish) override;
+    void DoSetItemLock(const std::string& playerId, const std::string& loginToken,
+                       const std::string& itemId, bool locked,
+                       ResultCallback<ItemResult> onFinish) override;
     void DoStartStage(const std::string& playerId, const std::string& loginToken,
                       const std::string& stageDataId,
                       ResultCallback<StartStageResult> onFinish) override;
