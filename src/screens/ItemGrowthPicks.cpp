@@ -17,7 +17,7 @@ std::set<uint16_t> TierWeights() {
     std::set<uint16_t> weights;
     if (const data::GameDatabase* db = data::GameDatabase::Current()) {
         for (const data::ItemTier* tier : db->tiers) {
-            if (tier != nullptr) weights.insert(tier->sortWeight);
+            if (tier != nullptr && tier->sortWeight > 0) weights.insert(tier->sortWeight);
         }
     }
     return weights;
@@ -25,7 +25,7 @@ std::set<uint16_t> TierWeights() {
 }  // namespace
 
 int TierRank(const data::ItemTier* tier) {
-    if (tier == nullptr) return 0;
+    if (tier == nullptr || tier->sortWeight == 0) return 0;
     const auto weights = TierWeights();
     const auto below = std::distance(weights.begin(), weights.lower_bound(tier->sortWeight));
     return static_cast<int>(below) + 1;

@@ -12,8 +12,9 @@
 
 namespace vantorra::screens {
 
-// 1 for the lowest tier of the database (by sort weight), 2 for the next and so on; 0 without a
-// tier. Tiers of equal weight share a rank.
+// 1 for the lowest ranked tier of the database (by sort weight), 2 for the next and so on. A tier
+// of weight 0 (the foes' own, or a pack that orders no tiers) is unranked: 0, as without a tier.
+// Tiers of equal weight share a rank.
 int TierRank(const data::ItemTier* tier);
 // Rare or better: any tier above the lowest.
 bool IsRareOrBetter(const player::PlayerItem& item);

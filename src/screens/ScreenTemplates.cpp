@@ -74,6 +74,13 @@ Prefab ItemCard() {
                 Text* amount = WidgetFactory::Label(&root, "Amount", "", t.smallSize, t.accent,
                                                     TextAnchor::MiddleRight);
                 RectOf(amount->Owner())->SetFixed({1, 1}, {-8, -8}, {60, 20});
+                // Rarity at a glance: a frame in the tier's colour (its own shape, since the
+                // card's back takes the button's tint), under the selection ring.
+                Image* tierFrame =
+                    WidgetFactory::Panel(&root, "TierFrame", Color::Clear(), t.smallRadius);
+                tierFrame->SetRaycastTarget(false);
+                RectOf(tierFrame->Owner())->Stretch();
+                view->imageTierFrame = tierFrame;
                 Image* ring =
                     WidgetFactory::Panel(&root, "Selected", Color::Clear(), t.smallRadius);
                 ring->SetOutline(t.highlight, 3);
@@ -90,13 +97,11 @@ Prefab ItemCard() {
                 GameObject* equipped = Marker(&root, "Equipped", "E", t.success, {1, 1});
                 RectOf(equipped)->SetAnchoredPosition({-16, -62});
                 view->equippedObject = equipped;
-                // Rarity at a glance: the frame in the tier's colour and its stars between the
-                // picture and the name.
-                view->imageTierFrame = back;
+                // The tier's stars between the picture and the name.
                 Text* stars = WidgetFactory::Label(&root, "Stars", "", t.tinySize, t.highlight,
                                                    TextAnchor::MiddleCenter);
                 // Just over the name's two lines, however tall the slot draws the card.
-                RectOf(stars->Owner())->SetFixed({0.5f, 0}, {0, 68}, {112, 13});
+                RectOf(stars->Owner())->SetFixed({0.5f, 0}, {0, 67}, {112, 12});
                 RectOf(stars->Owner())->SetPivot({0.5f, 0});
                 stars->SetRaycastTarget(false);
                 view->textStars = stars;

@@ -194,6 +194,7 @@ void UIItem::OnClickLock() {
                 if (updated && view->data && updated->Id() == view->data->Id())
                     view->SetData(updated);
             }
+            view->eventLockChanged.Invoke(view);
         },
         [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
 }

@@ -86,6 +86,8 @@ public:
     // Shown while the item is locked; the button locks or unlocks it (SetItemLock).
     engine::Ref<engine::GameObject> lockedObject;
     engine::Ref<engine::Button> buttonLock;
+    // After the service locked or unlocked the shown item, with the new record shown.
+    UIItemEvent eventLockChanged;
     bool notShowInTeamStatus = false;
     bool notShowEquippedStatus = false;
     DisplayStats displayStats = DisplayStats::Level;

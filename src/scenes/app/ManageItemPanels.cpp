@@ -367,7 +367,6 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     view->buttonLock = lock;
     Text* tier = WidgetFactory::Label(frame->Owner(), "Tier", "", t.smallSize, t.highlight,
                                       TextAnchor::UpperLeft);
-    tier->SetFontStyle(Text::Style::Bold);
     TopBand(tier->Owner(), l.lockInset, l.lockInset, l.lockInset, l.tierHeight);
     view->textTier = tier;
     view->imageTierFrame = frame;
