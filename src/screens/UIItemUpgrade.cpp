@@ -343,7 +343,8 @@ std::string UIItemEvolve::EvolveNeeds(const PlayerItem& target) {
                 owned += candidate->Amount();
         }
         const data::BaseItem* const* found = db != nullptr ? db->Items().Find(dataId) : nullptr;
-        const std::string title = found != nullptr && *found != nullptr ? (*found)->LocalTitle() : dataId;
+        std::string title = found != nullptr && *found != nullptr ? (*found)->LocalTitle() : "";
+        if (title.empty()) title = dataId;  // an untitled material is still named
         if (!materials.empty()) materials += ", ";
         materials += title + " " + app::FormatN0(static_cast<double>(owned)) + "/" + app::FormatN0(needed);
     }

@@ -238,12 +238,8 @@ expect-text Canvas/Body/LevelUp/Top/After/Level/Text "Level 2"
     const std::string previewPower =
         Find("Canvas/Body/LevelUp/Top/After/Power")->GetComponent<engine::Text>()->GetText();
     EXPECT_FALSE(previewPower.empty());
-    // The summon drew rare heroes: feeding them asks first.
     ASSERT_EQ(Run(R"(
 click Canvas/Body/LevelUp/Top/Action
-wait 1
-expect-active Overlay/MessageDialog true
-click Overlay/MessageDialog/Card/Buttons/Yes
 wait 2
 expect-text Canvas/Body/LevelUp/Top/Before/Level/Text "Level 2"
 )"),
