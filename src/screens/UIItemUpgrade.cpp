@@ -211,12 +211,15 @@ void UIItemLevelUp::OnClickLevelUp() {
     }
     // A rare hero is hard to get again; feeding one away asks first, naming it.
     std::string rare;
+    bool anyRare = false;
     for (UIItem* material : GetSelectedUIs()) {
         if (!material->data || !IsRareOrBetter(*material->data)) continue;
-        if (!rare.empty()) rare += ", ";
-        rare += TitleOf(material->data);
+        if (anyRare) rare += ", ";
+        const std::string title = TitleOf(material->data);
+        rare += title.empty() ? material->data->DataId() : title;
+        anyRare = true;
     }
-    if (rare.empty()) {
+    if (!anyRare) {
         LevelUp();
         return;
     }

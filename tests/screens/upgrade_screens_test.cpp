@@ -96,6 +96,50 @@ TEST_P(UpgradeTest, LevelUpCallsTheServiceAndRefreshesInPlace) {
     EXPECT_EQ(screen->totalLevelUpPrice, 0);
 }
 
+TEST_P(UpgradeTest, FeedingRareMaterialsAsksFirst) {
+    content_.tier->sortWeight = 1;
+    auto* rareTier = content_.db.Create<data::ItemTier>("TIER_RARE");
+    rareTier->sortWeight = 2;
+    content_.paladin->itemTier = rareTier;
+    content_.db.tiers = {content_.tier, rareTier};
+    content_.db.Setup();
+    std::vector<std::string> questions;
+    std::function<void()> yes;
+    ScreenServices::Current().confirm = [&](const std::string&, const std::string& text,
+                                            std::function<void()> onYes) {
+        questions.push_back(text);
+        yes = std::move(onYes);
+    };
+    struct Case {
+        const char* name;
+        const char* material;
+        bool asks;
+    };
+    const Case cases[] = {{"a common feeds at once", "ARCHER", false},
+                          {"a rare one asks first", "PALADIN", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        LocalItem("fodder", c.material);
+        auto* screen = MakeScreen<UIItemLevelUp>("LevelUp");
+        screen->SetItem(ItemOf("KNIGHT"));
+        screen->Show();
+        screen->uiAvailableItemList->UIEntries.Find("fodder")->Select(true);
+        serviceCalls = 0;
+        screen->OnClickLevelUp();
+        EXPECT_EQ(questions.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(serviceCalls, c.asks ? 0 : 1) << "a question holds the call back";
+        if (c.asks) {
+            EXPECT_NE(questions[0].find(c.material), std::string::npos)
+                << "names what goes: " << questions[0];
+            yes();
+            EXPECT_EQ(serviceCalls, 1) << "a yes feeds it";
+        }
+        screen->Hide();
+        player::PlayerItem::RemoveData("fodder");
+    }
+}
+
 TEST_P(UpgradeTest, LevelUpWithoutTheGoldWarnsAndCallsNothing) {
     SetCurrency(me->Id(), "GOLD", 0);
     LoadCurrencies();
