@@ -185,8 +185,9 @@ void UIItemLevelUp::Setup() {
     if (fillButton) fillButton->SetInteractable(item && item->CanLevelUp());
     if (textWastedExp) {
         const int wasted = picked ? WastedExp() : 0;
-        textWastedExp->SetText(wasted > 0 ? Say(GameText::LEVEL_UP_WASTED_EXP, {app::FormatN0(wasted)})
-                                          : std::string());
+        textWastedExp->SetText(wasted > 0
+                                   ? Say(GameText::LEVEL_UP_WASTED_EXP, {app::FormatN0(wasted)})
+                                   : std::string());
     }
     totalLevelUpPrice = 0;
     const int pricePerItem = item ? item->LevelUpPrice() : 0;
@@ -349,7 +350,8 @@ std::string UIItemEvolve::EvolveNeeds(const PlayerItem& target) {
         std::string title = found != nullptr && *found != nullptr ? (*found)->LocalTitle() : "";
         if (title.empty()) title = dataId;  // an untitled material is still named
         if (!materials.empty()) materials += ", ";
-        materials += title + " " + app::FormatN0(static_cast<double>(owned)) + "/" + app::FormatN0(needed);
+        materials +=
+            title + " " + app::FormatN0(static_cast<double>(owned)) + "/" + app::FormatN0(needed);
     }
     return Say(GameText::EVOLVE_NEEDS, {std::to_string(target.MaxLevel()), materials});
 }

@@ -192,7 +192,8 @@ TEST_P(UpgradeTest, FillPicksTheCheapestSafeCommonsUpToTheTopLevel) {
         {"short of the top: every safe unit, cheapest first", 400, {{"small", 3}, {"big", 1}}},
         {"cheap units alone reach the top", 50, {{"small", 3}}},
         {"one cheap unit reaches the top", 10, {{"small", 1}}},
-        {"the larger unit taken last leaves out the cheap ones it makes unneeded", 61,
+        {"the larger unit taken last leaves out the cheap ones it makes unneeded",
+         61,
          {{"small", 1}, {"big", 1}}},
         {"at the top nothing is picked", 0, {}},
     };
@@ -200,7 +201,8 @@ TEST_P(UpgradeTest, FillPicksTheCheapestSafeCommonsUpToTheTopLevel) {
         SCOPED_TRACE(c.name);
         auto target = LocalItem("target", "KNIGHT", 1, 400 - c.missing);
         Picks picks;
-        for (const MaterialPick& pick : FillLevelUpMaterials(*target)) picks.emplace_back(pick.item->Id(), pick.amount);
+        for (const MaterialPick& pick : FillLevelUpMaterials(*target))
+            picks.emplace_back(pick.item->Id(), pick.amount);
         EXPECT_EQ(picks, c.picks);
     }
 
@@ -210,7 +212,8 @@ TEST_P(UpgradeTest, FillPicksTheCheapestSafeCommonsUpToTheTopLevel) {
     screen->SetItem(target);
     screen->Show();
     const auto offered = AvailableIds(screen);
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "locked"), 0) << "a locked item is not offered";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "locked"), 0)
+        << "a locked item is not offered";
     screen->OnClickFill();
     const auto chosen = screen->GetSelectedItemIdAmountPair();
     EXPECT_EQ(chosen.Size(), 1u);
@@ -223,7 +226,8 @@ TEST_P(UpgradeTest, FillPicksTheCheapestSafeCommonsUpToTheTopLevel) {
     EXPECT_TRUE(screen->Overfeeds()) << "the small unit is no longer needed";
     EXPECT_FALSE(screen->levelUpButton) << "the fixture's screen has no button";
     screen->Hide();
-    for (const char* id : {"locked", "rare", "spare-archer", "big", "small", "target"}) player::PlayerItem::RemoveData(id);
+    for (const char* id : {"locked", "rare", "spare-archer", "big", "small", "target"})
+        player::PlayerItem::RemoveData(id);
 }
 
 TEST_P(UpgradeTest, EvolveNamesTheLevelAndEachMaterialWithWhatIsOwned) {
