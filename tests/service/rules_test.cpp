@@ -803,6 +803,18 @@ TEST_P(RulesTest, LockedItemsAreNeitherFedNorSold) {
     EXPECT_FALSE(Store().FindItem(helm->Id()));
 }
 
+TEST_P(RulesTest, AFileFromBeforeTheLockOpensWithEveryItemUnlocked) {
+    if (!IsSql()) GTEST_SKIP() << "a document without the field reads its default (DbDocuments.h)";
+    auto helm = Give("HELM", 1);
+    auto& sql = static_cast<SQLiteGameService*>(service_)->SqlStore().Connection();
+    sql.ExecuteNonQuery("ALTER TABLE playerItem DROP COLUMN locked");
+    OpenService();
+    ASSERT_TRUE(Store().FindItem(helm->Id()));
+    EXPECT_FALSE(Store().FindItem(helm->Id())->Locked()) << "the column came back empty";
+    EXPECT_TRUE(Ask<ItemResult>([&](auto ok, auto fail) { service_->SetItemLock(helm->Id(), true, ok, fail); }).Ok());
+    EXPECT_TRUE(Store().FindItem(helm->Id())->Locked());
+}
+
 TEST_P(RulesTest, LevelUpRefusesUnitsTheTopLevelDoesNotNeed) {
     // The tier tops out at level 5 after 400 experience; a level-1 sword gives 20, ore nothing.
     struct Case {
