@@ -44,15 +44,6 @@ std::string TierStars(const data::ItemTier* tier) {
     return stars;
 }
 
-bool NeededToEvolve(const PlayerItem& item) {
-    for (const auto& [id, owner] : PlayerItem::DataMap()) {
-        if (!owner || owner->Id() == item.Id() || owner->PlayerId() != item.PlayerId()) continue;
-        if (owner->EvolveItem() == nullptr) continue;
-        if (owner->EvolveMaterials().Contains(item.DataId())) return true;
-    }
-    return false;
-}
-
 std::vector<MaterialPick> FillLevelUpMaterials(const PlayerItem& target) {
     std::vector<MaterialPick> picks;
     int64_t missing = target.ExpToMaxLevel();

@@ -1,7 +1,7 @@
 // What the level-up and evolve screens need to keep a player's valued items safe: an item's
-// rarity rank (the order of the tiers by their sort weight), which owned items an evolution still
-// needs, and the "Fill" pick of cheap materials. The screens only pick; the service checks again
-// (RulesItemGrowth.cpp refuses locked items and units past the top level).
+// rarity rank (the order of the tiers by their sort weight) and the "Fill" pick of cheap
+// materials, which leaves alone what an owned item still needs to evolve. The screens only pick;
+// the service checks again (RulesItemGrowth.cpp refuses locked items and units past the top level).
 #pragma once
 
 #include <memory>
@@ -31,9 +31,5 @@ struct MaterialPick {
 // locked item, a rare or better one, one in a formation or worn, nor a kind an owned hero needs to
 // evolve. Empty when the target is at the top already.
 std::vector<MaterialPick> FillLevelUpMaterials(const player::PlayerItem& target);
-
-// Whether an owned item's kind is among the evolve materials of another owned item of the same
-// player that may still evolve.
-bool NeededToEvolve(const player::PlayerItem& item);
 
 }  // namespace vantorra::screens
