@@ -69,7 +69,7 @@ struct ItemPanelsLayout {
         float buttonsSide = 10, buttonsBottom = 12, buttonsTop = 62;
         float buttonsGap = 10;
         float lockInset = 6, tierHeight = 22;
-        Vector2 lockButton{96, 32};
+        Vector2 lockButton{128, 32};
     } detail;
     struct {
         float margin = 12;
