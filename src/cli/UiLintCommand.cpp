@@ -74,11 +74,9 @@ constexpr Step kManageSteps[] = {
     {"loot-box-confirm", "click Canvas/Body/Shop/LootBoxes/List/Viewport/Content/BOX_TAVERN/Pack1\nwait 1"},
     {"loot-box-rewards", "click Overlay/MessageDialog/Card/Buttons/Yes\nwait 3"},
     {"heroes", "click Overlay/RewardItemsDialog/Card/Buttons/Ok\nwait 1\nclick Canvas/Nav/Heroes\nwait 2"},
-    {"hero-locked", "click Canvas/Body/Heroes/Detail/Figure/Lock\nwait 2"},
     {"level-up",
      "click Canvas/Body/Heroes/Detail/Buttons/LevelUp\nwait 2\n"
      "click-nth Canvas/Body/LevelUp/Materials/Items/Viewport/Content 0\nwait 1"},
-    {"level-up-fill", "click Canvas/Body/LevelUp/Materials/Fill\nwait 1"},
     {"equipment",
      "click Canvas/TitleBar/Back\nwait 1\nclick Canvas/Body/Heroes/Detail/Buttons/Equip\nwait 2\n"
      "click-nth Canvas/Body/EquipSlots/Owned/Items/Viewport/Content 0\nwait 1"},

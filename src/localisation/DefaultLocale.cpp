@@ -74,16 +74,6 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
         {GameText::REASON_PICK_MATERIALS, "Pick heroes or gear to feed first."},
         {GameText::REASON_MAX_LEVEL, "Already at the top level."},
         {GameText::REASON_CANNOT_EVOLVE, "Reach the top level and own the materials to evolve."},
-        {GameText::REASON_TOO_MUCH_EXP, "Fewer materials reach the top level as well: take some out."},
-        {GameText::REASON_NOTHING_TO_FILL, "No free common materials. Stages and loot boxes give more."},
-        {GameText::LEVEL_UP_WASTED_EXP, "{0} EXP past the top level is lost"},
-        {GameText::CONFIRM_FEED_RARE, "Feed rare materials?\n{0} will be gone for good."},
-        {GameText::EVOLVE_NEEDS, "Evolves at level {0} with: {1}"},
-        {GameText::FILL, "Fill"},
-        {GameText::LOCK, "Lock"},
-        {GameText::UNLOCK, "Unlock"},
-        {GameText::TOAST_LOCKED, "{0} is locked: it will not be fed or sold"},
-        {GameText::TOAST_UNLOCKED, "{0} is unlocked"},
         {GameText::REASON_PICK_TO_SELL, "Pick the items to sell first."},
         {GameText::REASON_CANNOT_SELL, "This item cannot be sold."},
         {GameText::HINT_DOES_NOT_FIT, "{0} does not fit this slot; the lit slots fit it."},
@@ -136,8 +126,6 @@ std::vector<DefaultLocale::Entry> BuildDefaultTexts() {
                        "Not enough " + textOf(GameText::TITLE_STAGE_STAMINA));
     texts.emplace_back("ERROR_NOT_ENOUGH_ITEMS", "Not enough items");
     texts.emplace_back("ERROR_CANNOT_EVOLVE", "Cannot evolve");
-    texts.emplace_back("ERROR_ITEM_LOCKED", "A locked item cannot be used or sold");
-    texts.emplace_back("ERROR_TOO_MUCH_EXP", "More materials than the top level needs");
     texts.emplace_back("ERROR_NOT_AVAILABLE", "Services not available");
     texts.emplace_back("ERROR_INVALID_TURN_COUNT", "A battle takes at least one turn");
     texts.emplace_back("ERROR_INVALID_STAR_CHEST_DATA", "Unknown star chest");

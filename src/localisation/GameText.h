@@ -81,16 +81,6 @@ struct GameText {
     static constexpr const char* REASON_PICK_TO_SELL = "TEXT_REASON_PICK_TO_SELL";
     static constexpr const char* REASON_CANNOT_SELL = "TEXT_REASON_CANNOT_SELL";
     static constexpr const char* HINT_DOES_NOT_FIT = "TEXT_HINT_DOES_NOT_FIT";
-    static constexpr const char* REASON_TOO_MUCH_EXP = "TEXT_REASON_TOO_MUCH_EXP";
-    static constexpr const char* REASON_NOTHING_TO_FILL = "TEXT_REASON_NOTHING_TO_FILL";
-    static constexpr const char* LEVEL_UP_WASTED_EXP = "TEXT_LEVEL_UP_WASTED_EXP";
-    static constexpr const char* CONFIRM_FEED_RARE = "TEXT_CONFIRM_FEED_RARE";
-    static constexpr const char* EVOLVE_NEEDS = "TEXT_EVOLVE_NEEDS";
-    static constexpr const char* FILL = "TEXT_FILL";
-    static constexpr const char* LOCK = "TEXT_LOCK";
-    static constexpr const char* UNLOCK = "TEXT_UNLOCK";
-    static constexpr const char* TOAST_LOCKED = "TEXT_TOAST_LOCKED";
-    static constexpr const char* TOAST_UNLOCKED = "TEXT_TOAST_UNLOCKED";
     static constexpr const char* FRIEND_PENDING = "TEXT_FRIEND_PENDING";
     static constexpr const char* TITLE_POWER = "TEXT_TITLE_POWER";
     // "Element: {0}", beside a hero's power where the hero has one.

@@ -168,8 +168,6 @@ public:
     virtual void SetEquipItemId(const std::string& value) = 0;
     virtual const std::string& EquipPosition() const = 0;
     virtual void SetEquipPosition(const std::string& value) = 0;
-    virtual bool Locked() const = 0;
-    virtual void SetLocked(bool value) = 0;
 };
 
 // A player's count for one daily quest (or, under the calendar's id, the login calendar).

@@ -190,15 +190,6 @@ int PlayerItem::MaxLevel() const {
     return tier != nullptr ? std::max(1, tier->maxLevel) : 1;
 }
 
-int PlayerItem::ExpToMaxLevel() const {
-    const data::ItemTier* tier = Resolve().tier;
-    if (tier == nullptr) return 0;
-    int64_t need = -int64_t{CollectExp()};
-    for (int level = Level(); level < MaxLevel(); ++level)
-        need += std::max(0, tier->expTable.Calculate(level, tier->maxLevel));
-    return data::SaturateToInt(std::max<int64_t>(need, 0));
-}
-
 int PlayerItem::SellPrice() const {
     const Definitions& found = Resolve();
     if (found.actor == nullptr) return 0;
@@ -381,7 +372,6 @@ std::span<const RecordField<IPlayerItem>> PlayerItem::Fields() {
         MakeField<&IPlayerItem::Exp, &IPlayerItem::SetExp>("exp"),
         MakeField<&IPlayerItem::EquipItemId, &IPlayerItem::SetEquipItemId>("equipItemId"),
         MakeField<&IPlayerItem::EquipPosition, &IPlayerItem::SetEquipPosition>("equipPosition"),
-        MakeField<&IPlayerItem::Locked, &IPlayerItem::SetLocked>("locked"),
     };
     return fields;
 }

@@ -61,9 +61,6 @@ public:
     void SetEquipItemId(const std::string& value) override;
     const std::string& EquipPosition() const override { return equipPosition_; }
     void SetEquipPosition(const std::string& value) override { equipPosition_ = value; }
-    // Kept by the player: never fed to another item and never sold, whatever a screen asks.
-    bool Locked() const override { return locked_; }
-    void SetLocked(bool value) override { locked_ = value; }
 
     // The definition and its parts; nullptr without a database or a definition of DataId.
     const data::BaseItem* ItemData() const;
@@ -81,9 +78,6 @@ public:
     // The tier's maxLevel, never below 1 (the level itself never is); 1 without a tier.
     int MaxLevel() const override;
     bool IsReachMaxLevel() const { return Level() == MaxLevel(); }
-    // The experience still missing to the maximum level (0 there, and without a tier). Feeding
-    // more is waste: the surplus stays collected at the maximum and never counts again.
-    int ExpToMaxLevel() const;
 
     // Fixed numbers where the item sets them, otherwise the tier's tables at Level; 0 without an
     // actor item (or, for the tables, a tier).
@@ -132,7 +126,7 @@ public:
     // The record form of a stage preview entry (a foe at its level, a possible drop).
     static std::shared_ptr<PlayerItem> CreateFromPreview(const data::PreviewItem& preview);
 
-    // Copies the stored properties; the caches are not copied.
+    // Copies the seven stored properties; the caches are not copied.
     // Every field of the kind, in stored order (RecordFields.h).
     static std::span<const RecordField<IPlayerItem>> Fields();
     static void CloneTo(const IPlayerItem& from, IPlayerItem& to);
@@ -171,7 +165,6 @@ private:
     int exp_ = 0;
     std::string equipItemId_;
     std::string equipPosition_;
-    bool locked_ = false;
     TableOrder tableOrder_;
 
     // Caches: never stored, never copied by CloneTo. cacheDatabase_ is the database they were

@@ -31,21 +31,6 @@ GameObject* Marker(GameObject* parent, const char* name, const char* glyph, Colo
     mark->SetRaycastTarget(false);
     return mark->Owner();
 }
-
-// A padlock drawn from two shapes (a shackle over a body), so no font needs the glyph.
-GameObject* LockMark(GameObject* parent, engine::Color color) {
-    GameObject* mark = WidgetFactory::Object(parent, "Locked");
-    Image* shackle = WidgetFactory::Panel(mark, "Shackle", Color::Clear(), 5);
-    shackle->SetOutline(color, 2.5f);
-    shackle->SetRaycastTarget(false);
-    RectOf(shackle->Owner())->SetFixed({0.5f, 1}, {0, -1}, {11, 13});
-    RectOf(shackle->Owner())->SetPivot({0.5f, 1});
-    Image* body = WidgetFactory::Panel(mark, "Body", color, 2);
-    body->SetRaycastTarget(false);
-    RectOf(body->Owner())->SetFixed({0.5f, 0}, {0, 0}, {17, 12});
-    RectOf(body->Owner())->SetPivot({0.5f, 0});
-    return mark;
-}
 }  // namespace
 
 Prefab ItemCard() {
@@ -74,13 +59,6 @@ Prefab ItemCard() {
                 Text* amount = WidgetFactory::Label(&root, "Amount", "", t.smallSize, t.accent,
                                                     TextAnchor::MiddleRight);
                 RectOf(amount->Owner())->SetFixed({1, 1}, {-8, -8}, {60, 20});
-                // Rarity at a glance: a frame in the tier's colour (its own shape, since the
-                // card's back takes the button's tint), under the selection ring.
-                Image* tierFrame =
-                    WidgetFactory::Panel(&root, "TierFrame", Color::Clear(), t.smallRadius);
-                tierFrame->SetRaycastTarget(false);
-                RectOf(tierFrame->Owner())->Stretch();
-                view->imageTierFrame = tierFrame;
                 Image* ring =
                     WidgetFactory::Panel(&root, "Selected", Color::Clear(), t.smallRadius);
                 ring->SetOutline(t.highlight, 3);
@@ -97,19 +75,6 @@ Prefab ItemCard() {
                 GameObject* equipped = Marker(&root, "Equipped", "E", t.success, {1, 1});
                 RectOf(equipped)->SetAnchoredPosition({-16, -62});
                 view->equippedObject = equipped;
-                // The tier's stars between the picture and the name.
-                Text* stars = WidgetFactory::Label(&root, "Stars", "", t.tinySize, t.highlight,
-                                                   TextAnchor::MiddleCenter);
-                // Just over the name's two lines, however tall the slot draws the card.
-                RectOf(stars->Owner())->SetFixed({0.5f, 0}, {0, 67}, {112, 12});
-                RectOf(stars->Owner())->SetPivot({0.5f, 0});
-                stars->SetRaycastTarget(false);
-                view->textStars = stars;
-                GameObject* locked = LockMark(&root, t.highlight);
-                RectOf(locked)->SetFixed({0, 1}, {8, -46}, {20, 24});
-                RectOf(locked)->SetPivot({0, 1});
-                locked->SetActive(false);
-                view->lockedObject = locked;
             }};
 }
 

@@ -4,7 +4,6 @@
 #include "data/BaseItem.h"
 #include "data/CharacterItem.h"
 #include "data/GameDatabase.h"
-#include "data/ItemTier.h"
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
@@ -12,9 +11,7 @@
 #include "player/PlayerCurrency.h"
 #include "player/PlayerFormation.h"
 #include "player/PlayerItemSort.h"
-#include "screens/ItemGrowthPicks.h"
 #include "screens/ScreenDrawing.h"
-#include "screens/ScreenServices.h"
 #include "screens/UIEquipmentManager.h"
 #include "screens/UIFormationManager.h"
 #include "screens/UIItemUpgrade.h"
@@ -100,16 +97,6 @@ void UIItem::UpdateData() {
     BindButton(buttonLevelUp, "OnClickLevelUp", &UIItem::OnClickLevelUp,
                present && data->CanLevelUp());
     BindButton(buttonEvolve, "OnClickEvolve", &UIItem::OnClickEvolve, present && data->CanEvolve());
-    // Nothing to evolve into: no button at all, rather than one that can never be pressed.
-    if (buttonEvolve) SetActive(buttonEvolve->Owner(), present && data->EvolveItem() != nullptr);
-    BindButton(buttonLock, "OnClickLock", &UIItem::OnClickLock, present);
-    if (buttonLock) {
-        if (auto* label = buttonLock->Owner()->Find("Label")) {
-            if (auto* text = label->GetComponent<engine::Text>())
-                text->SetText(LanguageManager::GetText(
-                    present && data->Locked() ? app::GameText::UNLOCK : app::GameText::LOCK));
-        }
-    }
     BindButton(buttonSell, "OnClickSell", &UIItem::OnClickSell, present && data->CanSell());
     BindButton(buttonEquipmentManage, "OnClickManageEquipment", &UIItem::OnClickManageEquipment,
                present && data->CharacterData() != nullptr);
@@ -146,18 +133,6 @@ void UIItem::SetupInfo(const PlayerItem& item) {
         level->SetLevel(item);
     }
     const bool tiered = item.Tier() != nullptr;
-    if (textStars) SetText(textStars, TierStars(item.Tier()));
-    if (textTier)
-        SetText(textTier, tiered ? item.Tier()->LocalTitle() + " " + TierStars(item.Tier()) : "");
-    if (engine::Image* frame = imageTierFrame.Get()) {
-        const ui::Theme& theme = ui::Theme::Current();
-        const data::IconRef* tierIcon = tiered ? &item.Tier()->icon : nullptr;
-        const bool coloured = tierIcon != nullptr && !tierIcon->color.empty();
-        // Rare and better stand out with a thicker frame, commons keep a thin one.
-        frame->SetOutline(coloured ? ui::Hex(tierIcon->color.c_str()) : theme.border,
-                          TierRank(item.Tier()) > 1 ? 3.0f : 1.5f);
-    }
-    if (lockedObject) SetActive(lockedObject, item.Locked());
     if (uiEvolvePrice) uiEvolvePrice->ShowSoftPrice(tiered ? item.EvolvePrice() : 0);
     if (uiSellPrice) uiSellPrice->ShowSoftPrice(tiered ? item.SellPrice() : 0);
     if (textRewardExp)
@@ -171,32 +146,6 @@ void UIItem::SetupInfo(const PlayerItem& item) {
         if (character != nullptr && !character->model.Empty())
             ShowCharacterModel(container, item, "Model");
     }
-}
-
-void UIItem::OnClickLock() {
-    if (IsEmpty()) return;
-    service::BaseGameService* gameService = ScreenServices::GameService();
-    if (gameService == nullptr) return;
-    const bool locked = !data->Locked();
-    const data::BaseItem* definition = data->ItemData();
-    const std::string title = definition != nullptr ? definition->LocalTitle() : std::string();
-    engine::Ref<UIItem> self(this);
-    gameService->SetItemLock(
-        data->Id(), locked,
-        [self, locked, title](std::shared_ptr<service::ItemResult> result) {
-            ScreenServices::Toast(app::CompositeFormat(
-                LanguageManager::GetText(locked ? app::GameText::TOAST_LOCKED
-                                                : app::GameText::TOAST_UNLOCKED),
-                {title}));
-            UIItem* view = self.Get();
-            if (view == nullptr) return;
-            for (const auto& updated : result->updateItems) {
-                if (updated && view->data && updated->Id() == view->data->Id())
-                    view->SetData(updated);
-            }
-            view->eventLockChanged.Invoke(view);
-        },
-        [](const std::string& error) { ScreenServices::OnGameServiceError(error); });
 }
 
 std::string UIItem::PowerText(const PlayerItem& item) {

@@ -78,16 +78,6 @@ public:
     engine::Ref<engine::GameObject> inTeamObject;
     engine::Ref<engine::GameObject> inSelectedTeamObject;
     engine::Ref<engine::GameObject> equippedObject;
-    // Rarity: the card's outline in the tier's colour, its stars, and (on a detail) the tier's
-    // name with them.
-    engine::Ref<engine::Image> imageTierFrame;
-    engine::Ref<engine::Text> textStars;
-    engine::Ref<engine::Text> textTier;
-    // Shown while the item is locked; the button locks or unlocks it (SetItemLock).
-    engine::Ref<engine::GameObject> lockedObject;
-    engine::Ref<engine::Button> buttonLock;
-    // After the service locked or unlocked the shown item, with the new record shown.
-    UIItemEvent eventLockChanged;
     bool notShowInTeamStatus = false;
     bool notShowEquippedStatus = false;
     DisplayStats displayStats = DisplayStats::Level;
@@ -125,7 +115,6 @@ public:
     void OnClickEvolve();
     void OnClickSell();
     void OnClickManageEquipment();
-    void OnClickLock();
 
     void UpdateData() override;
     void Clear() override;

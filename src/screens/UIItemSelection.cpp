@@ -100,20 +100,6 @@ void UIInventoryManager::Show() {
     for (const auto& [id, ref] : list->UIEntries.Entries()) {
         if ((first = ref.Get()) != nullptr) break;
     }
-    // The grid's card of a locked or unlocked item shows the new record, still picked.
-    if (UIItem* info = uiSelectedInfo.Get()) {
-        info->eventLockChanged.Remove(this, "Redraw");
-        info->eventLockChanged.Add(
-            this, "Redraw", [grid = engine::Ref<UIItemList>(list)](UIItem* shown) {
-                UIItemList* entries = grid.Get();
-                if (entries == nullptr || shown == nullptr || !shown->data) return;
-                if (UIItem* card = entries->UIEntries.Find(shown->data->Id())) {
-                    card->SetData(shown->data);
-                    card->SetSelected(true);
-                    entries->isDirtySelection = true;
-                }
-            });
-    }
     if (first != nullptr) {
         first->SetSelected(true);
         SelectItem(first);

@@ -1,9 +1,6 @@
 // Level-up, evolve and sell screens.
 #include "screens/UIItemUpgrade.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "localisation/GameText.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/TextFormat.h"
@@ -12,7 +9,6 @@
 #include "data/GameDatabase.h"
 #include "player/PlayerCurrency.h"
 #include "player/PlayerItemSort.h"
-#include "screens/ItemGrowthPicks.h"
 #include "screens/ScreenServices.h"
 
 namespace vantorra::screens {
@@ -99,9 +95,7 @@ ItemList UIItemLevelUp::GetAvailableItemList() {
     if (!character && !equipment) return {};
     PlayerItems materials;
     for (const auto& [id, candidate] : PlayerItem::DataMap()) {
-        if (!candidate || candidate->Id() == item->Id() || !candidate->CanBeMaterial() ||
-            candidate->Locked())
-            continue;
+        if (!candidate || candidate->Id() == item->Id() || !candidate->CanBeMaterial()) continue;
         const bool sameKind = character ? candidate->CharacterData() != nullptr
                                         : candidate->EquipmentData() != nullptr;
         if (sameKind) materials.push_back(candidate);
@@ -136,63 +130,16 @@ int UIItemLevelUp::SelectedExp() {
     return data::SaturateToInt(exp);
 }
 
-int UIItemLevelUp::WastedExp() {
-    if (!item) return 0;
-    return std::max(0, SelectedExp() - item->ExpToMaxLevel());
-}
-
-bool UIItemLevelUp::Overfeeds() {
-    if (!item) return false;
-    const int gained = SelectedExp();
-    if (gained <= 0) return false;
-    int smallest = INT_MAX;
-    for (UIItem* material : GetSelectedUIs()) {
-        if (material->data && material->selectedAmount > 0)
-            smallest = std::min(smallest, material->data->RewardExp());
-    }
-    const int missing = item->ExpToMaxLevel();
-    return missing == 0 || int64_t{gained} - smallest >= missing;
-}
-
 std::string UIItemLevelUp::DisabledReason() {
     if (!item) return {};
     if (item->IsReachMaxLevel()) return Say(GameText::REASON_MAX_LEVEL);
     if (GetSelectedUIs().empty()) return Say(GameText::REASON_PICK_MATERIALS);
-    if (Overfeeds()) return Say(GameText::REASON_TOO_MUCH_EXP);
     return {};
-}
-
-void UIItemLevelUp::OnClickFill() {
-    if (!item) return;
-    const auto picks = FillLevelUpMaterials(*item);
-    if (picks.empty()) {
-        ScreenServices::Toast(Say(item->IsReachMaxLevel() ? GameText::REASON_MAX_LEVEL
-                                                          : GameText::REASON_NOTHING_TO_FILL));
-        return;
-    }
-    for (UIItem* view : GetSelectedUIs()) view->Deselect(true);
-    if (!uiAvailableItemList) return;
-    for (const MaterialPick& pick : picks) {
-        UIItem* view = uiAvailableItemList->UIEntries.Find(pick.item->Id());
-        if (view == nullptr) continue;
-        view->Select(true);
-        view->SetSelectedAmount(pick.amount);
-    }
-    uiAvailableItemList->isDirtySelection = true;
-    Setup();
 }
 
 void UIItemLevelUp::Setup() {
     const bool picked = !GetSelectedUIs().empty();
-    if (levelUpButton)
-        levelUpButton->SetInteractable(item && item->CanLevelUp() && picked && !Overfeeds());
-    if (fillButton) fillButton->SetInteractable(item && item->CanLevelUp());
-    if (textWastedExp) {
-        const int wasted = picked ? WastedExp() : 0;
-        textWastedExp->SetText(wasted > 0
-                                   ? Say(GameText::LEVEL_UP_WASTED_EXP, {app::FormatN0(wasted)})
-                                   : std::string());
-    }
+    if (levelUpButton) levelUpButton->SetInteractable(item && item->CanLevelUp() && picked);
     totalLevelUpPrice = 0;
     const int pricePerItem = item ? item->LevelUpPrice() : 0;
     // Priced by what is picked (and sent), which is the whole stack unless a screen picks less.
@@ -214,30 +161,8 @@ void UIItemLevelUp::OnClickLevelUp() {
         ScreenServices::WarnNotEnoughCurrency(SoftCurrencyId());
         return;
     }
-    // A rare hero is hard to get again; feeding one away asks first, naming it.
-    std::string rare;
-    bool anyRare = false;
-    for (UIItem* material : GetSelectedUIs()) {
-        if (!material->data || !IsRareOrBetter(*material->data)) continue;
-        if (anyRare) rare += ", ";
-        const std::string title = TitleOf(material->data);
-        rare += title.empty() ? material->data->DataId() : title;
-        anyRare = true;
-    }
-    if (!anyRare) {
-        LevelUp();
-        return;
-    }
-    engine::Ref<UIItemLevelUp> self(this);
-    ScreenServices::Confirm(Say(GameText::TITLE_CONFIRM_DIALOG),
-                            Say(GameText::CONFIRM_FEED_RARE, {rare}), [self] {
-                                if (UIItemLevelUp* screen = self.Get()) screen->LevelUp();
-                            });
-}
-
-void UIItemLevelUp::LevelUp() {
     service::BaseGameService* gameService = ScreenServices::GameService();
-    if (gameService == nullptr || !item) return;
+    if (gameService == nullptr) return;
     engine::Ref<UIItemLevelUp> self(this);
     gameService->LevelUpItem(
         item->Id(), GetSelectedItemIdAmountPair(),
@@ -338,32 +263,10 @@ void UIItemEvolve::UpdateMaterialAmount(const std::string& dataId) {
     slot->SetupSelectedAmount();
 }
 
-std::string UIItemEvolve::EvolveNeeds(const PlayerItem& target) {
-    if (target.EvolveItem() == nullptr) return {};
-    std::string materials;
-    const data::GameDatabase* db = data::GameDatabase::Current();
-    for (const auto& [dataId, needed] : target.EvolveMaterials()) {
-        int64_t owned = 0;
-        for (const auto& [id, candidate] : PlayerItem::DataMap()) {
-            if (candidate && candidate->Id() != target.Id() &&
-                candidate->PlayerId() == target.PlayerId() && candidate->DataId() == dataId)
-                owned += candidate->Amount();
-        }
-        const data::BaseItem* const* found = db != nullptr ? db->Items().Find(dataId) : nullptr;
-        std::string title = found != nullptr && *found != nullptr ? (*found)->LocalTitle() : "";
-        if (title.empty()) title = dataId;  // an untitled material is still named
-        if (!materials.empty()) materials += ", ";
-        materials +=
-            title + " " + app::FormatN0(static_cast<double>(owned)) + "/" + app::FormatN0(needed);
-    }
-    return Say(GameText::EVOLVE_NEEDS, {std::to_string(target.MaxLevel()), materials});
-}
-
 void UIItemEvolve::OnClickEvolve() {
     if (!item) return;
     if (!item->CanEvolve()) {
-        const std::string needs = EvolveNeeds(*item);
-        ScreenServices::Toast(needs.empty() ? Say(GameText::REASON_CANNOT_EVOLVE) : needs);
+        ScreenServices::Toast(Say(GameText::REASON_CANNOT_EVOLVE));
         return;
     }
     if (!player::PlayerCurrency::HaveEnoughSoftCurrency(item->EvolvePrice())) {
@@ -397,7 +300,7 @@ ItemList UIItemSell::GetAvailableItemList() {
     PlayerItems items;
     for (const auto& [id, candidate] : PlayerItem::DataMap()) {
         if (candidate && UIItemListFilter::Filter(*candidate, filterSetting) &&
-            candidate->CanSell() && !candidate->Locked())
+            candidate->CanSell())
             items.push_back(candidate);
     }
     return SortedItems(std::move(items), &player::PlayerItemSort::SortSellPrice);
@@ -430,7 +333,7 @@ void UIItemSell::Hide() {
 
 void UIItemSell::SelectItem(ui::UIDataItem<>* ui) {
     UIItem* view = AsItemView(ui);
-    if (view != nullptr && view->data && view->data->CanSell() && !view->data->Locked())
+    if (view != nullptr && view->data && view->data->CanSell())
         UIItemSelection::SelectItem(ui);
     else if (ui != nullptr)
         ui->SetSelected(false);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/widgets/Text.h"
 #include "screens/UIItemSelection.h"
 
 namespace vantorra::screens {
@@ -33,9 +32,6 @@ protected:
 class UIItemLevelUp : public UIItemWithMaterials {
 public:
     engine::Ref<engine::Button> levelUpButton;
-    engine::Ref<engine::Button> fillButton;
-    // "Wasted 30 EXP" under the cards while the picks overshoot the top level.
-    engine::Ref<engine::Text> textWastedExp;
     engine::Event<> eventLevelUpSuccess;
     engine::Event<> eventLevelUpFail;
     int totalLevelUpPrice = 0;
@@ -45,22 +41,14 @@ public:
     void Show() override;
     void SelectItem(ui::UIDataItem<>* ui) override;
     void DeselectItem(ui::UIDataItem<>* ui) override;
-    // Rare and better materials ask first; the level-up follows a yes.
     void OnClickLevelUp();
-    // Picks the cheapest safe materials up to the top level (FillLevelUpMaterials).
-    void OnClickFill();
     // The experience the picked materials give, as the service adds it up.
     int SelectedExp();
-    // What the picks give beyond the top level.
-    int WastedExp();
-    // Whether some picked unit is not needed to reach the top level (the service refuses that).
-    bool Overfeeds();
     // Why the level-up button is off ("" while it is on).
     std::string DisabledReason();
 
 private:
     void Setup();
-    void LevelUp();
 };
 
 class UIItemEvolve : public UIItemWithMaterials {
@@ -76,8 +64,6 @@ public:
     void SelectItem(ui::UIDataItem<>* ui) override;
     void DeselectItem(ui::UIDataItem<>* ui) override;
     void OnClickEvolve();
-    // "Needs level 20 and: Ore 3/4, ..." for an item that can evolve; empty for one that cannot.
-    static std::string EvolveNeeds(const player::PlayerItem& item);
 
 private:
     void Setup();

@@ -56,10 +56,6 @@ struct GameServiceErrorCode {
     // else the general one.
     static const char* NotEnoughCurrency(const data::GameDatabase& database,
                                          const std::string& currencyId);
-    // A locked item was named as a material or for sale; the player unlocks it first.
-    static constexpr const char* ITEM_LOCKED = "ERROR_ITEM_LOCKED";
-    // The materials give more than the maximum level needs, by at least one whole unit.
-    static constexpr const char* TOO_MUCH_EXP = "ERROR_TOO_MUCH_EXP";
 };
 
 }  // namespace vantorra::service

@@ -46,8 +46,6 @@
        "Evolve an item with materials", (std::string, itemId, ItemAmounts, materials))                       \
     OP(SellItems, Current, ItemResult, OnGameServiceItemResult, "Call Service: SellItems",                   \
        "Sell items (item id to amount)", (ItemAmounts, items))                                               \
-    OP(SetItemLock, Current, ItemResult, OnGameServiceItemResult, "Call Service: SetItemLock",               \
-       "Lock or unlock an item (a locked one is never spent or sold)", (std::string, itemId, bool, locked))  \
     OP(StartStage, Current, StartStageResult, OnGameServiceStartStageResult, VANTORRA_STAGE_TRACE,           \
        "Pay a stage's stamina and open a battle session", (std::string, stageDataId))                        \
     OP(FinishStage, Current, FinishStageResult, OnGameServiceFinishStageResult,                              \

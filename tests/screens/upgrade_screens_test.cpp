@@ -1,8 +1,5 @@
 // Level-up, evolve and sell screens: prices befsold the call, lists refreshed in place after it.
 #include "ScreenFixture.h"
-#include "data/CharacterItem.h"
-#include "data/ItemTier.h"
-#include "screens/ItemGrowthPicks.h"
 #include "screens/UIItemUpgrade.h"
 
 namespace vantorra::screens::testing {
@@ -96,50 +93,6 @@ TEST_P(UpgradeTest, LevelUpCallsTheServiceAndRefreshesInPlace) {
     EXPECT_EQ(screen->totalLevelUpPrice, 0);
 }
 
-TEST_P(UpgradeTest, FeedingRareMaterialsAsksFirst) {
-    content_.tier->sortWeight = 1;
-    auto* rareTier = content_.db.Create<data::ItemTier>("TIER_RARE");
-    rareTier->sortWeight = 2;
-    content_.paladin->itemTier = rareTier;
-    content_.db.tiers = {content_.tier, rareTier};
-    content_.db.Setup();
-    std::vector<std::string> questions;
-    std::function<void()> yes;
-    ScreenServices::Current().confirm = [&](const std::string&, const std::string& text,
-                                            std::function<void()> onYes) {
-        questions.push_back(text);
-        yes = std::move(onYes);
-    };
-    struct Case {
-        const char* name;
-        const char* material;
-        bool asks;
-    };
-    const Case cases[] = {{"a common feeds at once", "ARCHER", false},
-                          {"a rare one asks first", "PALADIN", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        questions.clear();
-        LocalItem("fodder", c.material);
-        auto* screen = MakeScreen<UIItemLevelUp>("LevelUp");
-        screen->SetItem(ItemOf("KNIGHT"));
-        screen->Show();
-        screen->uiAvailableItemList->UIEntries.Find("fodder")->Select(true);
-        serviceCalls = 0;
-        screen->OnClickLevelUp();
-        EXPECT_EQ(questions.size(), c.asks ? 1u : 0u);
-        EXPECT_EQ(serviceCalls, c.asks ? 0 : 1) << "a question holds the call back";
-        if (c.asks) {
-            EXPECT_NE(questions[0].find(c.material), std::string::npos)
-                << "names what goes: " << questions[0];
-            yes();
-            EXPECT_EQ(serviceCalls, 1) << "a yes feeds it";
-        }
-        screen->Hide();
-        player::PlayerItem::RemoveData("fodder");
-    }
-}
-
 TEST_P(UpgradeTest, LevelUpWithoutTheGoldWarnsAndCallsNothing) {
     SetCurrency(me->Id(), "GOLD", 0);
     LoadCurrencies();
@@ -152,106 +105,6 @@ TEST_P(UpgradeTest, LevelUpWithoutTheGoldWarnsAndCallsNothing) {
     screen->OnClickLevelUp();
     EXPECT_EQ(serviceCalls, 0);
     EXPECT_EQ(errors, std::vector<std::string>{"ERROR_NOT_ENOUGH_SOFT_CURRENCY"});
-}
-
-TEST_P(UpgradeTest, FillPicksTheCheapestSafeCommonsUpToTheTopLevel) {
-    // Commons rank 1 and the paladin's tier 2; the tier tops out at level 5 after 400 experience,
-    // and a level-1 common gives 20.
-    content_.tier->sortWeight = 1;
-    auto* rareTier = content_.db.Create<data::ItemTier>("TIER_RARE");
-    rareTier->maxLevel = content_.tier->maxLevel;
-    rareTier->expTable = content_.tier->expTable;
-    rareTier->rewardExpTable = content_.tier->rewardExpTable;
-    rareTier->sortWeight = 2;
-    content_.paladin->itemTier = rareTier;
-    auto* recruit = content_.db.Create<data::CharacterItem>("RECRUIT");
-    recruit->itemTier = content_.tier;
-    auto* veteran = content_.db.Create<data::CharacterItem>("VETERAN");
-    veteran->itemTier = content_.tier;
-    veteran->useFixRewardExp = true;
-    veteran->fixRewardExp = 50;
-    content_.db.items.push_back(recruit);
-    content_.db.items.push_back(veteran);
-    content_.db.tiers = {content_.tier, rareTier};
-    content_.db.Setup();
-    // The archer evolves with another archer: spare archers are kept for it.
-    content_.archer->evolveInfo.evolveItem = content_.paladin;
-    content_.archer->evolveInfo.requiredMaterials = {data::ItemAmount{content_.archer, 1}};
-    LocalItem("locked", "RECRUIT", 50)->SetLocked(true);
-    LocalItem("rare", "PALADIN", 50);
-    LocalItem("spare-archer", "ARCHER", 50);
-    LocalItem("big", "VETERAN", 1);
-    LocalItem("small", "RECRUIT", 3);
-    using Picks = std::vector<std::pair<std::string, int>>;
-    struct Case {
-        const char* name;
-        int missing;
-        Picks picks;
-    };
-    const Case cases[] = {
-        {"short of the top: every safe unit, cheapest first", 400, {{"small", 3}, {"big", 1}}},
-        {"cheap units alone reach the top", 50, {{"small", 3}}},
-        {"one cheap unit reaches the top", 10, {{"small", 1}}},
-        {"the larger unit taken last leaves out the cheap ones it makes unneeded",
-         61,
-         {{"small", 1}, {"big", 1}}},
-        {"at the top nothing is picked", 0, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto target = LocalItem("target", "KNIGHT", 1, 400 - c.missing);
-        Picks picks;
-        for (const MaterialPick& pick : FillLevelUpMaterials(*target))
-            picks.emplace_back(pick.item->Id(), pick.amount);
-        EXPECT_EQ(picks, c.picks);
-    }
-
-    // The screen picks the same, with the price and the preview, and the service takes it.
-    auto target = LocalItem("target", "KNIGHT", 1, 390);
-    auto* screen = MakeScreen<UIItemLevelUp>("LevelUp");
-    screen->SetItem(target);
-    screen->Show();
-    const auto offered = AvailableIds(screen);
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "locked"), 0)
-        << "a locked item is not offered";
-    screen->OnClickFill();
-    const auto chosen = screen->GetSelectedItemIdAmountPair();
-    EXPECT_EQ(chosen.Size(), 1u);
-    int amount = 0;
-    EXPECT_TRUE(chosen.TryGet("small", amount));
-    EXPECT_EQ(amount, 1);
-    EXPECT_EQ(screen->WastedExp(), 10) << "20 given where 10 were missing";
-    EXPECT_FALSE(screen->Overfeeds());
-    screen->uiAvailableItemList->UIEntries.Find("big")->Select(true);
-    EXPECT_TRUE(screen->Overfeeds()) << "the small unit is no longer needed";
-    EXPECT_FALSE(screen->levelUpButton) << "the fixture's screen has no button";
-    screen->Hide();
-    for (const char* id : {"locked", "rare", "spare-archer", "big", "small", "target"})
-        player::PlayerItem::RemoveData(id);
-}
-
-TEST_P(UpgradeTest, EvolveNamesTheLevelAndEachMaterialWithWhatIsOwned) {
-    struct Case {
-        const char* name;
-        const char* dataId;
-        std::string needs;
-    };
-    // The knight evolves at level 5 with 4 ore; the player starts with 3.
-    const Case cases[] = {
-        {"a hero with an evolution", "KNIGHT", "Evolves at level 5 with: ORE 3/4"},
-        {"a hero without one", "PALADIN", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto item = LocalItem("shown", c.dataId);
-        EXPECT_EQ(UIItemEvolve::EvolveNeeds(*item), c.needs);
-        auto* view = ItemCard().Instantiate(canvas)->GetComponent<UIItem>();
-        view->buttonEvolve = ui::WidgetFactory::Button(view->Owner(), "Evolve", "Evolve");
-        view->SetData(item);
-        EXPECT_EQ(view->buttonEvolve->Owner()->ActiveSelf(), !c.needs.empty())
-            << "no evolve button where there is nothing to evolve into";
-    }
-    player::PlayerItem::RemoveData("shown");
 }
 
 TEST_P(UpgradeTest, EvolveAutoSelectsWholeStacksUntilTheRecipeIsMet) {

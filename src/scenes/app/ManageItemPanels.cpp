@@ -69,8 +69,6 @@ struct ItemPanelsLayout {
         float skillsLeft = 74;
         float buttonsSide = 10, buttonsBottom = 12, buttonsTop = 62;
         float buttonsGap = 10;
-        float lockInset = 6, tierHeight = 22;
-        Vector2 lockButton{128, 32};
     } detail;
     struct {
         float margin = 12;
@@ -90,7 +88,6 @@ struct ItemPanelsLayout {
         Vector2 price{130, 40}, pricePosition{-178, 16};
         float coin = 32, amountLeft = 40;
         Vector2 action{150, 48}, actionPosition{-14, 12};
-        Vector2 fill{120, 34}, fillPosition{-12, -6};
         // With the before and after cards (level up, evolve) and without (sell).
         Placement topWithCards[2] = {{{0, 0.5f}, {1, 1}, {0, kGap}, {0, 0}},
                                      {{0, 0}, {0.5f, 1}, {0, 0}, {-kGap, 0}}};
@@ -350,6 +347,7 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
     // A button that is off says why when tapped.
     const std::pair<engine::Button*, const char*> reasons[] = {
         {view->buttonLevelUp.Get(), app::GameText::REASON_MAX_LEVEL},
+        {view->buttonEvolve.Get(), app::GameText::REASON_CANNOT_EVOLVE},
         {view->buttonSell.Get(), app::GameText::REASON_CANNOT_SELL},
     };
     for (const auto& [button, reason] : reasons) {
@@ -357,27 +355,6 @@ UIItem* ItemDetail(ManageContext& context, GameObject* parent, bool hero) {
             screens::ScreenServices::Toast(app::LanguageManager::GetText(reason));
         });
     }
-    // Evolving says what is still missing: the level and each material with how many are owned.
-    view->buttonEvolve->OnDisabledClick().Add(
-        view->buttonEvolve.Get(), "Why", [self = Ref<UIItem>(view)] {
-            UIItem* item = self.Get();
-            if (item == nullptr || !item->data) return;
-            const std::string needs = screens::UIItemEvolve::EvolveNeeds(*item->data);
-            screens::ScreenServices::Toast(
-                needs.empty() ? app::LanguageManager::GetText(app::GameText::REASON_CANNOT_EVOLVE)
-                              : needs);
-        });
-    // Over the figure's lower corner: lock or unlock the shown item.
-    engine::Button* lock =
-        WidgetFactory::Button(frame->Owner(), "Lock", "Lock", ui::ButtonStyle::Secondary);
-    RectOf(lock->Owner())->SetFixed({0, 0}, {l.lockInset, l.lockInset}, l.lockButton);
-    RectOf(lock->Owner())->SetPivot({0, 0});
-    view->buttonLock = lock;
-    Text* tier = WidgetFactory::Label(frame->Owner(), "Tier", "", t.smallSize, t.highlight,
-                                      TextAnchor::UpperLeft);
-    TopBand(tier->Owner(), l.lockInset, l.lockInset, l.lockInset, l.tierHeight);
-    view->textTier = tier;
-    view->imageTierFrame = frame;
 
     // The screens the buttons open.
     view->uiLevelUp = context.levelUp;
@@ -511,7 +488,7 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
 
     GameObject* materialsCard = Card(root, "Materials");
     PlaceBoth(context, materialsCard, withCards ? l.materialsWithCards : l.materials);
-    Text* listHeading = CardHeading(materialsCard, listKey, listText);
+    CardHeading(materialsCard, listKey, listText);
     GameObject* scroll = nullptr;
     UIItemList* available = ItemGrid(materialsCard, "Items", scroll);
     FillUnderHeading(scroll);
@@ -519,33 +496,7 @@ Screen* UpgradeScreen(ManageContext& context, const std::string& name, const cha
 
     GameObject* chosenCard = Card(root, "Chosen");
     PlaceBoth(context, chosenCard, withCards ? l.chosenWithCards : l.chosen);
-    Text* chosenHeading = CardHeading(chosenCard, SceneTexts::SELECTED_MATERIALS, "Chosen");
-    if constexpr (std::is_same_v<Screen, screens::UIItemLevelUp>) {
-        // The fill sits at the materials' heading, the waste at the picks' heading; both
-        // headings give up the room on their right.
-        engine::Button* fill = TextButton(materialsCard, "Fill", app::GameText::FILL, "Fill",
-                                          ui::ButtonStyle::Secondary);
-        RectOf(fill->Owner())->SetFixed({1, 1}, l.fillPosition, l.fill);
-        RectOf(fill->Owner())->SetPivot({1, 1});
-        fill->OnClick().Add(screen, "Fill", [self = Ref<Screen>(screen)] {
-            if (Screen* s = self.Get()) s->OnClickFill();
-        });
-        fill->OnDisabledClick().Add(screen, "Why", [self = Ref<Screen>(screen)] {
-            if (Screen* s = self.Get()) s->OnClickFill();
-        });
-        screen->fillButton = fill;
-        RectOf(listHeading->Owner())
-            ->SetOffsetMax({-(l.fill.x - l.fillPosition.x), -Theme::space.s});
-        Text* wasted = WidgetFactory::Label(chosenCard, "Wasted", "", t.smallSize, t.danger,
-                                            TextAnchor::MiddleRight);
-        wasted->SetWrap(true);
-        RectTransform* wastedRect = RectOf(wasted->Owner());
-        wastedRect->SetAnchors({0.4f, 1}, {1, 1});
-        wastedRect->SetOffsetMin({0, -(Theme::space.s + Theme::size.headingHeight)});
-        wastedRect->SetOffsetMax({-Theme::space.xl, -Theme::space.s});
-        screen->textWastedExp = wasted;
-        RectOf(chosenHeading->Owner())->SetAnchors({0, 1}, {0.4f, 1});
-    }
+    CardHeading(chosenCard, SceneTexts::SELECTED_MATERIALS, "Chosen");
     UIItemList* chosen = ItemGrid(chosenCard, "Items", scroll, true);
     FillUnderHeading(scroll);
     screen->uiSelectedItemList = chosen;

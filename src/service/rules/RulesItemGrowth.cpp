@@ -1,7 +1,6 @@
 // Item growth and formations: level-up with materials, evolve, sell, equip and unequip, choosing
 // and filling formations.
 #include <algorithm>
-#include <climits>
 #include <unordered_set>
 
 #include "data/Attribute.h"
@@ -68,28 +67,6 @@ void Settle(const std::shared_ptr<PlayerItem>& material, ItemResult& result) {
     }
 }
 
-// Whether a request would spend one of the player's locked items. The whole call is refused
-// rather than the item skipped: a screen that offered it is out of date, and the player should
-// hear why, not find a cheaper level-up than was shown.
-bool NamesLockedItem(PlayerStore& store, const std::string& playerId, const std::string& targetId,
-                     const ItemAmounts& amounts) {
-    for (const auto& [id, amount] : amounts) {
-        if (id == targetId || amount <= 0) continue;
-        const auto item = store.FindItem(id);
-        if (item && item->PlayerId() == playerId && item->Locked()) return true;
-    }
-    return false;
-}
-
-// Whether the fed units give more than the maximum level needs by at least the smallest unit:
-// that unit (and any like it) could stay in the bag and the target would still reach the top.
-// What the last needed unit gives beyond the top is unavoidable and stays on the item.
-bool Overfeeds(const PlayerItem& target, int64_t gained, int smallestUnit) {
-    if (gained <= 0) return false;
-    const int64_t missing = target.ExpToMaxLevel();
-    return missing == 0 || gained - smallestUnit >= missing;
-}
-
 }  // namespace
 
 Records<PlayerItem> RulesGameService::SelectMaterials(const std::string& playerId,
@@ -115,22 +92,18 @@ void RulesGameService::DoLevelUpItem(const std::string& playerId, const std::str
         if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<ItemResult>(Code::INVALID_LOGIN_TOKEN);
         auto target = Store().FindItem(itemId);
         if (!target || target->PlayerId() != playerId) return Fail<ItemResult>(Code::INVALID_PLAYER_ITEM_DATA);
-        if (NamesLockedItem(Store(), playerId, itemId, materials)) return Fail<ItemResult>(Code::ITEM_LOCKED);
         auto softCurrency = GetCurrency(playerId, RulesDatabase().softCurrency.id);
         const int64_t levelUpPrice = target->LevelUpPrice();
         auto result = std::make_shared<ItemResult>();
         int64_t price = 0;
         int64_t exp = 0;
-        int smallestUnit = INT_MAX;
         for (const auto& material : SelectMaterials(playerId, itemId, materials)) {
             const int used = std::min(Requested(materials, material->Id()), material->Amount());
             price += used * levelUpPrice;
             exp += int64_t{used} * material->RewardExp();
-            if (used > 0) smallestUnit = std::min(smallestUnit, material->RewardExp());
             material->SetAmount(material->Amount() - used);
             Settle(material, *result);
         }
-        if (Overfeeds(*target, exp, smallestUnit)) return Fail<ItemResult>(Code::TOO_MUCH_EXP);
         if (softCurrency->Amount() < price) return Fail<ItemResult>(Code::NOT_ENOUGH_SOFT_CURRENCY);
         softCurrency->SetAmount(data::SaturateToInt(softCurrency->Amount() - price));
         Store().UpdateCurrency(*softCurrency);
@@ -151,7 +124,6 @@ void RulesGameService::DoEvolveItem(const std::string& playerId, const std::stri
         auto target = Store().FindItem(itemId);
         if (!target || target->PlayerId() != playerId) return Fail<ItemResult>(Code::INVALID_PLAYER_ITEM_DATA);
         if (!target->CanEvolve()) return Fail<ItemResult>(Code::CANNOT_EVOLVE);
-        if (NamesLockedItem(Store(), playerId, itemId, materials)) return Fail<ItemResult>(Code::ITEM_LOCKED);
         auto softCurrency = GetCurrency(playerId, RulesDatabase().softCurrency.id);
         const int price = target->EvolvePrice();
         const auto candidates = SelectMaterials(playerId, itemId, materials);
@@ -189,7 +161,6 @@ void RulesGameService::DoSellItems(const std::string& playerId, const std::strin
                                    const ItemAmounts& items, ResultCallback<ItemResult> onFinish) {
     Complete(onFinish, [&]() -> std::shared_ptr<ItemResult> {
         if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<ItemResult>(Code::INVALID_LOGIN_TOKEN);
-        if (NamesLockedItem(Store(), playerId, "", items)) return Fail<ItemResult>(Code::ITEM_LOCKED);
         auto softCurrency = GetCurrency(playerId, RulesDatabase().softCurrency.id);
         auto result = std::make_shared<ItemResult>();
         int64_t income = 0;
@@ -207,21 +178,6 @@ void RulesGameService::DoSellItems(const std::string& playerId, const std::strin
         for (const auto& item : result->updateItems) Store().UpdateItem(*item);
         for (const auto& id : result->deleteItemIds) Store().DeleteItem(id);
         result->updateCurrencies.push_back(softCurrency);
-        return result;
-    });
-}
-
-void RulesGameService::DoSetItemLock(const std::string& playerId, const std::string& loginToken,
-                                     const std::string& itemId, bool locked,
-                                     ResultCallback<ItemResult> onFinish) {
-    Complete(onFinish, [&]() -> std::shared_ptr<ItemResult> {
-        if (!GetPlayerByLoginToken(playerId, loginToken)) return Fail<ItemResult>(Code::INVALID_LOGIN_TOKEN);
-        auto item = Store().FindItem(itemId);
-        if (!item || item->PlayerId() != playerId) return Fail<ItemResult>(Code::INVALID_PLAYER_ITEM_DATA);
-        item->SetLocked(locked);
-        Store().UpdateItem(*item);
-        auto result = std::make_shared<ItemResult>();
-        result->updateItems.push_back(item);
         return result;
     });
 }
